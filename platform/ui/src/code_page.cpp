@@ -1,0 +1,101 @@
+#include "ui/code_page.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <string>
+
+namespace ui {
+namespace {
+
+// Until the platform layer reports the code page, the stand-in's default is kept here alone.
+constexpr unsigned kDefaultAnsiCodePage = 932;
+
+std::string IconvName(unsigned codePage) {
+    switch (codePage) {
+        case 65001:
+            return "UTF-8";
+        case 20127:
+            return "ASCII";
+        default:
+            return "CP" + std::to_string(codePage);
+    }
+}
+
+// One conversion descriptor, closed on every path out.
+class Converter {
+  public:
+    Converter(const std::string& to, const std::string& from)
+        : cd_(iconv_open(to.c_str(), from.c_str())) {}
+    ~Converter() {
+        if (valid())
+            iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts `in`; on an input sequence it cannot take, writes `replacement` and skips
+    // `skipUnit` bytes of input.
+    std::string run(std::string_view in, std::string_view replacement, size_t skipUnit) const {
+        std::string out;
+        char buffer[512];
+        char* inPtr = const_cast<char*>(in.data());
+        size_t inLeft = in.size();
+        while (inLeft > 0) {
+            char* outPtr = buffer;
+            size_t outLeft = sizeof buffer;
+            size_t done = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
+            out.append(buffer, static_cast<size_t>(outPtr - buffer));
+            if (done != static_cast<size_t>(-1))
+                continue;
+            if (errno == E2BIG)
+                continue;
+            // EILSEQ or a truncated sequence at the end (EINVAL): replace and go on.
+            out.append(replacement);
+            size_t skip = skipUnit < inLeft ? skipUnit : inLeft;
+            inPtr += skip;
+            inLeft -= skip;
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        }
+        return out;
+    }
+
+  private:
+    iconv_t cd_;
+};
+
+}  // namespace
+
+unsigned AnsiCodePage() {
+    return kDefaultAnsiCodePage;
+}
+
+QString FromAnsi(std::string_view bytes) {
+    if (bytes.empty())
+        return {};
+    Converter converter("UTF-8", IconvName(AnsiCodePage()));
+    if (!converter.valid())
+        return QString::fromLatin1(bytes.data(), static_cast<int>(bytes.size()));
+    std::string utf8 = converter.run(bytes, "\xEF\xBF\xBD", 1);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string ToAnsi(const QString& text) {
+    if (text.isEmpty())
+        return {};
+    const std::u32string wide = text.toStdU32String();
+    Converter converter(IconvName(AnsiCodePage()), "UTF-32LE");
+    if (!converter.valid())
+        return text.toLatin1().toStdString();
+    std::string in;
+    in.reserve(wide.size() * 4);
+    for (char32_t ch : wide) {
+        for (int shift = 0; shift < 32; shift += 8)
+            in.push_back(static_cast<char>(ch >> shift & 0xFF));
+    }
+    return converter.run(in, "?", 4);
+}
+
+}  // namespace ui
