@@ -1,0 +1,231 @@
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "registry_store.h"
+
+namespace win::registry {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A registry file larger than this is not one this program wrote.
+constexpr std::uintmax_t kMaxFileSize = 64u << 20;
+
+constexpr const char* kLocalMachineFile = "HKEY_LOCAL_MACHINE.twreg";
+constexpr const char* kCurrentUserFile = "HKEY_CURRENT_USER.twreg";
+
+struct Hives {
+    std::shared_ptr<Hive> localMachine;
+    std::shared_ptr<Hive> currentUser;
+};
+
+Hives& Loaded() {
+    static auto* hives = new Hives;
+    return *hives;
+}
+
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
+        return entry->pw_dir;
+    return ".";
+}
+
+LONG StatusFromErrno(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return static_cast<LONG>(ERROR_ACCESS_DENIED);
+        case ENOMEM:
+            return static_cast<LONG>(ERROR_OUTOFMEMORY);
+        default:
+            return static_cast<LONG>(ERROR_REGISTRY_IO_FAILED);
+    }
+}
+
+// Reads the whole file; ENOENT means an empty registry.
+LONG ReadFile(const std::string& path, std::string& bytes, bool& missing) {
+    missing = false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            missing = true;
+            return ERROR_SUCCESS;
+        }
+        return StatusFromErrno(errno);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uintmax_t>(info.st_size) > kMaxFileSize) {
+        ::close(fd);
+        return static_cast<LONG>(ERROR_REGISTRY_CORRUPT);
+    }
+    bytes.clear();
+    char buffer[16384];
+    while (true) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            int error = errno;
+            ::close(fd);
+            return StatusFromErrno(error);
+        }
+        if (got == 0)
+            break;
+        bytes.append(buffer, static_cast<size_t>(got));
+        if (bytes.size() > kMaxFileSize) {
+            ::close(fd);
+            return static_cast<LONG>(ERROR_REGISTRY_CORRUPT);
+        }
+    }
+    ::close(fd);
+    return ERROR_SUCCESS;
+}
+
+// A hive whose file cannot be read whole keeps its status and no keys.
+std::shared_ptr<Hive> Load(HKEY root) {
+    auto hive = std::make_shared<Hive>();
+    hive->filePath = (fs::path(Folder()) / FileName(root)).string();
+    std::string bytes;
+    bool missing = false;
+    hive->status = ReadFile(hive->filePath, bytes, missing);
+    if (hive->status != ERROR_SUCCESS) {
+        std::fprintf(stderr, "registry: cannot read %s; the registry stays unavailable\n",
+                     hive->filePath.c_str());
+        return hive;
+    }
+    if (missing) {
+        hive->root = std::make_shared<Key>();
+        return hive;
+    }
+    auto parsed = Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (!parsed.root) {
+        std::fprintf(stderr, "registry: %s is damaged (%s); it is left untouched\n",
+                     hive->filePath.c_str(), parsed.error.c_str());
+        hive->status = static_cast<LONG>(ERROR_REGISTRY_CORRUPT);
+        return hive;
+    }
+    hive->root = parsed.root;
+    return hive;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::mutex& Mutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
+std::string Folder() {
+    if (const char* folder = std::getenv("TARNWICK_REGISTRY"); folder && *folder)
+        return folder;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
+        return (fs::path(config) / "tarnwick" / "registry").string();
+    }
+    return (fs::path(HomeFolder()) / ".config" / "tarnwick" / "registry").string();
+}
+
+std::string FileName(HKEY root) {
+    if (root == HKEY_LOCAL_MACHINE)
+        return kLocalMachineFile;
+    if (root == HKEY_CURRENT_USER)
+        return kCurrentUserFile;
+    return {};
+}
+
+std::shared_ptr<Hive> HiveOf(HKEY root, LONG& status) {
+    status = ERROR_SUCCESS;
+    std::shared_ptr<Hive>* slot = nullptr;
+    if (root == HKEY_LOCAL_MACHINE)
+        slot = &Loaded().localMachine;
+    if (root == HKEY_CURRENT_USER)
+        slot = &Loaded().currentUser;
+    if (!slot) {
+        status = static_cast<LONG>(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    // A damaged file stays refused until the registry is reset; it is never replaced by an
+    // empty registry.
+    if (!*slot)
+        *slot = Load(root);
+    if (!(*slot)->root) {
+        status = (*slot)->status;
+        return nullptr;
+    }
+    return *slot;
+}
+
+bool CanWrite(const Hive& hive) {
+    fs::path file(hive.filePath);
+    std::error_code error;
+    if (fs::exists(file, error)) {
+        return ::access(file.c_str(), W_OK) == 0 && ::access(file.parent_path().c_str(), W_OK) == 0;
+    }
+    for (fs::path folder = file.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+        if (fs::exists(folder, error))
+            return ::access(folder.c_str(), W_OK) == 0;
+        if (folder == folder.parent_path())
+            break;
+    }
+    return false;
+}
+
+LONG Save(const Hive& hive) {
+    fs::path file(hive.filePath);
+    std::error_code error;
+    fs::create_directories(file.parent_path(), error);
+    if (error)
+        return StatusFromErrno(error.value());
+
+    std::string text = Serialize(*hive.root);
+    std::string temp = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return StatusFromErrno(errno);
+    bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    int writeError = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        writeError = errno;
+    }
+    if (!written || ::rename(temp.c_str(), file.c_str()) != 0) {
+        if (written)
+            writeError = errno;
+        ::unlink(temp.c_str());
+        return StatusFromErrno(writeError);
+    }
+    return ERROR_SUCCESS;
+}
+
+void ResetHives() {
+    for (auto* slot : {&Loaded().localMachine, &Loaded().currentUser}) {
+        if (*slot)
+            (*slot)->detached = true;
+        slot->reset();
+    }
+}
+
+}  // namespace win::registry

@@ -1,0 +1,444 @@
+#include "win/registry.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "win_testing/registry_sandbox.h"
+
+namespace {
+
+using namespace win;
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+HKEY Create(HKEY parent, const char* path, DWORD options = REG_OPTION_NON_VOLATILE) {
+    HKEY key = nullptr;
+    EXPECT_EQ(
+        RegCreateKeyEx(parent, path, 0, nullptr, options, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS)
+        << path;
+    return key;
+}
+
+void SetString(HKEY key, const char* name, const char* text) {
+    ASSERT_EQ(RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                            static_cast<DWORD>(std::strlen(text) + 1)),
+              ERROR_SUCCESS);
+}
+
+void SetBytes(HKEY key, const char* name, DWORD type, const std::string& bytes) {
+    ASSERT_EQ(RegSetValueEx(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+                            static_cast<DWORD>(bytes.size())),
+              ERROR_SUCCESS);
+}
+
+struct Read {
+    LONG status;
+    DWORD type;
+    std::string bytes;
+};
+
+Read Query(HKEY key, const char* name) {
+    Read read{0, 0, std::string(512, '\0')};
+    DWORD size = static_cast<DWORD>(read.bytes.size());
+    read.status = RegQueryValueEx(key, name, nullptr, &read.type,
+                                  reinterpret_cast<BYTE*>(read.bytes.data()), &size);
+    read.bytes.resize(read.status == ERROR_SUCCESS ? size : 0);
+    return read;
+}
+
+std::vector<std::string> SubkeyNames(HKEY key) {
+    std::vector<std::string> names;
+    char name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD size = sizeof name;
+        LONG status = RegEnumKeyEx(key, i, name, &size, nullptr, nullptr, nullptr, nullptr);
+        if (status == ERROR_NO_MORE_ITEMS)
+            break;
+        EXPECT_EQ(status, ERROR_SUCCESS);
+        EXPECT_EQ(size, std::strlen(name));
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<std::string> ValueNames(HKEY key) {
+    std::vector<std::string> names;
+    char name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD size = sizeof name;
+        LONG status = RegEnumValue(key, i, name, &size, nullptr, nullptr, nullptr, nullptr);
+        if (status == ERROR_NO_MORE_ITEMS)
+            break;
+        EXPECT_EQ(status, ERROR_SUCCESS);
+        names.push_back(name);
+    }
+    return names;
+}
+
+TEST(Registry, EveryKindOfValueSurvivesItsFile) {
+    win_testing::RegistrySandbox sandbox;
+    const std::string dword("\xE8\x03\x00\x00", 4);
+    const std::string multi("eth0\0eth1\0\0", 11);
+    const std::string binary("\x00\x01\xFF\x7F", 4);
+    const std::string unterminated("abc", 3);
+    const std::string emptyMulti("\0", 1);
+    const std::string shiftJis("\x83\x70\x83\x50\x83\x62\x83\x67\"%\\ ", 12);
+    {
+        HKEY key = Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\Ostrel\\Tarnwick");
+        SetString(key, "Adapter", "eth0");
+        SetString(key, "", "default value");
+        SetBytes(key, "PacketNum", REG_DWORD, dword);
+        SetBytes(key, "Export", REG_MULTI_SZ, multi);
+        SetBytes(key, "Blob", REG_BINARY, binary);
+        SetBytes(key, "Empty", REG_BINARY, "");
+        SetBytes(key, "Unterminated", REG_SZ, unterminated);
+        SetBytes(key, "EmptyList", REG_MULTI_SZ, emptyMulti);
+        SetBytes(key, "Odd \"name\" %", REG_SZ, shiftJis + '\0');
+        RegCloseKey(Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\Empty\\Leaf"));
+        HKEY run = Create(HKEY_LOCAL_MACHINE, "Enum\\Root", REG_OPTION_VOLATILE);
+        SetString(run, "Class", "Net");
+        RegCloseKey(run);
+        RegCloseKey(key);
+        HKEY user = Create(HKEY_CURRENT_USER, "Software\\Ostrel");
+        SetString(user, "File1", "a.tnw");
+        RegCloseKey(user);
+    }
+    ASSERT_TRUE(std::filesystem::exists(sandbox.file(HKEY_LOCAL_MACHINE)));
+    ASSERT_TRUE(std::filesystem::exists(sandbox.file(HKEY_CURRENT_USER)));
+    const std::string written = ReadText(sandbox.file(HKEY_LOCAL_MACHINE));
+    sandbox.reload();
+
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Ostrel\\Tarnwick", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    struct Expected {
+        const char* name;
+        DWORD type;
+        std::string bytes;
+    };
+    const Expected expected[] = {
+        {"Adapter", REG_SZ, std::string("eth0\0", 5)},
+        {"", REG_SZ, std::string("default value\0", 14)},
+        {"PacketNum", REG_DWORD, dword},
+        {"Export", REG_MULTI_SZ, multi},
+        {"Blob", REG_BINARY, binary},
+        {"Empty", REG_BINARY, ""},
+        {"Unterminated", REG_SZ, unterminated},
+        {"EmptyList", REG_MULTI_SZ, emptyMulti},
+        {"Odd \"name\" %", REG_SZ, shiftJis + '\0'},
+    };
+    for (const auto& value : expected) {
+        Read read = Query(key, value.name);
+        EXPECT_EQ(read.status, ERROR_SUCCESS) << value.name;
+        EXPECT_EQ(read.type, value.type) << value.name;
+        EXPECT_EQ(read.bytes, value.bytes) << value.name;
+    }
+    RegCloseKey(key);
+
+    HKEY empty = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Empty\\Leaf", 0, KEY_READ, &empty),
+              ERROR_SUCCESS);
+    RegCloseKey(empty);
+    HKEY gone = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Enum", 0, KEY_READ, &gone), ERROR_FILE_NOT_FOUND)
+        << "volatile keys last one run only";
+    HKEY user = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Ostrel", 0, KEY_READ, &user),
+              ERROR_SUCCESS);
+    EXPECT_EQ(Query(user, "File1").bytes, std::string("a.tnw\0", 6));
+    RegCloseKey(user);
+
+    // Writing the same content again gives the same file: nothing depends on load order.
+    HKEY again = Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\Ostrel\\Tarnwick");
+    SetString(again, "Adapter", "eth0");
+    RegCloseKey(again);
+    EXPECT_EQ(ReadText(sandbox.file(HKEY_LOCAL_MACHINE)), written);
+}
+
+TEST(Registry, DamagedFileIsRefusedAndLeftAlone) {
+    const std::string good =
+        "tarnwick-registry 1\n"
+        "key \"SOFTWARE\"\n"
+        "value \"A\" dword 1\n"
+        "end\n";
+    const char* damaged[] = {
+        "",
+        "garbage\n",
+        "tarnwick-registry 1\nkey \"SOFTWARE\"\n",                         // cut short
+        "tarnwick-registry 1\nkey \"SOFTWARE\"\nend",                      // last line cut
+        "tarnwick-registry 1\nkey \"SOFTWARE\\Ostrel\"\nend\n",            // child before parent
+        "tarnwick-registry 1\nkey \"SOFTWARE\"\nkey \"software\"\nend\n",  // key twice
+        "tarnwick-registry 1\nkey \"S\"\nvalue \"A\" dword 1\nvalue \"a\" dword 2\nend\n",
+        "tarnwick-registry 1\nkey \"S\"\nvalue \"A\" dword 4294967296\nend\n",
+        "tarnwick-registry 1\nkey \"S\"\nvalue \"A\" raw 3 0g\nend\n",
+        "tarnwick-registry 1\nkey \"S\"\nvalue \"A\" raw 3 abc\nend\n",
+        "tarnwick-registry 1\nkey \"S\"\nvalue \"A\" sz \"x%4\"\nend\n",
+        "tarnwick-registry 1\nkey \"S\"\nvalue \"A\" sz \"x\" \nend\n",
+        "tarnwick-registry 1\nkey \"S\\\\T\"\nend\n",
+        "tarnwick-registry 1\nend\nkey \"S\"\n",
+        "tarnwick-registry 2\nend\n",
+    };
+    for (const char* text : damaged) {
+        win_testing::RegistrySandbox sandbox;
+        const auto file = sandbox.file(HKEY_LOCAL_MACHINE);
+        WriteText(file, text);
+        sandbox.reload();
+        HKEY key = nullptr;
+        EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_READ, &key),
+                  static_cast<LONG>(ERROR_REGISTRY_CORRUPT))
+            << text;
+        EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                 &key, nullptr),
+                  static_cast<LONG>(ERROR_REGISTRY_CORRUPT))
+            << text;
+        EXPECT_EQ(ReadText(file), text) << "a damaged file is never overwritten";
+        // The other root is unaffected.
+        EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                 nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+    win_testing::RegistrySandbox sandbox;
+    WriteText(sandbox.file(HKEY_LOCAL_MACHINE), good);
+    sandbox.reload();
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "software", 0, KEY_READ, &key), ERROR_SUCCESS);
+    EXPECT_EQ(Query(key, "a").bytes, std::string("\1\0\0\0", 4));
+    RegCloseKey(key);
+}
+
+TEST(Registry, EnumerationOrderIsStable) {
+    win_testing::RegistrySandbox sandbox;
+    HKEY services = Create(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Services");
+    for (const char* name : {"snare2000", "AsyncMac", "Tcpip", "e100b", "NdisWan", "b57w2k"}) {
+        RegCloseKey(Create(services, name));
+    }
+    for (const char* name : {"Zeta", "alpha", "Mid"})
+        SetString(services, name, "x");
+    const std::vector<std::string> keys = {"AsyncMac", "b57w2k",    "e100b",
+                                           "NdisWan",  "snare2000", "Tcpip"};
+    const std::vector<std::string> values = {"Zeta", "alpha", "Mid"};
+    EXPECT_EQ(SubkeyNames(services), keys);
+    EXPECT_EQ(ValueNames(services), values);
+    // Replacing a value keeps its place.
+    SetString(services, "ZETA", "y");
+    EXPECT_EQ(ValueNames(services), values);
+    RegCloseKey(services);
+
+    sandbox.reload();
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Services", 0, KEY_READ,
+                           &services),
+              ERROR_SUCCESS);
+    EXPECT_EQ(SubkeyNames(services), keys);
+    EXPECT_EQ(ValueNames(services), values);
+    RegCloseKey(services);
+}
+
+TEST(Registry, NamesIgnoreCaseAndKeepTheirSpelling) {
+    win_testing::RegistrySandbox sandbox;
+    HKEY key = Create(HKEY_LOCAL_MACHINE, "Software\\Ostrel");
+    SetString(key, "InstallDir", "/opt/tarnwick");
+    SetString(key, "INSTALLDIR", "/srv/tarnwick");
+    EXPECT_EQ(ValueNames(key), std::vector<std::string>{"InstallDir"});
+    EXPECT_EQ(Query(key, "installdir").bytes, std::string("/srv/tarnwick\0", 14));
+    RegCloseKey(key);
+
+    DWORD disposition = 0;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\OSTREL", 0, nullptr, 0, KEY_READ,
+                             nullptr, &key, &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+    RegCloseKey(key);
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "", 0, KEY_READ, &key), ERROR_SUCCESS);
+    EXPECT_EQ(SubkeyNames(key), std::vector<std::string>{"Software"});
+    RegCloseKey(key);
+}
+
+TEST(Registry, BufferSizesFollowWin32) {
+    win_testing::RegistrySandbox sandbox;
+    HKEY key = Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\Ostrel\\Tarnwick");
+    SetString(key, "Adapter", "eth0");  // 5 bytes with its terminator
+
+    DWORD type = 0, size = 0;
+    EXPECT_EQ(RegQueryValueEx(key, "Adapter", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, 5u);
+    EXPECT_EQ(type, REG_SZ);
+
+    char buffer[8] = "xxxxxxx";
+    size = 4;
+    EXPECT_EQ(
+        RegQueryValueEx(key, "Adapter", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size),
+        static_cast<LONG>(ERROR_MORE_DATA));
+    EXPECT_EQ(size, 5u);
+    EXPECT_STREQ(buffer, "xxxxxxx") << "a short buffer is left as it was";
+
+    size = 5;
+    EXPECT_EQ(
+        RegQueryValueEx(key, "Adapter", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size),
+        ERROR_SUCCESS);
+    EXPECT_STREQ(buffer, "eth0");
+    EXPECT_EQ(
+        RegQueryValueEx(key, "Adapter", nullptr, &type, reinterpret_cast<BYTE*>(buffer), nullptr),
+        static_cast<LONG>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(RegQueryValueEx(key, "Missing", nullptr, &type, nullptr, &size),
+              static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+
+    RegCloseKey(Create(key, "Parameters"));
+    char name[10];
+    DWORD nameSize = 10;  // "Parameters" needs 11 with its terminator
+    EXPECT_EQ(RegEnumKeyEx(key, 0, name, &nameSize, nullptr, nullptr, nullptr, nullptr),
+              static_cast<LONG>(ERROR_MORE_DATA));
+    EXPECT_EQ(RegEnumKeyEx(key, 1, name, &nameSize, nullptr, nullptr, nullptr, nullptr),
+              static_cast<LONG>(ERROR_NO_MORE_ITEMS));
+
+    nameSize = 8;
+    size = 2;
+    EXPECT_EQ(RegEnumValue(key, 0, name, &nameSize, nullptr, &type, reinterpret_cast<BYTE*>(buffer),
+                           &size),
+              static_cast<LONG>(ERROR_MORE_DATA));
+    EXPECT_EQ(size, 5u);
+    nameSize = 8;
+    EXPECT_EQ(RegEnumValue(key, 0, name, &nameSize, nullptr, &type, reinterpret_cast<BYTE*>(buffer),
+                           &size),
+              ERROR_SUCCESS);
+    EXPECT_STREQ(name, "Adapter");
+    EXPECT_EQ(nameSize, 7u);
+    RegCloseKey(key);
+}
+
+TEST(Registry, AccessRightsAndDeletion) {
+    win_testing::RegistrySandbox sandbox;
+    RegCloseKey(Create(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Services\\SnareNT\\Enum"));
+
+    HKEY reader = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SYSTEM", 0, KEY_READ, &reader), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueEx(reader, "X", 0, REG_DWORD, nullptr, 0),
+              static_cast<LONG>(ERROR_ACCESS_DENIED));
+    HKEY child = nullptr;
+    EXPECT_EQ(RegCreateKeyEx(reader, "New", 0, nullptr, 0, KEY_READ, nullptr, &child, nullptr),
+              static_cast<LONG>(ERROR_ACCESS_DENIED));
+    HKEY writer = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SYSTEM", 0, KEY_SET_VALUE, &writer), ERROR_SUCCESS);
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueEx(writer, "X", nullptr, nullptr, nullptr, &size),
+              static_cast<LONG>(ERROR_ACCESS_DENIED));
+    RegCloseKey(writer);
+
+    const char* service = "SYSTEM\\CurrentControlSet\\Services\\SnareNT";
+    HKEY open = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, service, 0, KEY_ALL_ACCESS, &open), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, service), static_cast<LONG>(ERROR_ACCESS_DENIED))
+        << "a key with subkeys stays";
+    EXPECT_EQ(
+        RegDeleteKey(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Services\\SnareNT\\Enum"),
+        ERROR_SUCCESS);
+    EXPECT_EQ(
+        RegDeleteKey(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Services\\SnareNT\\Enum"),
+        static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, service), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueEx(open, "X", 0, REG_DWORD, nullptr, 0),
+              static_cast<LONG>(ERROR_KEY_DELETED));
+    EXPECT_EQ(RegCloseKey(open), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(open), static_cast<LONG>(ERROR_INVALID_HANDLE));
+
+    HKEY services = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(reader, "CurrentControlSet\\Services", 0, KEY_READ, &services),
+              ERROR_SUCCESS);
+    EXPECT_TRUE(SubkeyNames(services).empty());
+    RegCloseKey(services);
+    RegCloseKey(reader);
+    sandbox.reload();
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Services", 0, KEY_READ,
+                           &services),
+              ERROR_SUCCESS);
+    EXPECT_TRUE(SubkeyNames(services).empty()) << "deletions reach the file";
+    RegCloseKey(services);
+}
+
+TEST(Registry, VolatileKeysKeepVolatileChildren) {
+    win_testing::RegistrySandbox sandbox;
+    HKEY run = Create(HKEY_LOCAL_MACHINE, "Enum", REG_OPTION_VOLATILE);
+    HKEY child = nullptr;
+    EXPECT_EQ(RegCreateKeyEx(run, "Root", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                             nullptr, &child, nullptr),
+              static_cast<LONG>(ERROR_CHILD_MUST_BE_VOLATILE));
+    RegCloseKey(run);
+}
+
+TEST(Registry, FailedWriteChangesNothing) {
+    win_testing::RegistrySandbox sandbox;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, nullptr, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    // The folder turns into a plain file: no temporary file can be made beside the registry.
+    std::filesystem::remove_all(sandbox.folder());
+    WriteText(sandbox.folder(), "x");
+
+    HKEY created = nullptr;
+    EXPECT_NE(
+        RegCreateKeyEx(key, "SOFTWARE", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr),
+        ERROR_SUCCESS);
+    EXPECT_NE(RegSetValueEx(key, "X", 0, REG_BINARY, nullptr, 0), ERROR_SUCCESS);
+    EXPECT_TRUE(SubkeyNames(key).empty());
+    EXPECT_TRUE(ValueNames(key).empty());
+    RegCloseKey(key);
+    std::filesystem::remove(sandbox.folder());
+}
+
+TEST(Registry, ReadOnlyFolderRefusesWriteAccess) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write anywhere";
+    win_testing::RegistrySandbox sandbox;
+    RegCloseKey(Create(HKEY_LOCAL_MACHINE, "SOFTWARE"));
+    std::filesystem::permissions(
+        sandbox.folder(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_ALL_ACCESS, &key),
+              static_cast<LONG>(ERROR_ACCESS_DENIED));
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_READ, &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+    std::filesystem::permissions(sandbox.folder(), std::filesystem::perms::owner_all);
+}
+
+TEST(Registry, ConcurrentWritersAllLand) {
+    win_testing::RegistrySandbox sandbox;
+    RegCloseKey(Create(HKEY_LOCAL_MACHINE, "SOFTWARE"));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t] {
+            HKEY key = nullptr;
+            ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_ALL_ACCESS, &key),
+                      ERROR_SUCCESS);
+            for (int i = 0; i < 25; ++i) {
+                SetString(key, ("T" + std::to_string(t) + "_" + std::to_string(i)).c_str(), "v");
+            }
+            RegCloseKey(key);
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    sandbox.reload();
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_READ, &key), ERROR_SUCCESS);
+    EXPECT_EQ(ValueNames(key).size(), 100u);
+    RegCloseKey(key);
+}
+
+}  // namespace
