@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace tw::alias {
+
+// Texts handed to the exports are looked at up to this many characters, like the string
+// routines of the utility library.
+inline constexpr std::size_t kMaxKeyText = 1024;
+
+std::string_view BoundedText(const char* text);
+
+// Up to four dotted-decimal parts: the first three end at '.', the last runs to the end of the
+// text. Each part is optional blanks and 1 to 3 digits of at most 255; anything else fails.
+struct DottedParts {
+    std::array<std::uint8_t, 4> bytes{};
+    std::size_t count = 0;
+};
+std::optional<DottedParts> ParseDottedText(std::string_view text);
+
+}  // namespace tw::alias
