@@ -1,0 +1,157 @@
+#include "core/capture_save.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include "core/capture_file.h"
+#include "posix_file.h"
+
+namespace core {
+namespace {
+
+constexpr size_t kWriteBufferSize = 256 * 1024;
+// A frame longer than the 16-bit length field is cut to what the field can say, so that the
+// header never disagrees with the bytes behind it.
+constexpr uint32_t kMaxSavedFrame = 0xFFFF;
+
+std::string ResolvedPath(const std::string& path, const std::string& installDir) {
+    std::filesystem::path target(files::NativePath(path));
+    if (target.is_relative() && !installDir.empty())
+        target = std::filesystem::path(files::NativePath(installDir)) / target;
+    return target.string();
+}
+
+// A new file beside `target`, created exclusively with the ordinary permissions.
+files::UniqueFd CreateTemporaryBeside(const std::filesystem::path& target, std::string& name,
+                                      int& error) {
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    std::filesystem::path folder = target.parent_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%016llx.tmp",
+                      static_cast<unsigned long long>(random()));
+        std::filesystem::path candidate = folder / ("." + target.filename().string() + suffix);
+        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            name = candidate.string();
+            return files::UniqueFd(fd);
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    error = errno;
+    return {};
+}
+
+}  // namespace
+
+struct CaptureFileWriter::Impl {
+    files::UniqueFd fd;
+    std::string target;
+    std::string temporary;
+    std::vector<uint8_t> buffer;
+    uint64_t fileOffset = 0;
+    bool failed = false;
+};
+
+CaptureFileWriter::CaptureFileWriter() : impl_(std::make_unique<Impl>()) {}
+
+CaptureFileWriter::~CaptureFileWriter() {
+    if (!impl_->temporary.empty()) {
+        impl_->fd.reset();
+        ::unlink(impl_->temporary.c_str());
+    }
+}
+
+int CaptureFileWriter::Fail(FileMessage message) {
+    if (!impl_->failed)
+        ShowFileMessage(message);
+    impl_->failed = true;
+    return 0;
+}
+
+int CaptureFileWriter::Create(const std::string& path, const std::string& installDir) {
+    Impl& impl = *impl_;
+    impl.target = ResolvedPath(path, installDir);
+    int error = 0;
+    impl.fd = CreateTemporaryBeside(impl.target, impl.temporary, error);
+    if (!impl.fd.valid())
+        return Fail(files::OpenSaveMessage(error));
+    impl.buffer.reserve(kWriteBufferSize);
+    uint8_t magic[CAPTURE_MAGIC_SIZE] = {CAPTURE_MAGIC[0], CAPTURE_MAGIC[1], CAPTURE_MAGIC[2],
+                                         CAPTURE_FILE_SAVED};
+    impl.buffer.assign(magic, magic + sizeof magic);
+    return 1;
+}
+
+int CaptureFileWriter::Flush() {
+    Impl& impl = *impl_;
+    if (impl.buffer.empty())
+        return 1;
+    int error =
+        files::WriteAllAt(impl.fd.get(), impl.buffer.data(), impl.buffer.size(), impl.fileOffset);
+    if (error)
+        return Fail(files::WriteMessage(error));
+    impl.fileOffset += impl.buffer.size();
+    impl.buffer.clear();
+    return 1;
+}
+
+int CaptureFileWriter::Append(PacketTime time, std::span<const uint8_t> frame) {
+    Impl& impl = *impl_;
+    if (impl.failed || !impl.fd.valid())
+        return 0;
+    uint32_t length =
+        frame.size() > kMaxSavedFrame ? kMaxSavedFrame : static_cast<uint32_t>(frame.size());
+    // A frame of no bytes would read as the end record and hide every packet behind it.
+    if (length == 0)
+        return 1;
+    if (impl.buffer.size() + CAPTURE_RECORD_HEADER_SIZE + length > kWriteBufferSize && !Flush())
+        return 0;
+    uint8_t header[CAPTURE_RECORD_HEADER_SIZE];
+    EncodeRecordHeader(header, static_cast<uint16_t>(length), time);
+    impl.buffer.insert(impl.buffer.end(), header, header + sizeof header);
+    impl.buffer.insert(impl.buffer.end(), frame.data(), frame.data() + length);
+    return 1;
+}
+
+int CaptureFileWriter::Commit() {
+    Impl& impl = *impl_;
+    if (impl.failed || !impl.fd.valid())
+        return 0;
+    impl.buffer.insert(impl.buffer.end(), CAPTURE_RECORD_END,
+                       CAPTURE_RECORD_END + CAPTURE_RECORD_HEADER_SIZE);
+    if (!Flush())
+        return 0;
+    if (::fsync(impl.fd.get()) != 0)
+        return Fail(files::WriteMessage(errno));
+    if (int error = impl.fd.close())
+        return Fail(files::WriteMessage(error));
+    if (::rename(impl.temporary.c_str(), impl.target.c_str()) != 0)
+        return Fail(files::WriteMessage(errno));
+    impl.temporary.clear();
+    return 1;
+}
+
+int SaveCaptureFile(const std::string& path, const std::string& installDir,
+                    std::span<const CapturePacketRef> packets) {
+    CaptureFileWriter writer;
+    if (!writer.Create(path, installDir))
+        return 0;
+    for (const CapturePacketRef& packet : packets) {
+        std::span<const uint8_t> frame(packet.frame, packet.frame ? packet.length : 0);
+        if (!writer.Append(packet.time, frame))
+            return 0;
+    }
+    return writer.Commit();
+}
+
+}  // namespace core

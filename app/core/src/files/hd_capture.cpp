@@ -1,0 +1,442 @@
+#include "core/hd_capture.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "framebytes/reader.h"
+#include "posix_file.h"
+
+namespace core {
+namespace {
+
+constexpr size_t kBufferSize = 512 * 1024;
+// The ring header on disk is brought up to date every this many records.
+constexpr uint32_t kRingHeaderInterval = 100;
+constexpr uint32_t kMaxSliceNameTries = 1u << 16;
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+bool PathExists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(files::NativePath(path).c_str(), &st) == 0 || errno != ENOENT;
+}
+
+}  // namespace
+
+// A record waiting in the buffer: where it ends there and how many frame bytes it holds.
+struct PendingRecord {
+    uint32_t end;
+    uint32_t frameLength;
+};
+
+struct HdCaptureWriter::Impl {
+    files::UniqueFd m_hHdFile;
+    std::vector<uint8_t> bytes;  // what goes to the file at `fileOffset`
+    uint64_t fileOffset = 0;
+    std::vector<PendingRecord> pending;  // records among `bytes`, in order
+};
+
+// What a call leaves for after the lock: counts to report and a failure to announce.
+struct HdCaptureWriter::Outcome {
+    uint64_t frames = 0;
+    uint64_t bytes = 0;
+    FileMessage failure;
+};
+
+HdCaptureWriter::HdCaptureWriter(CountFn count, FailureFn failure)
+    : count_(std::move(count)), failure_(std::move(failure)), impl_(std::make_unique<Impl>()) {
+    impl_->bytes.reserve(kBufferSize);
+    impl_->pending.reserve(kBufferSize / (CAPTURE_RECORD_HEADER_SIZE + 1));
+}
+
+HdCaptureWriter::~HdCaptureWriter() = default;
+
+bool HdCaptureWriter::ClaimDelivery(const Outcome& outcome) {
+    if (!outcome.frames && !outcome.failure)
+        return false;
+    ++deliveries_;
+    return true;
+}
+
+void HdCaptureWriter::FinishCall(Outcome& outcome, bool claimed) {
+    if (outcome.frames && count_)
+        count_(outcome.frames, outcome.bytes);
+    if (outcome.failure && failure_)
+        failure_(outcome.failure);
+    if (!claimed)
+        return;
+    std::lock_guard lock(m_csHdFile);
+    if (--deliveries_ == 0)
+        delivered_.notify_all();
+}
+
+void HdCaptureWriter::ArmHdCapture(const std::string& path) {
+    std::lock_guard lock(m_csHdFile);
+    m_szHdPath = path;
+    m_nSliceCounter = 0;
+}
+
+int HdCaptureWriter::CreateHdCaptureFile(uint32_t hdSliceNum, uint32_t hdCyclic) {
+    FileMessage message;
+    int result = 1;
+    {
+        std::lock_guard lock(m_csHdFile);
+        Impl& impl = *impl_;
+        SetHdCapture(false);
+        impl.m_hHdFile.reset();
+        impl.bytes.clear();
+        impl.pending.clear();
+        writeFailure_ = {};
+        sliceLimit_ = hdSliceNum;
+        cyclic_ = hdCyclic == 1;
+
+        // The user chose this file and confirmed replacing it; old bytes behind a capture that
+        // breaks off would read as records, so it starts empty.
+        int fd = ::open(files::NativePath(m_szHdPath).c_str(),
+                        O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        struct stat st {};
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            // A device or pipe is no capture file, and Cancel would delete its name.
+            ::close(fd);
+            fd = -1;
+            errno = EACCES;
+        }
+        if (fd < 0) {
+            message = files::OpenHdFileMessage(errno);
+            result = 0;
+        } else {
+            impl.m_hHdFile.reset(fd);
+            m_bHdFileOpen = 1;
+            m_nHdSliceBytes = CAPTURE_MAGIC_SIZE;
+            try {
+                m_HdFileNames.push_back(m_szHdPath);
+            } catch (const std::bad_alloc&) {
+                message = ErrorMessage(101);
+            }
+            if (!message) {
+                uint8_t start[RING_FILE_HEADER_SIZE] = {CAPTURE_MAGIC[0], CAPTURE_MAGIC[1],
+                                                        CAPTURE_MAGIC[2], CAPTURE_FILE_SLICED};
+                size_t size = CAPTURE_MAGIC_SIZE;
+                if (cyclic_) {
+                    m_RingHeader = NewRingHeader(std::max<uint32_t>(1, hdSliceNum / HD_SLOT_SIZE));
+                    EncodeRingHeader(start, m_RingHeader);
+                    size = RING_FILE_HEADER_SIZE;
+                }
+                if (int error = files::WriteAllAt(fd, start, size, 0))
+                    message = files::WriteMessage(error);
+                impl.fileOffset = size;
+            }
+            if (message) {
+                impl.m_hHdFile.reset();
+                m_bHdFileOpen = 0;
+                DeleteFilesLocked();
+            } else {
+                SetHdCapture(true);
+            }
+        }
+    }
+    ShowFileMessage(message);
+    return result;
+}
+
+void HdCaptureWriter::WriteHdRecord(const void* record, uint32_t recordLength) {
+    tw::FrameView view(static_cast<const uint8_t*>(record), record ? recordLength : 0);
+    auto timeHigh = view.le32(0);
+    auto timeLow = view.le32(4);
+    // A record without frame bytes would be written as the end record.
+    if (!timeHigh || !timeLow || view.size() <= DRIVER_RECORD_HEADER_SIZE)
+        return;
+    uint32_t length = static_cast<uint32_t>(view.size()) - DRIVER_RECORD_HEADER_SIZE;
+
+    Outcome outcome;
+    bool claimed = false;
+    {
+        std::lock_guard lock(m_csHdFile);
+        if (!m_bHdFileOpen)
+            return;
+        // A slot holds at most the largest Ethernet frame; the 16-bit length field says no more.
+        length = std::min<uint32_t>(length, cyclic_ ? CAPTURE_MAX_FRAME : 0xFFFF);
+        uint8_t header[CAPTURE_RECORD_HEADER_SIZE];
+        EncodeRecordHeader(header, static_cast<uint16_t>(length), {*timeHigh, *timeLow});
+        const uint8_t* frame = view.data() + DRIVER_RECORD_HEADER_SIZE;
+        if (cyclic_)
+            AppendToSlot(header, frame, length, outcome);
+        else
+            AppendSliced(header, frame, length, outcome);
+        claimed = ClaimDelivery(outcome);
+    }
+    FinishCall(outcome, claimed);
+}
+
+void HdCaptureWriter::AppendSliced(const uint8_t* header, const uint8_t* frame, uint32_t length,
+                                   Outcome& outcome) {
+    Impl& impl = *impl_;
+    if (impl.bytes.size() + CAPTURE_RECORD_HEADER_SIZE + length > kBufferSize && !Flush(outcome))
+        return;
+    impl.bytes.insert(impl.bytes.end(), header, header + CAPTURE_RECORD_HEADER_SIZE);
+    impl.bytes.insert(impl.bytes.end(), frame, frame + length);
+    impl.pending.push_back({static_cast<uint32_t>(impl.bytes.size()), length});
+    m_nHdSliceBytes += length;
+    if (m_nHdSliceBytes < sliceLimit_)
+        return;
+    CloseSlice(outcome);
+    if (!writeFailure_)
+        OpenNextSlice(outcome);
+}
+
+void HdCaptureWriter::CloseSlice(Outcome& outcome) {
+    Impl& impl = *impl_;
+    impl.bytes.insert(impl.bytes.end(), CAPTURE_RECORD_END,
+                      CAPTURE_RECORD_END + CAPTURE_RECORD_HEADER_SIZE);
+    if (!Flush(outcome))
+        return;
+    if (int error = impl.m_hHdFile.close())
+        return Fail(files::HdWriteMessage(error), outcome);
+    m_bHdFileOpen = 0;
+}
+
+bool HdCaptureWriter::OpenNextSlice(Outcome& outcome) {
+    Impl& impl = *impl_;
+    for (uint32_t attempt = 0; attempt < kMaxSliceNameTries; ++attempt) {
+        if (!MakeSliceFileNameLocked())
+            break;
+        // Exclusive creation: a file that appeared since the name was chosen is left alone.
+        int fd = ::open(files::NativePath(m_szHdPath).c_str(),
+                        O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0) {
+            int error = errno;
+            Fail(error == ENOSPC || error == EDQUOT ? Warning(1003)
+                                                    : files::OpenHdFileMessage(error),
+                 outcome);
+            return false;
+        }
+        impl.m_hHdFile.reset(fd);
+        try {
+            m_HdFileNames.push_back(m_szHdPath);
+        } catch (const std::bad_alloc&) {
+            Fail(ErrorMessage(101), outcome);
+            return false;
+        }
+        const uint8_t magic[CAPTURE_MAGIC_SIZE] = {CAPTURE_MAGIC[0], CAPTURE_MAGIC[1],
+                                                   CAPTURE_MAGIC[2], CAPTURE_FILE_SLICED};
+        impl.fileOffset = 0;
+        impl.bytes.assign(magic, magic + sizeof magic);
+        m_bHdFileOpen = 1;
+        m_nHdSliceBytes = CAPTURE_MAGIC_SIZE;
+        return true;
+    }
+    Fail(ErrorMessage(203), outcome);
+    return false;
+}
+
+void HdCaptureWriter::AppendToSlot(const uint8_t* header, const uint8_t* frame, uint32_t length,
+                                   Outcome& outcome) {
+    Impl& impl = *impl_;
+    uint64_t slotOffset = RingSlotOffset(m_RingHeader.nextSlot);
+    // The buffer holds consecutive slots; the bytes between two records are undefined in the
+    // format and written as zeros.
+    if (!impl.bytes.empty() && (slotOffset < impl.fileOffset + impl.bytes.size() ||
+                                slotOffset + HD_SLOT_SIZE - impl.fileOffset > kBufferSize)) {
+        if (!Flush(outcome))
+            return;
+    }
+    if (impl.bytes.empty())
+        impl.fileOffset = slotOffset;
+    impl.bytes.resize(static_cast<size_t>(slotOffset - impl.fileOffset));
+    impl.bytes.insert(impl.bytes.end(), header, header + CAPTURE_RECORD_HEADER_SIZE);
+    impl.bytes.insert(impl.bytes.end(), frame, frame + length);
+    if (length)
+        impl.pending.push_back({static_cast<uint32_t>(impl.bytes.size()), length});
+    AdvanceRing();
+    // The header on disk must never claim slots that are still in the buffer.
+    if (m_RingHeader.nextSlot % kRingHeaderInterval == 0 && Flush(outcome))
+        WriteRingHeader(outcome);
+}
+
+void HdCaptureWriter::AdvanceRing() {
+    if (++m_RingHeader.nextSlot >= m_RingHeader.slotCount) {
+        m_RingHeader.nextSlot = 0;
+        m_RingHeader.wrapped = 1;
+    }
+}
+
+bool HdCaptureWriter::WriteRingHeader(Outcome& outcome) {
+    uint8_t bytes[RING_FILE_HEADER_SIZE];
+    EncodeRingHeader(bytes, m_RingHeader);
+    if (int error = files::WriteAllAt(impl_->m_hHdFile.get(), bytes, sizeof bytes, 0)) {
+        Fail(files::HdWriteMessage(error), outcome);
+        return false;
+    }
+    return true;
+}
+
+bool HdCaptureWriter::Flush(Outcome& outcome) {
+    Impl& impl = *impl_;
+    if (impl.bytes.empty())
+        return true;
+    size_t written = 0;
+    int error = files::WriteAllAt(impl.m_hHdFile.get(), impl.bytes.data(), impl.bytes.size(),
+                                  impl.fileOffset, &written);
+    for (const PendingRecord& record : impl.pending) {
+        if (record.end > written)
+            break;
+        ++outcome.frames;
+        outcome.bytes += record.frameLength;
+    }
+    impl.pending.clear();
+    impl.fileOffset += impl.bytes.size();
+    impl.bytes.clear();
+    if (error) {
+        Fail(files::HdWriteMessage(error), outcome);
+        return false;
+    }
+    return true;
+}
+
+void HdCaptureWriter::Fail(FileMessage message, Outcome& outcome) {
+    Impl& impl = *impl_;
+    impl.m_hHdFile.reset();
+    impl.bytes.clear();
+    impl.pending.clear();
+    m_bHdFileOpen = 0;
+    if (writeFailure_)
+        return;
+    writeFailure_ = message;
+    outcome.failure = message;
+}
+
+void HdCaptureWriter::FlushHdRecords() {
+    Outcome outcome;
+    bool claimed = false;
+    {
+        std::lock_guard lock(m_csHdFile);
+        if (m_bHdFileOpen)
+            Flush(outcome);
+        claimed = ClaimDelivery(outcome);
+    }
+    FinishCall(outcome, claimed);
+}
+
+int HdCaptureWriter::MakeSliceFileName() {
+    std::lock_guard lock(m_csHdFile);
+    return MakeSliceFileNameLocked();
+}
+
+int HdCaptureWriter::MakeSliceFileNameLocked() {
+    for (uint32_t attempt = 0; attempt < kMaxSliceNameTries; ++attempt) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%08X.tnw", static_cast<unsigned>(m_nSliceCounter));
+        ++m_nSliceCounter;
+        auto separator = std::find_if(m_szHdPath.rbegin(), m_szHdPath.rend(), IsSeparator);
+        if (separator == m_szHdPath.rend())
+            return 0;
+        std::string candidate(m_szHdPath.begin(), separator.base());
+        candidate += name;
+        // A file this capture did not make is never overwritten.
+        if (PathExists(candidate))
+            continue;
+        m_szHdPath = std::move(candidate);
+        return 1;
+    }
+    return 0;
+}
+
+FileMessage HdCaptureWriter::EndHdCaptureFile() {
+    Outcome outcome;
+    FileMessage failure;
+    {
+        std::unique_lock lock(m_csHdFile);
+        Impl& impl = *impl_;
+        if (m_bHdFileOpen) {
+            if (cyclic_) {
+                AppendToSlot(CAPTURE_RECORD_END, nullptr, 0, outcome);
+                if (m_bHdFileOpen && Flush(outcome))
+                    WriteRingHeader(outcome);
+            } else {
+                impl.bytes.insert(impl.bytes.end(), CAPTURE_RECORD_END,
+                                  CAPTURE_RECORD_END + CAPTURE_RECORD_HEADER_SIZE);
+                Flush(outcome);
+            }
+            if (m_bHdFileOpen) {
+                if (int error = impl.m_hHdFile.close())
+                    Fail(files::HdWriteMessage(error), outcome);
+            }
+        }
+        impl.m_hHdFile.reset();
+        m_bHdFileOpen = 0;
+        // What the capture thread wrote before is counted before the stop goes on.
+        delivered_.wait(lock, [this] { return deliveries_ == 0; });
+        failure = writeFailure_;
+    }
+    // Stopping is the moment to tell: the failure callback was for the capture thread.
+    outcome.failure = {};
+    FinishCall(outcome, false);
+    ShowFileMessage(failure);
+    return failure;
+}
+
+void HdCaptureWriter::DeleteHdCaptureFiles() {
+    std::lock_guard lock(m_csHdFile);
+    DeleteFilesLocked();
+}
+
+void HdCaptureWriter::DeleteFilesLocked() {
+    impl_->m_hHdFile.reset();
+    impl_->bytes.clear();
+    impl_->pending.clear();
+    m_bHdFileOpen = 0;
+    for (const std::string& name : m_HdFileNames)
+        ::unlink(files::NativePath(name).c_str());
+    m_HdFileNames.clear();
+}
+
+std::string HdCaptureWriter::TakeFirstHdFileName() {
+    std::lock_guard lock(m_csHdFile);
+    if (!m_HdFileNames.empty())
+        m_szHdPath = m_HdFileNames.front();
+    m_HdFileNames.clear();
+    return m_szHdPath;
+}
+
+std::string HdCaptureWriter::HdPath() const {
+    std::lock_guard lock(m_csHdFile);
+    return m_szHdPath;
+}
+
+std::vector<std::string> HdCaptureWriter::HdFileNames() const {
+    std::lock_guard lock(m_csHdFile);
+    return m_HdFileNames;
+}
+
+uint32_t HdCaptureWriter::SliceCounter() const {
+    std::lock_guard lock(m_csHdFile);
+    return m_nSliceCounter;
+}
+
+uint64_t HdCaptureWriter::HdSliceBytes() const {
+    std::lock_guard lock(m_csHdFile);
+    return m_nHdSliceBytes;
+}
+
+RingFileHeader HdCaptureWriter::RingHeader() const {
+    std::lock_guard lock(m_csHdFile);
+    return m_RingHeader;
+}
+
+FileMessage HdCaptureWriter::WriteFailure() const {
+    std::lock_guard lock(m_csHdFile);
+    return writeFailure_;
+}
+
+}  // namespace core

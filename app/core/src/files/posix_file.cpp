@@ -1,0 +1,99 @@
+#include "posix_file.h"
+
+#include <unistd.h>
+#include <cerrno>
+
+#include <algorithm>
+
+namespace core::files {
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+    if (this != &other)
+        reset(other.release());
+    return *this;
+}
+
+int UniqueFd::release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+void UniqueFd::reset(int fd) {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = fd;
+}
+
+int UniqueFd::close() {
+    if (fd_ < 0)
+        return 0;
+    int result = ::close(fd_);
+    fd_ = -1;
+    // Linux closes the descriptor even when close reports EINTR.
+    return result == 0 || errno == EINTR ? 0 : errno;
+}
+
+int WriteAllAt(int fd, const void* data, size_t size, uint64_t offset, size_t* written) {
+    auto bytes = static_cast<const uint8_t*>(data);
+    size_t done = 0;
+    int error = 0;
+    while (done < size) {
+        ssize_t n = ::pwrite(fd, bytes + done, size - done, static_cast<off_t>(offset + done));
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n == 0) {
+            error = ENOSPC;
+            break;
+        } else if (errno != EINTR) {
+            error = errno;
+            break;
+        }
+    }
+    if (written)
+        *written = done;
+    return error;
+}
+
+ssize_t ReadUpTo(int fd, void* data, size_t size, uint64_t offset) {
+    auto bytes = static_cast<uint8_t*>(data);
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::pread(fd, bytes + done, size - done, static_cast<off_t>(offset + done));
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            return -1;
+        }
+    }
+    return static_cast<ssize_t>(done);
+}
+
+std::string NativePath(const std::string& path) {
+    std::string native = path;
+    std::replace(native.begin(), native.end(), '\\', '/');
+    return native;
+}
+
+FileMessage OpenHdFileMessage(int error) {
+    bool denied = error == EACCES || error == EPERM || error == EROFS;
+    return ErrorMessage(denied ? 203 : 202);
+}
+
+FileMessage OpenSaveMessage(int error) {
+    return ErrorMessage(error == EMFILE || error == ENFILE ? 202 : 203);
+}
+
+FileMessage WriteMessage(int error) {
+    return ErrorMessage(error == EIO ? 201 : 203);
+}
+
+FileMessage HdWriteMessage(int error) {
+    if (error == ENOSPC || error == EDQUOT)
+        return Warning(1003);
+    return WriteMessage(error);
+}
+
+}  // namespace core::files

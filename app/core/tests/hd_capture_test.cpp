@@ -1,0 +1,298 @@
+#include "core/hd_capture.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+#include "capture_fixtures.h"
+#include "core/capture_reader.h"
+#include "win_testing/scripted_presenter.h"
+#include "win_testing/temp_dir.h"
+
+namespace {
+
+using namespace core_testing;
+
+constexpr uint32_t kMiB = 1u << 20;
+
+// A DriverPacketRecord: time stamp, then the frame.
+Bytes DriverRecord(uint32_t number, uint32_t frameLength) {
+    Bytes record;
+    Put32(record, 1000 + number);
+    Put32(record, number);
+    Bytes frame = Frame(number, frameLength);
+    record.insert(record.end(), frame.begin(), frame.end());
+    return record;
+}
+
+class HdCaptureTest : public ::testing::Test {
+  protected:
+    HdCaptureTest()
+        : writer([this](uint64_t f, uint64_t b) { frames += f, bytes += b; },
+                 [this](core::FileMessage m) { failures.push_back(m); }) {}
+
+    std::string PathOf(const std::string& name) const { return (dir.path() / name).string(); }
+    void Write(uint32_t number, uint32_t frameLength) {
+        Bytes record = DriverRecord(number, frameLength);
+        writer.WriteHdRecord(record.data(), static_cast<uint32_t>(record.size()));
+    }
+    Walk ReadBack(const std::string& path) {
+        core::CaptureFileReader reader;
+        EXPECT_EQ(reader.Open(path), 1);
+        return WalkAll(reader);
+    }
+
+    win_testing::TempDir dir;
+    win_testing::ScriptedPresenter presenter;
+    std::atomic<uint64_t> frames{0}, bytes{0};
+    std::vector<core::FileMessage> failures;
+    core::HdCaptureWriter writer;
+};
+
+TEST_F(HdCaptureTest, SliceClosesAtItsSizeAndTheNextOneIsNamedByTheCounter) {
+    writer.ArmHdCapture(PathOf("first.tnw"));
+    ASSERT_EQ(writer.CreateHdCaptureFile(kMiB, 0), 1);
+    ASSERT_TRUE(writer.IsHdCapture());
+    for (uint32_t i = 0; i < 692; ++i)
+        Write(i, 1514);
+    EXPECT_EQ(writer.HdFileNames().size(), 1u);
+    Write(692, 1514);
+    ASSERT_EQ(writer.HdFileNames(),
+              (std::vector<std::string>{PathOf("first.tnw"), PathOf("00000000.tnw")}));
+    EXPECT_EQ(std::filesystem::file_size(PathOf("first.tnw")), 1056146u);
+    EXPECT_EQ(writer.HdSliceBytes(), 4u);
+    Write(693, 100);
+    EXPECT_EQ(writer.EndHdCaptureFile(), core::FileMessage{});
+
+    Walk first = ReadBack(PathOf("first.tnw"));
+    EXPECT_EQ(first.status, core::RecordStatus::End);
+    EXPECT_EQ(first.records.size(), 693u);
+    Walk second = ReadBack(PathOf("00000000.tnw"));
+    EXPECT_EQ(second.status, core::RecordStatus::End);
+    ASSERT_EQ(second.records.size(), 1u);
+    EXPECT_EQ(second.records[0].frame, Frame(693, 100));
+    EXPECT_EQ(frames, 694u);
+    EXPECT_EQ(bytes, 693u * 1514 + 100);
+    EXPECT_FALSE(writer.IsHdFileOpen());
+    EXPECT_TRUE(presenter.shown().empty());
+
+    EXPECT_EQ(writer.TakeFirstHdFileName(), PathOf("first.tnw"));
+    EXPECT_TRUE(writer.HdFileNames().empty());
+}
+
+TEST_F(HdCaptureTest, SliceNamesMovePastFilesThatExist) {
+    WriteFile(PathOf("00000000.tnw"), {1, 2, 3});
+    WriteFile(PathOf("00000001.tnw"), {4});
+    writer.ArmHdCapture(PathOf("c.tnw"));
+    ASSERT_EQ(writer.CreateHdCaptureFile(0, 0), 1);  // every record closes its slice
+    Write(0, 60);
+    Write(1, 60);
+    writer.EndHdCaptureFile();
+    EXPECT_EQ(ReadFile(PathOf("00000000.tnw")), (Bytes{1, 2, 3}));
+    EXPECT_EQ(ReadFile(PathOf("00000001.tnw")), (Bytes{4}));
+    EXPECT_EQ(writer.HdFileNames(),
+              (std::vector<std::string>{PathOf("c.tnw"), PathOf("00000002.tnw"),
+                                        PathOf("00000003.tnw")}));
+    EXPECT_EQ(writer.SliceCounter(), 4u);
+    EXPECT_EQ(ReadBack(PathOf("00000002.tnw")).records.size(), 1u);
+    // The last slice was opened after the last record and holds only its start and end.
+    EXPECT_EQ(std::filesystem::file_size(PathOf("00000003.tnw")), 14u);
+
+    writer.DeleteHdCaptureFiles();
+    EXPECT_FALSE(std::filesystem::exists(PathOf("c.tnw")));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("00000002.tnw")));
+    EXPECT_TRUE(std::filesystem::exists(PathOf("00000000.tnw")));
+}
+
+TEST_F(HdCaptureTest, SliceNameFollowsEitherSeparator) {
+    writer.ArmHdCapture("C:\\cap\\x.tnw");
+    EXPECT_EQ(writer.MakeSliceFileName(), 1);
+    EXPECT_EQ(writer.HdPath(), "C:\\cap\\00000000.tnw");
+    writer.ArmHdCapture("x.tnw");
+    EXPECT_EQ(writer.MakeSliceFileName(), 0);
+    EXPECT_EQ(writer.SliceCounter(), 1u);
+}
+
+TEST_F(HdCaptureTest, CyclicFileWrapsAfterItsSlotsAndReadsFromTheOldest) {
+    writer.ArmHdCapture(PathOf("ring.tnw"));
+    ASSERT_EQ(writer.CreateHdCaptureFile(kMiB, 1), 1);
+    EXPECT_EQ(writer.RingHeader().slotCount, 688u);
+    for (uint32_t i = 0; i < 688; ++i)
+        Write(i, 60 + i % 1455);
+    EXPECT_EQ(writer.RingHeader().nextSlot, 0u);
+    EXPECT_EQ(writer.RingHeader().wrapped, 1);
+    for (uint32_t i = 688; i < 700; ++i)
+        Write(i, 64);
+    writer.EndHdCaptureFile();
+
+    core::CaptureFileReader reader;
+    ASSERT_EQ(reader.Open(PathOf("ring.tnw")), 1);
+    EXPECT_EQ(reader.Info().ring.nextSlot, 13u);
+    EXPECT_EQ(reader.Info().firstRecord, RingSlotOffset(13));
+    Walk walk = WalkAll(reader);
+    EXPECT_EQ(walk.status, core::RecordStatus::End);
+    // The end record took the slot of the oldest packet, number 12.
+    ASSERT_EQ(walk.records.size(), 687u);
+    EXPECT_EQ(walk.records.front().timeLow, 13u);
+    EXPECT_EQ(walk.records.front().frame, Frame(13, 60 + 13));
+    EXPECT_EQ(walk.records.back().timeLow, 699u);
+    EXPECT_EQ(frames, 700u);
+}
+
+TEST_F(HdCaptureTest, RingHeaderOnDiskIsCurrentEveryHundredRecords) {
+    writer.ArmHdCapture(PathOf("ring.tnw"));
+    ASSERT_EQ(writer.CreateHdCaptureFile(kMiB, 1), 1);
+    for (uint32_t i = 0; i < 150; ++i)
+        Write(i, 64);
+    Bytes onDisk = ReadFile(PathOf("ring.tnw"));
+    ASSERT_EQ(onDisk.size(), RingSlotOffset(99) + 10 + 64);
+    EXPECT_EQ(onDisk[8], 100);
+    EXPECT_EQ(frames, 100u);  // the rest are still buffered
+    writer.FlushHdRecords();
+    EXPECT_EQ(frames, 150u);
+    EXPECT_EQ(std::filesystem::file_size(PathOf("ring.tnw")), RingSlotOffset(149) + 10 + 64);
+}
+
+TEST_F(HdCaptureTest, CyclicFrameLongerThanASlotIsCutToTheSlot) {
+    writer.ArmHdCapture(PathOf("ring.tnw"));
+    ASSERT_EQ(writer.CreateHdCaptureFile(10 * HD_SLOT_SIZE, 1), 1);
+    Write(0, 1518);
+    Write(1, 60);
+    writer.EndHdCaptureFile();
+    Walk walk = ReadBack(PathOf("ring.tnw"));
+    EXPECT_EQ(walk.status, core::RecordStatus::End);
+    ASSERT_EQ(walk.records.size(), 2u);
+    Bytes longFrame = Frame(0, 1518);
+    EXPECT_EQ(walk.records[0].frame, Bytes(longFrame.begin(), longFrame.begin() + 1514));
+    EXPECT_EQ(walk.records[1].frame, Frame(1, 60));
+}
+
+TEST_F(HdCaptureTest, RecordsWithoutFrameBytesAreNotWritten) {
+    writer.ArmHdCapture(PathOf("s.tnw"));
+    ASSERT_EQ(writer.CreateHdCaptureFile(kMiB, 0), 1);
+    Bytes stampOnly = DriverRecord(0, 0);
+    writer.WriteHdRecord(stampOnly.data(), 8);
+    writer.WriteHdRecord(stampOnly.data(), 5);
+    writer.WriteHdRecord(nullptr, 100);
+    Write(1, 60);
+    writer.EndHdCaptureFile();
+    EXPECT_EQ(ReadBack(PathOf("s.tnw")).records.size(), 1u);
+    EXPECT_EQ(frames, 1u);
+}
+
+TEST_F(HdCaptureTest, OpenFailureRefusesTheStart) {
+    writer.ArmHdCapture(PathOf("no/such/folder.tnw"));
+    EXPECT_EQ(writer.CreateHdCaptureFile(kMiB, 0), 0);
+    EXPECT_FALSE(writer.IsHdCapture());
+    ASSERT_EQ(presenter.shown().size(), 1u);
+    EXPECT_EQ(presenter.shown()[0].text, msgbox::MessageText(msgbox::Severity::Error, 202));
+}
+
+// The process may write files only up to a size; writes beyond fail as on a full disk.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST_F(HdCaptureTest, HeaderWriteFailureFallsBackToMemoryAndDeletesTheFile) {
+    writer.ArmHdCapture(PathOf("h.tnw"));
+    {
+        FileSizeLimit limit(16);
+        EXPECT_EQ(writer.CreateHdCaptureFile(kMiB, 1), 1);
+    }
+    EXPECT_FALSE(writer.IsHdCapture());
+    EXPECT_FALSE(writer.IsHdFileOpen());
+    EXPECT_TRUE(writer.HdFileNames().empty());
+    EXPECT_FALSE(std::filesystem::exists(PathOf("h.tnw")));
+    ASSERT_EQ(presenter.shown().size(), 1u);
+    EXPECT_EQ(presenter.shown()[0].text, msgbox::MessageText(msgbox::Severity::Error, 203));
+}
+
+TEST_F(HdCaptureTest, DeviceIsRefusedAsCaptureFile) {
+    writer.ArmHdCapture("/dev/null");
+    EXPECT_EQ(writer.CreateHdCaptureFile(kMiB, 0), 0);
+    EXPECT_TRUE(writer.HdFileNames().empty());
+    writer.DeleteHdCaptureFiles();
+    EXPECT_TRUE(std::filesystem::exists("/dev/null"));
+    ASSERT_EQ(presenter.shown().size(), 1u);
+    EXPECT_EQ(presenter.shown()[0].text, msgbox::MessageText(msgbox::Severity::Error, 203));
+}
+
+TEST_F(HdCaptureTest, FailedWriteStopsTheDiskCaptureCountsOnlyWhatWasWrittenAndIsReported) {
+    writer.ArmHdCapture(PathOf("full.tnw"));
+    ASSERT_EQ(writer.CreateHdCaptureFile(1024 * kMiB, 0), 1);
+    {
+        FileSizeLimit limit(600 * 1024);
+        for (uint32_t i = 0; i < 1000; ++i)
+            Write(i, 1514);
+    }
+    EXPECT_FALSE(writer.IsHdFileOpen());
+    ASSERT_EQ(failures.size(), 1u);
+    Write(1000, 1514);  // nothing more is written once the file is closed
+    EXPECT_TRUE(presenter.shown().empty());
+
+    core::FileMessage shown = writer.EndHdCaptureFile();
+    EXPECT_EQ(shown, failures[0]);
+    ASSERT_EQ(presenter.shown().size(), 1u);
+
+    core::CaptureFileReader reader;
+    ASSERT_EQ(reader.Open(PathOf("full.tnw")), 1);
+    Walk walk = WalkAll(reader);
+    EXPECT_EQ(walk.status, core::RecordStatus::Damaged);
+    EXPECT_EQ(walk.records.size(), frames.load());
+    EXPECT_EQ(bytes, frames * 1514);
+    EXPECT_GT(frames, 300u);
+    EXPECT_LT(frames, 1000u);
+}
+
+TEST_F(HdCaptureTest, StopWaitsForTheWriterAndLaterWritesFindTheFileClosed) {
+    for (uint32_t cyclic : {0u, 1u}) {
+        SCOPED_TRACE(cyclic);
+        std::string path = PathOf(cyclic ? "race-ring.tnw" : "race.tnw");
+        writer.ArmHdCapture(path);
+        frames = 0;
+        ASSERT_EQ(writer.CreateHdCaptureFile(1024 * kMiB, cyclic), 1);
+        std::atomic<bool> started{false}, stop{false};
+        std::thread capture([&] {
+            for (uint32_t i = 0; !stop; ++i) {
+                Write(i, 64 + i % 200);
+                if (i == 1000)
+                    started = true;
+                if (i % 64 == 0)
+                    writer.FlushHdRecords();
+            }
+        });
+        while (!started)
+            std::this_thread::yield();
+        writer.SetHdCapture(false);
+        writer.EndHdCaptureFile();
+        uint64_t counted = frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        stop = true;
+        capture.join();
+        EXPECT_EQ(frames, counted);
+        Walk walk = ReadBack(path);
+        EXPECT_EQ(walk.status, core::RecordStatus::End);
+        EXPECT_EQ(walk.records.size(), counted);
+    }
+    EXPECT_TRUE(presenter.shown().empty());
+}
+
+}  // namespace
