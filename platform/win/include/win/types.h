@@ -23,4 +23,7 @@ using HWND = WindowHandleTag*;
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
 
+// The longest path Win32 code makes room for, terminator included.
+constexpr DWORD MAX_PATH = 260;
+
 }  // namespace win

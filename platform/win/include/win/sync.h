@@ -1,0 +1,84 @@
+#pragma once
+
+#include <chrono>
+#include <mutex>
+#include <optional>
+
+#include "tw/export.h"
+#include "win/handle.h"
+#include "win/types.h"
+
+// Events, waits, critical sections, the named single-instance mutex and Sleep. Failures set the
+// last error.
+namespace win {
+
+constexpr DWORD INFINITE = 0xFFFFFFFF;
+constexpr DWORD WAIT_OBJECT_0 = 0x00000000;
+constexpr DWORD WAIT_ABANDONED = 0x00000080;
+constexpr DWORD WAIT_TIMEOUT = 0x00000102;
+constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
+
+// A kernel object that WaitForSingleObject can wait on.
+class TW_API WaitableObject : public KernelObject {
+  public:
+    // Blocks until the object is signalled (taking the signal where the kind does so) or the
+    // timeout passes (none: no limit); false on timeout.
+    virtual bool wait(std::optional<std::chrono::milliseconds> timeout) = 0;
+};
+
+// Unnamed events only (a name fails with ERROR_NOT_SUPPORTED). An auto-reset event releases
+// exactly one waiter per SetEvent and is then unsignalled again; a manual-reset event stays
+// signalled, releasing every waiter, until ResetEvent.
+TW_API HANDLE CreateEvent(LPSECURITY_ATTRIBUTES security, BOOL manualReset, BOOL initialState,
+                          const char* name);
+TW_API BOOL SetEvent(HANDLE event);
+TW_API BOOL ResetEvent(HANDLE event);
+
+// WAIT_OBJECT_0 when signalled, WAIT_TIMEOUT after `milliseconds` (INFINITE: no limit),
+// WAIT_FAILED with ERROR_INVALID_HANDLE for a handle that cannot be waited on.
+TW_API DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds);
+
+TW_API void Sleep(DWORD milliseconds);
+
+// A named mutex is a lock file in the user's runtime folder ($XDG_RUNTIME_DIR/tarnwick, else
+// /tmp/tarnwick-<uid>) held for the life of the handle, so it spans processes. When another
+// handle (in this or another process) holds the name, the call still returns a handle and the
+// last error is ERROR_ALREADY_EXISTS; otherwise the last error is ERROR_SUCCESS. Only named
+// mutexes exist here (no waits, no ReleaseMutex): they serve as single-instance guards. A name
+// holding '/' or '\' fails with ERROR_INVALID_NAME.
+TW_API HANDLE CreateMutex(LPSECURITY_ATTRIBUTES security, BOOL initialOwner, const char* name);
+
+// A re-entrant lock, usable with std::lock_guard and CriticalSectionLock.
+class CriticalSection {
+  public:
+    void lock() { mutex_.lock(); }
+    bool try_lock() { return mutex_.try_lock(); }
+    void unlock() { mutex_.unlock(); }
+
+  private:
+    std::recursive_mutex mutex_;
+};
+using CRITICAL_SECTION = CriticalSection;
+
+class CriticalSectionLock {
+  public:
+    explicit CriticalSectionLock(CriticalSection& section) : lock_(section) {}
+
+  private:
+    std::lock_guard<CriticalSection> lock_;
+};
+
+// The Win32 shape of the same; construction and destruction already do the first and last.
+inline void InitializeCriticalSection(CRITICAL_SECTION*) {}
+inline void DeleteCriticalSection(CRITICAL_SECTION*) {}
+inline void EnterCriticalSection(CRITICAL_SECTION* section) {
+    section->lock();
+}
+inline BOOL TryEnterCriticalSection(CRITICAL_SECTION* section) {
+    return section->try_lock() ? TRUE : FALSE;
+}
+inline void LeaveCriticalSection(CRITICAL_SECTION* section) {
+    section->unlock();
+}
+
+}  // namespace win

@@ -1,0 +1,176 @@
+#include "win/sync.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "win/thread.h"
+
+namespace {
+
+using namespace win;
+using namespace std::chrono_literals;
+
+// Polls until `done` holds or two seconds pass.
+template <typename Predicate>
+bool Eventually(Predicate done) {
+    for (int i = 0; i < 200 && !done(); ++i)
+        std::this_thread::sleep_for(10ms);
+    return done();
+}
+
+TEST(Events, AutoResetWakesExactlyOneWaiterPerSet) {
+    UniqueHandle event(CreateEvent(nullptr, FALSE, FALSE, nullptr));
+    ASSERT_TRUE(event);
+    std::atomic<int> woken{0};
+    std::vector<std::thread> waiters;
+    for (int i = 0; i < 3; ++i) {
+        waiters.emplace_back([&] {
+            if (WaitForSingleObject(event.get(), 5000) == WAIT_OBJECT_0)
+                ++woken;
+        });
+    }
+    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(SetEvent(event.get()));
+    ASSERT_TRUE(Eventually([&] { return woken == 1; }));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(woken, 1);
+    // An event is signalled or not: a second set before a waiter took the first is lost, as in
+    // Win32, so each set waits for its waiter.
+    SetEvent(event.get());
+    ASSERT_TRUE(Eventually([&] { return woken == 2; }));
+    SetEvent(event.get());
+    for (auto& waiter : waiters)
+        waiter.join();
+    EXPECT_EQ(woken, 3);
+    EXPECT_EQ(WaitForSingleObject(event.get(), 0), WAIT_TIMEOUT) << "each set was taken";
+}
+
+TEST(Events, ManualResetReleasesEveryWaiterUntilReset) {
+    UniqueHandle event(CreateEvent(nullptr, TRUE, FALSE, nullptr));
+    std::atomic<int> woken{0};
+    std::vector<std::thread> waiters;
+    for (int i = 0; i < 3; ++i) {
+        waiters.emplace_back([&] {
+            if (WaitForSingleObject(event.get(), INFINITE) == WAIT_OBJECT_0)
+                ++woken;
+        });
+    }
+    SetEvent(event.get());
+    for (auto& waiter : waiters)
+        waiter.join();
+    EXPECT_EQ(woken, 3);
+    EXPECT_EQ(WaitForSingleObject(event.get(), 0), WAIT_OBJECT_0);
+    ResetEvent(event.get());
+    EXPECT_EQ(WaitForSingleObject(event.get(), 0), WAIT_TIMEOUT);
+
+    UniqueHandle initiallySet(CreateEvent(nullptr, FALSE, TRUE, nullptr));
+    EXPECT_EQ(WaitForSingleObject(initiallySet.get(), 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(initiallySet.get(), 0), WAIT_TIMEOUT);
+}
+
+TEST(Events, WaitTimesOutAndRefusesWhatCannotBeWaitedOn) {
+    UniqueHandle event(CreateEvent(nullptr, FALSE, FALSE, nullptr));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(WaitForSingleObject(event.get(), 30), WAIT_TIMEOUT);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 30ms);
+
+    EXPECT_EQ(WaitForSingleObject(nullptr, 0), WAIT_FAILED);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    UniqueHandle mutex(CreateMutex(nullptr, TRUE, ("tw-wait-" + std::to_string(getpid())).c_str()));
+    EXPECT_EQ(WaitForSingleObject(mutex.get(), 0), WAIT_FAILED);
+    EXPECT_FALSE(SetEvent(mutex.get())) << "a mutex is not an event";
+    EXPECT_EQ(CreateEvent(nullptr, FALSE, FALSE, "named"), nullptr);
+}
+
+TEST(Threads, HandleIsSignalledWhenTheThreadEnds) {
+    UniqueHandle release(CreateEvent(nullptr, TRUE, FALSE, nullptr));
+    struct Context {
+        HANDLE release;
+        std::atomic<DWORD> seenId{0};
+    } context{release.get()};
+    DWORD threadId = 0;
+    UniqueHandle thread(CreateThread(
+        nullptr, 0,
+        [](void* parameter) -> DWORD {
+            auto* context = static_cast<Context*>(parameter);
+            context->seenId = GetCurrentThreadId();
+            WaitForSingleObject(context->release, INFINITE);
+            return 7;
+        },
+        &context, 0, &threadId));
+    ASSERT_TRUE(thread);
+    EXPECT_TRUE(SetThreadPriority(thread.get(), THREAD_PRIORITY_HIGHEST));
+    EXPECT_EQ(GetThreadPriority(thread.get()), THREAD_PRIORITY_HIGHEST);
+
+    DWORD exitCode = 0;
+    EXPECT_EQ(WaitForSingleObject(thread.get(), 20), WAIT_TIMEOUT);
+    ASSERT_TRUE(GetExitCodeThread(thread.get(), &exitCode));
+    EXPECT_EQ(exitCode, STILL_ACTIVE);
+
+    SetEvent(release.get());
+    EXPECT_EQ(WaitForSingleObject(thread.get(), INFINITE), WAIT_OBJECT_0);
+    ASSERT_TRUE(GetExitCodeThread(thread.get(), &exitCode));
+    EXPECT_EQ(exitCode, 7u);
+    EXPECT_EQ(context.seenId, threadId);
+    EXPECT_NE(GetCurrentThreadId(), threadId);
+
+    // Closing the handle of a running thread leaves the thread alone.
+    std::atomic<bool> ran{false};
+    CloseHandle(StartThread([&] {
+        std::this_thread::sleep_for(20ms);
+        ran = true;
+        return DWORD{0};
+    }));
+    EXPECT_TRUE(Eventually([&] { return ran.load(); }));
+}
+
+TEST(NamedMutex, SecondHolderHearsAlreadyExists) {
+    const std::string name = "tw-single-" + std::to_string(getpid());
+    SetLastError(ERROR_MORE_DATA);
+    UniqueHandle first(CreateMutex(nullptr, TRUE, name.c_str()));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+
+    UniqueHandle second(CreateMutex(nullptr, TRUE, name.c_str()));
+    ASSERT_TRUE(second) << "the existing mutex is still handed out";
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    second.reset();
+    first.reset();
+
+    UniqueHandle again(CreateMutex(nullptr, TRUE, name.c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS) << "the name is free once its holder closed it";
+
+    for (const char* bad : {"", "a/b", "a\\b", ".."}) {
+        EXPECT_EQ(CreateMutex(nullptr, TRUE, bad), nullptr) << bad;
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME) << bad;
+    }
+}
+
+TEST(CriticalSection, ReentersOnItsThreadAndExcludesOthers) {
+    CRITICAL_SECTION section;
+    InitializeCriticalSection(&section);
+    EnterCriticalSection(&section);
+    {
+        CriticalSectionLock again(section);
+        bool otherGotIt = true;
+        std::thread([&] { otherGotIt = TryEnterCriticalSection(&section); }).join();
+        EXPECT_FALSE(otherGotIt);
+    }
+    LeaveCriticalSection(&section);
+    bool otherGotIt = false;
+    std::thread([&] {
+        otherGotIt = TryEnterCriticalSection(&section);
+        if (otherGotIt)
+            LeaveCriticalSection(&section);
+    }).join();
+    EXPECT_TRUE(otherGotIt);
+    DeleteCriticalSection(&section);
+}
+
+}  // namespace
