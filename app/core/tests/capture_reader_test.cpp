@@ -224,10 +224,10 @@ void ExpectEveryPrefixReadsSoundly(const Bytes& file, const std::string& dirPath
     ASSERT_EQ(whole.Open(dirPath + "/whole.tnw"), 1);
     Walk complete = WalkAll(whole);
     ASSERT_EQ(complete.status, RecordStatus::End);
-    for (size_t cut = 0; cut < file.size(); ++cut) {
+    WriteFile(dirPath + "/cut.tnw", file);
+    for (size_t cut = file.size(); cut-- > 0;) {
         SCOPED_TRACE(cut);
-        Bytes prefix(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cut));
-        WriteFile(dirPath + "/cut.tnw", prefix);
+        std::filesystem::resize_file(dirPath + "/cut.tnw", cut);
         CaptureFileReader reader;
         if (!reader.OpenQuiet(dirPath + "/cut.tnw").number) {
             Walk walk = WalkAll(reader);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -83,7 +84,9 @@ FileMessage CaptureFileReader::OpenQuiet(const std::string& path) {
     }
 
     try {
-        impl_->buffer.resize(kReadBufferSize);
+        // No record is longer than the file, so a small file needs no more than its size.
+        impl_->buffer.resize(
+            static_cast<size_t>(std::min<uint64_t>(kReadBufferSize, info.fileSize)));
     } catch (const std::bad_alloc&) {
         return ErrorMessage(101);
     }
