@@ -58,4 +58,25 @@ TEST_F(AliasConcurrency, LookupsSeeWholeEntriesWhileTheListChanges) {
     EXPECT_EQ(wrong.load(), 0);
 }
 
+// Reloading swaps the list in one step: an alias that the file holds is never missing meanwhile.
+TEST_F(AliasConcurrency, ReloadNeverShowsAnEmptyList) {
+    writeInfo("~Port.inf", "SORT=0\r\n80\r\nweb\r\n443\r\nsecure\r\n");
+    ASSERT_EQ(LoadPortInfo(), 1);
+    std::atomic<bool> stop{false};
+    std::atomic<int> missed{0};
+    std::thread reader([&] {
+        char out[ALIAS_NAME_BUFFER_SIZE];
+        while (!stop.load()) {
+            if (PortToNickName(443, out) != 1)
+                ++missed;
+        }
+    });
+    for (int round = 0; round < 200; ++round)
+        ASSERT_EQ(Aliases().ports.reload(), 1);
+    stop = true;
+    reader.join();
+    EXPECT_EQ(missed.load(), 0);
+    EXPECT_EQ(GetPortCnt(), 2);
+}
+
 }  // namespace

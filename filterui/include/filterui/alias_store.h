@@ -151,7 +151,8 @@ class TW_API AliasList {
 
     // Appends the entries of the list's file (info folder) and sets the header.
     int load();
-    // Empties the list, then loads it: throws away unconfirmed edits.
+    // Empties the list and loads it in one step (lookups never see it empty on the way): throws
+    // away unconfirmed edits.
     int reload();
     // Appends the file's entries; the header line goes to `header` (8 bytes, when given), not to
     // the list. A missing file gives 1 and changes nothing.
@@ -164,6 +165,9 @@ class TW_API AliasList {
     using Index = std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>>;
     static constexpr std::size_t kKeyCount = std::is_same_v<Entry, ProtocolAlias> ? 3 : 2;
 
+    int readInto(bool replace, bool keepHeader, char* header);
+    void appendLocked(const std::vector<Entry>& entries);
+    void clearLocked();
     void indexEntry(std::size_t position);
     void rebuildIndexes();
 

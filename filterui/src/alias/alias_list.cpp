@@ -83,13 +83,18 @@ void AliasList<Entry>::add(const Entry& entry) {
 }
 
 template <typename Entry>
-void AliasList<Entry>::append(const std::vector<Entry>& entries) {
-    std::unique_lock lock(mutex_);
+void AliasList<Entry>::appendLocked(const std::vector<Entry>& entries) {
     entries_.reserve(entries_.size() + entries.size());
     for (const Entry& entry : entries) {
         entries_.push_back(entry);
         indexEntry(entries_.size() - 1);
     }
+}
+
+template <typename Entry>
+void AliasList<Entry>::append(const std::vector<Entry>& entries) {
+    std::unique_lock lock(mutex_);
+    appendLocked(entries);
 }
 
 template <typename Entry>
@@ -104,11 +109,16 @@ bool AliasList<Entry>::removeFirstEqual(const Entry& entry) {
 }
 
 template <typename Entry>
-void AliasList<Entry>::reset() {
-    std::unique_lock lock(mutex_);
+void AliasList<Entry>::clearLocked() {
     std::vector<Entry>().swap(entries_);
     for (Index& index : indexes_)
         Index().swap(index);
+}
+
+template <typename Entry>
+void AliasList<Entry>::reset() {
+    std::unique_lock lock(mutex_);
+    clearLocked();
 }
 
 template <typename Entry>
@@ -117,20 +127,30 @@ std::string AliasList<Entry>::header() const {
     return header_.str();
 }
 
-// Reads and parses without the lock, then appends in one step, so a lookup sees the list either
-// before or after the load. Messages are shown with no lock held.
+// Reads and parses without the lock, then changes the list and its header in one step, so a
+// lookup sees the list either before or after. Messages are shown with no lock held.
 template <typename Entry>
-int AliasList<Entry>::readFile(char* header) {
+int AliasList<Entry>::readInto(bool replace, bool keepHeader, char* header) {
     int failure = 0;
     try {
         const FileBytes file = ReadWholeFile(AliasPathsFor(EntryTraits<Entry>::kStem).file);
-        if (file.missing)
+        if (file.missing) {
+            if (replace)
+                reset();
             return 1;
+        }
         failure = file.error;
         if (!failure) {
             const auto parsed =
                 ParseAliasFile<Entry>(tw::FrameView(file.bytes.data(), file.bytes.size()));
-            append(parsed.entries);
+            {
+                std::unique_lock lock(mutex_);
+                if (replace)
+                    clearLocked();
+                appendLocked(parsed.entries);
+                if (keepHeader)
+                    header_ = parsed.header;
+            }
             if (header)
                 std::copy(parsed.header.bytes().begin(), parsed.header.bytes().end(), header);
             return 1;
@@ -146,24 +166,18 @@ int AliasList<Entry>::readFile(char* header) {
 }
 
 template <typename Entry>
+int AliasList<Entry>::readFile(char* header) {
+    return readInto(false, false, header);
+}
+
+template <typename Entry>
 int AliasList<Entry>::load() {
-    std::array<char, 8> header;
-    {
-        std::shared_lock lock(mutex_);
-        header = header_.bytes();
-    }
-    const int result = readFile(header.data());
-    if (result == 1) {
-        std::unique_lock lock(mutex_);
-        header_.assign(std::string_view(header.data(), header.size()));
-    }
-    return result;
+    return readInto(false, true, nullptr);
 }
 
 template <typename Entry>
 int AliasList<Entry>::reload() {
-    reset();
-    return load();
+    return readInto(true, true, nullptr);
 }
 
 template <typename Entry>
