@@ -4,6 +4,8 @@
 
 namespace win {
 
+WaitableObject::~WaitableObject() = default;
+
 DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) {
     auto waitable = LookupHandleAs<WaitableObject>(object);
     if (!waitable)

@@ -21,6 +21,7 @@ constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 // A kernel object that WaitForSingleObject can wait on.
 class TW_API WaitableObject : public KernelObject {
   public:
+    ~WaitableObject() override;
     // Blocks until the object is signalled (taking the signal where the kind does so) or the
     // timeout passes (none: no limit); false on timeout.
     virtual bool wait(std::optional<std::chrono::milliseconds> timeout) = 0;
