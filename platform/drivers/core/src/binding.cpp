@@ -1,0 +1,116 @@
+#include "drivers_core/binding.h"
+
+#include <algorithm>
+#include <array>
+
+#include "framebytes/reader.h"
+#include "win/error.h"
+
+namespace drivers {
+
+namespace {
+
+constexpr size_t kStampBytes = 8;
+
+void StoreLe32(uint8_t* out, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+}  // namespace
+
+Binding::Binding(std::shared_ptr<Adapter> adapter, std::unique_ptr<AdapterPort> port)
+    : adapter_(std::move(adapter)),
+      ownAddress_(adapter_->stationAddress()),
+      port_(std::move(port)) {}
+
+Binding::~Binding() {
+    close();
+}
+
+template <typename Call>
+win::DWORD Binding::guarded(Call&& call) {
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_)
+            return win::ERROR_INVALID_HANDLE;
+        ++active_;
+    }
+    const win::DWORD result = call();
+    std::lock_guard lock(mutex_);
+    if (--active_ == 0)
+        idle_.notify_all();
+    return result;
+}
+
+void Binding::close() {
+    std::unique_lock lock(mutex_);
+    closed_ = true;
+    idle_.wait(lock, [this] { return active_ == 0; });
+    port_.reset();
+}
+
+void Binding::countFrame(std::span<const uint8_t> frame, size_t fullLength) {
+    if (fullLength > kMaxTransmitFrame)
+        ++longFrames_;
+    if (fullLength >= kMinEthernetFrame)
+        return;
+    tw::FrameView view(frame.data(), frame.size());
+    StationAddress source{};
+    if (!view.copy(6, source.data(), source.size()) || source != ownAddress_)
+        ++shortFrames_;
+}
+
+win::DWORD Binding::readRecord(uint8_t* buffer, size_t size, StampForm form, size_t* length) {
+    return guarded([&]() -> win::DWORD {
+        *length = 0;
+        if (!buffer || size < kStampBytes)
+            return win::ERROR_INSUFFICIENT_BUFFER;
+        auto frame = port_->receive(buffer + kStampBytes, size - kStampBytes);
+        if (!frame)
+            return win::ERROR_SUCCESS;
+        countFrame({buffer + kStampBytes, frame->copied}, frame->length);
+        const StampWords words = FormatStamp(frame->stamp, form);
+        StoreLe32(buffer, words.high);
+        StoreLe32(buffer + 4, words.low);
+        *length = kStampBytes + frame->copied;
+        return win::ERROR_SUCCESS;
+    });
+}
+
+win::DWORD Binding::write(std::span<const uint8_t> frame) {
+    return guarded([&]() -> win::DWORD {
+        if (frame.empty() || frame.size() > kMaxTransmitFrame)
+            return win::ERROR_INVALID_PARAMETER;
+        return port_->transmit(frame) ? win::ERROR_SUCCESS : win::ERROR_GEN_FAILURE;
+    });
+}
+
+win::DWORD Binding::log(uint32_t* words, size_t count) {
+    return guarded([&]() -> win::DWORD {
+        const PortCounters counters = port_->counters();
+        std::array<uint32_t, 16> all;
+        all.fill(kNotKept);
+        all[0] = counters.packetLoss;
+        all[1] = counters.bufferUsed;
+        all[2] = counters.bufferPeak;
+        all[3] = counters.crcErrors;
+        all[4] = counters.alignmentErrors;
+        all[5] = counters.overrunErrors;
+        all[14] = longFrames_;
+        all[15] = shortFrames_;
+        std::copy_n(all.begin(), std::min(count, all.size()), words);
+        return win::ERROR_SUCCESS;
+    });
+}
+
+win::DWORD Binding::resetLog() {
+    return guarded([&]() -> win::DWORD {
+        port_->resetCounters();
+        longFrames_ = 0;
+        shortFrames_ = 0;
+        return win::ERROR_SUCCESS;
+    });
+}
+
+}  // namespace drivers

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+// What the drivers' core needs of a network adapter. The simulated segment is one kind; a real
+// interface is another. A driver opens a port on an adapter per binding and reads frames from it.
+namespace drivers {
+
+constexpr uint32_t kNotKept = 0xFFFFFFFF;
+constexpr size_t kMaxTransmitFrame = 1514;
+constexpr size_t kMinEthernetFrame = 60;
+
+using StationAddress = std::array<uint8_t, 6>;
+
+// When a frame arrived. A raw stamp is handed to the caller as it stands (the seconds-since-1970
+// form, or a test's chosen words); otherwise the driver writes the arrival time in its own form.
+struct FrameStamp {
+    int64_t unixMicros = 0;
+    bool raw = false;
+    uint32_t rawHigh = 0;
+    uint32_t rawLow = 0;
+};
+
+struct ReceivedFrame {
+    size_t length = 0;  // the frame's full length
+    size_t copied = 0;  // bytes put in the caller's buffer
+    FrameStamp stamp;
+};
+
+// Counters of one port; kNotKept where the adapter cannot keep one.
+struct PortCounters {
+    uint32_t packetLoss = kNotKept;
+    uint32_t bufferUsed = kNotKept;  // receive-buffer use in units of RcvBuf (1024 bytes)
+    uint32_t bufferPeak = kNotKept;
+    uint32_t crcErrors = kNotKept;
+    uint32_t alignmentErrors = kNotKept;
+    uint32_t overrunErrors = kNotKept;
+};
+
+// One open of an adapter with its own receive buffer. Calls may come from several threads.
+class AdapterPort {
+  public:
+    virtual ~AdapterPort() = default;
+    // Takes the oldest pending frame, copying at most `size` bytes of it; nothing pending: nullopt.
+    virtual std::optional<ReceivedFrame> receive(uint8_t* buffer, size_t size) = 0;
+    virtual bool transmit(std::span<const uint8_t> frame) = 0;
+    virtual PortCounters counters() const = 0;
+    virtual void resetCounters() = 0;
+};
+
+class Adapter {
+  public:
+    virtual ~Adapter() = default;
+    virtual std::string description() const = 0;
+    virtual StationAddress stationAddress() const = 0;
+    virtual uint32_t linkSpeed() const = 0;  // units of 100 bit/s
+    // A port whose receive buffer holds `rcvBufUnits` KB; nullptr when the adapter cannot open.
+    virtual std::unique_ptr<AdapterPort> open(uint32_t rcvBufUnits) = 0;
+};
+
+}  // namespace drivers

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "tw/export.h"
+
+// The stand-in's start-up: registers the capture drivers with the platform, builds the adapters
+// and describes them in the registry the way each Windows family has them. Runs once per process;
+// every later call returns at once.
+namespace drivers {
+
+TW_API void Boot();
+
+}  // namespace drivers

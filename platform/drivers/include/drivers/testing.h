@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "drivers/adapter.h"
+#include "tw/export.h"
+#include "win/types.h"
+
+// Controls of the stand-in for tests: a fresh machine, frames arriving from the wire, counters
+// and failing requests.
+namespace drivers {
+
+// Requests that can be made to fail.
+enum class Request {
+    OpenDevice,
+    GetVersion,
+    OpenAdapter,
+    CloseAdapter,
+    Read,
+    Write,
+    GetLog,
+    ResetLog,
+    BindingState,
+    GetDescription,
+    OidSet,
+    OidQuery,
+    kCount,
+};
+
+namespace testing {
+
+constexpr size_t kDefaultSimulatedAdapters = 2;
+
+// Stops the drivers, builds a new simulated segment and describes it in the current registry.
+// Handles opened before keep the old adapters.
+TW_API void Reboot(size_t simulatedAdapters = kDefaultSimulatedAdapters);
+
+TW_API size_t AdapterCount();
+TW_API StationAddress AdapterAddress(size_t adapter);
+
+// A frame reaches the adapter from the wire, as it stands (no padding); stamped now unless a
+// stamp is given. False when there is no such adapter.
+TW_API bool InjectFrame(size_t adapter, std::span<const uint8_t> frame);
+TW_API bool InjectFrame(size_t adapter, std::span<const uint8_t> frame, const FrameStamp& stamp);
+// A stamp whose two words reach the caller unchanged.
+TW_API FrameStamp RawStamp(uint32_t high, uint32_t low);
+
+TW_API bool SetErrorCounters(size_t adapter, uint32_t crcErrors, uint32_t alignmentErrors,
+                             uint32_t overrunErrors);
+
+// The next `count` requests of the kind fail with `error`.
+TW_API void FailRequests(Request request, int count, win::DWORD error);
+TW_API void ClearFailures();
+
+// Sees every frame that reaches an adapter, like a second station listening on it.
+class TW_API WireTap {
+  public:
+    explicit WireTap(size_t adapter);
+    ~WireTap();
+    WireTap(const WireTap&) = delete;
+    WireTap& operator=(const WireTap&) = delete;
+
+    // The oldest frame not yet taken.
+    std::optional<std::vector<uint8_t>> next();
+
+  private:
+    std::unique_ptr<AdapterPort> port_;
+};
+
+}  // namespace testing
+}  // namespace drivers

@@ -1,0 +1,110 @@
+#include "registry/descriptions.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "drivers_core/adapter_names.h"
+#include "drivers_core/system_paths.h"
+#include "registry/registry_writer.h"
+#include "win/services.h"
+
+namespace drivers {
+
+namespace {
+
+constexpr char kEnumNetKey[] = "Enum\\Root\\Net";
+constexpr char kClassKey[] = "System\\CurrentControlSet\\Services\\Class";
+constexpr char kNt4Prefix[] = "SimNet";
+
+std::string ServiceKey(const std::string& name) {
+    return std::string(kServicesKey) + "\\" + name;
+}
+
+void DescribeWindows95(const std::vector<std::shared_ptr<Adapter>>& adapters) {
+    DeleteKeyTree(kEnumNetKey);
+    const std::string classNet = std::string(kClassKey) + "\\Net";
+    DeleteKeyTree(classNet);
+    RegistryWriter classKey(kClassKey, false);
+    for (size_t index = 0; index < adapters.size(); ++index) {
+        const std::string instance = ClassInstanceName(index);
+        const std::string description = adapters[index]->description();
+        const std::string enumKey = std::string(kEnumNetKey) + "\\" + instance;
+        {
+            RegistryWriter device(enumKey, true);
+            device.setText("Class", "Net");
+            device.setText("DeviceDesc", description);
+            device.setText("Driver", "Net\\" + instance);
+        }
+        RegistryWriter(enumKey + "\\Bindings", true).setText(("MSTCP\\" + instance).c_str(), "");
+        RegistryWriter driver(classNet + "\\" + instance, true);
+        driver.setText("DriverDesc", description);
+        driver.setText("DeviceVxDs", "simnet.vxd");
+    }
+}
+
+void DescribeWindowsNt4(const std::vector<std::shared_ptr<Adapter>>& adapters) {
+    for (const auto& name : SubkeyNames(kServicesKey))
+        if (name.rfind(kNt4Prefix, 0) == 0)
+            DeleteKeyTree(ServiceKey(name));
+    for (size_t index = 0; index < adapters.size(); ++index) {
+        const std::string key = ServiceKey(Nt4ServiceName(index));
+        {
+            RegistryWriter service(key, true);
+            service.setNumber("Type", win::SERVICE_KERNEL_DRIVER);
+            service.setNumber("Start", win::SERVICE_DEMAND_START);
+            service.setNumber("ErrorControl", win::SERVICE_ERROR_NORMAL);
+            service.setText("Group", "NDIS");
+            service.setText("DisplayName", adapters[index]->description());
+        }
+        RegistryWriter(key + "\\Linkage", true)
+            .setMultiText("Export", {AdapterName(Family::WindowsNT4, index)});
+    }
+}
+
+void DescribeWindows2000(const std::vector<std::shared_ptr<Adapter>>& adapters) {
+    const std::string linkage = std::string(kProtocolServiceKey) + "\\Linkage";
+    DeleteKeyTree(linkage);
+    std::vector<std::string> exports;
+    for (size_t index = 0; index < adapters.size(); ++index)
+        exports.push_back(AdapterName(Family::Windows2000, index));
+    RegistryWriter(linkage, true).setMultiText("Export", exports);
+}
+
+void WriteDriverFile(const std::filesystem::path& file) {
+    std::error_code error;
+    if (std::filesystem::exists(file, error))
+        return;
+    std::filesystem::create_directories(file.parent_path(), error);
+    std::ofstream(file, std::ios::binary) << "snare2000 packet capture protocol driver\n";
+}
+
+}  // namespace
+
+void InstallProtocolDriver() {
+    const std::string driverFile = SystemDirectory() + "\\drivers\\snare2000.sys";
+    {
+        RegistryWriter service(kProtocolServiceKey, false);
+        if (!service.hasValue("Type")) {
+            service.setNumber("Type", win::SERVICE_KERNEL_DRIVER);
+            service.setNumber("Start", win::SERVICE_DEMAND_START);
+            service.setNumber("ErrorControl", win::SERVICE_ERROR_NORMAL);
+            service.setText("Group", "PNP_TDI");
+            service.setText("DisplayName", "snare2000");
+            service.setText("ImagePath", driverFile, win::REG_EXPAND_SZ);
+        }
+    }
+    RegistryWriter parameters(std::string(kProtocolServiceKey) + "\\Parameters", false);
+    if (!parameters.hasValue("RcvBuf"))
+        parameters.setNumber("RcvBuf", kDefaultRcvBuf);
+    if (!SystemDirectory().empty())
+        WriteDriverFile(NativePath(driverFile));
+}
+
+void DescribeAdapters(const std::vector<std::shared_ptr<Adapter>>& adapters) {
+    DescribeWindows95(adapters);
+    DescribeWindowsNt4(adapters);
+    DescribeWindows2000(adapters);
+}
+
+}  // namespace drivers

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "drivers/adapter.h"
+
+// The registry as each Windows family has it for the machine's adapters, so that the capture
+// libraries find them with their own walks.
+namespace drivers {
+
+constexpr char kServicesKey[] = "SYSTEM\\CurrentControlSet\\Services";
+constexpr char kProtocolServiceKey[] = "SYSTEM\\CurrentControlSet\\Services\\snare2000";
+constexpr uint32_t kDefaultRcvBuf = 1000;
+
+// The snare2000 service as its setup leaves it: the service key, its Parameters with a default
+// RcvBuf, and the driver file in the system's drivers folder. Existing entries are kept.
+void InstallProtocolDriver();
+
+// The adapters' keys for all three families, replacing those of an earlier start-up. They are
+// volatile: they last for this run.
+void DescribeAdapters(const std::vector<std::shared_ptr<Adapter>>& adapters);
+
+}  // namespace drivers

@@ -1,0 +1,83 @@
+#include "drivers/testing.h"
+
+#include "core/faults.h"
+#include "core/machine.h"
+
+namespace drivers::testing {
+
+namespace {
+
+std::shared_ptr<SimulatedAdapter> Simulated(size_t adapter) {
+    auto segment = Machine::Instance().segment();
+    if (!segment || adapter >= segment->adapters().size())
+        return nullptr;
+    return segment->adapters()[adapter];
+}
+
+}  // namespace
+
+size_t AdapterCount() {
+    return Machine::Instance().adapterCount();
+}
+
+StationAddress AdapterAddress(size_t adapter) {
+    auto found = Machine::Instance().adapter(adapter);
+    return found ? found->stationAddress() : StationAddress{};
+}
+
+bool InjectFrame(size_t adapter, std::span<const uint8_t> frame) {
+    return InjectFrame(adapter, frame, StampNow());
+}
+
+bool InjectFrame(size_t adapter, std::span<const uint8_t> frame, const FrameStamp& stamp) {
+    auto simulated = Simulated(adapter);
+    if (!simulated)
+        return false;
+    simulated->deliver(frame, stamp);
+    return true;
+}
+
+FrameStamp RawStamp(uint32_t high, uint32_t low) {
+    FrameStamp stamp;
+    stamp.raw = true;
+    stamp.rawHigh = high;
+    stamp.rawLow = low;
+    return stamp;
+}
+
+bool SetErrorCounters(size_t adapter, uint32_t crcErrors, uint32_t alignmentErrors,
+                      uint32_t overrunErrors) {
+    auto simulated = Simulated(adapter);
+    if (!simulated)
+        return false;
+    simulated->setErrorCounters({crcErrors, alignmentErrors, overrunErrors});
+    return true;
+}
+
+void FailRequests(Request request, int count, win::DWORD error) {
+    drivers::FailRequests(request, count, error);
+}
+
+void ClearFailures() {
+    ClearRequestFailures();
+}
+
+WireTap::WireTap(size_t adapter) {
+    if (auto found = Machine::Instance().adapter(adapter))
+        port_ = found->open(1024);
+}
+
+WireTap::~WireTap() = default;
+
+std::optional<std::vector<uint8_t>> WireTap::next() {
+    if (!port_)
+        return std::nullopt;
+    std::vector<uint8_t> frame(65536);
+    auto received = port_->receive(frame.data(), frame.size());
+    if (!received)
+        return std::nullopt;
+    frame.resize(received->copied);
+    return frame;
+}
+
+}  // namespace drivers::testing

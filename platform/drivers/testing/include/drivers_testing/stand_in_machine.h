@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "win_testing/registry_sandbox.h"
+#include "win_testing/temp_dir.h"
+
+namespace drivers_testing {
+
+constexpr char kProductKey[] = "SOFTWARE\\Ostrel\\Tarnwick";
+
+// Sets an environment variable for its lifetime and puts the old value back.
+class ScopedEnvironment {
+  public:
+    ScopedEnvironment(const char* name, const char* value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+  private:
+    std::string name_;
+    std::optional<std::string> previous_;
+};
+
+// A machine of the chosen Windows ("95", "nt4", "2000"): an empty registry, an installation
+// folder whose bin holds the driver files, a system directory, the product key with InstallDir
+// and RcvBuf, and the stand-in rebooted with `adapters` simulated adapters.
+class StandInMachine {
+  public:
+    explicit StandInMachine(const char* os = "2000", size_t adapters = 2);
+    ~StandInMachine();
+    StandInMachine(const StandInMachine&) = delete;
+    StandInMachine& operator=(const StandInMachine&) = delete;
+
+    const std::filesystem::path& installDir() const { return install_.path(); }
+    std::filesystem::path binDir() const { return install_.path() / "bin"; }
+    std::filesystem::path systemDir() const { return install_.path() / "system"; }
+    std::filesystem::path protocolDriverFile() const;
+    const win_testing::RegistrySandbox& registry() const { return registry_; }
+
+  private:
+    win_testing::RegistrySandbox registry_;
+    win_testing::TempDir install_;
+    ScopedEnvironment os_;
+    ScopedEnvironment systemDir_;
+};
+
+}  // namespace drivers_testing
