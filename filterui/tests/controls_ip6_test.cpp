@@ -3,14 +3,22 @@
 #include <QTest>
 #include <array>
 #include <cctype>
+#include <utility>
+#include <vector>
 
 #include "controls_app.h"
 #include "filterui/controls/ip6_addr_edit.h"
 #include "ui/virtual_keys.h"
+#include "win/system.h"
 
 namespace {
 
 using tw::controls::Ip6AddrGroups;
+
+std::vector<std::pair<win::DWORD, win::DWORD>> g_beeps;
+void RecordBeep(win::DWORD frequency, win::DWORD duration) {
+    g_beeps.emplace_back(frequency, duration);
+}
 using Address = std::array<uint8_t, 16>;
 
 Address AddressOf(Ip6AddrGroups& groups) {
@@ -49,6 +57,15 @@ TEST(Ip6AddrEdit, TypedDigitsFillTheGroups) {
                       QPoint(edit.contentsRect().left() + edit.CellLeft(26) + 1, 5));
     EXPECT_EQ(edit.groups().current(), 5);
     EXPECT_EQ(edit.groups().group(2).value, 7);
+    // A fifth digit in the last, full group beeps at 400 Hz for 100 ms.
+    const win::BeepHandler previous = win::SetBeepHandler(RecordBeep);
+    g_beeps.clear();
+    QTest::keyClick(&edit, Qt::Key_End);
+    QTest::keyClicks(&edit, "ffff1");
+    win::SetBeepHandler(previous);
+    EXPECT_EQ(edit.groups().shownText(7), "FFFF");
+    EXPECT_EQ(g_beeps, (std::vector<std::pair<win::DWORD, win::DWORD>>{{400, 100}}));
+
     edit.Reset();
     EXPECT_EQ(edit.IsEmpty(), 1);
 }

@@ -1,11 +1,11 @@
 #include "controls/full_group_beep.h"
 
-#include <QApplication>
+#include "win/system.h"
 
 namespace tw::controls {
 
 void BeepFullGroup() {
-    QApplication::beep();
+    win::Beep(400, 100);
 }
 
 }  // namespace tw::controls

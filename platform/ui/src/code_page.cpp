@@ -5,11 +5,10 @@
 #include <cerrno>
 #include <string>
 
+#include "win/system.h"
+
 namespace ui {
 namespace {
-
-// Until the platform layer reports the code page, the stand-in's default is kept here alone.
-constexpr unsigned kDefaultAnsiCodePage = 932;
 
 std::string IconvName(unsigned codePage) {
     switch (codePage) {
@@ -69,7 +68,7 @@ class Converter {
 }  // namespace
 
 unsigned AnsiCodePage() {
-    return kDefaultAnsiCodePage;
+    return win::GetACP();
 }
 
 QString FromAnsi(std::string_view bytes) {

@@ -10,6 +10,7 @@
 #include "ui/file_dialog.h"
 #include "ui/presenter.h"
 #include "ui/window_handle.h"
+#include "win/system.h"
 #include "win/ui.h"
 
 namespace ui {
@@ -133,11 +134,19 @@ class QtPresenter : public win::Presenter {
     }
 };
 
+// The desktop has no tone of a chosen pitch; its own beep stands in, rung on the GUI thread.
+void QtBeep(win::DWORD, win::DWORD) {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app, [] { QApplication::beep(); }, Qt::QueuedConnection);
+}
+
 }  // namespace
 
 void InstallQtPresenter() {
     static QtPresenter presenter;
     win::SetPresenter(&presenter);
+    win::SetBeepHandler(QtBeep);
 }
 
 }  // namespace ui

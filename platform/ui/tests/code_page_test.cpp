@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <cstdlib>
 
 #include "main_app.h"
 #include "ui/code_page.h"
@@ -21,6 +22,14 @@ TEST(CodePage, BadBytesAndUnmappableCharactersAreReplaced) {
     EXPECT_EQ(ui::FromAnsi(std::string("A\x81", 2)), QString::fromUtf8("A\xef\xbf\xbd"));
     EXPECT_EQ(ui::ToAnsi(QString::fromUtf8("x\xe2\x82\xacy")), "x?y");  // the euro sign
     EXPECT_TRUE(ui::FromAnsi("").isEmpty());
+}
+
+TEST(CodePage, FollowsThePlatformCodePage) {
+    ::setenv("TARNWICK_ACP", "1252", 1);
+    EXPECT_EQ(ui::AnsiCodePage(), 1252u);
+    EXPECT_EQ(ui::FromAnsi("caf\xe9"), QString::fromUtf8("caf\xc3\xa9"));
+    ::unsetenv("TARNWICK_ACP");
+    EXPECT_EQ(ui::AnsiCodePage(), 932u);
 }
 
 TEST(Fonts, DesktopNamesMapToInstalledFamilies) {

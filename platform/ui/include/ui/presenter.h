@@ -4,8 +4,8 @@
 
 namespace ui {
 
-// Puts the Qt message boxes, file dialogs and event pump in place for the whole process; the
-// program calls it once its QApplication exists. Boxes and dialogs asked for from another
+// Puts the Qt message boxes, file dialogs, event pump and beep in place for the whole process;
+// the program calls it once its QApplication exists. Boxes and dialogs asked for from another
 // thread are shown on the GUI thread while the caller waits.
 TW_API void InstallQtPresenter();
 
