@@ -6,25 +6,37 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "filterui/alias.h"
+#include "win/error.h"
+#include "win/registry.h"
+#include "win_testing/registry_sandbox.h"
 #include "win_testing/scripted_presenter.h"
 #include "win_testing/temp_dir.h"
 
-// A scratch installation folder with info/ and tmp/, made the program's folder for the test,
+// A scratch installation folder with info/ and tmp/, named as InstallDir in a scratch registry,
 // with empty lists before and after.
 class AliasFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         std::filesystem::create_directories(root() / "info");
         std::filesystem::create_directories(root() / "tmp");
-        saved_ = std::filesystem::current_path();
-        std::filesystem::current_path(root());
+        SetInstallDir(root().string());
         ReleaseAll();
     }
-    void TearDown() override {
-        ReleaseAll();
-        std::filesystem::current_path(saved_);
+    void TearDown() override { ReleaseAll(); }
+
+    static void SetInstallDir(const std::string& folder) {
+        win::HKEY key = nullptr;
+        ASSERT_EQ(win::RegCreateKeyEx(win::HKEY_LOCAL_MACHINE, R"(SOFTWARE\Ostrel\Tarnwick)", 0,
+                                      nullptr, 0, win::KEY_SET_VALUE, nullptr, &key, nullptr),
+                  win::ERROR_SUCCESS);
+        EXPECT_EQ(win::RegSetValueEx(key, "InstallDir", 0, win::REG_SZ,
+                                     reinterpret_cast<const win::BYTE*>(folder.c_str()),
+                                     static_cast<win::DWORD>(folder.size() + 1)),
+                  win::ERROR_SUCCESS);
+        win::RegCloseKey(key);
     }
 
     static void ReleaseAll() {
@@ -54,7 +66,7 @@ class AliasFolderTest : public ::testing::Test {
         return texts;
     }
 
+    win_testing::RegistrySandbox registry_;
     win_testing::TempDir folder_;
     win_testing::ScriptedPresenter presenter_;
-    std::filesystem::path saved_;
 };

@@ -3,14 +3,19 @@
 #include <string>
 #include <system_error>
 
+#include "win/system.h"
+
 namespace tw::alias {
 namespace {
 
-// The installation folder. The program keeps it current for the whole run.
+// The installation folder; the current folder only when even that cannot be told.
 std::filesystem::path InstallFolder() {
+    const std::string folder = win::GetInstallDir();
+    if (!folder.empty())
+        return folder;
     std::error_code error;
-    auto folder = std::filesystem::current_path(error);
-    return error ? std::filesystem::path(".") : folder;
+    auto current = std::filesystem::current_path(error);
+    return error ? std::filesystem::path(".") : current;
 }
 
 }  // namespace
