@@ -47,8 +47,13 @@ function(tw_tests name)
     add_executable(${name}_tests ${srcs})
     target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
                                                      ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    if(arg_QT)
+        set(test_main tw_qt_test_main)
+    else()
+        set(test_main GTest::gtest_main)
+    endif()
     target_link_libraries(${name}_tests PRIVATE ${name} ${arg_LINKS} tw_testing
-                                                GTest::gtest GTest::gmock GTest::gtest_main)
+                                                GTest::gtest GTest::gmock ${test_main})
     target_compile_definitions(${name}_tests PRIVATE
         TW_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
         TW_BUILD_DIR="${CMAKE_BINARY_DIR}")

@@ -2,12 +2,7 @@
 
 #include <QApplication>
 
-// One QApplication for the whole test program, made on first use. It is never destroyed:
-// tearing it down among the exit handlers races Qt's own globals.
+// The test program's main makes the one QApplication before any test runs.
 inline QApplication& TestApp() {
-    static int argc = 1;
-    static char name[] = "platform_ui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
+    return *static_cast<QApplication*>(QApplication::instance());
 }
