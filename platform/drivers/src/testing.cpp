@@ -37,6 +37,11 @@ bool InjectFrame(size_t adapter, std::span<const uint8_t> frame, const FrameStam
     return true;
 }
 
+bool Transmit(size_t adapter, std::span<const uint8_t> frame) {
+    auto simulated = Simulated(adapter);
+    return simulated && simulated->transmitFrom(frame);
+}
+
 FrameStamp RawStamp(uint32_t high, uint32_t low) {
     FrameStamp stamp;
     stamp.raw = true;
@@ -56,6 +61,10 @@ bool SetErrorCounters(size_t adapter, uint32_t crcErrors, uint32_t alignmentErro
 
 void FailRequests(Request request, int count, win::DWORD error) {
     drivers::FailRequests(request, count, error);
+}
+
+void MisreportReads(int count, uint32_t length) {
+    drivers::MisreportReads(count, length);
 }
 
 void ClearFailures() {

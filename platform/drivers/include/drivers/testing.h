@@ -47,6 +47,9 @@ TW_API StationAddress AdapterAddress(size_t adapter);
 // stamp is given. False when there is no such adapter.
 TW_API bool InjectFrame(size_t adapter, std::span<const uint8_t> frame);
 TW_API bool InjectFrame(size_t adapter, std::span<const uint8_t> frame, const FrameStamp& stamp);
+// Another program sends a frame from the adapter onto the segment. False when there is no such
+// adapter or the frame cannot be sent.
+TW_API bool Transmit(size_t adapter, std::span<const uint8_t> frame);
 // A stamp whose two words reach the caller unchanged.
 TW_API FrameStamp RawStamp(uint32_t high, uint32_t low);
 
@@ -55,6 +58,9 @@ TW_API bool SetErrorCounters(size_t adapter, uint32_t crcErrors, uint32_t alignm
 
 // The next `count` requests of the kind fail with `error`.
 TW_API void FailRequests(Request request, int count, win::DWORD error);
+// The next `count` successful reads report `length` bytes whatever they delivered, as a faulty
+// driver might.
+TW_API void MisreportReads(int count, uint32_t length);
 TW_API void ClearFailures();
 
 // Sees every frame that reaches an adapter, like a second station listening on it.

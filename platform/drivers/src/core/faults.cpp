@@ -14,6 +14,8 @@ struct PendingFailure {
 
 std::mutex failuresMutex;
 std::array<PendingFailure, static_cast<size_t>(Request::kCount)> failures;
+int misreports = 0;
+uint32_t misreportedLength = 0;
 
 }  // namespace
 
@@ -25,6 +27,7 @@ void FailRequests(Request request, int count, win::DWORD error) {
 void ClearRequestFailures() {
     std::lock_guard lock(failuresMutex);
     failures = {};
+    misreports = 0;
 }
 
 bool TakeRequestFailure(Request request, win::DWORD* error) {
@@ -35,6 +38,20 @@ bool TakeRequestFailure(Request request, win::DWORD* error) {
     --pending.count;
     *error = pending.error;
     return true;
+}
+
+void MisreportReads(int count, uint32_t length) {
+    std::lock_guard lock(failuresMutex);
+    misreports = count;
+    misreportedLength = length;
+}
+
+uint32_t ReportedReadLength(uint32_t delivered) {
+    std::lock_guard lock(failuresMutex);
+    if (misreports <= 0)
+        return delivered;
+    --misreports;
+    return misreportedLength;
 }
 
 }  // namespace drivers

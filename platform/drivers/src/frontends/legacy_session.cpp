@@ -139,7 +139,8 @@ win::DWORD LegacySession::readRecord(const void* buffer, win::DWORD size) {
     size_t length = 0;
     const win::DWORD error = open->readRecord(static_cast<uint8_t*>(request.buffer), request.size,
                                               kind_.stampForm, &length);
-    *request.length = static_cast<uint32_t>(length);
+    if (error == win::ERROR_SUCCESS)
+        *request.length = ReportedReadLength(static_cast<uint32_t>(length));
     return error;
 }
 

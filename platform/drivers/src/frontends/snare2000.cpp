@@ -100,7 +100,8 @@ win::DWORD ProtocolAdapterFile::read(void* buffer, win::DWORD size, win::DWORD* 
     size_t length = 0;
     error =
         binding_->readRecord(static_cast<uint8_t*>(buffer), size, StampForm::AbsoluteDays, &length);
-    *read = static_cast<win::DWORD>(length);
+    if (error == win::ERROR_SUCCESS)
+        *read = ReportedReadLength(static_cast<win::DWORD>(length));
     return error;
 }
 

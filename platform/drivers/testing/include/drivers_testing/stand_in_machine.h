@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "win_testing/registry_sandbox.h"
 #include "win_testing/temp_dir.h"
@@ -24,6 +26,17 @@ class ScopedEnvironment {
     std::string name_;
     std::optional<std::string> previous_;
 };
+
+// Registry entries under HKEY_LOCAL_MACHINE, created with their keys, for building the keys a
+// test needs.
+void WriteMachineText(const std::string& key, const char* name, const std::string& value);
+void WriteMachineNumber(const std::string& key, const char* name, uint32_t value);
+void WriteMachineMultiText(const std::string& key, const char* name,
+                           const std::vector<std::string>& values);
+void CreateMachineKey(const std::string& key);
+// A REG_SZ value, or "<none>".
+std::string ReadMachineTextForTest(const std::string& key, const char* name);
+void DeleteMachineTree(const std::string& key);
 
 // A machine of the chosen Windows ("95", "nt4", "2000"): an empty registry, an installation
 // folder whose bin holds the driver files, a system directory, the product key with InstallDir
