@@ -1,0 +1,38 @@
+#include "core/aliases.h"
+
+#include <cstdio>
+
+#include "filterui/alias.h"
+
+namespace protodec {
+
+AddressText MacText(const MacAddress& mac) {
+    AddressText out;
+    std::snprintf(out.text.data(), out.text.size(), "%02X%02X%02X%02X%02X%02X", mac[0], mac[1],
+                  mac[2], mac[3], mac[4], mac[5]);
+    return out;
+}
+
+AddressText Ipv4Text(const Ipv4Address& address) {
+    AddressText out;
+    std::snprintf(out.text.data(), out.text.size(), "%u.%u.%u.%u", address[0], address[1],
+                  address[2], address[3]);
+    return out;
+}
+
+NickText StationNickText(const MacAddress& mac) {
+    char alias[ALIAS_NAME_BUFFER_SIZE] = {};
+    return StationToNickName(MacText(mac).c_str(), alias) == 1 ? NickText(alias) : NickText();
+}
+
+NickText Ipv4NickText(const Ipv4Address& address) {
+    char alias[ALIAS_NAME_BUFFER_SIZE] = {};
+    return IpStrToNickName(Ipv4Text(address).c_str(), alias) == 1 ? NickText(alias) : NickText();
+}
+
+NickText Ip6NickText(const char* addressText) {
+    char alias[ALIAS_IP6_BUFFER_SIZE] = {};
+    return Ip6StrToNickName(addressText, alias) == 1 ? NickText(alias) : NickText();
+}
+
+}  // namespace protodec

@@ -1,0 +1,159 @@
+#include "core/char_codes.h"
+
+#include <algorithm>
+
+#include "core/code_page.h"
+#include "protodec/decoder.h"
+
+namespace protodec {
+namespace {
+
+constexpr bool isPrintableAscii(uint8_t c) {
+    return c >= 0x20 && c <= 0x7E;
+}
+constexpr bool isHalfWidthKatakana(uint8_t c) {
+    return c >= 0xA1 && c <= 0xDF;
+}
+constexpr bool isSjisLead(uint8_t c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+constexpr bool isSjisTrail(uint8_t c) {
+    return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
+}
+constexpr bool isJisByte(uint8_t c) {
+    return c >= 0x21 && c <= 0x7E;
+}
+
+// Code page 037 bytes whose character is printable ASCII, with the exceptions of the display
+// table: '&', '`', '^', '[', ']', '{', '}' and '\' are shown as '.', and 0x6A (a broken bar)
+// as '^'.
+struct EbcdicRun {
+    uint8_t first;
+    const char* characters;
+};
+constexpr EbcdicRun kEbcdicRuns[] = {
+    {0x40, " "},          {0x4B, ".<(+|"},     {0x5A, "!$*);"},     {0x60, "-/"},
+    {0x6A, "^,%_>?"},     {0x7A, ":#@'=\""},   {0x81, "abcdefghi"}, {0x91, "jklmnopqr"},
+    {0xA1, "~stuvwxyz"},  {0xC1, "ABCDEFGHI"}, {0xD1, "JKLMNOPQR"}, {0xE2, "STUVWXYZ"},
+    {0xF0, "0123456789"},
+};
+
+constexpr std::array<char, 256> makeEbcdicTable() {
+    std::array<char, 256> table{};
+    for (auto& c : table)
+        c = '.';
+    for (const auto& run : kEbcdicRuns) {
+        for (size_t i = 0; run.characters[i]; ++i)
+            table[run.first + i] = run.characters[i];
+    }
+    return table;
+}
+
+void convertPairs(uint8_t* bytes, size_t length, void (*convertPair)(uint8_t&, uint8_t&)) {
+    for (size_t i = 0; i + 1 < length; i += 2)
+        convertPair(bytes[i], bytes[i + 1]);
+}
+
+void jisPair(uint8_t& first, uint8_t& second) {
+    if (!isJisByte(first) || !isJisByte(second) || !JisToSjis(first, second))
+        first = second = '.';
+}
+
+void eucPair(uint8_t& first, uint8_t& second) {
+    if (first <= 0xA0 || second <= 0xA0)
+        return;
+    first = static_cast<uint8_t>(first - 0x80);
+    second = static_cast<uint8_t>(second - 0x80);
+    if (!JisToSjis(first, second))
+        first = second = '.';
+}
+
+void unicodeText(uint8_t* bytes, size_t length) {
+    for (size_t i = 0; i + 1 < length; i += 2) {
+        const uint16_t unit = static_cast<uint16_t>(bytes[i] | bytes[i + 1] << 8);
+        uint8_t out[2] = {0, 0};
+        WideToAnsi(&unit, 1, out);
+        bytes[i] = out[0];
+        bytes[i + 1] = out[1];
+    }
+}
+
+}  // namespace
+
+const std::array<char, 256> EbcdicDisplayTable = makeEbcdicTable();
+
+void FilterSjisText(uint8_t* bytes, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        const uint8_t c = bytes[i];
+        if (isSjisLead(c)) {
+            if (i + 1 == length) {
+                bytes[i] = '.';
+            } else if (isSjisTrail(bytes[i + 1])) {
+                ++i;
+            } else {
+                bytes[i] = '.';
+                const uint8_t next = bytes[i + 1];
+                if (!isPrintableAscii(next) && !isHalfWidthKatakana(next))
+                    bytes[i + 1] = '.';
+                ++i;
+            }
+        } else if (!isPrintableAscii(c) && !isHalfWidthKatakana(c)) {
+            bytes[i] = '.';
+        }
+    }
+}
+
+bool JisToSjis(uint8_t& first, uint8_t& second) {
+    if (!isJisByte(first) || !isJisByte(second))
+        return false;
+    if (AnsiCodePage() != 932)
+        return true;
+    const uint8_t j1 = first, j2 = second;
+    unsigned s1 = ((j1 - 0x21u) >> 1) + 0x81u;
+    if (s1 > 0x9F)
+        s1 += 0x40;
+    unsigned s2;
+    if (j1 & 1)
+        s2 = j2 + (j2 >= 0x60 ? 0x20u : 0x1Fu);
+    else
+        s2 = j2 + 0x7Eu;
+    first = static_cast<uint8_t>(s1);
+    second = static_cast<uint8_t>(s2);
+    return true;
+}
+
+void ConvertDisplayText(uint8_t* bytes, size_t length, int charCode) {
+    switch (charCode) {
+        case CHARCODE_SJIS:
+            break;
+        case CHARCODE_JIS:
+            convertPairs(bytes, length, jisPair);
+            break;
+        case CHARCODE_UNICODE:
+            unicodeText(bytes, length);
+            break;
+        case CHARCODE_EUC:
+            convertPairs(bytes, length, eucPair);
+            break;
+        case CHARCODE_EBCDIC:
+            for (size_t i = 0; i < length; ++i)
+                bytes[i] = static_cast<uint8_t>(EbcdicDisplayTable[bytes[i]]);
+            return;
+        default:
+            for (size_t i = 0; i < length; ++i) {
+                if (!isPrintableAscii(bytes[i]))
+                    bytes[i] = '.';
+            }
+            return;
+    }
+    FilterSjisText(bytes, length);
+}
+
+const char* CharCodeName(int charCode) {
+    static constexpr const char* kNames[] = {" ASCII ",   " SJIS ", " JIS ",
+                                             " Unicode ", " EUC ",  " EBCDIC "};
+    return charCode >= CHARCODE_ASCII && charCode <= CHARCODE_EBCDIC ? kNames[charCode]
+                                                                     : kNames[CHARCODE_ASCII];
+}
+
+}  // namespace protodec

@@ -1,0 +1,30 @@
+#pragma once
+
+// Frame bytes rendered as display text in one of the six character codes. Decoders rarely call
+// these themselves: the hex lines and data dumps do.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace protodec {
+
+// EBCDIC byte to display character: code page 037 where that is printable ASCII, '.' else.
+extern const std::array<char, 256> EbcdicDisplayTable;
+
+// Keeps valid Shift-JIS pairs, printable ASCII and half-width katakana; every other byte
+// becomes '.'. In place.
+void FilterSjisText(uint8_t* bytes, size_t length);
+
+// Renders `length` bytes (a copy, never the frame) as text in `charCode`, in place. The
+// result has as many bytes as the input.
+void ConvertDisplayText(uint8_t* bytes, size_t length, int charCode);
+
+// A JIS X 0208 pair to Shift-JIS; false (pair unchanged) when either byte is outside
+// 0x21-0x7E. On a system whose multibyte code page is not 932 the pair is kept as it is.
+bool JisToSjis(uint8_t& first, uint8_t& second);
+
+// The name a data dump's banner shows for the code: " ASCII ", " SJIS ", ...
+const char* CharCodeName(int charCode);
+
+}  // namespace protodec

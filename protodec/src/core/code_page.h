@@ -1,0 +1,25 @@
+#pragma once
+
+// The system's ANSI code page, which the display texts are written in, and the conversion of
+// UTF-16 code units into it. Decoders need these only through ConvertDisplayText and
+// AddUnicodeFieldLines.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace protodec {
+
+// The ANSI (and multibyte) code page of the system.
+unsigned AnsiCodePage();
+
+// Converts UTF-16 code units into ANSI bytes with the code page of the moment: each unit gives
+// one or two bytes ('?' for a unit the code page cannot hold). Returns the bytes written, at
+// most 2 * count.
+size_t WideToAnsi(const uint16_t* units, size_t count, uint8_t* out);
+
+namespace testing {
+// Makes AnsiCodePage answer `codePage`; 0 goes back to the system's.
+void OverrideAnsiCodePage(unsigned codePage);
+}  // namespace testing
+
+}  // namespace protodec

@@ -1,0 +1,114 @@
+#include "core/line_makers.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "core/names.h"
+
+namespace protodec {
+namespace {
+
+constexpr size_t kBannerWidth = 75;
+constexpr size_t kTitleColumn = 3;
+
+bool addFormatted(DecodeContext& ctx, const LineAttrs& attrs, const char* format, va_list args) {
+    char* text = AllocDspText(ctx);
+    if (!text)
+        return false;
+    std::vsnprintf(text, DSP_TEXT_MAX + 1, format, args);
+    return AddDspLine(ctx, text, attrs);
+}
+
+}  // namespace
+
+char* AllocDspText(DecodeContext& ctx) {
+    return ctx.allocText();
+}
+
+bool AddDspLine(DecodeContext& ctx, char* text, const LineAttrs& attrs) {
+    return ctx.addLine(text, attrs);
+}
+
+bool AddLine(DecodeContext& ctx, const LineAttrs& attrs, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const bool made = addFormatted(ctx, attrs, format, args);
+    va_end(args);
+    return made;
+}
+
+bool AddSeparatorLine(DecodeContext& ctx) {
+    char* text = AllocDspText(ctx);
+    if (!text)
+        return false;
+    text[0] = '\0';
+    return AddDspLine(ctx, text, {DSP_SEPARATOR, DSP_SEPARATOR, kNoRange, 0, 0});
+}
+
+bool AddTitleLine(DecodeContext& ctx, const LineAttrs& attrs, const char* format, ...) {
+    char* text = AllocDspText(ctx);
+    if (!text)
+        return false;
+    // The title goes between two blanks from column 3; a title too long for the 75 dashes
+    // makes the line end at its closing blank.
+    char title[DSP_TEXT_MAX + 1];
+    va_list args;
+    va_start(args, format);
+    const int written = std::vsnprintf(title, sizeof title, format, args);
+    va_end(args);
+    const size_t length =
+        written < 0 ? 0 : std::min<size_t>(written, DSP_TEXT_MAX - kTitleColumn - 2);
+    std::memset(text, '-', kBannerWidth);
+    text[kTitleColumn] = ' ';
+    std::memcpy(text + kTitleColumn + 1, title, length);
+    const size_t closing = kTitleColumn + 1 + length;
+    text[closing] = ' ';
+    text[std::max(kBannerWidth, closing + 1)] = '\0';
+    return AddDspLine(ctx, text, attrs);
+}
+
+bool AddSourcePortLine(DecodeContext& ctx, const LineAttrs& attrs, uint16_t port, int ipProtocol) {
+    return AddLine(ctx, attrs, "[Source Port] %u %s", port,
+                   NickNameText(PortToName(port, ipProtocol)).c_str());
+}
+
+bool AddDestinationPortLine(DecodeContext& ctx, const LineAttrs& attrs, uint16_t port,
+                            int ipProtocol) {
+    return AddLine(ctx, attrs, "[Destination Port] %u %s", port,
+                   NickNameText(PortToName(port, ipProtocol)).c_str());
+}
+
+bool AddHeaderLengthLine(DecodeContext& ctx, const LineAttrs& attrs, uint32_t length) {
+    return AddLine(ctx, attrs, "[Header Length] %u (0x%.2X) byte(s)", length, length);
+}
+
+bool AddDataLengthLine(DecodeContext& ctx, const LineAttrs& attrs, uint16_t length) {
+    return AddLine(ctx, attrs, "[Data Length] %u (0x%.4X) byte(s)", length, length);
+}
+
+bool AddDataLength32Line(DecodeContext& ctx, const LineAttrs& attrs, uint32_t length) {
+    return AddLine(ctx, attrs, "[Data Length] %u (0x%.8X) byte(s)", length, length);
+}
+
+bool AddDataOffsetLine(DecodeContext& ctx, const LineAttrs& attrs, uint32_t offset) {
+    return AddLine(ctx, attrs, "[Data Offset] %u (0x%.4X) byte(s)", offset, offset);
+}
+
+bool AddIdLine(DecodeContext& ctx, const LineAttrs& attrs, uint16_t id) {
+    return AddLine(ctx, attrs, "[ID] %u (0x%.4X)", id, id);
+}
+
+bool AddSequenceNoLine(DecodeContext& ctx, const LineAttrs& attrs, uint16_t sequence) {
+    return AddLine(ctx, attrs, "[Sequence No] %u (0x%.4X)", sequence, sequence);
+}
+
+bool AddFrameLengthLine(DecodeContext& ctx, const LineAttrs& attrs, uint16_t length) {
+    LineAttrs colored = attrs;
+    colored.colorA = kYellow;
+    colored.colorB = kGrey;
+    return AddLine(ctx, colored, "[Frame Length] %u (0x%.4X) byte(s)", length, length);
+}
+
+}  // namespace protodec

@@ -1,0 +1,83 @@
+#pragma once
+
+// The shared line makers. Every protocol header is a separator line, a banner and field lines:
+//
+//     AddSeparatorLine(ctx);
+//     ctx.markInnermost();  // when the decoder is an innermost header
+//     if (!AddTitleLine(ctx, kUdpStyle.banner(ctx.at(0, 7)), "UDP Header [%u] --> [%u]", s, d))
+//         return;
+//     if (!AddLine(ctx, kUdpStyle.field(ctx.at(4, 5)), "[Length] %u", length))
+//         return;
+//
+// Each maker returns false when its line could not be made (out of memory, already reported
+// with error 101, or the call's line limit reached); a decoder whose own line fails stops
+// decoding the frame. Texts longer than 128 characters are cut. Positions in `ctx.at(...)`
+// count from the decoder's first byte; the makers that take a view (`run`) find the frame
+// offsets of its bytes themselves.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/decode_context.h"
+#include "core/styles.h"
+#include "framebytes/reader.h"
+
+namespace protodec {
+
+// The two steps every line goes through: a 129-byte text (nullptr when out of memory), then
+// the line record appended to the buffer.
+char* AllocDspText(DecodeContext& ctx);
+bool AddDspLine(DecodeContext& ctx, char* text, const LineAttrs& attrs);
+
+// One line with a printf-formatted text.
+bool AddLine(DecodeContext& ctx, const LineAttrs& attrs, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+// Empty text, image and level DSP_SEPARATOR, range and colours 0.
+bool AddSeparatorLine(DecodeContext& ctx);
+// Banner: "--- " title " " and dashes to 75 characters (titles up to 70 characters).
+bool AddTitleLine(DecodeContext& ctx, const LineAttrs& attrs, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+// "[Source Port] %u %s" / "[Destination Port] %u %s" with the port's name for the IP protocol
+// (6 TCP, 17 UDP) in parentheses.
+bool AddSourcePortLine(DecodeContext& ctx, const LineAttrs& attrs, uint16_t port, int ipProtocol);
+bool AddDestinationPortLine(DecodeContext& ctx, const LineAttrs& attrs, uint16_t port,
+                            int ipProtocol);
+bool AddHeaderLengthLine(DecodeContext& ctx, const LineAttrs& attrs, uint32_t length);
+bool AddDataLengthLine(DecodeContext& ctx, const LineAttrs& attrs, uint16_t length);
+bool AddDataLength32Line(DecodeContext& ctx, const LineAttrs& attrs, uint32_t length);
+bool AddDataOffsetLine(DecodeContext& ctx, const LineAttrs& attrs, uint32_t offset);
+bool AddIdLine(DecodeContext& ctx, const LineAttrs& attrs, uint16_t id);
+bool AddSequenceNoLine(DecodeContext& ctx, const LineAttrs& attrs, uint16_t sequence);
+// Image, level and range of `attrs`; the colours are always 4, 9.
+bool AddFrameLengthLine(DecodeContext& ctx, const LineAttrs& attrs, uint16_t length);
+
+// Hex lines of `run` with the image, level and colours of `attrs`, each line covering its own
+// bytes. Offsets in the lines count from the run's first byte.
+bool AddHexLines(DecodeContext& ctx, const tw::FrameView& run, const LineAttrs& attrs);
+// Separator, "[Data] %u (0x%.4X) byte(s) " banner with the character code's name, hex lines
+// (images 0 and 63, colours 1, 10). Nothing for an empty run.
+bool AddDataDump(DecodeContext& ctx, const tw::FrameView& run);
+// The same with another banner text written from column 3, e.g. "[IP Fragment Data] ...".
+bool AddLabelledDump(DecodeContext& ctx, const tw::FrameView& run, const char* label);
+// A dump without separator: banner with the image, level and colours of `banner`, hex lines
+// with its image + 63 and level + 1.
+bool AddDataBlock(DecodeContext& ctx, const tw::FrameView& run, const LineAttrs& banner);
+
+// Wrapped text fields: the label, then the text; every further line has blanks in place of
+// the label. Image, level and colours come from `attrs`, each line's range from its bytes.
+//
+// Characters of `run` up to a NUL or `count`; the NUL is counted in the last line's range.
+// Returns the characters before the NUL (or all taken). Nothing for a count of 0 or less.
+int AddTextFieldLines(DecodeContext& ctx, const LineAttrs& attrs, const char* label,
+                      const tw::FrameView& run, int count);
+// `count` characters as they stand; a NUL ends that line's visible text.
+bool AddCharFieldLines(DecodeContext& ctx, const LineAttrs& attrs, const char* label,
+                       const tw::FrameView& run, int count);
+// A UTF-16LE text of at most `count` bytes up to its 2-byte NUL, in the ANSI code page, at
+// most 20 lines. Returns the bytes shown, plus 2 when its terminator was found behind them.
+int AddUnicodeFieldLines(DecodeContext& ctx, const LineAttrs& attrs, const char* label,
+                         const tw::FrameView& run, int count);
+
+}  // namespace protodec

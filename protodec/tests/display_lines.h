@@ -1,0 +1,97 @@
+#pragma once
+
+// Display lines as plain values, for comparing what the decoder made with what a test expects.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "frames.h"
+#include "protodec/decoder.h"
+
+namespace display {
+
+struct Line {
+    std::string text;
+    uint32_t image = 0;
+    uint32_t level = 0;
+    int32_t first = 0;
+    int32_t last = 0;
+    uint32_t colorA = 0;
+    uint32_t colorB = 0;
+    friend bool operator==(const Line&, const Line&) = default;
+};
+
+inline void PrintTo(const Line& line, std::ostream* out) {
+    *out << '"' << line.text << "\" image " << line.image << " level " << line.level << " bytes "
+         << line.first << '-' << line.last << " colours " << line.colorA << ',' << line.colorB;
+}
+
+// A DspBuffer that frees its lines when it goes.
+class Buffer {
+  public:
+    Buffer() = default;
+    ~Buffer() { DelDspBuffer(&buffer_); }
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+
+    DspBuffer* get() { return &buffer_; }
+    std::vector<Line> lines() const {
+        std::vector<Line> out;
+        for (int i = 0; i < buffer_.count; ++i) {
+            const DspLine& l = *buffer_.lines[i];
+            out.push_back({l.text, l.image, l.level, l.firstByte, l.lastByte, l.colorA, l.colorB});
+        }
+        return out;
+    }
+
+  private:
+    DspBuffer buffer_{};
+};
+
+struct Analysis {
+    int result = 0;
+    std::vector<Line> lines;
+};
+
+inline Analysis Analyze(const frames::Bytes& frame, uint32_t timeHigh = 0, uint32_t timeLow = 0,
+                        int charCode = CHARCODE_ASCII) {
+    Buffer buffer;
+    Analysis out;
+    out.result = AnalyzeOutput(buffer.get(), frame.data(), static_cast<int>(frame.size()), timeHigh,
+                               timeLow, charCode);
+    out.lines = buffer.lines();
+    return out;
+}
+
+inline std::vector<Line> Hex(const frames::Bytes& frame, int charCode = CHARCODE_ASCII) {
+    Buffer buffer;
+    HexOutput(buffer.get(), frame.data(), static_cast<int>(frame.size()), charCode);
+    return buffer.lines();
+}
+
+// A banner as AddTitleLine makes it: "--- title " and dashes to 75 characters.
+inline std::string Banner(const std::string& title) {
+    std::string text = "--- " + title + " ";
+    if (text.size() < 75)
+        text.append(75 - text.size(), '-');
+    return text;
+}
+
+inline Line Separator() {
+    return {"", DSP_SEPARATOR, DSP_SEPARATOR, 0, 0, 0, 0};
+}
+
+// The lines from the first one whose text starts with `prefix` on (all lines when none does).
+inline std::vector<Line> From(const std::vector<Line>& lines, const std::string& prefix) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].text.rfind(prefix, 0) == 0)
+            return {lines.begin() + static_cast<long>(i), lines.end()};
+    }
+    return lines;
+}
+
+}  // namespace display
