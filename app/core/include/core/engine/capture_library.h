@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "capture/driver_interface.h"
+#include "win/module.h"
+
+namespace core {
+
+// The loaded capture-driver interface library and its fourteen bound exports, in binding order.
+struct CaptureProcs {
+    win::HMODULE m_hCaptureLib = nullptr;
+    LoadDriverProc m_pfnLoadDriver = nullptr;
+    UnloadDriverProc m_pfnUnloadDriver = nullptr;
+    SubProNameProc m_pfnSubProName = nullptr;
+    CheckDrverConsistencyProc m_pfnCheckDrverConsistency = nullptr;
+    DriverGetParaProc m_pfnDriverGetPara = nullptr;
+    DriverOpenAdapterProc m_pfnDriverOpenAdapter = nullptr;
+    DriverCloseAdapterProc m_pfnDriverCloseAdapter = nullptr;
+    DriverSetParaProc m_pfnDriverSetPara = nullptr;
+    DriverGetAdapterInfoProc m_pfnDriverGetAdapterInfo = nullptr;
+    DriverGetDriverVersionProc m_pfnDriverGetDriverVersion = nullptr;
+    DriverGetAdapterNamesProc m_pfnDriverGetAdapterNames = nullptr;
+    DriverGetLogProc m_pfnDriverGetLog = nullptr;
+    DriverReadAdapterProc m_pfnDriverReadAdapter = nullptr;
+    DriverWriteAdapterProc m_pfnDriverWriteAdapter = nullptr;
+};
+
+// The library chosen for this Windows; unloads it when it ends.
+struct CaptureLibrary : CaptureProcs {
+    CaptureLibrary() = default;
+    ~CaptureLibrary();
+    CaptureLibrary(const CaptureLibrary&) = delete;
+    CaptureLibrary& operator=(const CaptureLibrary&) = delete;
+
+    void Unload();
+};
+
+// OsKind of the running Windows: 1 for the 95 family; for NT, 3 from major version 5 and 2
+// below; 0 for anything else.
+int GetOsKind();
+
+// Chooses the library by the Windows version (grab95 for the 95 family, grabnt for NT 4,
+// grab2k for NT 5), loads it from the bin folder below `installDir` and binds the fourteen
+// exports by name, in order. 0 when there is no library for this Windows, it does not load, or
+// an export is missing (those bound so far stay set). `osKind` is set once the library is chosen.
+int BindCaptureLibrary(CaptureLibrary& library, const std::string& installDir, int& osKind);
+
+}  // namespace core

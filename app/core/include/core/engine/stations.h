@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "netutil/time_fields.h"
+
+namespace core {
+
+// One station (MAC address) seen by the capture thread. Counters are split by direction: the
+// source's sent counters, the destination's received counters.
+struct StationRecord {
+    uint8_t mac[6];
+    uint8_t ipv4[4];   // first IPv4 source address seen from it; 0.0.0.0 while none
+    uint8_t ipv6[16];  // first IPv6 source address; zero while none
+    uint64_t framesSent;
+    uint64_t framesReceived;
+    uint64_t bytesSent;
+    uint64_t bytesReceived;
+    uint64_t broadcastsSent;
+    uint64_t multicastsSent;
+    TimeFields txStart;
+    TimeFields lastTx;
+    TimeFields rxStart;
+    TimeFields lastRx;
+};
+
+// Identifies a station in messages to windows: ids are never reused, so a window that gets the
+// id of a station that Reset has freed finds nothing instead of freed memory.
+using StationId = uint64_t;
+
+// The station list in order of first sight, with a hash index by address so that finding or
+// adding a station costs O(1) whatever the number of stations. Records keep their address
+// until Clear. Not locked: the owner holds the global lock.
+class StationList {
+  public:
+    StationList();
+    ~StationList();
+    StationList(const StationList&) = delete;
+    StationList& operator=(const StationList&) = delete;
+
+    StationRecord* Find(const uint8_t mac[6]) const;
+    // A found record with isNew 0, else a new zeroed record at the tail with isNew 1; nullptr
+    // when memory is short.
+    StationRecord* FindOrAdd(const uint8_t mac[6], int& isNew);
+
+    size_t size() const { return records_.size(); }
+    StationRecord& at(size_t index) const { return *records_[index]; }
+    StationId IdAt(size_t index) const { return firstId_ + index; }
+    // The record with this id, nullptr when it was freed.
+    StationRecord* FindById(StationId id) const;
+
+    void Clear();
+
+  private:
+    struct Slot {
+        uint64_t key;
+        uint32_t index;
+    };
+
+    size_t SlotOf(uint64_t key) const;
+    bool Grow();
+
+    std::vector<std::unique_ptr<StationRecord>> records_;
+    std::vector<Slot> slots_;  // open addressing, linear probing, at most half full
+    StationId firstId_ = 1;
+};
+
+}  // namespace core

@@ -1,0 +1,228 @@
+#include "core/engine/capture_engine.h"
+
+#include <cstring>
+#include <new>
+
+#include "adapter_lease.h"
+#include "core/engine/counters.h"
+#include "netutil/filter_match.h"
+#include "win/sync.h"
+
+namespace core {
+namespace {
+
+constexpr uint32_t kReadBufferSize = 1600;
+
+void DecodeCondition(const FilterSettings& filter, DecodedFilter& decoded, bool& active) {
+    FilDecode(&decoded, &filter);
+    active = CheckFiltering(&decoded) == 1;
+}
+
+}  // namespace
+
+std::unique_ptr<PacketEntry> NewPacketEntry(const PacketCheckInfo& info, PacketTime time,
+                                            const uint8_t* frame, uint32_t length) {
+    auto entry = std::unique_ptr<PacketEntry>(new (std::nothrow) PacketEntry);
+    if (!entry)
+        return nullptr;
+    entry->info.reset(new (std::nothrow) PacketCheckInfo(info));
+    entry->frame.reset(new (std::nothrow) uint8_t[length ? length : 1]);
+    if (!entry->info || !entry->frame)
+        return nullptr;
+    if (length)
+        std::memcpy(entry->frame.get(), frame, length);
+    entry->time = time;
+    entry->length = length;
+    entry->frameCapacity = length;
+    return entry;
+}
+
+CaptureEngine::CaptureEngine(MessagePoster* poster)
+    : m_Stats(*new NetworkStatistics{}),
+      m_HdWriter(
+          [this](uint64_t frames, uint64_t bytes) { CountHdRecords(frames, bytes); },
+          [this](FileMessage) { Post(m_hCaptureView.load(), WM_COMMAND, IDC_START_CAPTURE, 0); }),
+      poster_(poster),
+      stats_(&m_Stats),
+      m_pCaptureFilter(std::make_unique<FilterSettings>()),
+      readBuffer_(new uint8_t[kReadBufferSize]) {
+    ResetFilter(m_pCaptureFilter.get());
+    DecodeCondition(*m_pCaptureFilter, captureFilter_.decoded, captureFilter_.active);
+    for (int i = 0; i < 3; ++i)
+        ClearEventInfo(static_cast<EventRecordId>(i));
+    m_evStopCapture.reset(win::CreateEvent(nullptr, win::FALSE, win::FALSE, nullptr));
+    m_evStopStatistics.reset(win::CreateEvent(nullptr, win::FALSE, win::FALSE, nullptr));
+    for (TimeTriggerSlot& slot : timeTriggers_)
+        slot.stop.reset(win::CreateEvent(nullptr, win::TRUE, win::FALSE, nullptr));
+}
+
+CaptureEngine::~CaptureEngine() {
+    StopTimeTrigger(TriggerFlag::Start);
+    StopTimeTrigger(TriggerFlag::Stop);
+    StopCaptureThread();
+    StopStatisticsThread();
+    StopEventLogger();
+}
+
+void CaptureEngine::Post(win::HWND window, win::UINT message, MessageWParam wParam,
+                         MessageLParam lParam) {
+    if (poster_ && window)
+        poster_->Post(window, message, wParam, lParam);
+}
+
+AdapterRecord* CaptureEngine::GetCurrentAdapter() {
+    std::lock_guard lock(m_csCapture);
+    if (m_AdapterList.empty()) {
+        m_bFatalError = 1;
+        return nullptr;
+    }
+    if (m_nAdapterIndex < 0 || static_cast<size_t>(m_nAdapterIndex) >= m_AdapterList.size())
+        return nullptr;
+    return m_AdapterList[static_cast<size_t>(m_nAdapterIndex)].get();
+}
+
+void CaptureEngine::ClearCaptureBuffers() {
+    std::lock_guard lock(m_csCapture);
+    m_CaptureList.clear();
+    m_PreTriggerList.clear();
+    StoreCounter<uint64_t>(m_Stats.capturedFrames, 0);
+    StoreCounter<uint64_t>(m_Stats.capturedBytes, 0);
+}
+
+void CaptureEngine::ClearStationList() {
+    std::lock_guard lock(m_csCapture);
+    m_StationList.Clear();
+}
+
+PacketList CaptureEngine::TakeCapturedPackets() {
+    std::lock_guard lock(m_csCapture);
+    PacketList packets;
+    packets.swap(m_CaptureList);
+    return packets;
+}
+
+std::unique_ptr<PacketEntry> CaptureEngine::TakeOldestCapturedPacket() {
+    std::lock_guard lock(m_csCapture);
+    if (m_CaptureList.empty())
+        return nullptr;
+    std::unique_ptr<PacketEntry> entry = std::move(m_CaptureList.front());
+    m_CaptureList.pop_front();
+    return entry;
+}
+
+StationRecord* CaptureEngine::FindStation(const uint8_t mac[6]) {
+    std::lock_guard lock(m_csCapture);
+    return m_StationList.Find(mac);
+}
+
+StationRecord* CaptureEngine::FindOrAddStation(const uint8_t mac[6], int& isNew) {
+    std::lock_guard lock(m_csCapture);
+    StationRecord* station = m_StationList.FindOrAdd(mac, isNew);
+    if (!station) {
+        m_bFatalError = 1;
+        return nullptr;
+    }
+    if (isNew)
+        Post(m_hStationView.load(), WM_STATION_ADD, 0,
+             static_cast<MessageLParam>(m_StationList.IdAt(m_StationList.size() - 1)));
+    return station;
+}
+
+void CaptureEngine::CloseAdapter(AdapterRecord& adapter,
+                                 std::unique_lock<win::CriticalSection>& lock) {
+    AdapterHandleBlock* handle = adapter.handle;
+    adapter.handle = nullptr;
+    // No new user can take the handle now; wait for the read or log request in progress.
+    adapterIdle_.wait(lock, [this] { return adapterUsers_ == 0; });
+    if (handle && m_CaptureLib.m_pfnDriverCloseAdapter)
+        m_CaptureLib.m_pfnDriverCloseAdapter(handle);
+}
+
+void CaptureEngine::AdapterWatchdog() {
+    AdapterRecord* adapter = GetCurrentAdapter();
+    if (!adapter)
+        return;
+    std::unique_lock lock(m_csCapture);
+    if (!adapter->handle) {
+        if (m_CaptureLib.m_pfnDriverOpenAdapter)
+            adapter->handle =
+                m_CaptureLib.m_pfnDriverOpenAdapter(TARNWICK_PRODUCT_KEY, adapter->name);
+        m_nIdleReads = 0;
+    } else if (m_nIdleReads > ADAPTER_IDLE_LIMIT) {
+        CloseAdapter(*adapter, lock);
+    }
+}
+
+void CaptureEngine::CloseCurrentAdapter() {
+    AdapterRecord* adapter = GetCurrentAdapter();
+    if (!adapter)
+        return;
+    std::unique_lock lock(m_csCapture);
+    if (adapter->handle)
+        CloseAdapter(*adapter, lock);
+}
+
+void CaptureEngine::SetCaptureFilter(const FilterSettings& filter) {
+    std::lock_guard lock(m_csCapture);
+    *m_pCaptureFilter = filter;
+    DecodeCondition(filter, captureFilter_.decoded, captureFilter_.active);
+}
+
+FilterSettings CaptureEngine::GetCaptureFilter() const {
+    std::lock_guard lock(m_csCapture);
+    return *m_pCaptureFilter;
+}
+
+void CaptureEngine::StoreEventInfo(EventRecordId which, const EventInfo& info) {
+    std::lock_guard lock(m_csCapture);
+    events_[which] = info;
+    DecodeCondition(info.filter, eventFilters_[which].decoded, eventFilters_[which].active);
+    bool armed = false;
+    for (const CountEventItem& item : info.countItems)
+        armed |= item.enabled == 1;
+    for (const CountEventItem& item : info.errorItems)
+        armed |= item.enabled == 1;
+    countsArmed_[which] = armed;
+}
+
+EventInfo CaptureEngine::CopyEventInfo(EventRecordId which) const {
+    std::lock_guard lock(m_csCapture);
+    return events_[which];
+}
+
+void CaptureEngine::ClearEventInfo(EventRecordId which) {
+    EventInfo cleared{};
+    EventInfoClear(&cleared);
+    StoreEventInfo(which, cleared);
+}
+
+void CaptureEngine::SnapshotStatistics(NetworkStatistics& out) const {
+    std::lock_guard lock(m_csCapture);
+    std::memcpy(&out, &m_Stats, sizeof out);
+}
+
+TrafficRates CaptureEngine::ReadRates() const {
+    std::lock_guard lock(m_csCapture);
+    return m_Rates;
+}
+
+void CaptureEngine::ZeroSinceStartCounts() {
+    std::lock_guard lock(m_csCapture);
+    StoreCounter<uint64_t>(m_Rates.capturedPacketsSinceStart, 0);
+    StoreCounter<uint64_t>(m_Rates.capturedBytesSinceStart, 0);
+    StoreCounter<uint64_t>(m_Rates.receivedPacketsSinceStart, 0);
+    StoreCounter<uint64_t>(m_Rates.receivedBytesSinceStart, 0);
+}
+
+bool CaptureEngine::HasFatalError() const {
+    std::lock_guard lock(m_csCapture);
+    return m_bFatalError != 0;
+}
+
+void CaptureEngine::CountHdRecords(uint64_t frames, uint64_t bytes) {
+    std::lock_guard lock(m_csCapture);
+    AddCounter(m_Stats.capturedFrames, frames);
+    AddCounter(m_Stats.capturedBytes, bytes);
+}
+
+}  // namespace core

@@ -1,0 +1,357 @@
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "adapter_lease.h"
+#include "core/engine/capture_engine.h"
+#include "core/engine/conditions.h"
+#include "core/engine/counters.h"
+#include "framebytes/reader.h"
+#include "netutil/filter_match.h"
+#include "protodec/classifier.h"
+#include "win/clock.h"
+
+namespace core {
+namespace {
+
+constexpr uint32_t kReadBufferSize = 1600;
+constexpr uint32_t kHeader = DRIVER_RECORD_HEADER_SIZE;
+// Frames shorter than both addresses are counted but belong to no station.
+constexpr uint32_t kAddressedLength = 12;
+
+bool IsZero(const uint8_t* bytes, size_t count) {
+    return std::all_of(bytes, bytes + count, [](uint8_t b) { return b == 0; });
+}
+
+bool IsUnset(const TimeFields& time) {
+    return time.year == 0;
+}
+
+// Storage of at least `needed` bytes, keeping what is there when it is large enough.
+bool Reserve(std::unique_ptr<uint8_t[]>& storage, uint32_t& capacity, uint32_t needed) {
+    if (storage && capacity >= needed)
+        return true;
+    const uint32_t size = std::max<uint32_t>(needed, 64);
+    storage.reset(new (std::nothrow) uint8_t[size]);
+    capacity = storage ? size : 0;
+    return storage != nullptr;
+}
+
+bool FillEntry(PacketEntry& entry, const uint8_t* record, uint32_t recordLength,
+               const PacketCheckInfo& info) {
+    const uint32_t length = recordLength - kHeader;
+    if (!entry.info)
+        entry.info.reset(new (std::nothrow) PacketCheckInfo);
+    if (!entry.info || !Reserve(entry.frame, entry.frameCapacity, length))
+        return false;
+    *entry.info = info;
+    tw::FrameView view(record, recordLength);
+    entry.time = {view.le32(0).value_or(0), view.le32(4).value_or(0)};
+    entry.length = length;
+    std::memcpy(entry.frame.get(), record + kHeader, length);
+    return true;
+}
+
+bool FillPreTrigger(PreTriggerEntry& entry, const uint8_t* record, uint32_t recordLength,
+                    const PacketCheckInfo& info) {
+    if (!entry.info)
+        entry.info.reset(new (std::nothrow) PacketCheckInfo);
+    if (!entry.info || !Reserve(entry.record, entry.recordCapacity, recordLength))
+        return false;
+    *entry.info = info;
+    entry.recordLength = recordLength;
+    std::memcpy(entry.record.get(), record, recordLength);
+    return true;
+}
+
+uint32_t Seconds(std::chrono::system_clock::time_point time) {
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
+    return seconds < 0 ? 0 : static_cast<uint32_t>(seconds);
+}
+
+}  // namespace
+
+int CaptureEngine::CaptureStep() {
+    AdapterLease lease(*this);
+    if (!lease.handle() || !m_CaptureLib.m_pfnDriverReadAdapter)
+        return 0;
+    int frames = 0;
+    while (frames < CAPTURE_FRAMES_PER_PASS) {
+        uint32_t got = 0;
+        if (m_CaptureLib.m_pfnDriverReadAdapter(lease.handle(), readBuffer_.get(), kReadBufferSize,
+                                                &got) != 1)
+            break;
+        if (got == 0) {
+            std::lock_guard lock(m_csCapture);
+            m_nIdleReads = 0;
+            break;
+        }
+        // A record too short for its time stamp, or longer than the buffer, is a failed read.
+        if (got < kHeader || got > kReadBufferSize)
+            break;
+        ++frames;
+        if (!HandleFrame(lease, got))
+            break;
+    }
+    if (m_HdWriter.IsHdCapture())
+        m_HdWriter.FlushHdRecords();
+    return frames;
+}
+
+const TimeFields& CaptureEngine::FieldsOf(int64_t second) {
+    if (second != fieldsSecond_) {
+        TimeCnv(static_cast<time_t>(second), &fields_);
+        fieldsSecond_ = second;
+    }
+    return fields_;
+}
+
+bool CaptureEngine::PrepareSpareEntry(const uint8_t* record, uint32_t recordLength) {
+    spareReady_ = false;
+    const int state = m_nCaptureState.load(std::memory_order_relaxed);
+    if ((state != CAPTURE_RUNNING && state != CAPTURE_POST_TRIGGER) || m_HdWriter.IsHdCapture())
+        return true;
+    if (!spareEntry_)
+        spareEntry_.reset(new (std::nothrow) PacketEntry);
+    if (!spareEntry_ || !FillEntry(*spareEntry_, record, recordLength, frameInfo_))
+        return false;
+    spareReady_ = true;
+    return true;
+}
+
+bool CaptureEngine::HandleFrame(const AdapterLease& lease, uint32_t recordLength) {
+    const uint8_t* record = readBuffer_.get();
+    const uint8_t* frame = record + kHeader;
+    const uint32_t length = recordLength - kHeader;
+    tw::FrameView view(frame, length);
+
+    // Classification and the copy for the capture buffer need no lock.
+    frameInfo_ = PacketCheckInfo{};
+    CheckPacket(frame, static_cast<int>(length), &frameInfo_);
+    const int64_t now = Seconds(win::GetClock().now());
+    uint8_t dstMac[6], srcMac[6];
+    const bool addressed =
+        length >= kAddressedLength && view.copy(0, dstMac, 6) && view.copy(6, srcMac, 6);
+    const bool prepared = PrepareSpareEntry(record, recordLength);
+
+    std::lock_guard lock(m_csCapture);
+    m_nIdleReads = 0;
+    if (!prepared) {
+        m_bFatalError = 1;
+        return false;
+    }
+    StampIntervalItems(EVENT_INTERVAL_RECEIVE, static_cast<uint32_t>(now));
+
+    StationRecord* dst = nullptr;
+    StationRecord* src = nullptr;
+    if (addressed) {
+        int isNew = 0;
+        dst = FindOrAddStation(dstMac, isNew);
+        src = dst ? FindOrAddStation(srcMac, isNew) : nullptr;
+        if (!src)
+            return false;
+        UpdateStations(dst, src, frameInfo_, now);
+    }
+    CountPacket(m_Stats, frame, length, frameInfo_, dst, src);
+
+    CheckStartFilter(frame, length, frameInfo_);
+    CheckEventFilter(frame, length, frameInfo_);
+    CheckFrameCounts();
+
+    PacketCheckInfo* kept = RouteFrame(record, recordLength, static_cast<uint32_t>(now));
+
+    CheckFrameStopCounts();
+    if (kept) {
+        CheckStopFilter(frame, length, *kept);
+        if (m_bStopTriggered == 1) {
+            m_bStopTriggered = 0;
+            kept->markFlag = 1;
+        }
+    }
+    previousState_ = m_nCaptureState.load();
+    // A close of the adapter has begun: leave the handle to it.
+    return !m_bFatalError && lease.StillCurrent();
+}
+
+void CaptureEngine::UpdateStations(StationRecord* dst, StationRecord* src,
+                                   const PacketCheckInfo& info, int64_t now) {
+    const TimeFields& fields = FieldsOf(now);
+    if (IsUnset(src->txStart))
+        src->txStart = fields;
+    src->lastTx = fields;
+    if (IsUnset(dst->rxStart))
+        dst->rxStart = fields;
+    dst->lastRx = fields;
+    if (info.protocolCode != PROTO_IP && info.protocolCode != PROTO_IPV6)
+        return;
+    if (IsZero(src->ipv4, sizeof src->ipv4) && !IsZero(info.srcIp, sizeof info.srcIp))
+        std::memcpy(src->ipv4, info.srcIp, sizeof src->ipv4);
+    if (IsZero(src->ipv6, sizeof src->ipv6) && !IsZero(info.srcIp6, sizeof info.srcIp6))
+        std::memcpy(src->ipv6, info.srcIp6, sizeof src->ipv6);
+}
+
+PacketCheckInfo* CaptureEngine::RouteFrame(const uint8_t* record, uint32_t recordLength,
+                                           uint32_t now) {
+    const uint8_t* frame = record + kHeader;
+    const uint32_t length = recordLength - kHeader;
+    const int state = m_nCaptureState.load();
+    if (state == CAPTURE_WAIT_TRIGGER) {
+        PreTriggerEntry* entry = StorePreTriggerPacket(record, recordLength, frameInfo_);
+        return entry ? entry->info.get() : nullptr;
+    }
+    if (state != CAPTURE_RUNNING && state != CAPTURE_POST_TRIGGER)
+        return nullptr;
+
+    bool mark = false;
+    if (m_bStartTriggered == 1) {
+        FlushPreTrigger();
+        m_bStartTriggered = 0;
+        mark = true;
+    }
+    if (state != previousState_) {
+        StoreCounter<uint64_t>(m_Rates.receivedPacketsSinceStart, 0);
+        StoreCounter<uint64_t>(m_Rates.receivedBytesSinceStart, 0);
+        StoreCounter<uint64_t>(m_Rates.capturedPacketsSinceStart, 0);
+        StoreCounter<uint64_t>(m_Rates.capturedBytesSinceStart, 0);
+    }
+    BumpCounter(m_Rates.receivedPacketsSinceStart);
+    AddCounter<uint64_t>(m_Rates.receivedBytesSinceStart, length);
+
+    PacketCheckInfo* kept = nullptr;
+    const bool passes =
+        !captureFilter_.active ||
+        CheckFilter(&captureFilter_.decoded, frame, static_cast<int>(length), &frameInfo_) == 1;
+    if (m_Settings.PacketNum != 0 && passes) {
+        bool captured = false;
+        if (m_HdWriter.IsHdCapture()) {
+            m_HdWriter.WriteHdRecord(record, recordLength);
+            captured = true;
+        } else if (PacketEntry* entry =
+                       StoreCapturedPacket(record, recordLength, frameInfo_, true)) {
+            kept = entry->info.get();
+            if (mark)
+                kept->markFlag = 1;
+            captured = true;
+        }
+        if (captured) {
+            BumpCounter(m_Rates.capturedPacketsSinceStart);
+            AddCounter<uint64_t>(m_Rates.capturedBytesSinceStart, length);
+            StampIntervalItems(EVENT_INTERVAL_CAPTURE, now);
+        }
+    }
+    if (state == CAPTURE_POST_TRIGGER) {
+        --m_nPostTriggerCount;
+        if (win::HWND view = m_hCaptureView.load(); m_nPostTriggerCount <= 0 && view) {
+            Post(view, WM_STOP_TRIGGER, 0, 0);
+            m_nCaptureState = CAPTURE_IDLE;
+        }
+    }
+    return kept;
+}
+
+PacketEntry* CaptureEngine::StoreCapturedPacket(const uint8_t* record, uint32_t recordLength,
+                                                const PacketCheckInfo& info, bool useSpare) {
+    std::unique_ptr<PacketEntry> oldest;
+    if (m_Stats.capturedFrames >= m_Settings.PacketNum) {
+        if (m_hDirectDecodeView.load())
+            return nullptr;
+        // Entries may have been taken out (direct decoding, a hand-over): reuse only what is there.
+        if (!m_CaptureList.empty()) {
+            oldest = std::move(m_CaptureList.front());
+            m_CaptureList.pop_front();
+        }
+    }
+    std::unique_ptr<PacketEntry> entry;
+    if (useSpare && spareReady_) {
+        entry = std::move(spareEntry_);
+        spareEntry_ = std::move(oldest);  // its storage serves the next frame
+        spareReady_ = false;
+    } else {
+        entry = oldest ? std::move(oldest)
+                       : std::unique_ptr<PacketEntry>(new (std::nothrow) PacketEntry);
+        if (!entry || !FillEntry(*entry, record, recordLength, info)) {
+            m_bFatalError = 1;
+            return nullptr;
+        }
+    }
+    try {
+        m_CaptureList.push_back(std::move(entry));
+    } catch (const std::bad_alloc&) {
+        m_bFatalError = 1;
+        return nullptr;
+    }
+    BumpCounter(m_Stats.capturedFrames);
+    AddCounter<uint64_t>(m_Stats.capturedBytes, recordLength - kHeader);
+    return m_CaptureList.back().get();
+}
+
+PreTriggerEntry* CaptureEngine::StorePreTriggerPacket(const uint8_t* record, uint32_t recordLength,
+                                                      const PacketCheckInfo& info) {
+    if (m_nPreTriggerCount <= 0)
+        return nullptr;
+    std::unique_ptr<PreTriggerEntry> entry;
+    while (m_PreTriggerList.size() >= static_cast<size_t>(m_nPreTriggerCount)) {
+        entry = std::move(m_PreTriggerList.front());
+        m_PreTriggerList.pop_front();
+    }
+    if (!entry)
+        entry.reset(new (std::nothrow) PreTriggerEntry);
+    if (!entry || !FillPreTrigger(*entry, record, recordLength, info)) {
+        m_bFatalError = 1;
+        return nullptr;
+    }
+    try {
+        m_PreTriggerList.push_back(std::move(entry));
+    } catch (const std::bad_alloc&) {
+        m_bFatalError = 1;
+        return nullptr;
+    }
+    return m_PreTriggerList.back().get();
+}
+
+void CaptureEngine::FlushPreTrigger() {
+    while (!m_PreTriggerList.empty()) {
+        std::unique_ptr<PreTriggerEntry> entry = std::move(m_PreTriggerList.front());
+        m_PreTriggerList.pop_front();
+        if (m_HdWriter.IsHdCapture())
+            m_HdWriter.WriteHdRecord(entry->record.get(), entry->recordLength);
+        else
+            StoreCapturedPacket(entry->record.get(), entry->recordLength, *entry->info, false);
+    }
+}
+
+void CaptureEngine::CaptureThread() {
+    for (;;) {
+        {
+            std::lock_guard lock(m_csCapture);
+            if (m_bFatalError)
+                break;
+            ++m_nIdleReads;
+        }
+        // A full pass leaves more pending: look at the stop event without sleeping.
+        const bool full = CaptureStep() >= CAPTURE_FRAMES_PER_PASS;
+        if (win::WaitForSingleObject(m_evStopCapture.get(), full ? 0 : 1) != win::WAIT_TIMEOUT) {
+            win::Sleep(100);
+            break;
+        }
+    }
+    captureRunning_ = false;
+}
+
+void CaptureEngine::StartCaptureThread() {
+    if (captureThread_.joinable())
+        return;
+    win::ResetEvent(m_evStopCapture.get());
+    captureRunning_ = true;
+    captureThread_ = std::thread([this] { CaptureThread(); });
+}
+
+void CaptureEngine::StopCaptureThread() {
+    if (!captureThread_.joinable())
+        return;
+    win::SetEvent(m_evStopCapture.get());
+    captureThread_.join();
+}
+
+}  // namespace core

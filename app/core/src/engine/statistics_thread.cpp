@@ -1,0 +1,137 @@
+#include <filesystem>
+#include <mutex>
+
+#include "adapter_lease.h"
+#include "core/engine/capture_engine.h"
+#include "core/engine/counters.h"
+#include "win/clock.h"
+#include "win/path.h"
+
+namespace core {
+namespace {
+
+constexpr win::DWORD kStepMs = 1000;
+
+int64_t NowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               win::GetClock().now().time_since_epoch())
+        .count();
+}
+
+bool SameDay(const TimeFields& a, const TimeFields& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day;
+}
+
+}  // namespace
+
+void CaptureEngine::ReadDriverLog() {
+    AdapterLease lease(*this);
+    if (!lease.handle() || !m_CaptureLib.m_pfnDriverGetLog)
+        return;
+    DriverLog log{};
+    if (m_CaptureLib.m_pfnDriverGetLog(lease.handle(), &log) != 1)
+        return;
+    std::lock_guard lock(m_csCapture);
+    m_nIdleReads = 0;
+    StoreDriverLog(m_Stats, log);
+}
+
+void CaptureEngine::BeginRates() {
+    ReadDriverLog();
+    std::lock_guard lock(m_csCapture);
+    rateSnapshot_ = TakeRateSnapshot(m_Stats);
+    previousStep_ = win::GetClock().sinceBoot();
+    TimeCnv(static_cast<time_t>(NowSeconds()), &historyDay_);
+}
+
+void CaptureEngine::UpdateRates() {
+    win::SYSTEMTIME tick{};
+    win::GetLocalTime(&tick);
+    ReadDriverLog();
+
+    // Elapsed time from the steady clock: a change of the wall clock never bends a rate.
+    const std::chrono::milliseconds step = win::GetClock().sinceBoot();
+    const int64_t elapsed = (step - previousStep_).count();
+    TimeFields now{};
+    TimeCnv(static_cast<time_t>(NowSeconds()), &now);
+    if (historyDay_.year != 0 && !SameDay(historyDay_, now))
+        SaveDayLog(historyDay_);
+
+    RateStep rates;
+    {
+        std::lock_guard lock(m_csCapture);
+        m_TickTime = tick;
+        const RateSnapshot current = TakeRateSnapshot(m_Stats);
+        rates =
+            MeasureRates(rateSnapshot_, current, elapsed > 0 ? static_cast<uint64_t>(elapsed) : 0);
+        rateSnapshot_ = current;
+        if (historyDay_.year != 0 && !SameDay(historyDay_, now))
+            m_TodayHistory.ClearDay();
+        m_TodayHistory.AddPackets(now, rates.receivedPacketsPerSec);
+        m_TodayHistory.AddBytes(now, rates.receivedBytesPerSec);
+        StoreCounter(m_Rates.receivedPacketsPerSec, rates.receivedPacketsPerSec);
+        StoreCounter(m_Rates.receivedBytesPerSec, rates.receivedBytesPerSec);
+        StoreCounter(m_Rates.capturedPacketsPerSec, rates.capturedPacketsPerSec);
+        StoreCounter(m_Rates.capturedBytesPerSec, rates.capturedBytesPerSec);
+    }
+    historyDay_ = now;
+    previousStep_ = step;
+
+    CheckRateItem(0, rates.receivedPacketsPerSec);
+    CheckRateItem(1, rates.receivedBytesPerSec);
+    CheckRateItem(2, rates.capturedPacketsPerSec);
+    CheckRateItem(3, rates.capturedBytesPerSec);
+    CheckRateItem(4, rates.errorsPerSec);
+    CheckRateItem(5, rates.broadcastsPerSec);
+    CheckRateItem(6, rates.multicastsPerSec);
+    CheckIntervalItems();
+}
+
+// The day arrays are changed only by this thread, so they are read here without the lock.
+void CaptureEngine::SaveDayLog(const TimeFields& day) {
+    std::string installDir;
+    {
+        std::lock_guard lock(m_csCapture);
+        installDir = m_Settings.InstallDir;
+    }
+    std::error_code error;
+    if (installDir.empty() ||
+        !std::filesystem::is_directory(win::NativePath(installDir) / "log", error))
+        return;
+    m_TodayHistory.Save(DayLogName(day).c_str(), installDir);
+}
+
+void CaptureEngine::StatisticsThread() {
+    BeginRates();
+    for (;;) {
+        {
+            std::lock_guard lock(m_csCapture);
+            if (m_bFatalError)
+                break;
+        }
+        UpdateRates();
+        if (win::WaitForSingleObject(m_evStopStatistics.get(), kStepMs) != win::WAIT_TIMEOUT) {
+            win::Sleep(100);
+            break;
+        }
+    }
+    SaveDayLog(historyDay_);
+    statisticsRunning_ = false;
+}
+
+void CaptureEngine::StartStatisticsThread() {
+    if (statisticsThread_.joinable())
+        return;
+    win::ResetEvent(m_evStopStatistics.get());
+    statisticsRunning_ = true;
+    statisticsThread_ = std::thread([this] { StatisticsThread(); });
+}
+
+void CaptureEngine::StopStatisticsThread() {
+    if (!statisticsThread_.joinable())
+        return;
+    win::SetEvent(m_evStopStatistics.get());
+    statisticsThread_.join();
+}
+
+}  // namespace core
