@@ -1,22 +1,26 @@
 #include "core/aliases.h"
 
-#include <cstdio>
-
+#include "core/format.h"
 #include "filterui/alias.h"
 
 namespace protodec {
 
 AddressText MacText(const MacAddress& mac) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
     AddressText out;
-    std::snprintf(out.text.data(), out.text.size(), "%02X%02X%02X%02X%02X%02X", mac[0], mac[1],
-                  mac[2], mac[3], mac[4], mac[5]);
+    char* p = out.text.data();
+    for (const uint8_t b : mac) {
+        *p++ = kDigits[b >> 4];
+        *p++ = kDigits[b & 0xF];
+    }
+    *p = '\0';
     return out;
 }
 
 AddressText Ipv4Text(const Ipv4Address& address) {
     AddressText out;
-    std::snprintf(out.text.data(), out.text.size(), "%u.%u.%u.%u", address[0], address[1],
-                  address[2], address[3]);
+    FormatTo(out.text.data(), out.text.size(), "%u.%u.%u.%u", address[0], address[1], address[2],
+             address[3]);
     return out;
 }
 

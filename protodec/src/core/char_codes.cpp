@@ -68,15 +68,25 @@ void eucPair(uint8_t& first, uint8_t& second) {
         first = second = '.';
 }
 
+// Each code unit becomes its one or two ANSI bytes, a single byte followed by a NUL.
 void unicodeText(uint8_t* bytes, size_t length) {
-    for (size_t i = 0; i + 1 < length; i += 2) {
-        const uint16_t unit = static_cast<uint16_t>(bytes[i] | bytes[i + 1] << 8);
-        uint8_t out[2] = {0, 0};
-        WideToAnsi(&unit, 1, out);
-        bytes[i] = out[0];
-        bytes[i + 1] = out[1];
+    constexpr size_t kUnitsAtOnce = 64;
+    for (size_t at = 0; at + 1 < length; at += 2 * kUnitsAtOnce) {
+        uint16_t units[kUnitsAtOnce];
+        const size_t count = std::min(kUnitsAtOnce, (length - at) / 2);
+        for (size_t i = 0; i < count; ++i)
+            units[i] = static_cast<uint16_t>(bytes[at + 2 * i] | bytes[at + 2 * i + 1] << 8);
+        WideToAnsiPairs(units, count, bytes + at);
     }
 }
+
+constexpr std::array<uint8_t, 256> makeAsciiTable() {
+    std::array<uint8_t, 256> table{};
+    for (size_t c = 0; c < table.size(); ++c)
+        table[c] = isPrintableAscii(static_cast<uint8_t>(c)) ? static_cast<uint8_t>(c) : '.';
+    return table;
+}
+constexpr std::array<uint8_t, 256> kAsciiDisplay = makeAsciiTable();
 
 }  // namespace
 
@@ -140,10 +150,8 @@ void ConvertDisplayText(uint8_t* bytes, size_t length, int charCode) {
                 bytes[i] = static_cast<uint8_t>(EbcdicDisplayTable[bytes[i]]);
             return;
         default:
-            for (size_t i = 0; i < length; ++i) {
-                if (!isPrintableAscii(bytes[i]))
-                    bytes[i] = '.';
-            }
+            for (size_t i = 0; i < length; ++i)
+                bytes[i] = kAsciiDisplay[bytes[i]];
             return;
     }
     FilterSjisText(bytes, length);

@@ -88,6 +88,13 @@ class UnitTable {
 std::mutex tableMutex;
 std::unique_ptr<UnitTable> table;
 
+UnitTable& currentTable() {
+    const unsigned codePage = AnsiCodePage();
+    if (!table || table->codePage() != codePage)
+        table = std::make_unique<UnitTable>(codePage);
+    return *table;
+}
+
 }  // namespace
 
 unsigned AnsiCodePage() {
@@ -96,17 +103,25 @@ unsigned AnsiCodePage() {
 
 size_t WideToAnsi(const uint16_t* units, size_t count, uint8_t* out) {
     std::lock_guard lock(tableMutex);
-    const unsigned codePage = AnsiCodePage();
-    if (!table || table->codePage() != codePage)
-        table = std::make_unique<UnitTable>(codePage);
+    UnitTable& current = currentTable();
     size_t written = 0;
     for (size_t i = 0; i < count; ++i) {
-        const uint32_t entry = table->entry(units[i]);
+        const uint32_t entry = current.entry(units[i]);
         out[written++] = static_cast<uint8_t>(entry);
         if ((entry >> 16 & 3) == 2)
             out[written++] = static_cast<uint8_t>(entry >> 8);
     }
     return written;
+}
+
+void WideToAnsiPairs(const uint16_t* units, size_t count, uint8_t* out) {
+    std::lock_guard lock(tableMutex);
+    UnitTable& current = currentTable();
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t entry = current.entry(units[i]);
+        out[2 * i] = static_cast<uint8_t>(entry);
+        out[2 * i + 1] = (entry >> 16 & 3) == 2 ? static_cast<uint8_t>(entry >> 8) : 0;
+    }
 }
 
 namespace testing {

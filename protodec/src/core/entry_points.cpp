@@ -1,7 +1,6 @@
 // The exported entry points. Nothing thrown inside the decoder leaves the library: a failure
 // keeps the lines made so far and returns 0.
 
-#include <cstdio>
 #include <ctime>
 
 #include "core/aliases.h"
@@ -52,10 +51,14 @@ struct MacField {
 
 MacField macField(const DecodeContext& ctx, size_t at) {
     MacField field{};
+    static constexpr char kDigits[] = "0123456789ABCDEF";
     const auto bytes = ctx.frame().bytes(at, kMacLength);
     char* out = field.text.text.data();
-    for (const uint8_t b : bytes)
-        out += std::snprintf(out, 3, "%02X", b);
+    for (const uint8_t b : bytes) {
+        *out++ = kDigits[b >> 4];
+        *out++ = kDigits[b & 0xF];
+    }
+    *out = '\0';
     field.range = ctx.rangeOf(ctx.frame().sub(at, kMacLength));
     field.complete = bytes.size() == kMacLength;
     return field;

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
 #include "core/char_codes.h"
+#include "core/format.h"
 #include "core/hex_lines.h"
 #include "core/line_makers.h"
 
@@ -15,6 +17,14 @@ constexpr size_t kBannerWidth = 75;
 constexpr size_t kLabelColumn = 3;
 constexpr size_t kCharCodeColumn = 62;
 constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+constexpr std::array<std::array<char, 2>, 256> makeHexPairs() {
+    std::array<std::array<char, 2>, 256> pairs{};
+    for (size_t b = 0; b < pairs.size(); ++b)
+        pairs[b] = {kHexDigits[b >> 4], kHexDigits[b & 0xF]};
+    return pairs;
+}
+constexpr auto kHexPairs = makeHexPairs();
 
 // Column of the first hex digit of byte i of a line: bytes 0-7 from column 6, "- " at 30,
 // bytes 8-15 from column 32.
@@ -59,15 +69,13 @@ size_t FormatHexLine(char* out, const uint8_t* bytes, size_t count, size_t lineO
         for (int shift = 12; shift >= 0; shift -= 4)
             out[column++] = kHexDigits[lineOffset >> shift & 0xF];
     } else {
-        column = static_cast<size_t>(std::snprintf(out, 16, "%zX", lineOffset));
+        column = FormatTo(out, 16, "%zX", lineOffset);
     }
     // Everything after the offset moves right by the offset's extra digits, if any.
     char* line = out + column - 4;
     std::memset(line + 4, ' ', kTextColumn - 4);
-    for (size_t i = 0; i < count; ++i) {
-        line[hexColumn(i)] = kHexDigits[bytes[i] >> 4];
-        line[hexColumn(i) + 1] = kHexDigits[bytes[i] & 0xF];
-    }
+    for (size_t i = 0; i < count; ++i)
+        std::memcpy(line + hexColumn(i), kHexPairs[bytes[i]].data(), 2);
     if (count > 8)
         line[30] = '-';
     auto* text = reinterpret_cast<uint8_t*>(line + kTextColumn);
@@ -100,7 +108,7 @@ bool AddHexLines(DecodeContext& ctx, const tw::FrameView& run, const LineAttrs& 
 
 bool AddDataDump(DecodeContext& ctx, const tw::FrameView& run) {
     char label[48];
-    std::snprintf(label, sizeof label, "[Data] %zu (0x%.4zX) byte(s) ", run.size(), run.size());
+    FormatTo(label, sizeof label, "[Data] %zu (0x%.4zX) byte(s) ", run.size(), run.size());
     return AddLabelledDump(ctx, run, label);
 }
 
@@ -114,7 +122,7 @@ bool AddLabelledDump(DecodeContext& ctx, const tw::FrameView& run, const char* l
 
 bool AddDataBlock(DecodeContext& ctx, const tw::FrameView& run, const LineAttrs& banner) {
     char label[48];
-    std::snprintf(label, sizeof label, "[Data] %zu (0x%.4zX) byte(s) ", run.size(), run.size());
+    FormatTo(label, sizeof label, "[Data] %zu (0x%.4zX) byte(s) ", run.size(), run.size());
     return addDump(ctx, run, banner, label);
 }
 

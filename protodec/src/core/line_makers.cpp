@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/format.h"
 #include "core/names.h"
 
 namespace protodec {
@@ -17,7 +18,7 @@ bool addFormatted(DecodeContext& ctx, const LineAttrs& attrs, const char* format
     char* text = AllocDspText(ctx);
     if (!text)
         return false;
-    std::vsnprintf(text, DSP_TEXT_MAX + 1, format, args);
+    FormatText(text, DSP_TEXT_MAX + 1, format, args);
     return AddDspLine(ctx, text, attrs);
 }
 
@@ -56,10 +57,9 @@ bool AddTitleLine(DecodeContext& ctx, const LineAttrs& attrs, const char* format
     char title[DSP_TEXT_MAX + 1];
     va_list args;
     va_start(args, format);
-    const int written = std::vsnprintf(title, sizeof title, format, args);
+    const size_t written = FormatText(title, sizeof title, format, args);
     va_end(args);
-    const size_t length =
-        written < 0 ? 0 : std::min<size_t>(written, DSP_TEXT_MAX - kTitleColumn - 2);
+    const size_t length = std::min(written, DSP_TEXT_MAX - kTitleColumn - 2);
     std::memset(text, '-', kBannerWidth);
     text[kTitleColumn] = ' ';
     std::memcpy(text + kTitleColumn + 1, title, length);

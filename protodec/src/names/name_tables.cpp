@@ -1,6 +1,8 @@
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
 #include <iterator>
 
+#include "core/format.h"
 #include "core/names.h"
 #include "filterui/alias.h"
 
@@ -184,10 +186,10 @@ const char* WellKnownPortToName(uint16_t port) {
 
 const char* PortToName(uint16_t port, int ipProtocol) {
     char key[8];
-    std::snprintf(key, sizeof key, "%u", port);
+    protodec::FormatTo(key, sizeof key, "%u", port);
     char alias[ALIAS_NAME_BUFFER_SIZE] = {};
     if (PortStrToNickName(key, alias) == 1) {
-        std::snprintf(portAlias, sizeof portAlias, "%s", alias);
+        protodec::FormatTo(portAlias, sizeof portAlias, "%s", alias);
         return portAlias;
     }
     const char* name = WellKnownPortToName(port);
@@ -203,8 +205,13 @@ const char* PortToName(uint16_t port, int ipProtocol) {
 namespace protodec {
 
 NickText::NickText(const char* name) {
-    if (name && *name)
-        std::snprintf(text_.data(), text_.size(), "(%s)", name);
+    if (!name || !*name)
+        return;
+    const size_t length = std::min(std::strlen(name), text_.size() - 3);
+    text_[0] = '(';
+    std::memcpy(text_.data() + 1, name, length);
+    text_[length + 1] = ')';
+    text_[length + 2] = '\0';
 }
 
 NickText EtherTypeNickText(uint16_t etherType) {
@@ -212,7 +219,7 @@ NickText EtherTypeNickText(uint16_t etherType) {
     if (*name)
         return NickText(name);
     char key[8];
-    std::snprintf(key, sizeof key, "%04X", etherType);
+    protodec::FormatTo(key, sizeof key, "%04X", etherType);
     char alias[ALIAS_NAME_BUFFER_SIZE] = {};
     return ProtocolTypeToName(key, alias) == 1 ? NickText(alias) : NickText();
 }
@@ -222,8 +229,8 @@ NickText SapNickText(uint8_t dsap, uint8_t ssap) {
     if (*name)
         return NickText(name);
     char d[4], s[4];
-    std::snprintf(d, sizeof d, "%02X", dsap);
-    std::snprintf(s, sizeof s, "%02X", ssap);
+    protodec::FormatTo(d, sizeof d, "%02X", dsap);
+    protodec::FormatTo(s, sizeof s, "%02X", ssap);
     char alias[ALIAS_NAME_BUFFER_SIZE] = {};
     return SapToName(d, s, alias) == 1 ? NickText(alias) : NickText();
 }

@@ -1,0 +1,86 @@
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "frames.h"
+#include "protodec/decoder.h"
+
+namespace {
+
+using frames::Bytes;
+
+// A LAN mix as a decoder window holds it: mostly TCP (bare acknowledgements, full segments and
+// a few mid-sized), name lookups, address resolution, IPv6 and the older NetWare and NetBIOS
+// frames.
+std::vector<Bytes> lanMix() {
+    std::vector<Bytes> set;
+    for (int i = 0; i < 4; ++i) {
+        set.push_back(frames::tcpIpv4(0));
+        set.push_back(frames::tcpIpv4(1460));
+    }
+    for (int i = 0; i < 2; ++i) {
+        set.push_back(frames::tcpIpv4(512));
+        set.push_back(frames::udpDns());
+        set.push_back(frames::arpRequest());
+    }
+    set.push_back(frames::icmpEcho());
+    set.push_back(frames::icmpv6Echo());
+    set.push_back(frames::tcpIpv6());
+    set.push_back(frames::ipxRaw());
+    set.push_back(frames::netbiosLlc());
+    return set;
+}
+
+// Decodes every frame of the mix once per round into an emptied buffer, as the decoder window
+// does on each selection, and reports frames per second and lines per frame.
+template <typename Decode>
+void decodeAll(benchmark::State& state, Decode decode) {
+    const std::vector<Bytes> set = lanMix();
+    DspBuffer buffer{};
+    int64_t lines = 0;
+    for (auto _ : state) {
+        for (const Bytes& frame : set) {
+            decode(buffer, frame);
+            lines += buffer.count;
+            benchmark::DoNotOptimize(buffer.lines);
+            DelDspBuffer(&buffer);
+        }
+    }
+    const auto frames = static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(set.size());
+    state.SetItemsProcessed(frames);
+    state.counters["lines/frame"] = static_cast<double>(lines) / static_cast<double>(frames);
+    state.counters["lines/s"] =
+        benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+}
+
+void BM_AnalyzeOutputMix(benchmark::State& state) {
+    const int charCode = static_cast<int>(state.range(0));
+    decodeAll(state, [charCode](DspBuffer& buffer, const Bytes& frame) {
+        AnalyzeOutput(&buffer, frame.data(), static_cast<int>(frame.size()), 9000, 45296789,
+                      charCode);
+    });
+}
+BENCHMARK(BM_AnalyzeOutputMix)->Arg(CHARCODE_ASCII)->Arg(CHARCODE_SJIS)->Arg(CHARCODE_UNICODE);
+
+void BM_HexOutputMix(benchmark::State& state) {
+    const int charCode = static_cast<int>(state.range(0));
+    decodeAll(state, [charCode](DspBuffer& buffer, const Bytes& frame) {
+        HexOutput(&buffer, frame.data(), static_cast<int>(frame.size()), charCode);
+    });
+}
+BENCHMARK(BM_HexOutputMix)->Arg(CHARCODE_ASCII)->Arg(CHARCODE_SJIS)->Arg(CHARCODE_UNICODE);
+
+// One small frame: the fixed cost of the MAC and data-link lines.
+void BM_AnalyzeOutputSmallFrame(benchmark::State& state) {
+    const Bytes frame = frames::arpRequest();
+    DspBuffer buffer{};
+    for (auto _ : state) {
+        AnalyzeOutput(&buffer, frame.data(), static_cast<int>(frame.size()), 9000, 0,
+                      CHARCODE_ASCII);
+        DelDspBuffer(&buffer);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_AnalyzeOutputSmallFrame);
+
+}  // namespace
