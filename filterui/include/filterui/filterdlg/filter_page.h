@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tw/export.h"
+#include "ui/property_sheet.h"
+
+class QLineEdit;
+
+// What the eight filter pages share: controls found by their numbers, a "leaving" check bound
+// to the loss of a control's focus, and the warning of invalid input.
+namespace tw::filterdlg {
+
+inline constexpr int kInvalidDataWarning = 1102;
+
+class TW_API CFilterPage : public ui::PropertyPage {
+  public:
+    CFilterPage(int dialogId, const QString& caption);
+    ~CFilterPage() override;
+
+    // The control with this number, or nullptr before the page is made.
+    QWidget* GetDlgItem(int control) const;
+    template <typename Widget>
+    Widget* Item(int control) const {
+        return dynamic_cast<Widget*>(GetDlgItem(control));
+    }
+
+  protected:
+    static void SetControlId(QWidget& widget, int control);
+
+    // Runs `check` when `widget` loses the focus to another control of the window (not to a
+    // popup or another window), and when the page is left or OK is pressed while it has it.
+    void WhenLeft(QWidget& widget, std::function<void()> check);
+
+    // The leaving check of the control that has the focus now, if it has one.
+    void LeaveFocusedControl();
+    bool OnKillActive() override;
+
+  private:
+    struct LeaveCheck {
+        QWidget* widget;
+        std::function<void()> check;
+    };
+    void RunLeaveCheck(const LeaveCheck& leave);
+
+    std::vector<LeaveCheck> leaveChecks_;
+    std::vector<QObject*> focusFilters_;
+    bool leaving_ = false;  // a warning box takes the focus while a check runs
+};
+
+// Text of a control in the code page of the display texts, cut at `limit` bytes.
+TW_API std::string ControlText(const QString& text, int limit);
+
+}  // namespace tw::filterdlg

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QFont>
+#include <QFrame>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "filterui/filterdlg/filter_page.h"
+#include "filterui/filterdlg/size_rules.h"
+#include "netutil/filter_settings.h"
+#include "tw/export.h"
+
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QToolButton;
+
+namespace tw::filterdlg {
+
+// The bar between a range's edits: the part from the minimum to the maximum in dark blue on
+// white, and the count of sizes in it.
+class TW_API CFrameSizeBar : public QFrame {
+  public:
+    explicit CFrameSizeBar(QWidget* parent = nullptr);
+    ~CFrameSizeBar() override;
+
+    void SetRange(int minSize, int maxSize);
+    int minSize() const { return minSize_; }
+    int maxSize() const { return maxSize_; }
+    int charWidth() const { return charWidth_; }
+    int lineHeight() const { return lineHeight_; }
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    int minSize_ = kMinFrameSize;
+    int maxSize_ = kMaxFrameSize;
+    QFont font_;
+    int charWidth_ = 8;
+    int lineHeight_ = 14;
+};
+
+// An up-down spin button beside an edit: it holds a position and reports each step with the
+// position it stepped from.
+class TW_API CSizeSpin : public QWidget {
+  public:
+    explicit CSizeSpin(QWidget* parent = nullptr);
+    ~CSizeSpin() override;
+
+    void SetPosition(int position) { position_ = position; }
+    int position() const { return position_; }
+    std::function<void(int position, int step)> onStep;
+
+    // The arrow buttons: +1 up, -1 down.
+    QToolButton* upButton() const { return up_; }
+    QToolButton* downButton() const { return down_; }
+
+  private:
+    int position_ = kMinFrameSize;
+    QToolButton* up_;
+    QToolButton* down_;
+};
+
+class TW_API CLengthFilter : public CFilterPage {
+  public:
+    static constexpr int kRanges = 2;
+
+    struct RangeControls {
+        int minSlider, maxSlider, minEdit, minSpin, maxEdit, maxSpin, bar, onOff;
+    };
+    static constexpr std::array<RangeControls, kRanges> kControls{{
+        {1000, 1001, 1006, 1008, 1007, 1009, 1005, 1170},
+        {1002, 1003, 1010, 1011, 1012, 1013, 1014, 1171},
+    }};
+
+    explicit CLengthFilter(FilterSettings& working);
+    ~CLengthFilter() override;
+
+    const SizeRangeState& Range(int range) const { return ranges_[static_cast<size_t>(range)]; }
+    CFrameSizeBar* Bar(int range) const;
+
+    // What the controls do, callable as the widgets call them.
+    void MoveMinimum(int range, int position);
+    void MoveMaximum(int range, int position);
+    void StepMinimum(int range, int position, int step);
+    void StepMaximum(int range, int position, int step);
+    void LeaveMinimumEdit(int range);
+    void LeaveMaximumEdit(int range);
+    void ToggleRange(int range);
+
+  protected:
+    void OnInitDialog() override;
+    bool OnApply() override;
+
+  private:
+    QWidget* MakeRange(int range);
+    void Changed(int range, const SizeRangeState& state);
+    void ShowRange(int range);
+
+    SizeRange (&stored_)[kRanges];
+    std::array<SizeRangeState, kRanges> ranges_{};
+};
+
+}  // namespace tw::filterdlg

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "filterui/filterdlg/filter_page.h"
+#include "filterui/filterdlg/protocol_rules.h"
+#include "netutil/filter_settings.h"
+#include "tw/export.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace tw::filterdlg {
+
+// The Protocol page: 23 boxes over the protocol selection block and the user-defined protocol.
+class TW_API CProtocolFilter : public CFilterPage {
+  public:
+    static constexpr int kNameCombo = 1005;
+    static constexpr int kTypeEdit = 1010;
+    static constexpr int kSsapEdit = 1011;
+    static constexpr int kDsapEdit = 1012;
+
+    explicit CProtocolFilter(FilterSettings& working);
+    ~CProtocolFilter() override;
+
+    QCheckBox* Box(int control) const;
+    QComboBox* NameCombo() const;
+    QLineEdit* TypeEdit() const;
+    QLineEdit* DsapEdit() const;
+    QLineEdit* SsapEdit() const;
+
+    // What the controls do, callable as the widgets call them.
+    void ClickBox(int index, bool checked);
+    void ChooseAlias(const QString& name);
+    void LeaveTypeEdit();
+    void LeaveDsapEdit();
+    void LeaveSsapEdit();
+
+  protected:
+    void OnInitDialog() override;
+    bool OnApply() override;
+
+  private:
+    QWidget* MakeUserBox();
+    void EnableUserControls(bool enabled);
+    void LeaveHex(QLineEdit* edit, int maxChars, unsigned& held);
+    UserProtocolTexts TextsFromControls() const;
+    bool UserDefChecked() const;
+
+    ProtocolSelection& stored_;
+    ProtocolSelection block_{};
+    ProtocolBoxStates states_{};
+    unsigned type_ = 0;
+    unsigned dsap_ = 0;
+    unsigned ssap_ = 0;
+};
+
+}  // namespace tw::filterdlg

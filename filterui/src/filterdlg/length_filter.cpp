@@ -1,0 +1,268 @@
+#include "filterui/filterdlg/length_filter.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "filterui/filterdlg/icons.h"
+#include "msgbox/msgbox.h"
+#include "ui/fonts.h"
+
+namespace tw::filterdlg {
+namespace {
+
+constexpr double kBarFontPoints = 9;
+constexpr int kOnOffIconSize = 24;
+const QColor kBarWhite(255, 255, 255);
+const QColor kBarRange(0, 0, 160);
+const QColor kBarLine(0, 0, 255);
+const QColor kCountText(0, 0, 255);
+const QColor kCountBack(255, 255, 0);
+
+QSlider* MakeSlider(QWidget& parent, int control) {
+    auto* slider = new QSlider(Qt::Horizontal, &parent);
+    slider->setObjectName(QString::number(control));
+    slider->setRange(kMinFrameSize, kMaxFrameSize);
+    slider->setPageStep(1);
+    slider->setSingleStep(1);
+    slider->setTickInterval(kSizeTickInterval);
+    slider->setTickPosition(QSlider::TicksBelow);
+    return slider;
+}
+
+QLineEdit* MakeSizeEdit(QWidget& parent, int control) {
+    auto* edit = new QLineEdit(&parent);
+    edit->setObjectName(QString::number(control));
+    edit->setMaxLength(kSizeEditChars);
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+    return edit;
+}
+
+}  // namespace
+
+CFrameSizeBar::CFrameSizeBar(QWidget* parent)
+    : QFrame(parent), font_(ui::MakeFont(QStringLiteral("Courier New"), kBarFontPoints)) {
+    const QFontMetrics metrics(font_);
+    charWidth_ = metrics.averageCharWidth() + 1;
+    lineHeight_ = metrics.height() + metrics.leading();
+    setFrameStyle(QFrame::NoFrame);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+CFrameSizeBar::~CFrameSizeBar() = default;
+
+void CFrameSizeBar::SetRange(int minSize, int maxSize) {
+    minSize_ = minSize;
+    maxSize_ = maxSize;
+    update();
+}
+
+QSize CFrameSizeBar::sizeHint() const {
+    return {charWidth_ * 24, lineHeight_ + 6};
+}
+
+void CFrameSizeBar::paintEvent(QPaintEvent*) {
+    const QRect client = contentsRect();
+    const int w = client.width(), h = client.height();
+    const SizeBarLayout layout = LayOutSizeBar(w, h, minSize_, maxSize_, charWidth_, lineHeight_);
+    QPainter painter(this);
+    painter.translate(client.topLeft());
+    if (layout.singleLine) {
+        painter.fillRect(0, 0, w, h, kBarWhite);
+        painter.setPen(kBarLine);
+        painter.drawLine(layout.x1, 0, layout.x1, h - 1);
+    } else {
+        painter.fillRect(0, 0, layout.x1, h, kBarWhite);
+        painter.fillRect(layout.x1, 0, layout.x2 - layout.x1, h, kBarRange);
+        painter.fillRect(layout.x2, 0, w - layout.x2, h, kBarWhite);
+    }
+    // Opaque text in the bar's own colours; the painter is dropped afterwards, so nothing of
+    // them stays behind.
+    painter.setFont(font_);
+    painter.setPen(kCountText);
+    painter.setBackground(kCountBack);
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    const QFontMetrics metrics(font_);
+    painter.drawText(layout.textX, layout.textY + metrics.ascent(),
+                     QString::fromLatin1(layout.count.c_str()));
+}
+
+CSizeSpin::CSizeSpin(QWidget* parent) : QWidget(parent) {
+    up_ = new QToolButton(this);
+    up_->setArrowType(Qt::UpArrow);
+    down_ = new QToolButton(this);
+    down_->setArrowType(Qt::DownArrow);
+    for (QToolButton* button : {up_, down_}) {
+        button->setAutoRepeat(true);
+        button->setFixedSize(16, 11);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(up_);
+    layout->addWidget(down_);
+    connect(up_, &QToolButton::clicked, this, [this] {
+        if (onStep)
+            onStep(position_, +1);
+    });
+    connect(down_, &QToolButton::clicked, this, [this] {
+        if (onStep)
+            onStep(position_, -1);
+    });
+}
+
+CSizeSpin::~CSizeSpin() = default;
+
+CLengthFilter::CLengthFilter(FilterSettings& working)
+    : CFilterPage(155, QStringLiteral("Frame Size")), stored_(working.sizeRanges) {}
+
+CLengthFilter::~CLengthFilter() = default;
+
+CFrameSizeBar* CLengthFilter::Bar(int range) const {
+    return Item<CFrameSizeBar>(kControls[static_cast<size_t>(range)].bar);
+}
+
+void CLengthFilter::OnInitDialog() {
+    auto* layout = new QVBoxLayout(this);
+    for (int range = 0; range < kRanges; ++range)
+        layout->addWidget(MakeRange(range));
+    layout->addStretch(1);
+    for (int range = 0; range < kRanges; ++range) {
+        ranges_[static_cast<size_t>(range)] = OpenSizeRange(stored_[range]);
+        ShowRange(range);
+    }
+}
+
+QWidget* CLengthFilter::MakeRange(int range) {
+    const RangeControls& ids = kControls[static_cast<size_t>(range)];
+    auto* group = new QGroupBox(QStringLiteral("Configuration%1").arg(range + 1), this);
+    auto* column = new QVBoxLayout(group);
+
+    QSlider* minSlider = MakeSlider(*group, ids.minSlider);
+    QSlider* maxSlider = MakeSlider(*group, ids.maxSlider);
+    QLineEdit* minEdit = MakeSizeEdit(*group, ids.minEdit);
+    QLineEdit* maxEdit = MakeSizeEdit(*group, ids.maxEdit);
+    auto* minSpin = new CSizeSpin(group);
+    minSpin->setObjectName(QString::number(ids.minSpin));
+    auto* maxSpin = new CSizeSpin(group);
+    maxSpin->setObjectName(QString::number(ids.maxSpin));
+    auto* bar = new CFrameSizeBar(group);
+    bar->setObjectName(QString::number(ids.bar));
+    auto* onOff = new QPushButton(group);
+    onOff->setObjectName(QString::number(ids.onOff));
+    onOff->setIconSize(QSize(kOnOffIconSize, kOnOffIconSize));
+    ShowIcon(*onOff, kIconOff);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(minEdit);
+    row->addWidget(minSpin);
+    row->addWidget(bar, 1);
+    row->addWidget(maxEdit);
+    row->addWidget(maxSpin);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(onOff);
+    bottom->addStretch(1);
+    column->addWidget(minSlider);
+    column->addLayout(row);
+    column->addWidget(maxSlider);
+    column->addLayout(bottom);
+
+    connect(minSlider, &QSlider::valueChanged, this,
+            [this, range](int position) { MoveMinimum(range, position); });
+    connect(maxSlider, &QSlider::valueChanged, this,
+            [this, range](int position) { MoveMaximum(range, position); });
+    minSpin->onStep = [this, range](int position, int step) { StepMinimum(range, position, step); };
+    maxSpin->onStep = [this, range](int position, int step) { StepMaximum(range, position, step); };
+    WhenLeft(*minEdit, [this, range] { LeaveMinimumEdit(range); });
+    WhenLeft(*maxEdit, [this, range] { LeaveMaximumEdit(range); });
+    connect(onOff, &QPushButton::clicked, this, [this, range] { ToggleRange(range); });
+    return group;
+}
+
+// Sliders, spins, edits, bar and button show the range as it stands.
+void CLengthFilter::ShowRange(int range) {
+    const RangeControls& ids = kControls[static_cast<size_t>(range)];
+    const SizeRangeState& state = Range(range);
+    for (auto [control, value] :
+         {std::pair{ids.minSlider, state.minSize}, std::pair{ids.maxSlider, state.maxSize}}) {
+        QSlider* slider = Item<QSlider>(control);
+        const QSignalBlocker quiet(slider);
+        slider->setValue(value);
+    }
+    Item<CSizeSpin>(ids.minSpin)->SetPosition(state.minSize);
+    Item<CSizeSpin>(ids.maxSpin)->SetPosition(state.maxSize);
+    Item<QLineEdit>(ids.minEdit)->setText(QString::fromStdString(SizeText(state.minSize)));
+    Item<QLineEdit>(ids.maxEdit)->setText(QString::fromStdString(SizeText(state.maxSize)));
+    Bar(range)->SetRange(state.minSize, state.maxSize);
+    ShowIcon(*Item<QPushButton>(ids.onOff), state.on ? kIconOn : kIconOff);
+}
+
+void CLengthFilter::Changed(int range, const SizeRangeState& state) {
+    ranges_[static_cast<size_t>(range)] = state;
+    ShowRange(range);
+    SetModified();
+}
+
+void CLengthFilter::MoveMinimum(int range, int position) {
+    Changed(range, MinimumMoved(Range(range), position));
+}
+
+void CLengthFilter::MoveMaximum(int range, int position) {
+    Changed(range, MaximumMoved(Range(range), position));
+}
+
+void CLengthFilter::StepMinimum(int range, int position, int step) {
+    Changed(range, MinimumStepped(Range(range), position, step));
+}
+
+void CLengthFilter::StepMaximum(int range, int position, int step) {
+    Changed(range, MaximumStepped(Range(range), position, step));
+}
+
+void CLengthFilter::LeaveMinimumEdit(int range) {
+    QLineEdit* edit = Item<QLineEdit>(kControls[static_cast<size_t>(range)].minEdit);
+    const SizeEditResult result =
+        MinimumTyped(Range(range), ControlText(edit->text(), kSizeEditChars));
+    if (result.refused)
+        WarningMessage(kInvalidDataWarning);
+    Changed(range, result.state);
+}
+
+void CLengthFilter::LeaveMaximumEdit(int range) {
+    QLineEdit* edit = Item<QLineEdit>(kControls[static_cast<size_t>(range)].maxEdit);
+    const SizeEditResult result =
+        MaximumTyped(Range(range), ControlText(edit->text(), kSizeEditChars));
+    if (result.refused)
+        WarningMessage(kInvalidDataWarning);
+    Changed(range, result.state);
+}
+
+void CLengthFilter::ToggleRange(int range) {
+    SizeRangeState state = Range(range);
+    state.on = state.on ? 0 : 1;
+    Changed(range, state);
+}
+
+bool CLengthFilter::OnApply() {
+    if (!IsModified())
+        return true;
+    for (int range = 0; range < kRanges; ++range) {
+        const CFrameSizeBar* bar = Bar(range);
+        SizeRangeState state = Range(range);
+        state.minSize = bar->minSize();
+        state.maxSize = bar->maxSize();
+        stored_[range] = StoreSizeRange(state);
+    }
+    return true;
+}
+
+}  // namespace tw::filterdlg
