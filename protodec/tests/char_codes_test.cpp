@@ -4,6 +4,7 @@
 
 #include "core/char_codes.h"
 #include "core/code_page.h"
+#include "display_lines.h"
 #include "frames.h"
 #include "protodec/decoder.h"
 
@@ -19,7 +20,7 @@ std::string rendered(Bytes bytes, int charCode) {
 
 class CharCodeTest : public ::testing::Test {
   protected:
-    void TearDown() override { protodec::testing::OverrideAnsiCodePage(0); }
+    display::ScopedCodePage codePage_{"932"};
 };
 
 TEST_F(CharCodeTest, EveryCodeOnItsExample) {
@@ -82,7 +83,7 @@ TEST_F(CharCodeTest, EbcdicLettersAndDigits) {
 }
 
 TEST_F(CharCodeTest, JisConversionNeedsCodePage932) {
-    protodec::testing::OverrideAnsiCodePage(1252);
+    display::ScopedCodePage western("1252");
     EXPECT_EQ(rendered({0x24, 0x22}, CHARCODE_JIS), "$\"");
     EXPECT_EQ(rendered({0xA4, 0xA2}, CHARCODE_EUC), "$\"");
     EXPECT_EQ(rendered({0x24, 0x0A}, CHARCODE_JIS), "..");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,6 +30,27 @@ inline void PrintTo(const Line& line, std::ostream* out) {
     *out << '"' << line.text << "\" image " << line.image << " level " << line.level << " bytes "
          << line.first << '-' << line.last << " colours " << line.colorA << ',' << line.colorB;
 }
+
+// Sets the platform's ANSI code page for its lifetime.
+class ScopedCodePage {
+  public:
+    explicit ScopedCodePage(const char* codePage) {
+        if (const char* old = std::getenv("TARNWICK_ACP"))
+            previous_ = old;
+        setenv("TARNWICK_ACP", codePage, 1);
+    }
+    ~ScopedCodePage() {
+        if (previous_.empty())
+            unsetenv("TARNWICK_ACP");
+        else
+            setenv("TARNWICK_ACP", previous_.c_str(), 1);
+    }
+    ScopedCodePage(const ScopedCodePage&) = delete;
+    ScopedCodePage& operator=(const ScopedCodePage&) = delete;
+
+  private:
+    std::string previous_;
+};
 
 // A DspBuffer that frees its lines when it goes.
 class Buffer {

@@ -234,6 +234,7 @@ Bytes utf16(const std::u16string& s, bool terminated) {
 }
 
 TEST(UnicodeFieldTest, ConvertsToTheCodePageAndCoversTheTerminator) {
+    display::ScopedCodePage codePage("932");
     Decoding d(Bytes{0xEE} + utf16(u"AB\u3042", true) + Bytes{'x', 0}, 1);
     EXPECT_EQ(AddUnicodeFieldLines(d.ctx(), kField, "[Account] ", d.rest(), 20), 8);
     EXPECT_EQ(d.lines(), (std::vector<Line>{{"[Account] AB\x82\xA0", 75, 1, 1, 8, 4, 9}}));

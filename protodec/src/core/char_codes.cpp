@@ -49,23 +49,34 @@ constexpr std::array<char, 256> makeEbcdicTable() {
     return table;
 }
 
-void convertPairs(uint8_t* bytes, size_t length, void (*convertPair)(uint8_t&, uint8_t&)) {
-    for (size_t i = 0; i + 1 < length; i += 2)
-        convertPair(bytes[i], bytes[i + 1]);
+// JIS X 0208 to Shift-JIS for two bytes both in 0x21-0x7E.
+void jisToSjis(uint8_t& first, uint8_t& second) {
+    const uint8_t j1 = first, j2 = second;
+    unsigned s1 = ((j1 - 0x21u) >> 1) + 0x81u;
+    if (s1 > 0x9F)
+        s1 += 0x40;
+    const unsigned s2 = (j1 & 1) ? j2 + (j2 >= 0x60 ? 0x20u : 0x1Fu) : j2 + 0x7Eu;
+    first = static_cast<uint8_t>(s1);
+    second = static_cast<uint8_t>(s2);
 }
 
-void jisPair(uint8_t& first, uint8_t& second) {
-    if (!isJisByte(first) || !isJisByte(second) || !JisToSjis(first, second))
-        first = second = '.';
-}
-
-void eucPair(uint8_t& first, uint8_t& second) {
-    if (first <= 0xA0 || second <= 0xA0)
-        return;
-    first = static_cast<uint8_t>(first - 0x80);
-    second = static_cast<uint8_t>(second - 0x80);
-    if (!JisToSjis(first, second))
-        first = second = '.';
+// Each pair that is JIS (mode 2: every other pair becomes "..") or EUC (mode 4: pairs of two
+// bytes above 0xA0 lose 0x80 each, other pairs stay) goes to Shift-JIS when `convert`.
+void jisPairs(uint8_t* bytes, size_t length, bool euc, bool convert) {
+    for (size_t i = 0; i + 1 < length; i += 2) {
+        uint8_t& first = bytes[i];
+        uint8_t& second = bytes[i + 1];
+        if (euc) {
+            if (first <= 0xA0 || second <= 0xA0)
+                continue;
+            first = static_cast<uint8_t>(first - 0x80);
+            second = static_cast<uint8_t>(second - 0x80);
+        }
+        if (!isJisByte(first) || !isJisByte(second))
+            first = second = '.';
+        else if (convert)
+            jisToSjis(first, second);
+    }
 }
 
 // Each code unit becomes its one or two ANSI bytes, a single byte followed by a NUL.
@@ -116,19 +127,8 @@ void FilterSjisText(uint8_t* bytes, size_t length) {
 bool JisToSjis(uint8_t& first, uint8_t& second) {
     if (!isJisByte(first) || !isJisByte(second))
         return false;
-    if (AnsiCodePage() != 932)
-        return true;
-    const uint8_t j1 = first, j2 = second;
-    unsigned s1 = ((j1 - 0x21u) >> 1) + 0x81u;
-    if (s1 > 0x9F)
-        s1 += 0x40;
-    unsigned s2;
-    if (j1 & 1)
-        s2 = j2 + (j2 >= 0x60 ? 0x20u : 0x1Fu);
-    else
-        s2 = j2 + 0x7Eu;
-    first = static_cast<uint8_t>(s1);
-    second = static_cast<uint8_t>(s2);
+    if (AnsiCodePage() == 932)
+        jisToSjis(first, second);
     return true;
 }
 
@@ -137,13 +137,13 @@ void ConvertDisplayText(uint8_t* bytes, size_t length, int charCode) {
         case CHARCODE_SJIS:
             break;
         case CHARCODE_JIS:
-            convertPairs(bytes, length, jisPair);
+            jisPairs(bytes, length, false, AnsiCodePage() == 932);
             break;
         case CHARCODE_UNICODE:
             unicodeText(bytes, length);
             break;
         case CHARCODE_EUC:
-            convertPairs(bytes, length, eucPair);
+            jisPairs(bytes, length, true, AnsiCodePage() == 932);
             break;
         case CHARCODE_EBCDIC:
             for (size_t i = 0; i < length; ++i)

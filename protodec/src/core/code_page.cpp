@@ -8,13 +8,10 @@
 #include <mutex>
 #include <string>
 
+#include "win/system.h"
+
 namespace protodec {
 namespace {
-
-// The platform layer does not report the code page yet; its default is 932 (Shift-JIS).
-constexpr unsigned kSystemAnsiCodePage = 932;
-
-unsigned overrideCodePage = 0;
 
 std::string iconvName(unsigned codePage) {
     switch (codePage) {
@@ -98,7 +95,7 @@ UnitTable& currentTable() {
 }  // namespace
 
 unsigned AnsiCodePage() {
-    return overrideCodePage ? overrideCodePage : kSystemAnsiCodePage;
+    return win::GetACP();
 }
 
 size_t WideToAnsi(const uint16_t* units, size_t count, uint8_t* out) {
@@ -123,11 +120,5 @@ void WideToAnsiPairs(const uint16_t* units, size_t count, uint8_t* out) {
         out[2 * i + 1] = (entry >> 16 & 3) == 2 ? static_cast<uint8_t>(entry >> 8) : 0;
     }
 }
-
-namespace testing {
-void OverrideAnsiCodePage(unsigned codePage) {
-    overrideCodePage = codePage;
-}
-}  // namespace testing
 
 }  // namespace protodec

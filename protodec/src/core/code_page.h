@@ -9,7 +9,7 @@
 
 namespace protodec {
 
-// The ANSI (and multibyte) code page of the system.
+// The ANSI (and multibyte) code page of the system, as the platform reports it.
 unsigned AnsiCodePage();
 
 // Converts UTF-16 code units into ANSI bytes with the code page of the moment: each unit gives
@@ -18,10 +18,5 @@ unsigned AnsiCodePage();
 size_t WideToAnsi(const uint16_t* units, size_t count, uint8_t* out);
 // The same with exactly two bytes a unit: a one-byte result is followed by a NUL.
 void WideToAnsiPairs(const uint16_t* units, size_t count, uint8_t* out);
-
-namespace testing {
-// Makes AnsiCodePage answer `codePage`; 0 goes back to the system's.
-void OverrideAnsiCodePage(unsigned codePage);
-}  // namespace testing
 
 }  // namespace protodec
