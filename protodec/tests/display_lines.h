@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/decode_context.h"
 #include "frames.h"
 #include "protodec/decoder.h"
 
@@ -72,6 +74,28 @@ class Buffer {
 
   private:
     DspBuffer buffer_{};
+};
+
+// A decoding context over `frame` with its own buffer, the current offset at `offset`: for
+// calling a line maker or a decoder directly, e.g. IpOutput(d.ctx(), d.rest()).
+class Decoding {
+  public:
+    explicit Decoding(frames::Bytes frame, size_t offset = 0, int charCode = CHARCODE_ASCII)
+        : frame_(std::move(frame)),
+          ctx_(*buffer_.get(), tw::FrameView(frame_.data(), frame_.size()), charCode) {
+        ctx_.setOffset(offset);
+    }
+    protodec::DecodeContext& ctx() { return ctx_; }
+    // The frame from the current offset on.
+    tw::FrameView rest() const {
+        return tw::FrameView(frame_.data(), frame_.size()).from(ctx_.offset());
+    }
+    std::vector<Line> lines() const { return buffer_.lines(); }
+
+  private:
+    Buffer buffer_;
+    frames::Bytes frame_;
+    protodec::DecodeContext ctx_;
 };
 
 struct Analysis {

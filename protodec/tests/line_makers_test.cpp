@@ -28,25 +28,7 @@ Bytes text(const std::string& s) {
     return Bytes(s.begin(), s.end());
 }
 
-// A context over `frame` whose current offset is `offset`, with its own buffer.
-class Decoding {
-  public:
-    explicit Decoding(Bytes frame, size_t offset = 0, int charCode = CHARCODE_ASCII)
-        : frame_(std::move(frame)),
-          ctx_(*buffer_.get(), tw::FrameView(frame_.data(), frame_.size()), charCode) {
-        ctx_.setOffset(offset);
-    }
-    DecodeContext& ctx() { return ctx_; }
-    tw::FrameView rest() const {
-        return tw::FrameView(frame_.data(), frame_.size()).from(ctx_.offset());
-    }
-    std::vector<Line> lines() const { return buffer_.lines(); }
-
-  private:
-    display::Buffer buffer_;
-    Bytes frame_;
-    DecodeContext ctx_;
-};
+using display::Decoding;
 
 constexpr LineAttrs kField = kDataLinkStyle.field(kNoRange);
 

@@ -38,7 +38,7 @@ class Output {
     char* at_;
 };
 
-struct Spec {
+struct Conversion {
     bool left = false;
     bool zero = false;
     size_t width = 0;
@@ -57,33 +57,33 @@ char* digits(char* end, uint64_t value, unsigned base, bool upper) {
     return end;
 }
 
-void putPadded(Output& out, const Spec& spec, const char* body, size_t length, const char* sign,
-               size_t zeros) {
+void putPadded(Output& out, const Conversion& conv, const char* body, size_t length,
+               const char* sign, size_t zeros) {
     const size_t signLength = std::strlen(sign);
     const size_t total = signLength + zeros + length;
-    const size_t pad = spec.width > total ? spec.width - total : 0;
-    if (!spec.left && !(spec.zero && spec.precision < 0))
+    const size_t pad = conv.width > total ? conv.width - total : 0;
+    if (!conv.left && !(conv.zero && conv.precision < 0))
         out.fill(' ', pad);
     out.put(sign, signLength);
-    if (!spec.left && spec.zero && spec.precision < 0)
+    if (!conv.left && conv.zero && conv.precision < 0)
         out.fill('0', pad);
     out.fill('0', zeros);
     out.put(body, length);
-    if (spec.left)
+    if (conv.left)
         out.fill(' ', pad);
 }
 
-void putInteger(Output& out, const Spec& spec, uint64_t magnitude, bool negative, unsigned base,
-                bool upper) {
+void putInteger(Output& out, const Conversion& conv, uint64_t magnitude, bool negative,
+                unsigned base, bool upper) {
     char buffer[24];
     char* end = buffer + sizeof buffer;
     char* first =
-        (magnitude == 0 && spec.precision == 0) ? end : digits(end, magnitude, base, upper);
+        (magnitude == 0 && conv.precision == 0) ? end : digits(end, magnitude, base, upper);
     const auto length = static_cast<size_t>(end - first);
-    const size_t zeros = spec.precision > 0 && static_cast<size_t>(spec.precision) > length
-                             ? spec.precision - length
+    const size_t zeros = conv.precision > 0 && static_cast<size_t>(conv.precision) > length
+                             ? conv.precision - length
                              : 0;
-    putPadded(out, spec, first, length, negative ? "-" : "", zeros);
+    putPadded(out, conv, first, length, negative ? "-" : "", zeros);
 }
 
 int64_t signedArg(va_list& args, Length length) {
@@ -173,22 +173,22 @@ bool formatFast(Output& out, const char* format, va_list& args) {
             ++p;
             continue;
         }
-        Spec spec;
+        Conversion conv;
         for (;; ++p) {
             if (*p == '-')
-                spec.left = true;
+                conv.left = true;
             else if (*p == '0')
-                spec.zero = true;
+                conv.zero = true;
             else
                 break;
         }
         while (*p >= '0' && *p <= '9')
-            spec.width = spec.width * 10 + static_cast<size_t>(*p++ - '0');
+            conv.width = conv.width * 10 + static_cast<size_t>(*p++ - '0');
         if (*p == '.') {
             ++p;
-            spec.precision = 0;
+            conv.precision = 0;
             while (*p >= '0' && *p <= '9')
-                spec.precision = spec.precision * 10 + (*p++ - '0');
+                conv.precision = conv.precision * 10 + (*p++ - '0');
         }
         const Length length = lengthOf(p);
         switch (*p++) {
@@ -197,35 +197,35 @@ bool formatFast(Output& out, const char* format, va_list& args) {
                 const int64_t value = signedArg(args, length);
                 const uint64_t magnitude = value < 0 ? static_cast<uint64_t>(-(value + 1)) + 1
                                                      : static_cast<uint64_t>(value);
-                putInteger(out, spec, magnitude, value < 0, 10, false);
+                putInteger(out, conv, magnitude, value < 0, 10, false);
                 break;
             }
             case 'u':
-                putInteger(out, spec, unsignedArg(args, length), false, 10, false);
+                putInteger(out, conv, unsignedArg(args, length), false, 10, false);
                 break;
             case 'x':
-                putInteger(out, spec, unsignedArg(args, length), false, 16, false);
+                putInteger(out, conv, unsignedArg(args, length), false, 16, false);
                 break;
             case 'X':
-                putInteger(out, spec, unsignedArg(args, length), false, 16, true);
+                putInteger(out, conv, unsignedArg(args, length), false, 16, true);
                 break;
             case 'c': {
-                if (length != Length::None || spec.zero)
+                if (length != Length::None || conv.zero)
                     return false;
                 const char c = static_cast<char>(va_arg(args, int));
-                putPadded(out, spec, &c, 1, "", 0);
+                putPadded(out, conv, &c, 1, "", 0);
                 break;
             }
             case 's': {
-                if (length != Length::None || spec.zero)
+                if (length != Length::None || conv.zero)
                     return false;
                 const char* s = va_arg(args, const char*);
                 if (!s)
                     return false;
                 size_t n = 0;
-                while ((spec.precision < 0 || n < static_cast<size_t>(spec.precision)) && s[n])
+                while ((conv.precision < 0 || n < static_cast<size_t>(conv.precision)) && s[n])
                     ++n;
-                Spec plain = spec;
+                Conversion plain = conv;
                 plain.precision = -1;
                 putPadded(out, plain, s, n, "", 0);
                 break;
