@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "core/capture_reader.h"
+#include "engine_machine.h"
+#include "win_testing/temp_dir.h"
+
+namespace {
+
+using namespace engine_testing;
+using namespace std::chrono_literals;
+
+// Frames of 150 bytes pass this filter, frames of 64 bytes do not.
+FilterSettings SizeFilter() {
+    FilterSettings filter;
+    ResetFilter(&filter);
+    filter.sizeRanges[0] = {1, 100, 200};
+    return filter;
+}
+
+class CaptureTest : public EngineMachine {
+  protected:
+    CaptureTest() { engine->m_hCaptureView = kCaptureView; }
+
+    std::vector<uint32_t> Buffer() {
+        std::lock_guard lock(engine->m_csCapture);
+        std::vector<uint32_t> numbers;
+        for (const auto& entry : engine->m_CaptureList)
+            numbers.push_back(NumberOf(entry->frame.get(), entry->length));
+        return numbers;
+    }
+    std::vector<uint32_t> Marked() {
+        std::lock_guard lock(engine->m_csCapture);
+        std::vector<uint32_t> numbers;
+        for (const auto& entry : engine->m_CaptureList)
+            if (entry->info->markFlag)
+                numbers.push_back(NumberOf(entry->frame.get(), entry->length));
+        return numbers;
+    }
+    void InjectNumbered(uint32_t first, uint32_t last, uint32_t length = 64) {
+        for (uint32_t n = first; n <= last; ++n)
+            Inject(NumberedFrame(n, length), n);
+    }
+    void ArmStart(void (*edit)(EventInfo&)) {
+        EventInfo info = engine->CopyEventInfo(core::START_TRIGGER);
+        edit(info);
+        engine->StoreEventInfo(core::START_TRIGGER, info);
+    }
+    void ArmStop(void (*edit)(EventInfo&)) {
+        EventInfo info = engine->CopyEventInfo(core::STOP_TRIGGER);
+        edit(info);
+        engine->StoreEventInfo(core::STOP_TRIGGER, info);
+    }
+};
+
+TEST_F(CaptureTest, AnIdleEngineCountsEveryFrameAndLearnsItsStations) {
+    engine->m_hStationView = kStationView;
+    Inject(Ipv4Frame(2, 1, 6, 1024, 80), 1);
+    Inject(Ipv4Frame(1, 2, 6, 80, 1024), 2);
+    EXPECT_EQ(engine->CaptureStep(), 2);
+
+    NetworkStatistics stats;
+    engine->SnapshotStatistics(stats);
+    EXPECT_EQ(stats.receivedFrames, 2u);
+    EXPECT_EQ(stats.receivedBytes, 128u);
+    EXPECT_EQ(stats.tcpFrames, 2u);
+    EXPECT_EQ(stats.capturedFrames, 0u);
+    EXPECT_TRUE(Buffer().empty());
+
+    std::lock_guard lock(engine->m_csCapture);
+    ASSERT_EQ(engine->m_StationList.size(), 2u);
+    const core::StationRecord& first = engine->m_StationList.at(0);  // the first destination
+    EXPECT_EQ(first.mac[5], 2);
+    EXPECT_EQ(first.framesReceived, 1u);
+    EXPECT_EQ(first.framesSent, 1u);
+    EXPECT_EQ(first.ipv4[3], 2);
+    EXPECT_NE(first.rxStart.year, 0);
+    EXPECT_NE(first.txStart.year, 0);
+    std::vector<PostedMessage> added = poster.Of(core::WM_STATION_ADD);
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_EQ(added[0].window, kStationView);
+    EXPECT_EQ(engine->m_StationList.FindById(static_cast<core::StationId>(added[1].lParam)),
+              &engine->m_StationList.at(1));
+}
+
+TEST_F(CaptureTest, AFullBufferKeepsTheNewestFramesUnlessDirectDecodingRuns) {
+    engine->m_Settings.PacketNum = 3;
+    SetState(core::CAPTURE_RUNNING);
+    InjectNumbered(1, 4);
+    engine->CaptureStep();
+    EXPECT_EQ(Buffer(), (std::vector<uint32_t>{2, 3, 4}));
+    EXPECT_EQ(engine->m_Stats.capturedFrames, 4u);
+    core::TrafficRates rates = engine->ReadRates();
+    EXPECT_EQ(rates.capturedPacketsSinceStart, 4u);
+    EXPECT_EQ(rates.receivedBytesSinceStart, 4u * 64);
+
+    engine->m_hDirectDecodeView = FakeWindow(0xB00);
+    InjectNumbered(5, 5);
+    engine->CaptureStep();
+    EXPECT_EQ(Buffer(), (std::vector<uint32_t>{2, 3, 4}));
+}
+
+TEST_F(CaptureTest, EntriesTakenOutOfAFullBufferAreNotTakenAgain) {
+    engine->m_Settings.PacketNum = 2;
+    SetState(core::CAPTURE_RUNNING);
+    InjectNumbered(1, 3);
+    engine->CaptureStep();
+    EXPECT_EQ(engine->TakeCapturedPackets().size(), 2u);
+    InjectNumbered(4, 5);
+    engine->CaptureStep();
+    EXPECT_EQ(Buffer(), (std::vector<uint32_t>{5}));
+    ASSERT_NE(engine->TakeOldestCapturedPacket(), nullptr);
+    EXPECT_EQ(engine->TakeOldestCapturedPacket(), nullptr);
+}
+
+TEST_F(CaptureTest, StartTriggerMovesThePreTriggerFramesInAndMarksItsFrame) {
+    engine->m_nPreTriggerCount = 3;
+    ArmStart([](EventInfo& e) {
+        e.countItems[0].enabled = 1;
+        e.countItems[0].threshold = 6;  // fires on the sixth frame received
+    });
+    SetState(core::CAPTURE_WAIT_TRIGGER);
+    InjectNumbered(1, 7);
+    engine->CaptureStep();
+    EXPECT_EQ(Buffer(), (std::vector<uint32_t>{3, 4, 5, 6, 7}));
+    EXPECT_EQ(Marked(), std::vector<uint32_t>{6});
+    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_RUNNING);
+    EXPECT_EQ(poster.Of(core::WM_START_TRIGGER).size(), 1u);
+    // The moved frames count as captured, not as captured since the start.
+    EXPECT_EQ(engine->m_Stats.capturedFrames, 5u);
+    EXPECT_EQ(engine->ReadRates().capturedPacketsSinceStart, 2u);
+    std::lock_guard lock(engine->m_csCapture);
+    EXPECT_TRUE(engine->m_PreTriggerList.empty());
+    EXPECT_EQ(engine->m_CaptureList.front()->time.timeLow, 3u);
+}
+
+TEST_F(CaptureTest, AStartFrameTheFilterRejectsIsDroppedWithItsMark) {
+    engine->m_nPreTriggerCount = 2;
+    engine->SetCaptureFilter(SizeFilter());
+    ArmStart([](EventInfo& e) {
+        e.countItems[0].enabled = 1;
+        e.countItems[0].threshold = 3;
+    });
+    SetState(core::CAPTURE_WAIT_TRIGGER);
+    InjectNumbered(1, 2, 150);
+    InjectNumbered(3, 3, 64);
+    InjectNumbered(4, 4, 150);
+    engine->CaptureStep();
+    // Pre-trigger frames enter the buffer whatever the capture filter says.
+    EXPECT_EQ(Buffer(), (std::vector<uint32_t>{1, 2, 4}));
+    EXPECT_TRUE(Marked().empty());
+}
+
+TEST_F(CaptureTest, StopMarkGoesToTheNextFrameKeptInMemory) {
+    engine->SetCaptureFilter(SizeFilter());
+    ArmStop([](EventInfo& e) {
+        e.countItems[0].enabled = 1;
+        e.countItems[0].threshold = 2;
+    });
+    engine->m_nPostTriggerCount = 2;
+    SetState(core::CAPTURE_RUNNING);
+    InjectNumbered(1, 1, 150);
+    InjectNumbered(2, 2, 64);  // fires the stop trigger; rejected by the filter
+    InjectNumbered(3, 3, 64);
+    InjectNumbered(4, 4, 150);
+    engine->CaptureStep();
+    EXPECT_EQ(Buffer(), (std::vector<uint32_t>{1, 4}));
+    EXPECT_EQ(Marked(), std::vector<uint32_t>{4});
+    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_IDLE);
+    EXPECT_EQ(poster.Of(core::WM_POST_TRIGGER).size(), 1u);
+}
+
+TEST_F(CaptureTest, PostTriggerFramesRunTheCountDownAndTheSecondStopsTheCapture) {
+    engine->SetCaptureFilter(SizeFilter());
+    ArmStop([](EventInfo& e) {
+        e.countItems[0].enabled = 1;
+        e.countItems[0].threshold = 1;
+    });
+    engine->m_nPostTriggerCount = 2;  // AftCapNum 2
+    SetState(core::CAPTURE_RUNNING);
+    InjectNumbered(1, 1, 150);
+    InjectNumbered(2, 2, 64);  // rejected, still counts down
+    InjectNumbered(3, 3, 150);
+    InjectNumbered(4, 4, 150);
+    engine->CaptureStep();
+    EXPECT_EQ(Buffer(), (std::vector<uint32_t>{1, 3}));
+    EXPECT_EQ(Marked(), std::vector<uint32_t>{1});
+    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_IDLE);
+    std::vector<PostedMessage> posted = poster.Take();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0].message, core::WM_POST_TRIGGER);
+    EXPECT_EQ(posted[1], (PostedMessage{kCaptureView, core::WM_STOP_TRIGGER, 0, 0}));
+}
+
+TEST_F(CaptureTest, APassTakesAtMostTenThousandFrames) {
+    for (uint32_t n = 1; n <= 15'000; ++n)
+        Inject(NumberedFrame(n), n);
+    EXPECT_EQ(engine->CaptureStep(), 10'000);
+    EXPECT_EQ(engine->m_Stats.receivedFrames, 10'000u);
+    EXPECT_EQ(engine->CaptureStep(), 5'000);
+    EXPECT_EQ(engine->CaptureStep(), 0);
+}
+
+TEST_F(CaptureTest, AnEmptyReadEndsThePassAndResetsTheWatchdog) {
+    {
+        std::lock_guard lock(engine->m_csCapture);
+        engine->m_nIdleReads = 250;
+    }
+    EXPECT_EQ(engine->CaptureStep(), 0);
+    std::lock_guard lock(engine->m_csCapture);
+    EXPECT_EQ(engine->m_nIdleReads, 0);
+}
+
+TEST_F(CaptureTest, AFrameTooShortForItsAddressesIsCountedWithoutStations) {
+    Inject(Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 0});
+    EXPECT_EQ(engine->CaptureStep(), 1);
+    EXPECT_EQ(engine->m_Stats.receivedFrames, 1u);
+    EXPECT_EQ(engine->m_Stats.broadcastFrames, 1u);
+    std::lock_guard lock(engine->m_csCapture);
+    EXPECT_EQ(engine->m_StationList.size(), 0u);
+}
+
+TEST_F(CaptureTest, TheEventFilterSeesEveryMatchingFrameWhileIdle) {
+    EventInfo config = engine->CopyEventInfo(core::EVENT_CONFIG);
+    config.filter = SizeFilter();
+    engine->StoreEventInfo(core::EVENT_CONFIG, config);
+    InjectNumbered(1, 10, 150);
+    InjectNumbered(11, 11, 64);
+    engine->CaptureStep();
+    engine->PumpLoggerMessages();
+    engine->LoggerTick();
+    std::vector<std::pair<core::EventLogId, core::EventLogRecord>> log =
+        engine->m_EventLog.Records();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].second.code, EVENT_CODE_FILTER);
+    EXPECT_EQ(log[0].second.kind, EVENT_KIND_FILTER);
+    EXPECT_EQ(log[0].second.count, 10);
+}
+
+TEST_F(CaptureTest, HdCaptureWritesEveryKeptFrameAndMarksNone) {
+    win_testing::TempDir dir;
+    const std::string path = (dir.path() / "capture.tnw").string();
+    engine->m_HdWriter.ArmHdCapture(path);
+    ASSERT_EQ(engine->m_HdWriter.CreateHdCaptureFile(1u << 20, 0), 1);
+    engine->m_nPreTriggerCount = 2;
+    ArmStart([](EventInfo& e) {
+        e.countItems[0].enabled = 1;
+        e.countItems[0].threshold = 3;
+    });
+    ArmStop([](EventInfo& e) { e.filter.sizeRanges[0] = {1, 60, 70}; });
+    SetState(core::CAPTURE_WAIT_TRIGGER);
+    InjectNumbered(1, 5);
+    engine->CaptureStep();
+    EXPECT_EQ(engine->m_nCaptureState.load(),
+              core::CAPTURE_RUNNING);  // the stop filter is not tested
+    EXPECT_TRUE(Buffer().empty());
+    {
+        std::lock_guard lock(engine->m_csCapture);
+        engine->m_nCaptureState = core::CAPTURE_IDLE;
+    }
+    engine->m_HdWriter.SetHdCapture(false);
+    EXPECT_EQ(engine->m_HdWriter.EndHdCaptureFile(), core::FileMessage{});
+    EXPECT_EQ(engine->m_Stats.capturedFrames, 5u);
+
+    core::CaptureFileReader reader;
+    ASSERT_EQ(reader.Open(path), 1);
+    std::vector<uint32_t> stamps;
+    core::CaptureRecordView record;
+    while (reader.Next(record) == core::RecordStatus::Record)
+        stamps.push_back(record.time.timeLow);
+    EXPECT_EQ(stamps, (std::vector<uint32_t>{1, 2, 3, 4, 5}));
+}
+
+// A driver that hands out a record too short for its time stamp.
+int ShortRecord(AdapterHandleBlock*, void*, uint32_t, uint32_t* got) {
+    *got = 5;
+    return 1;
+}
+
+TEST_F(CaptureTest, ARecordShorterThanItsTimeStampIsAFailedRead) {
+    DriverReadAdapterProc real = engine->m_CaptureLib.m_pfnDriverReadAdapter;
+    engine->m_CaptureLib.m_pfnDriverReadAdapter = ShortRecord;
+    {
+        std::lock_guard lock(engine->m_csCapture);
+        engine->m_nIdleReads = 7;
+    }
+    EXPECT_EQ(engine->CaptureStep(), 0);
+    engine->m_CaptureLib.m_pfnDriverReadAdapter = real;
+    EXPECT_EQ(engine->m_Stats.receivedFrames, 0u);
+    std::lock_guard lock(engine->m_csCapture);
+    EXPECT_EQ(engine->m_nIdleReads, 7);
+}
+
+TEST_F(CaptureTest, WatchdogClosesADeadAdapterAndReopensIt) {
+    core::AdapterRecord* adapter = engine->GetCurrentAdapter();
+    {
+        std::lock_guard lock(engine->m_csCapture);
+        engine->m_nIdleReads = core::ADAPTER_IDLE_LIMIT + 1;
+    }
+    engine->AdapterWatchdog();
+    EXPECT_EQ(adapter->handle, nullptr);
+    EXPECT_EQ(engine->CaptureStep(), 0);
+    engine->AdapterWatchdog();
+    ASSERT_NE(adapter->handle, nullptr);
+    Inject(NumberedFrame(1), 1);
+    EXPECT_EQ(engine->CaptureStep(), 1);
+}
+
+// A read that stays in the driver until the test lets it go.
+std::atomic<int> readsInDriver{0};
+std::atomic<bool> releaseRead{false};
+std::atomic<bool> closedDuringRead{false};
+DriverReadAdapterProc realRead;
+DriverCloseAdapterProc realClose;
+
+int SlowRead(AdapterHandleBlock* block, void* buffer, uint32_t size, uint32_t* got) {
+    ++readsInDriver;
+    while (!releaseRead)
+        std::this_thread::sleep_for(1ms);
+    int result = realRead(block, buffer, size, got);
+    --readsInDriver;
+    return result;
+}
+
+void WatchedClose(AdapterHandleBlock* block) {
+    if (readsInDriver.load())
+        closedDuringRead = true;
+    realClose(block);
+}
+
+TEST_F(CaptureTest, TheWatchdogsCloseWaitsForTheReadInProgress) {
+    core::CaptureLibrary& lib = engine->m_CaptureLib;
+    realRead = lib.m_pfnDriverReadAdapter;
+    realClose = lib.m_pfnDriverCloseAdapter;
+    lib.m_pfnDriverReadAdapter = SlowRead;
+    lib.m_pfnDriverCloseAdapter = WatchedClose;
+    std::thread capture([&] { engine->CaptureStep(); });
+    while (readsInDriver.load() == 0)
+        std::this_thread::sleep_for(1ms);
+    {
+        std::lock_guard lock(engine->m_csCapture);
+        engine->m_nIdleReads = core::ADAPTER_IDLE_LIMIT + 1;
+    }
+    std::thread watchdog([&] { engine->AdapterWatchdog(); });
+    std::this_thread::sleep_for(20ms);
+    releaseRead = true;
+    capture.join();
+    watchdog.join();
+    EXPECT_FALSE(closedDuringRead.load());
+    EXPECT_EQ(engine->GetCurrentAdapter()->handle, nullptr);
+    lib.m_pfnDriverReadAdapter = realRead;
+    lib.m_pfnDriverCloseAdapter = realClose;
+}
+
+TEST_F(CaptureTest, TheThreadCapturesUntilItIsStopped) {
+    SetState(core::CAPTURE_RUNNING);
+    engine->StartCaptureThread();
+    InjectNumbered(1, 50);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (core::LoadCounter(engine->m_Stats.receivedFrames) < 50 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    engine->StopCaptureThread();
+    EXPECT_FALSE(engine->IsCaptureThreadRunning());
+    EXPECT_EQ(Buffer().size(), 50u);
+}
+
+}  // namespace
