@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <memory>
+
+#include "eventui/event_info.h"
+#include "tw/export.h"
+
+namespace tw::eventdlg {
+
+class CEventLamp;
+
+// "Event Settings" under the caller's caption: a working copy of a whole record, one lamp per
+// kind of condition, and the buttons that edit each part. The caller takes the copy only after
+// OK; the condition dialogs change the copy only when they end with OK.
+class TW_API CEventSetDlg : public QDialog {
+  public:
+    enum Lamp { kTrafficLamp, kErrorLamp, kFilterLamp, kTimeLamp, kLampCount };
+    static constexpr std::array<int, kLampCount> kLampIds{1131, 1132, 1133, 1134};
+
+    static constexpr int kOkButton = 1;
+    static constexpr int kCancelButton = 2;
+    static constexpr int kResetButton = 1038;
+    static constexpr int kTrafficButton = 1039;
+    static constexpr int kErrorButton = 1040;
+    static constexpr int kFilterButton = 1051;
+    static constexpr int kClearFilterButton = 1049;
+    static constexpr int kOpenFilterButton = 1044;
+    static constexpr int kSaveFilterButton = 1045;
+    static constexpr int kTimeButton = 1047;
+
+    CEventSetDlg(const QString& caption, const EventInfo& info, QWidget* owner = nullptr);
+    ~CEventSetDlg() override;
+
+    const EventInfo& Working() const { return *working_; }
+    CEventLamp* LampOf(Lamp lamp) const { return lamps_[lamp]; }
+
+    QWidget* GetDlgItem(int control) const;
+    template <typename Widget>
+    Widget* Item(int control) const {
+        return dynamic_cast<Widget*>(GetDlgItem(control));
+    }
+
+    // What the buttons do.
+    void OnTrafficEvents();
+    void OnErrorEvents();
+    void OnTimeEvents();
+    void OnFilterSettings();
+    void OnClearFilter();
+    void OnOpenFilter();
+    void OnSaveFilter();
+    void OnReset();
+
+  private:
+    void MakeGroups();
+    void SetLamps();
+    void UpdateFilterLamp();
+
+    std::unique_ptr<EventInfo> working_;
+    std::array<CEventLamp*, kLampCount> lamps_{};
+};
+
+}  // namespace tw::eventdlg

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+// Modal dialogs run their own event loop; a test reaches into one by arranging, before it
+// opens, what to do once it is the active modal window. A dialog that never shows up fails the
+// test and any other modal dialog is closed, so a test never hangs.
+template <typename Dialog>
+void WhenModal(std::function<void(Dialog&)> action, int timeoutMs = 5000) {
+    auto* timer = new QTimer;
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, action, timeoutMs] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = dynamic_cast<Dialog*>(modal)) {
+            timer->stop();
+            timer->deleteLater();
+            action(*dialog);
+            return;
+        }
+        if (clock->elapsed() < timeoutMs)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        ADD_FAILURE() << "the expected dialog never became modal";
+        if (auto* other = qobject_cast<QDialog*>(modal))
+            other->reject();
+    });
+    timer->start();
+}
