@@ -161,10 +161,10 @@ Length lengthOf(const char*& p) {
 bool formatFast(Output& out, const char* format, va_list& args) {
     for (const char* p = format; *p;) {
         if (*p != '%') {
-            const char* next = std::strchr(p, '%');
-            const size_t n = next ? static_cast<size_t>(next - p) : std::strlen(p);
-            out.put(p, n);
-            p += n;
+            const char* literal = p;
+            while (*p && *p != '%')
+                ++p;
+            out.put(literal, static_cast<size_t>(p - literal));
             continue;
         }
         ++p;
