@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include "eventui/frame_builders.h"
+#include "tw/export.h"
+#include "ui/property_sheet.h"
+
+class CDigitEdit;
+class QGridLayout;
+class QLabel;
+
+class CSpackSheet;
+
+// What the nine wizard pages share: controls found by their numbers, the parameter record of
+// the sheet, the buttons and Back/Next answers of the page flow, and the refusal warning.
+class TW_API CPackPage : public ui::PropertyPage {
+  public:
+    CPackPage(int dialogId, const QString& caption);
+    ~CPackPage() override;
+
+    // The control with this number, or nullptr before the page is made.
+    QWidget* GetDlgItem(int control) const;
+    template <typename Widget>
+    Widget* Item(int control) const {
+        return dynamic_cast<Widget*>(GetDlgItem(control));
+    }
+
+  protected:
+    CSpackSheet* PackSheet() const;
+    SendPacketParams& Params() const;
+
+    static void SetControlId(QWidget& widget, int control);
+    // A digit-only edit holding at most `limit` characters.
+    CDigitEdit* MakeNumberEdit(int control, int limit, bool hex, const QString& text);
+    // A box that shows a fixed value.
+    QLabel* MakeFixedText(const QString& text);
+    // A row of a grid: the label, the control and an optional note after it.
+    static void AddRow(QGridLayout& grid, const QString& label, QWidget* control,
+                       const QString& note = {});
+
+    // The page has become active (after the buttons are set).
+    virtual void EnterPage() {}
+    // Next or Finish: the page's values go into the parameters; false refuses them.
+    virtual bool StorePage() { return true; }
+
+    bool OnSetActive() override;
+    int OnWizardBack() override;
+    int OnWizardNext() override;
+    bool OnWizardFinish() override;
+
+  private:
+    void Refuse();
+};

@@ -1,0 +1,86 @@
+#include "eventui/sendpack/pack_page.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+#include "eventui/sendpack/number_text.h"
+#include "eventui/sendpack/page_flow.h"
+#include "eventui/sendpack/spack_sheet.h"
+#include "filterui/controls/digit_edit.h"
+#include "msgbox/msgbox.h"
+
+using namespace eventui::sendpack;
+
+CPackPage::CPackPage(int dialogId, const QString& caption) : PropertyPage(dialogId, caption) {}
+
+CPackPage::~CPackPage() = default;
+
+QWidget* CPackPage::GetDlgItem(int control) const {
+    return findChild<QWidget*>(QString::number(control));
+}
+
+CSpackSheet* CPackPage::PackSheet() const {
+    return static_cast<CSpackSheet*>(sheet());
+}
+
+SendPacketParams& CPackPage::Params() const {
+    return PackSheet()->params();
+}
+
+void CPackPage::SetControlId(QWidget& widget, int control) {
+    widget.setObjectName(QString::number(control));
+}
+
+CDigitEdit* CPackPage::MakeNumberEdit(int control, int limit, bool hex, const QString& text) {
+    auto* edit = new CDigitEdit(this);
+    SetControlId(*edit, control);
+    edit->SetHexFlag(hex ? 1 : 0);
+    edit->setMaxLength(limit);
+    edit->setText(text);
+    return edit;
+}
+
+QLabel* CPackPage::MakeFixedText(const QString& text) {
+    auto* label = new QLabel(text, this);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return label;
+}
+
+void CPackPage::AddRow(QGridLayout& grid, const QString& label, QWidget* control,
+                       const QString& note) {
+    const int row = grid.rowCount();
+    grid.addWidget(new QLabel(label, grid.parentWidget()), row, 0);
+    grid.addWidget(control, row, 1);
+    if (!note.isEmpty())
+        grid.addWidget(new QLabel(note, grid.parentWidget()), row, 2);
+}
+
+bool CPackPage::OnSetActive() {
+    sheet()->SetWizardButtons(PageButtons(templateId()));
+    EnterPage();
+    return true;
+}
+
+int CPackPage::OnWizardBack() {
+    return PageBack(templateId(), Params().kind);
+}
+
+int CPackPage::OnWizardNext() {
+    if (!StorePage()) {
+        Refuse();
+        return -1;
+    }
+    return PageNext(templateId(), Params().kind);
+}
+
+bool CPackPage::OnWizardFinish() {
+    if (!StorePage()) {
+        Refuse();
+        return false;
+    }
+    return true;
+}
+
+void CPackPage::Refuse() {
+    WarningMessage(kInvalidDataWarning);
+}

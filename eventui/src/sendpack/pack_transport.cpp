@@ -1,0 +1,139 @@
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "eventui/sendpack/pack_pages.h"
+#include "eventui/sendpack/page_flow.h"
+#include "eventui/sendpack/transport_rules.h"
+#include "filterui/controls/digit_edit.h"
+#include "pack_text.h"
+
+using namespace eventui::sendpack;
+
+namespace {
+
+constexpr int kSourcePort = 2028;
+constexpr int kDestinationPort = 2029;
+
+struct FlagCheck {
+    int control;
+    const char* text;
+};
+
+constexpr FlagCheck kFlagChecks[] = {{2036, "URG"}, {2037, "ACK"}, {2038, "PSH"},
+                                     {2039, "RST"}, {2040, "SYN"}, {2041, "FIN"}};
+
+}  // namespace
+
+CPackTcpIp::CPackTcpIp() : CPackPage(IDD_PACK_TCP, "TCP") {}
+
+void CPackTcpIp::OnInitDialog() {
+    random_ = PackRandom::FromClock();
+    const TcpTexts texts = InitialTcpTexts(random_);
+    sourcePort_ = MakeNumberEdit(kSourcePort, 5, false, {});
+    destinationPort_ = MakeNumberEdit(kDestinationPort, 5, false, {});
+    sequence_ = MakeNumberEdit(2030, 8, true, {});
+    acknowledgment_ = MakeNumberEdit(2031, 8, true, {});
+    dataOffset_ = MakeNumberEdit(2033, 2, false, {});
+    window_ = MakeNumberEdit(2034, 5, false, {});
+    urgent_ = MakeNumberEdit(2035, 4, true, {});
+    SetText(sourcePort_, texts.sourcePort);
+    SetText(destinationPort_, texts.destinationPort);
+    SetText(sequence_, texts.sequenceNumber);
+    SetText(acknowledgment_, texts.acknowledgmentNumber);
+    SetText(dataOffset_, texts.dataOffset);
+    SetText(window_, texts.window);
+    SetText(urgent_, texts.urgentPointer);
+
+    flagsText_ = new QLineEdit(this);
+    SetControlId(*flagsText_, 2032);
+    flagsText_->setReadOnly(true);
+    SetText(flagsText_, TcpFlagsText(flags_));
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(flagsText_);
+    for (const FlagCheck& flag : kFlagChecks) {
+        auto* check = new QCheckBox(flag.text, this);
+        SetControlId(*check, flag.control);
+        connect(check, &QCheckBox::clicked, this,
+                [this, control = flag.control] { FlagToggled(control); });
+        checks->addWidget(check);
+    }
+
+    auto* grid = new QGridLayout(this);
+    AddRow(*grid, "Source Port", sourcePort_);
+    AddRow(*grid, "Destination Port", destinationPort_);
+    AddRow(*grid, "Sequence No", sequence_, "(hex)");
+    AddRow(*grid, "Ack No", acknowledgment_, "(hex)");
+    AddRow(*grid, "Data Offset", dataOffset_, "bytes");
+    const int flagsRow = grid->rowCount();
+    grid->addWidget(new QLabel("Flags", this), flagsRow, 0);
+    grid->addLayout(checks, flagsRow, 1, 1, 2);
+    AddRow(*grid, "Window", window_);
+    AddRow(*grid, "Urgent Pointer", urgent_, "(hex)");
+    grid->setRowStretch(grid->rowCount(), 1);
+}
+
+void CPackTcpIp::FlagToggled(int control) {
+    flags_ ^= TcpFlagOfCheckBox(control);
+    SetText(flagsText_, TcpFlagsText(flags_));
+}
+
+bool CPackTcpIp::StorePage() {
+    const TcpTexts texts{TextOf(sourcePort_),     TextOf(destinationPort_), TextOf(sequence_),
+                         TextOf(acknowledgment_), TextOf(dataOffset_),      TextOf(window_),
+                         TextOf(urgent_)};
+    return StoreTcpTexts(texts, flags_, Params().tcp);
+}
+
+CPackUdpIp::CPackUdpIp() : CPackPage(IDD_PACK_UDP, "UDP") {}
+
+void CPackUdpIp::OnInitDialog() {
+    const UdpTexts texts = InitialUdpTexts(Params());
+    sourcePort_ = MakeNumberEdit(kSourcePort, 5, false, {});
+    destinationPort_ = MakeNumberEdit(kDestinationPort, 5, false, {});
+    dataSize_ = MakeNumberEdit(2030, 4, false, {});
+    SetText(sourcePort_, texts.sourcePort);
+    SetText(destinationPort_, texts.destinationPort);
+    SetText(dataSize_, texts.dataSize);
+
+    auto* grid = new QGridLayout(this);
+    AddRow(*grid, "Source Port", sourcePort_);
+    AddRow(*grid, "Destination Port", destinationPort_);
+    AddRow(*grid, "Data Size", dataSize_, "bytes");
+    grid->setRowStretch(grid->rowCount(), 1);
+}
+
+bool CPackUdpIp::StorePage() {
+    const UdpTexts texts{TextOf(sourcePort_), TextOf(destinationPort_), TextOf(dataSize_)};
+    return StoreUdpTexts(texts, Params());
+}
+
+CPackIcmp::CPackIcmp() : CPackPage(IDD_PACK_ICMP, "ICMP (Echo Request)") {}
+
+void CPackIcmp::OnInitDialog() {
+    const IcmpTexts texts = InitialIcmpTexts();
+    type_ = MakeFixedText({});
+    identifier_ = MakeNumberEdit(2037, 4, true, {});
+    sequence_ = MakeNumberEdit(2038, 4, true, {});
+    SetText(identifier_, texts.identifier);
+    SetText(sequence_, texts.sequenceNumber);
+
+    auto* grid = new QGridLayout(this);
+    AddRow(*grid, "Type", type_);
+    AddRow(*grid, "Code", MakeFixedText("0"));
+    AddRow(*grid, "ID", identifier_, "(hex)");
+    AddRow(*grid, "Sequence", sequence_, "(hex)");
+    grid->setRowStretch(grid->rowCount(), 1);
+}
+
+// The kind may have changed since the page was made.
+void CPackIcmp::EnterPage() {
+    type_->setText(QString::number(EchoRequestType(Params().kind)));
+}
+
+bool CPackIcmp::StorePage() {
+    const IcmpTexts texts{TextOf(identifier_), TextOf(sequence_)};
+    return StoreIcmpTexts(texts, Params().kind, Params().icmp);
+}

@@ -1,0 +1,492 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "eventui/frame_builders.h"
+#include "eventui/sendpack/page_flow.h"
+#include "sendpack_driver.h"
+#include "ui/property_sheet.h"
+#include "win/ui.h"
+#include "win_testing/scripted_presenter.h"
+
+namespace {
+
+using namespace eventui::sendpack;
+
+constexpr uint8_t kAdapterMac[6] = {0x02, 0x00, 0x5E, 0x10, 0x20, 0x30};
+constexpr uint8_t kDestinationMac[6] = {0x00, 0x11, 0x22, 0x33, 0x44, 0xAA};
+constexpr uint8_t kSource4[4] = {10, 1, 2, 3};
+constexpr uint8_t kDestination4[4] = {192, 168, 0, 9};
+constexpr uint8_t kTarget4[4] = {10, 1, 2, 200};
+constexpr uint8_t kSource6[16] = {0x20, 0x01, 0x0D, 0xB8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+constexpr uint8_t kDestination6[16] = {0xFE, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xAB};
+constexpr uint8_t kSentinel = 0xA5;
+
+struct Buffer {
+    std::array<uint8_t, SEND_FRAME_BUFFER_SIZE> bytes;
+    Buffer() { bytes.fill(kSentinel); }
+    bool untouchedFrom(size_t offset) const {
+        for (size_t i = offset; i < bytes.size(); ++i)
+            if (bytes[i] != kSentinel)
+                return false;
+        return true;
+    }
+    uint16_t be16(size_t i) const { return static_cast<uint16_t>(bytes[i] << 8 | bytes[i + 1]); }
+};
+
+bool IsIpv6(int kind) {
+    return kind == SEND_PACKET_IPV6 || kind >= SEND_PACKET_IPV6_TCP;
+}
+
+// The radio buttons of a kind: network, transport.
+std::pair<int, int> ChoiceOf(int kind) {
+    static constexpr int kTransport[] = {2052, 2052, 2052, 2053, 2054, 2057, 2053, 2054, 2057};
+    const int network = kind == SEND_PACKET_ARP ? 2011 : IsIpv6(kind) ? 2050 : 2007;
+    return {network, kTransport[kind]};
+}
+
+// Types the same values on whichever page is active, then moves on.
+void FillPage(WizardDriver& w) {
+    switch (w.pageId()) {
+        case IDD_PACK_ADDR:
+            w.typeCells(2014, "0011223344AA");
+            w.typeIpv4(2015, {"10", "1", "2", "3"});
+            w.typeIpv4(2012, {"192", "168", "0", "9"});
+            break;
+        case IDD_PACK_ADDR6:
+            w.typeCells(2014, "0011223344AA");
+            w.typeCells(2015, "20010DB8000000000000000000000001");
+            w.typeCells(2012, "FE8000000000000000000000000000AB");
+            break;
+        case IDD_PACK_TCP:
+            w.type(2028, "1025");
+            w.type(2029, "80");
+            w.type(2030, "89ABCDEF");
+            w.type(2031, "1");
+            w.type(2033, "24");
+            w.choose(2040);  // SYN
+            w.choose(2037);  // ACK
+            w.type(2034, "4096");
+            w.type(2035, "0A0B");
+            break;
+        case IDD_PACK_UDP:
+            w.type(2028, "5000");
+            w.type(2029, "53");
+            w.type(2030, "100");
+            break;
+        case IDD_PACK_ICMP:
+            w.type(2037, "1234");
+            w.type(2038, "0007");
+            break;
+        case IDD_PACK_IPV4:
+            w.choose(2019);  // Throughput
+            w.type(2024, "BEEF");
+            w.type(2029, "64");
+            break;
+        case IDD_PACK_IPV6:
+            w.type(2050, "18");
+            w.type(2051, "ABCDE");
+            w.type(2054, "64");
+            break;
+        case IDD_PACK_ARP:
+            w.typeIpv4(2015, {"10", "1", "2", "3"});
+            w.typeIpv4(2012, {"10", "1", "2", "200"});
+            break;
+    }
+}
+
+void WalkToFinish(WizardDriver& w, int kind) {
+    const auto [network, transport] = ChoiceOf(kind);
+    w.choose(network);
+    if (kind != SEND_PACKET_ARP)
+        w.choose(transport);
+    for (int page : PagePath(kind)) {
+        ASSERT_EQ(w.pageId(), page);
+        FillPage(w);
+        if (PageNext(page, kind) != 0)
+            w.next();
+    }
+    w.finish();
+}
+
+// What the walk above typed, as the builders' record.
+SendPacketParams ExpectedParams(int kind) {
+    SendPacketParams p{};
+    p.kind = kind;
+    std::memcpy(p.mac.destinationMac, kDestinationMac, 6);
+    std::memcpy(p.mac.sourceMac, kAdapterMac, 6);
+    static constexpr uint8_t kProtocol[] = {254, 0, 0, 6, 17, 1};
+    p.ipv4 = {4, 20, 0x08, 46, 0xBEEF, 2, 0, 64, 0, {}, {}};
+    if (!IsIpv6(kind) && kind != SEND_PACKET_ARP)
+        p.ipv4.protocol = kProtocol[kind];
+    if (kind == SEND_PACKET_IPV4_UDP)
+        p.ipv4.totalLength = 128;
+    std::memcpy(p.ipv4.sourceAddress, kSource4, 4);
+    std::memcpy(p.ipv4.destinationAddress, kDestination4, 4);
+    static constexpr std::pair<uint16_t, uint8_t> kIpv6[] = {
+        {6, 254}, {20, 6}, {108, 17}, {40, 58}};
+    const size_t v6 = kind == SEND_PACKET_IPV6 ? 0 : kind >= 6 ? static_cast<size_t>(kind - 5) : 0;
+    p.ipv6 = {6, 18, 0xABCDE, kIpv6[v6].first, kIpv6[v6].second, 64, {}, {}};
+    std::memcpy(p.ipv6.sourceAddress, kSource6, 16);
+    std::memcpy(p.ipv6.destinationAddress, kDestination6, 16);
+    p.tcp = {1025, 80, 0x89ABCDEF, 1, 24, 0x12, 4096, 0x0A0B};
+    p.udp = {5000, 53, 100};
+    p.icmp = {static_cast<uint8_t>(kind == SEND_PACKET_IPV6_ICMP6 ? 128 : 8), 0, 0x1234, 7};
+    p.arp = {1, 0x0800, 6, 4, 1, {}, {}, {}, {}};
+    std::memcpy(p.arp.senderMac, kAdapterMac, 6);
+    std::memcpy(p.arp.senderAddress, kSource4, 4);
+    std::memcpy(p.arp.targetAddress, kTarget4, 4);
+    return p;
+}
+
+int BuildExpected(const SendPacketParams& p, uint8_t* frame) {
+    switch (p.kind) {
+        case SEND_PACKET_IPV4:
+            return BuildIpv4Frame(frame, &p.mac, &p.ipv4);
+        case SEND_PACKET_IPV6:
+            return BuildIpv6Frame(frame, &p.mac, &p.ipv6);
+        case SEND_PACKET_ARP:
+            return BuildArpFrame(frame, &p.arp);
+        case SEND_PACKET_IPV4_TCP:
+            return BuildTcpFrame(frame, &p.mac, &p.ipv4, &p.tcp);
+        case SEND_PACKET_IPV4_UDP:
+            return BuildUdpFrame(frame, &p.mac, &p.ipv4, &p.udp);
+        case SEND_PACKET_IPV4_ICMP:
+            return BuildIcmpFrame(frame, &p.mac, &p.ipv4, &p.icmp);
+        case SEND_PACKET_IPV6_TCP:
+            return BuildTcp6Frame(frame, &p.mac, &p.ipv6, &p.tcp);
+        case SEND_PACKET_IPV6_UDP:
+            return BuildUdp6Frame(frame, &p.mac, &p.ipv6, &p.udp);
+        default:
+            return BuildIcmp6Frame(frame, &p.mac, &p.ipv6, &p.icmp);
+    }
+}
+
+class WizardKinds : public ::testing::TestWithParam<int> {};
+
+TEST_P(WizardKinds, WalkingTheWizardBuildsTheBuildersFrame) {
+    const int kind = GetParam();
+    win_testing::ScriptedPresenter presenter;
+    Buffer frame;
+    int length = -7;
+    const int result = RunSndPackDlg(frame.bytes.data(), &length, kAdapterMac,
+                                     [kind](WizardDriver& w) { WalkToFinish(w, kind); });
+    EXPECT_EQ(result, ui::ID_WIZFINISH);
+    EXPECT_TRUE(presenter.shown().empty());
+
+    Buffer expected;
+    const int expectedLength = BuildExpected(ExpectedParams(kind), expected.bytes.data());
+    ASSERT_EQ(length, expectedLength);
+    EXPECT_EQ(std::memcmp(frame.bytes.data(), expected.bytes.data(), static_cast<size_t>(length)),
+              0);
+    EXPECT_TRUE(frame.untouchedFrom(static_cast<size_t>(length)));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, WizardKinds, ::testing::Range(0, kPacketKinds));
+
+struct Wizard {
+    Wizard() : sheet(kAdapterMac), w{sheet} { sheet.show(); }
+    win_testing::ScriptedPresenter presenter;
+    CSpackSheet sheet;
+    WizardDriver w;
+
+    // Gone forward to `page` along the kind's path, with the walk's values.
+    void forwardTo(int kind, int page) {
+        const auto [network, transport] = ChoiceOf(kind);
+        w.choose(network);
+        if (kind != SEND_PACKET_ARP)
+            w.choose(transport);
+        while (w.pageId() != page) {
+            FillPage(w);
+            const int from = w.pageId();
+            w.next();
+            ASSERT_NE(w.pageId(), from);
+        }
+    }
+    size_t warnings1102() const {
+        size_t count = 0;
+        for (const auto& box : presenter.shown())
+            count += box.text == "Invalid data.";
+        return count;
+    }
+};
+
+TEST(Wizard, BackRetracesEveryKindsPathWithItsButtons) {
+    for (int kind = 0; kind < kPacketKinds; ++kind) {
+        SCOPED_TRACE(kind);
+        Wizard z;
+        const std::vector<int> path = PagePath(kind);
+        z.forwardTo(kind, path.back());
+        EXPECT_EQ(z.sheet.windowTitle().toStdString(),
+                  z.sheet.GetActivePage()->caption().toStdString());
+        EXPECT_TRUE(z.sheet.nextButton()->isHidden());
+        EXPECT_TRUE(z.sheet.finishButton()->isEnabled());
+        for (size_t i = path.size() - 1; i > 0; --i) {
+            ASSERT_EQ(z.w.pageId(), path[i]);
+            EXPECT_TRUE(z.sheet.backButton()->isEnabled());
+            z.w.back();
+        }
+        EXPECT_EQ(z.w.pageId(), IDD_PACK_SELECT);
+        EXPECT_FALSE(z.sheet.backButton()->isEnabled());
+        EXPECT_EQ(z.warnings1102(), 0u);
+    }
+}
+
+TEST(Wizard, CancelOnAnyPageReturns2AndLeavesTheBufferAlone) {
+    std::vector<std::pair<int, int>> stops;  // kind, page
+    for (int page : PagePath(SEND_PACKET_IPV4_UDP))
+        stops.emplace_back(SEND_PACKET_IPV4_UDP, page);
+    for (int page : PagePath(SEND_PACKET_IPV6_TCP))
+        stops.emplace_back(SEND_PACKET_IPV6_TCP, page);
+    stops.emplace_back(SEND_PACKET_ARP, IDD_PACK_ARP);
+    for (const auto& [kind, page] : stops) {
+        SCOPED_TRACE(page);
+        win_testing::ScriptedPresenter presenter;
+        Buffer frame;
+        int length = 99;
+        const bool escape = page == IDD_PACK_UDP;
+        const int result =
+            RunSndPackDlg(frame.bytes.data(), &length, kAdapterMac,
+                          [&, kind = kind, page = page](WizardDriver& w) {
+                              const auto [network, transport] = ChoiceOf(kind);
+                              w.choose(network);
+                              if (kind != SEND_PACKET_ARP)
+                                  w.choose(transport);
+                              while (w.pageId() != page) {
+                                  FillPage(w);
+                                  w.next();
+                              }
+                              if (escape)
+                                  QTest::keyClick(&w.sheet, Qt::Key_Escape);
+                              else
+                                  QTest::mouseClick(w.sheet.cancelButton(), Qt::LeftButton);
+                          });
+        EXPECT_EQ(result, win::IDCANCEL);
+        EXPECT_EQ(length, 0);
+        EXPECT_TRUE(frame.untouchedFrom(0));
+    }
+}
+
+TEST(Wizard, DefaultIpv4FrameIs60BytesWithProtocol254Ttl128AndDontFragment) {
+    win_testing::ScriptedPresenter presenter;
+    Buffer frame;
+    int length = 0;
+    std::string identification;
+    const int result =
+        RunSndPackDlg(frame.bytes.data(), &length, kAdapterMac, [&](WizardDriver& w) {
+            w.next();  // IPv4, None
+            w.typeCells(2014, "0011223344AA");
+            w.typeIpv4(2015, {"10", "1", "2", "3"});
+            w.typeIpv4(2012, {"192", "168", "0", "9"});
+            w.next();
+            EXPECT_EQ(w.pageId(), IDD_PACK_IPV4);
+            EXPECT_EQ(w.text(2022), "00");
+            EXPECT_EQ(w.text(2023), "46");
+            EXPECT_EQ(w.text(2028), "2");
+            EXPECT_EQ(w.text(2029), "128");
+            EXPECT_EQ(w.text(2031), "254");
+            EXPECT_TRUE(w.item<QRadioButton>(2017)->isChecked());
+            EXPECT_TRUE(w.item<QRadioButton>(2025)->isChecked());
+            identification = w.text(2024);
+            w.finish();
+        });
+    ASSERT_EQ(result, ui::ID_WIZFINISH);
+    ASSERT_EQ(length, 60);
+    EXPECT_EQ(frame.be16(12), 0x0800);
+    EXPECT_EQ(frame.bytes[14], 0x45);
+    EXPECT_EQ(frame.be16(16), 46);
+    EXPECT_EQ(frame.be16(18), std::stoul(identification, nullptr, 16));
+    EXPECT_EQ(frame.bytes[20], 0x40);  // flags 2 in the top three bits
+    EXPECT_EQ(frame.bytes[22], 128);
+    EXPECT_EQ(frame.bytes[23], 254);
+    EXPECT_EQ(std::memcmp(&frame.bytes[6], kAdapterMac, 6), 0);
+    EXPECT_TRUE(frame.untouchedFrom(60));
+}
+
+TEST(Wizard, UdpDataOf1473IsRefusedAnd1472GivesTotalLength1500) {
+    Wizard z;
+    z.forwardTo(SEND_PACKET_IPV4_UDP, IDD_PACK_UDP);
+    EXPECT_EQ(z.w.text(2030), "18");
+    z.w.type(2030, "1473");
+    z.w.next();
+    EXPECT_EQ(z.w.pageId(), IDD_PACK_UDP);
+    EXPECT_EQ(z.warnings1102(), 1u);
+    z.w.type(2030, "1472");
+    z.w.next();
+    ASSERT_EQ(z.w.pageId(), IDD_PACK_IPV4);
+    EXPECT_EQ(z.w.text(2023), "1500");
+    EXPECT_EQ(z.w.text(2031), "17");
+    z.w.finish();
+    EXPECT_EQ(z.sheet.result(), ui::ID_WIZFINISH);
+    EXPECT_EQ(z.sheet.params().ipv4.totalLength, 1500);
+    EXPECT_EQ(z.sheet.params().udp.dataSize, 1472);
+    EXPECT_EQ(z.warnings1102(), 1u);
+}
+
+TEST(Wizard, Ipv6UdpPayloadLengthHoldsTheDatagram) {
+    Wizard z;
+    z.forwardTo(SEND_PACKET_IPV6_UDP, IDD_PACK_IPV6);
+    EXPECT_EQ(z.w.text(2052), "108");
+    EXPECT_EQ(z.w.text(2053), "17");
+}
+
+TEST(Wizard, IncompleteMacOrBlankAddressKeepsTheAddressPage) {
+    Wizard z;
+    z.w.next();
+    ASSERT_EQ(z.w.pageId(), IDD_PACK_ADDR);
+    z.w.typeCells(2014, "0011223344");  // five bytes
+    z.w.typeIpv4(2015, {"10", "1", "2", "3"});
+    z.w.typeIpv4(2012, {"10", "1", "2", "4"});
+    z.w.next();
+    EXPECT_EQ(z.w.pageId(), IDD_PACK_ADDR);
+    EXPECT_EQ(z.warnings1102(), 1u);
+
+    z.w.typeCells(2014, "0011223344AA");
+    z.w.item<CIpAddressCtrl>(2012)->ClearAddress();
+    z.w.next();
+    EXPECT_EQ(z.w.pageId(), IDD_PACK_ADDR);
+    EXPECT_EQ(z.warnings1102(), 2u);
+    z.w.typeIpv4(2012, {"10", "", "", ""});  // partly typed is not blank
+    z.w.next();
+    EXPECT_EQ(z.w.pageId(), IDD_PACK_IPV4);
+    EXPECT_EQ(z.sheet.params().ipv4.destinationAddress[0], 10);
+
+    Wizard six;
+    six.w.choose(2050);
+    six.w.next();
+    ASSERT_EQ(six.w.pageId(), IDD_PACK_ADDR6);
+    six.w.typeCells(2014, "0011223344AA");
+    six.w.typeCells(2015, "1");
+    six.w.next();  // destination IPv6 empty
+    EXPECT_EQ(six.w.pageId(), IDD_PACK_ADDR6);
+    EXPECT_EQ(six.warnings1102(), 1u);
+}
+
+TEST(Wizard, ArpGreysTheTransportsAndItsPageGoesBackToTheTypePage) {
+    Wizard z;
+    const int transports[] = {2052, 2053, 2054, 2057};
+    z.w.choose(2053);
+    z.w.choose(2011);
+    for (int control : transports)
+        EXPECT_FALSE(z.w.item<QRadioButton>(control)->isEnabled()) << control;
+    z.w.choose(2050);
+    for (int control : transports)
+        EXPECT_TRUE(z.w.item<QRadioButton>(control)->isEnabled()) << control;
+    z.w.choose(2011);
+    z.w.next();
+    ASSERT_EQ(z.w.pageId(), IDD_PACK_ARP);
+    z.w.back();
+    EXPECT_EQ(z.w.pageId(), IDD_PACK_SELECT);
+    z.w.next();
+
+    z.w.typeCells(2013, "00112233");  // the adapter's MAC cut short
+    QTest::keyClick(z.w.item<QWidget>(2013), Qt::Key_Delete);
+    z.w.finish();
+    EXPECT_TRUE(z.sheet.isVisible());
+    EXPECT_EQ(z.warnings1102(), 1u);
+    z.w.typeCells(2013, "0011223344AA");
+    z.w.finish();  // blank protocol addresses give 0.0.0.0
+    EXPECT_EQ(z.sheet.result(), ui::ID_WIZFINISH);
+    const SendArpParams& arp = z.sheet.params().arp;
+    EXPECT_EQ(arp.operation, 1);
+    EXPECT_EQ(std::memcmp(arp.senderMac, kDestinationMac, 6), 0);
+    EXPECT_EQ(std::memcmp(arp.targetAddress, "\0\0\0\0", 4), 0);
+}
+
+TEST(Wizard, TcpFieldsClampRefuseAndShowTheFlags) {
+    Wizard z;
+    z.forwardTo(SEND_PACKET_IPV4_TCP, IDD_PACK_TCP);
+    EXPECT_EQ(z.w.text(2028), "0");
+    EXPECT_EQ(z.w.text(2033), "20");
+    EXPECT_EQ(z.w.text(2034), "8192");
+    EXPECT_EQ(z.w.text(2035), "0000");
+    EXPECT_EQ(z.w.text(2030).size(), 8u);
+    EXPECT_EQ(z.w.text(2032), "00");
+    z.w.choose(2036);
+    z.w.choose(2041);
+    EXPECT_EQ(z.w.text(2032), "21");
+    z.w.choose(2036);
+    EXPECT_EQ(z.w.text(2032), "01");
+
+    z.w.type(2033, "61");
+    z.w.next();
+    EXPECT_EQ(z.w.pageId(), IDD_PACK_TCP);
+    EXPECT_EQ(z.warnings1102(), 1u);
+    z.w.type(2033, "15");
+    z.w.type(2028, "99999");
+    z.w.next();
+    ASSERT_EQ(z.w.pageId(), IDD_PACK_IPV4);
+    EXPECT_EQ(z.sheet.params().tcp.dataOffset, 20);
+    EXPECT_EQ(z.sheet.params().tcp.sourcePort, 65535);
+    EXPECT_EQ(z.sheet.params().tcp.flags, 0x01);
+}
+
+TEST(Wizard, EnteredBoxesSurviveRepaintingAndTooLargeValuesAreRefused) {
+    Wizard z;
+    z.forwardTo(SEND_PACKET_IPV4_ICMP, IDD_PACK_IPV4);
+    EXPECT_EQ(z.w.text(2031), "1");
+    z.w.type(2023, "300");
+    z.w.type(2031, "99");
+    z.w.choose(2018);  // Delay
+    EXPECT_EQ(z.w.text(2022), "10");
+    z.w.choose(2027);  // Fragment
+    EXPECT_EQ(z.w.text(2028), "0");
+    z.w.page()->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(z.w.text(2023), "300");
+    EXPECT_EQ(z.w.text(2031), "99");
+
+    z.w.type(2029, "256");
+    z.w.finish();
+    EXPECT_TRUE(z.sheet.isVisible());
+    EXPECT_EQ(z.warnings1102(), 1u);
+    z.w.type(2029, "255");
+    z.w.type(2028, "8");
+    z.w.finish();
+    EXPECT_TRUE(z.sheet.isVisible());
+    EXPECT_EQ(z.warnings1102(), 2u);
+
+    // Coming back to the page takes the lengths of the earlier pages again.
+    z.w.back();
+    z.w.next();
+    EXPECT_EQ(z.w.text(2023), "46");
+    EXPECT_EQ(z.w.text(2031), "1");
+    EXPECT_EQ(z.w.text(2029), "255");
+    z.w.type(2028, "0");
+    z.w.finish();
+    EXPECT_EQ(z.sheet.result(), ui::ID_WIZFINISH);
+    EXPECT_EQ(z.sheet.params().ipv4.typeOfService, 0x10);
+    EXPECT_EQ(z.sheet.params().ipv4.flags, 0);
+    EXPECT_EQ(z.sheet.params().ipv4.ttl, 255);
+}
+
+TEST(Wizard, Ipv6PageRefusesWhatDoesNotFitAndIcmpShowsItsType) {
+    Wizard z;
+    z.forwardTo(SEND_PACKET_IPV6_ICMP6, IDD_PACK_ICMP);
+    EXPECT_EQ(z.w.text(2037), "0100");
+    EXPECT_EQ(z.w.text(2038), "0400");
+    z.w.next();
+    ASSERT_EQ(z.w.pageId(), IDD_PACK_IPV6);
+    EXPECT_EQ(z.w.text(2050), "00");
+    EXPECT_EQ(z.w.text(2051), "00000");
+    EXPECT_EQ(z.w.text(2052), "40");
+    EXPECT_EQ(z.w.text(2053), "58");
+    EXPECT_EQ(z.w.text(2054), "128");
+    z.w.type(2050, "256");
+    z.w.finish();
+    EXPECT_TRUE(z.sheet.isVisible());
+    EXPECT_EQ(z.warnings1102(), 1u);
+    z.w.type(2050, "255");
+    z.w.type(2052, "3");
+    z.w.finish();
+    EXPECT_EQ(z.sheet.result(), ui::ID_WIZFINISH);
+    EXPECT_EQ(z.sheet.params().ipv6.payloadLength, 6);
+    EXPECT_EQ(z.sheet.params().icmp.type, 128);
+}
+
+}  // namespace
