@@ -315,6 +315,11 @@ TEST_F(FilterSheet, DirectionButtonShowsEachStateAndFourClicksReturnToOff) {
         icons.push_back(ShownIcon(*button));
     }
     EXPECT_EQ(icons, (std::vector<int>{kIconBothWays, kIconAToB, kIconBToA, kIconOff}));
+    for (int number : {kIconBothWays, kIconBToA, kIconOn, kIconAToB, kIconOff}) {
+        EXPECT_FALSE(FilterIcon(number).isNull()) << number;
+        FilterIcon(number).pixmap(32).save(
+            QStringLiteral(TW_BUILD_DIR "/filterdlg_icon_%1.png").arg(number));
+    }
     EXPECT_EQ(page->Direction(0), 0);
     EXPECT_TRUE(page->IsModified());
 }
