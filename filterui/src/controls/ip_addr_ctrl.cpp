@@ -15,13 +15,16 @@ constexpr int kFields = tw::controls::IpAddrFields::kFields;
 class IpFieldEdit : public QLineEdit {
   public:
     IpFieldEdit(CIpAddressCtrl& owner, int index)
-        : QLineEdit(&owner), owner_(owner), index_(index) {
+        : QLineEdit(&owner), owner_(&owner), index_(index) {
         setFrame(false);
         setMaxLength(3);
         setAlignment(Qt::AlignCenter);
         setValidator(new QRegularExpressionValidator(
             QRegularExpression(QStringLiteral("[0-9]{0,3}")), this));
     }
+
+    // The owner is going: a focus change while its children are deleted must not reach it.
+    void Detach() { owner_ = nullptr; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -35,7 +38,7 @@ class IpFieldEdit : public QLineEdit {
         }
         if (plain && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Left) &&
             atStart && index_ > 0) {
-            owner_.FocusField(index_ - 1, true);
+            owner_->FocusField(index_ - 1, true);
             return;
         }
         if (plain && event->key() == Qt::Key_Right && atEnd) {
@@ -50,17 +53,18 @@ class IpFieldEdit : public QLineEdit {
             Next();
     }
     void focusOutEvent(QFocusEvent* event) override {
-        owner_.CommitField(index_);
+        if (owner_)
+            owner_->CommitField(index_);
         QLineEdit::focusOutEvent(event);
     }
 
   private:
     void Next() {
         if (index_ + 1 < kFields)
-            owner_.FocusField(index_ + 1, false);
+            owner_->FocusField(index_ + 1, false);
     }
 
-    CIpAddressCtrl& owner_;
+    CIpAddressCtrl* owner_;
     int index_;
 };
 
@@ -85,6 +89,11 @@ CIpAddressCtrl::CIpAddressCtrl(QWidget* parent) : QFrame(parent) {
         layout->addWidget(edit);
     }
     setFocusProxy(edits_[0]);
+}
+
+CIpAddressCtrl::~CIpAddressCtrl() {
+    for (QLineEdit* edit : edits_)
+        static_cast<IpFieldEdit*>(edit)->Detach();
 }
 
 int CIpAddressCtrl::GetAddress(std::uint8_t out[4]) {

@@ -15,6 +15,7 @@ class QLineEdit;
 class TW_API CIpAddressCtrl : public QFrame {
   public:
     explicit CIpAddressCtrl(QWidget* parent = nullptr);
+    ~CIpAddressCtrl() override;
 
     bool IsBlank() const { return fields_.IsBlank(); }
     // The four values (blank fields 0); returns how many fields are filled.
