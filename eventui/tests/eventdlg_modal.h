@@ -5,13 +5,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
 // Modal dialogs run their own event loop; a test reaches into one by arranging, before it
 // opens, what to do once it is the active modal window. A dialog that never shows up fails the
-// test and any other modal dialog is closed, so a test never hangs.
+// test and any other modal dialog is closed; one left open after the action is closed too, so
+// a test never hangs.
 template <typename Dialog>
 void WhenModal(std::function<void(Dialog&)> action, int timeoutMs = 5000) {
     auto* timer = new QTimer;
@@ -24,6 +26,13 @@ void WhenModal(std::function<void(Dialog&)> action, int timeoutMs = 5000) {
             timer->stop();
             timer->deleteLater();
             action(*dialog);
+            // An action that left its dialog open would leave the test waiting for ever.
+            QTimer::singleShot(timeoutMs, [open = QPointer<QDialog>(dialog)] {
+                if (!open || !open->isVisible())
+                    return;
+                ADD_FAILURE() << "the dialog was left open";
+                open->reject();
+            });
             return;
         }
         if (clock->elapsed() < timeoutMs)
