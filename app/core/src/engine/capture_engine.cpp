@@ -117,6 +117,10 @@ StationRecord* CaptureEngine::FindStation(const uint8_t mac[6]) {
 
 StationRecord* CaptureEngine::FindOrAddStation(const uint8_t mac[6], int& isNew) {
     std::lock_guard lock(m_csCapture);
+    return AddStation(mac, isNew);
+}
+
+StationRecord* CaptureEngine::AddStation(const uint8_t mac[6], int& isNew) {
     StationRecord* station = m_StationList.FindOrAdd(mac, isNew);
     if (!station) {
         m_bFatalError = 1;
@@ -183,6 +187,8 @@ void CaptureEngine::StoreEventInfo(EventRecordId which, const EventInfo& info) {
     for (const CountEventItem& item : info.errorItems)
         armed |= item.enabled == 1;
     countsArmed_[which] = armed;
+    for (uint32_t& second : stampedSecond_)
+        second = 0;
 }
 
 EventInfo CaptureEngine::CopyEventInfo(EventRecordId which) const {

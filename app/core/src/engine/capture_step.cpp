@@ -19,9 +19,22 @@ constexpr uint32_t kHeader = DRIVER_RECORD_HEADER_SIZE;
 // Frames shorter than both addresses are counted but belong to no station.
 constexpr uint32_t kAddressedLength = 12;
 
-bool IsZero(const uint8_t* bytes, size_t count) {
-    return std::all_of(bytes, bytes + count, [](uint8_t b) { return b == 0; });
+// An address of 4 or 16 bytes that is all zero, read a word at a time.
+template <size_t N>
+bool IsZero(const uint8_t (&bytes)[N]) {
+    static_assert(N % 4 == 0);
+    uint32_t any = 0;
+    for (size_t i = 0; i < N; i += 4) {
+        uint32_t word;
+        std::memcpy(&word, bytes + i, 4);
+        any |= word;
+    }
+    return any == 0;
 }
+
+// The clock is read again after this many frames of one pass: a pass reads frames that are
+// already waiting, so they are at most a few hundred microseconds apart.
+constexpr int kFramesPerClockRead = 64;
 
 bool IsUnset(const TimeFields& time) {
     return time.year == 0;
@@ -77,6 +90,7 @@ int CaptureEngine::CaptureStep() {
     if (!lease.handle() || !m_CaptureLib.m_pfnDriverReadAdapter)
         return 0;
     int frames = 0;
+    framesSinceClock_ = 0;
     while (frames < CAPTURE_FRAMES_PER_PASS) {
         uint32_t got = 0;
         if (m_CaptureLib.m_pfnDriverReadAdapter(lease.handle(), readBuffer_.get(), kReadBufferSize,
@@ -129,7 +143,9 @@ bool CaptureEngine::HandleFrame(const AdapterLease& lease, uint32_t recordLength
     // Classification and the copy for the capture buffer need no lock.
     frameInfo_ = PacketCheckInfo{};
     CheckPacket(frame, static_cast<int>(length), &frameInfo_);
-    const int64_t now = Seconds(win::GetClock().now());
+    if (framesSinceClock_++ % kFramesPerClockRead == 0)
+        passNow_ = Seconds(win::GetClock().now());
+    const int64_t now = passNow_;
     uint8_t dstMac[6], srcMac[6];
     const bool addressed =
         length >= kAddressedLength && view.copy(0, dstMac, 6) && view.copy(6, srcMac, 6);
@@ -147,8 +163,8 @@ bool CaptureEngine::HandleFrame(const AdapterLease& lease, uint32_t recordLength
     StationRecord* src = nullptr;
     if (addressed) {
         int isNew = 0;
-        dst = FindOrAddStation(dstMac, isNew);
-        src = dst ? FindOrAddStation(srcMac, isNew) : nullptr;
+        dst = AddStation(dstMac, isNew);
+        src = dst ? AddStation(srcMac, isNew) : nullptr;
         if (!src)
             return false;
         UpdateStations(dst, src, frameInfo_, now);
@@ -185,9 +201,9 @@ void CaptureEngine::UpdateStations(StationRecord* dst, StationRecord* src,
     dst->lastRx = fields;
     if (info.protocolCode != PROTO_IP && info.protocolCode != PROTO_IPV6)
         return;
-    if (IsZero(src->ipv4, sizeof src->ipv4) && !IsZero(info.srcIp, sizeof info.srcIp))
+    if (IsZero(src->ipv4) && !IsZero(info.srcIp))
         std::memcpy(src->ipv4, info.srcIp, sizeof src->ipv4);
-    if (IsZero(src->ipv6, sizeof src->ipv6) && !IsZero(info.srcIp6, sizeof info.srcIp6))
+    if (IsZero(src->ipv6) && !IsZero(info.srcIp6))
         std::memcpy(src->ipv6, info.srcIp6, sizeof src->ipv6);
 }
 

@@ -185,6 +185,10 @@ void CaptureEngine::CheckStopFilter(const uint8_t* frame, uint32_t length,
 }
 
 void CaptureEngine::StampIntervalItems(int which, uint32_t now) {
+    // Within one second a stamp changes nothing until a record is stored again.
+    if (stampedSecond_[which] == now)
+        return;
+    stampedSecond_[which] = now;
     for (int record : {EVENT_CONFIG, START_TRIGGER, STOP_TRIGGER}) {
         IntervalEventItem& item = events_[record].timeItems.intervalItems[which];
         item.lastTime = now;

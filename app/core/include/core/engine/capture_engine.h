@@ -214,6 +214,7 @@ class CaptureEngine {
     void UpdateStations(StationRecord* dst, StationRecord* src, const PacketCheckInfo& info,
                         int64_t now);
     const TimeFields& FieldsOf(int64_t second);
+    StationRecord* AddStation(const uint8_t mac[6], int& isNew);
     void CaptureThread();
 
     // Conditions, with the lock held.
@@ -251,6 +252,7 @@ class CaptureEngine {
     EventInfo events_[3];                              // lock
     FilterCondition eventFilters_[3];                  // lock
     bool countsArmed_[3] = {};  // lock: the record may hold a set cumulative or error item
+    uint32_t stampedSecond_[EVENT_INTERVAL_ITEMS] = {};  // lock: the interval items' last stamp
 
     // Users of the current adapter's handle; a close waits until there are none.
     int adapterUsers_ = 0;  // lock
@@ -263,6 +265,8 @@ class CaptureEngine {
     bool spareReady_ = false;
     int previousState_ = CAPTURE_IDLE;
     int64_t fieldsSecond_ = -1;
+    int64_t passNow_ = 0;
+    int framesSinceClock_ = 0;
     TimeFields fields_{};
 
     // Statistics thread only.
