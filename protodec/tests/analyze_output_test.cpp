@@ -135,8 +135,9 @@ TEST_F(AnalyzeOutputTest, DataLinkDecodersHandTheRestOverAtTheirHeaderLength) {
         {"raw IEEE 802.3", ipxRaw(), "Data Link [IEEE802.3]", 14},
         {"LLC 06/06", padded(ieee8022(0x06, 0x06, 0x03, ipv4({}, tcp(1, 2, 0)))),
          "Data Link [IEEE802.2(LLC)]", 17},
-        {"LLC F0/F0 UI", netbiosLlc(), "Data Link [IEEE802.2(LLC)]", 17},
-        {"NetBIOS I-frame", padded(ieee8022(0xF0, 0xF0, 0x00, filler(30))),
+        {"LLC F0/F0 UI", ieee8022(0xF0, 0xF0, 0x03, netbiosUi(0x08)), "Data Link [IEEE802.2(LLC)]",
+         17},
+        {"NetBIOS I-frame", padded(ieee8022(0xF0, 0xF0, 0x00, Bytes{0x00} + netbiosSession(0x16))),
          "Data Link [IEEE802.2(LLC)]", 18},
         {"SNAP IPv4", snap(0x0800, ipv4({}, tcp(1, 2, 0))), "Data Link [IEEE802.2(SNAP)]", 22},
     };

@@ -44,6 +44,9 @@ inline Bytes bytesOf(const std::array<uint8_t, N>& a) {
 inline Bytes be16(uint16_t v) {
     return {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
 }
+inline Bytes le16(uint16_t v) {
+    return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+}
 inline void put16(Bytes& b, size_t at, uint16_t v) {
     b[at] = static_cast<uint8_t>(v >> 8);
     b[at + 1] = static_cast<uint8_t>(v);
@@ -230,6 +233,25 @@ inline Bytes pppoeSession(uint16_t pppProtocol, const Bytes& payload) {
 }
 inline Bytes pppoeDiscovery(uint8_t code) {
     return Bytes{0x11, code, 0, 0} + be16(4) + be16(0x0101) + be16(0);  // Service-Name tag
+}
+
+// NetBIOS Frames headers (low byte first), the data after the LLC header. A name is 15
+// characters padded with blanks and its type byte.
+inline Bytes netbiosName(const char* name, uint8_t type = 0x20) {
+    Bytes b(16, ' ');
+    for (size_t i = 0; i < 15 && name[i]; ++i)
+        b[i] = static_cast<uint8_t>(name[i]);
+    b[15] = type;
+    return b;
+}
+inline Bytes netbiosUi(uint8_t command, const Bytes& payload = {}) {
+    return le16(44) + le16(0xEFFF) + Bytes{command, 0} + le16(0) + le16(0) + le16(0) +
+           netbiosName("RECEIVER") + netbiosName("SENDER") + payload;
+}
+// The session form after the LLC's two-byte control field; flags 0x0C (ACK and data bits).
+inline Bytes netbiosSession(uint8_t command, const Bytes& payload = {}) {
+    return le16(14) + le16(0xEFFF) + Bytes{command, 0x0C} + le16(0) + le16(0x0102) + le16(0) +
+           Bytes{0x05, 0x07} + payload;
 }
 
 // --- ready-made frames --------------------------------------------------------------------
