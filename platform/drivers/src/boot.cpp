@@ -14,11 +14,11 @@ namespace {
 
 std::once_flag booted;
 
-void StartMachine(size_t simulatedAdapters) {
+void StartMachine(size_t simulatedAdapters, const InterfaceChoice& interfaces) {
     StopDrivers();
     ClearRequestFailures();
     auto& machine = Machine::Instance();
-    machine.rebuild(simulatedAdapters);
+    machine.rebuild(simulatedAdapters, interfaces);
     RegisterDrivers();
     InstallProtocolDriver();
     DescribeAdapters(machine.adapters());
@@ -29,7 +29,7 @@ void StartMachine(size_t simulatedAdapters) {
 void Boot() {
     std::call_once(booted, [] {
         try {
-            StartMachine(testing::kDefaultSimulatedAdapters);
+            StartMachine(testing::kDefaultSimulatedAdapters, std::nullopt);
         } catch (...) {
             // A machine that could not be described has fewer adapters; the libraries say so.
         }
@@ -40,7 +40,12 @@ namespace testing {
 
 void Reboot(size_t simulatedAdapters) {
     std::call_once(booted, [] {});
-    StartMachine(simulatedAdapters);
+    StartMachine(simulatedAdapters, std::vector<std::string>{});
+}
+
+void RebootWithInterfaces(const std::vector<std::string>& interfaces, size_t simulatedAdapters) {
+    std::call_once(booted, [] {});
+    StartMachine(simulatedAdapters, interfaces);
 }
 
 }  // namespace testing

@@ -8,10 +8,7 @@ namespace drivers::testing {
 namespace {
 
 std::shared_ptr<SimulatedAdapter> Simulated(size_t adapter) {
-    auto segment = Machine::Instance().segment();
-    if (!segment || adapter >= segment->adapters().size())
-        return nullptr;
-    return segment->adapters()[adapter];
+    return std::dynamic_pointer_cast<SimulatedAdapter>(Machine::Instance().adapter(adapter));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "drivers/adapter.h"
@@ -37,8 +38,12 @@ namespace testing {
 constexpr size_t kDefaultSimulatedAdapters = 2;
 
 // Stops the drivers, builds a new simulated segment and describes it in the current registry.
-// Handles opened before keep the old adapters.
+// Handles opened before keep the old adapters. No network interface becomes an adapter.
 TW_API void Reboot(size_t simulatedAdapters = kDefaultSimulatedAdapters);
+// The same, with the named network interfaces of the calling thread's network namespace first
+// (those that are up and can be opened; none without the right to open packet sockets).
+TW_API void RebootWithInterfaces(const std::vector<std::string>& interfaces,
+                                 size_t simulatedAdapters = 0);
 
 TW_API size_t AdapterCount();
 TW_API StationAddress AdapterAddress(size_t adapter);

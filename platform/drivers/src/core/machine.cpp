@@ -1,5 +1,7 @@
 #include "core/machine.h"
 
+#include "drivers_core/interface_adapter.h"
+
 namespace drivers {
 
 Machine& Machine::Instance() {
@@ -7,10 +9,14 @@ Machine& Machine::Instance() {
     return machine;
 }
 
-void Machine::rebuild(size_t simulatedAdapters) {
+void Machine::rebuild(size_t simulatedAdapters, const InterfaceChoice& interfaces) {
+    std::vector<std::shared_ptr<Adapter>> adapters;
+    const bool wanted = !interfaces || !interfaces->empty();
+    if (wanted && PacketSocketsAllowed())
+        for (auto& facts : ListInterfaces(interfaces))
+            adapters.push_back(std::make_shared<InterfaceAdapter>(std::move(facts)));
     auto segment = SimulatedSegment::Create(simulatedAdapters);
-    std::vector<std::shared_ptr<Adapter>> adapters(segment->adapters().begin(),
-                                                   segment->adapters().end());
+    adapters.insert(adapters.end(), segment->adapters().begin(), segment->adapters().end());
     std::lock_guard lock(mutex_);
     segment_ = std::move(segment);
     adapters_ = std::move(adapters);
@@ -29,11 +35,6 @@ std::shared_ptr<Adapter> Machine::adapter(size_t index) const {
 size_t Machine::adapterCount() const {
     std::lock_guard lock(mutex_);
     return adapters_.size();
-}
-
-std::shared_ptr<SimulatedSegment> Machine::segment() const {
-    std::lock_guard lock(mutex_);
-    return segment_;
 }
 
 }  // namespace drivers

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "drivers/adapter.h"
+#include "drivers_core/interface_facts.h"
+#include "drivers_core/link_counters.h"
+#include "drivers_core/packet_ring.h"
+#include "drivers_core/unique_fd.h"
+
+// A Linux network interface as an adapter. Each port is a packet socket bound to the interface
+// in promiscuous mode, with a memory-mapped receive ring, and a second packet socket that sends:
+// the receiving socket then sees the port's own frames go out, as it sees every other program's.
+// The sockets belong to the network namespace of the thread that opens the port.
+namespace drivers {
+
+// A record carries at most this much of a frame; longer ones (offloads make them) are cut.
+constexpr size_t kMaxCapturedFrame = 1518;
+
+class InterfaceAdapter : public Adapter {
+  public:
+    explicit InterfaceAdapter(InterfaceFacts facts) : facts_(std::move(facts)) {}
+
+    std::string description() const override { return facts_.description; }
+    StationAddress stationAddress() const override { return facts_.address; }
+    uint32_t linkSpeed() const override { return facts_.linkSpeed; }
+    std::unique_ptr<AdapterPort> open(uint32_t rcvBufUnits) override;
+
+    const InterfaceFacts& facts() const { return facts_; }
+
+  private:
+    InterfaceFacts facts_;
+};
+
+class InterfacePort : public AdapterPort {
+  public:
+    // nullptr when a socket, the ring or the promiscuous membership cannot be had.
+    static std::unique_ptr<InterfacePort> Open(const InterfaceFacts& facts, uint32_t rcvBufUnits);
+
+    std::optional<ReceivedFrame> receive(uint8_t* buffer, size_t size) override;
+    bool transmit(std::span<const uint8_t> frame) override;
+    PortCounters counters() const override;
+    void resetCounters() override;
+
+    const RingGeometry& ring() const { return ring_->geometry(); }
+
+  private:
+    InterfacePort(int interfaceIndex, UniqueFd receiver, UniqueFd sender,
+                  std::unique_ptr<PacketRing> ring);
+    // Adds the kernel's drops since the last look (the kernel clears them when asked).
+    void collectDrops() const;
+
+    int interfaceIndex_;
+    UniqueFd receiver_;
+    UniqueFd sender_;
+    std::unique_ptr<PacketRing> ring_;
+    std::mutex receiveMutex_;
+
+    mutable std::mutex countersMutex_;
+    mutable uint64_t drops_ = 0;
+    mutable LinkCounterReader links_;
+    mutable std::optional<LinkErrorCounters> linkBaseline_;
+};
+
+// Copies a frame out of the ring, putting back an 802.1Q tag that the adapter took off, and cuts
+// it to `size` bytes; returns the bytes copied.
+size_t CopyRingFrame(const RingFrame& frame, uint8_t* buffer, size_t size);
+
+}  // namespace drivers

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "drivers/adapter.h"
+
+// What the kernel says about the network interfaces of this process's network namespace.
+namespace drivers {
+
+struct InterfaceFacts {
+    std::string name;
+    int index = 0;
+    StationAddress address{};
+    uint32_t linkSpeed = kNotKept;  // units of 100 bit/s
+    std::string description;
+};
+
+// nullopt: every interface; otherwise only the named ones.
+using InterfaceChoice = std::optional<std::vector<std::string>>;
+
+// The interfaces that are up, are not loopback and carry Ethernet frames, in the kernel's order.
+std::vector<InterfaceFacts> ListInterfaces(const InterfaceChoice& choice);
+
+// Whether this thread may open packet sockets (root, or the capability to open raw sockets).
+bool PacketSocketsAllowed();
+
+// A speed in Mbit/s as units of 100 bit/s: kNotKept when unknown, 0xFFFFFFFE for a speed too
+// fast to count in 32 bits.
+uint32_t LinkSpeedUnits(uint32_t megabits);
+
+// "eth0 (e1000, 0000:00:03.0)" from the name and what the driver reports; parts it does not
+// report are left out.
+std::string InterfaceDescription(std::string_view name, std::string_view driver,
+                                 std::string_view bus);
+
+}  // namespace drivers

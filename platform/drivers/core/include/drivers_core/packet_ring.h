@@ -1,0 +1,77 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// The memory-mapped receive ring of a packet socket (TPACKET_V3): the kernel fills blocks of
+// frames and hands each to user space whole; frames are taken from it without a system call.
+namespace drivers {
+
+struct RingGeometry {
+    uint32_t blockSize = 0;
+    uint32_t blockCount = 0;
+    uint32_t frameSize = 0;  // the kernel's accounting unit; frames are packed in a block
+
+    size_t bytes() const { return size_t{blockSize} * blockCount; }
+};
+
+// A ring of about `rcvBufUnits` KB (at least two blocks), in blocks of whole pages.
+RingGeometry PlanRing(uint32_t rcvBufUnits, size_t pageSize);
+
+// One frame as it lies in the ring; valid until the next call of PacketRing::next.
+struct RingFrame {
+    const uint8_t* data = nullptr;
+    uint32_t captured = 0;  // bytes present at data
+    uint32_t length = 0;    // the frame's length on the wire
+    uint32_t seconds = 0;
+    uint32_t nanoseconds = 0;
+    bool hasVlan = false;  // the adapter took the 802.1Q tag off; it is in vlanTpid/vlanTci
+    uint16_t vlanTpid = 0;
+    uint16_t vlanTci = 0;
+};
+
+class PacketRing {
+  public:
+    // Asks the kernel for the ring on `fd` (a packet socket set to TPACKET_V3) and maps it;
+    // nullptr when either fails.
+    static std::unique_ptr<PacketRing> Create(int fd, const RingGeometry& geometry);
+    ~PacketRing();
+    PacketRing(const PacketRing&) = delete;
+    PacketRing& operator=(const PacketRing&) = delete;
+
+    // The oldest frame not yet taken; false when the kernel has handed over nothing more. Only
+    // one thread takes frames.
+    bool next(RingFrame* frame);
+    // The frame taken last is done with: a block whose frames are all taken goes back to the
+    // kernel at once.
+    void finishFrame();
+
+    // Bytes of the ring held by user space now, and the most ever held since the last reset.
+    // Safe from any thread.
+    size_t usedBytes() const;
+    size_t peakBytes() const;
+    void resetPeak();
+
+    const RingGeometry& geometry() const { return geometry_; }
+
+  private:
+    PacketRing(uint8_t* map, const RingGeometry& geometry);
+    uint8_t* block(uint32_t index) const { return map_ + size_t{index} * geometry_.blockSize; }
+    bool blockReady(uint32_t index) const;
+    void releaseBlock();
+    bool enterBlock();
+    uint32_t readyBlocks() const;
+    void notePeak(uint32_t blocks) const;
+
+    uint8_t* map_;
+    RingGeometry geometry_;
+    std::atomic<uint32_t> current_{0};
+    bool inBlock_ = false;
+    uint32_t remaining_ = 0;
+    uint32_t offset_ = 0;  // of the next frame in the current block
+    mutable std::atomic<uint32_t> peakBlocks_{0};
+};
+
+}  // namespace drivers

@@ -1,0 +1,180 @@
+#include "drivers_core/interface_adapter.h"
+
+#include <arpa/inet.h>
+#include <linux/filter.h>
+#include <linux/if_ether.h>
+#include <linux/if_packet.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace drivers {
+
+namespace {
+
+constexpr size_t kUnitBytes = 1024;
+constexpr size_t kAddressBytes = 12;
+constexpr size_t kTagBytes = 4;
+
+UniqueFd PacketSocket() {
+    return UniqueFd(socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, 0));
+}
+
+bool Bind(int fd, int interfaceIndex, uint16_t protocol) {
+    sockaddr_ll address{};
+    address.sll_family = AF_PACKET;
+    address.sll_protocol = htons(protocol);
+    address.sll_ifindex = interfaceIndex;
+    return bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+}
+
+// The kernel copies no more of a frame into the ring than a record can carry.
+bool CutInKernel(int fd) {
+    sock_filter accept{BPF_RET | BPF_K, 0, 0, static_cast<uint32_t>(kMaxCapturedFrame)};
+    sock_fprog program{1, &accept};
+    return setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof(program)) == 0;
+}
+
+UniqueFd OpenReceiver(int interfaceIndex, uint32_t rcvBufUnits, std::unique_ptr<PacketRing>* ring) {
+    UniqueFd fd = PacketSocket();
+    const int version = TPACKET_V3;
+    if (!fd || setsockopt(fd.get(), SOL_PACKET, PACKET_VERSION, &version, sizeof(version)) != 0)
+        return {};
+    const auto pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    *ring = PacketRing::Create(fd.get(), PlanRing(rcvBufUnits, pageSize));
+    if (!*ring || !CutInKernel(fd.get()) || !Bind(fd.get(), interfaceIndex, ETH_P_ALL))
+        return {};
+    packet_mreq promiscuous{};
+    promiscuous.mr_ifindex = interfaceIndex;
+    promiscuous.mr_type = PACKET_MR_PROMISC;
+    if (setsockopt(fd.get(), SOL_PACKET, PACKET_ADD_MEMBERSHIP, &promiscuous,
+                   sizeof(promiscuous)) != 0)
+        return {};
+    return fd;
+}
+
+// Bound with protocol 0, it receives nothing.
+UniqueFd OpenSender(int interfaceIndex) {
+    UniqueFd fd = PacketSocket();
+    if (!fd || !Bind(fd.get(), interfaceIndex, 0))
+        return {};
+    const timeval patience{1, 0};
+    setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof(patience));
+    return fd;
+}
+
+uint32_t Units(size_t bytes) {
+    return static_cast<uint32_t>(std::min<size_t>((bytes + kUnitBytes - 1) / kUnitBytes, kNotKept));
+}
+
+uint32_t Since(uint64_t now, uint64_t then) {
+    return static_cast<uint32_t>(now - then);
+}
+
+size_t Put(uint8_t* out, size_t room, const void* bytes, size_t count) {
+    const size_t taken = std::min(room, count);
+    if (taken)
+        std::memcpy(out, bytes, taken);
+    return taken;
+}
+
+}  // namespace
+
+size_t CopyRingFrame(const RingFrame& frame, uint8_t* buffer, size_t size) {
+    if (!frame.hasVlan || frame.captured < kAddressBytes)
+        return Put(buffer, size, frame.data, frame.captured);
+    const uint8_t tag[kTagBytes] = {
+        static_cast<uint8_t>(frame.vlanTpid >> 8), static_cast<uint8_t>(frame.vlanTpid),
+        static_cast<uint8_t>(frame.vlanTci >> 8), static_cast<uint8_t>(frame.vlanTci)};
+    size_t copied = Put(buffer, size, frame.data, kAddressBytes);
+    copied += Put(buffer + copied, size - copied, tag, sizeof(tag));
+    copied += Put(buffer + copied, size - copied, frame.data + kAddressBytes,
+                  frame.captured - kAddressBytes);
+    return copied;
+}
+
+std::unique_ptr<AdapterPort> InterfaceAdapter::open(uint32_t rcvBufUnits) {
+    return InterfacePort::Open(facts_, rcvBufUnits);
+}
+
+std::unique_ptr<InterfacePort> InterfacePort::Open(const InterfaceFacts& facts,
+                                                   uint32_t rcvBufUnits) {
+    std::unique_ptr<PacketRing> ring;
+    UniqueFd receiver = OpenReceiver(facts.index, rcvBufUnits, &ring);
+    if (!receiver)
+        return nullptr;
+    UniqueFd sender = OpenSender(facts.index);
+    if (!sender)
+        return nullptr;
+    return std::unique_ptr<InterfacePort>(
+        new InterfacePort(facts.index, std::move(receiver), std::move(sender), std::move(ring)));
+}
+
+InterfacePort::InterfacePort(int interfaceIndex, UniqueFd receiver, UniqueFd sender,
+                             std::unique_ptr<PacketRing> ring)
+    : interfaceIndex_(interfaceIndex),
+      receiver_(std::move(receiver)),
+      sender_(std::move(sender)),
+      ring_(std::move(ring)) {
+    linkBaseline_ = links_.read(interfaceIndex_);
+}
+
+std::optional<ReceivedFrame> InterfacePort::receive(uint8_t* buffer, size_t size) {
+    std::lock_guard lock(receiveMutex_);
+    RingFrame frame;
+    if (!ring_->next(&frame))
+        return std::nullopt;
+    ReceivedFrame received;
+    received.length = frame.length + (frame.hasVlan ? kTagBytes : 0);
+    received.copied = CopyRingFrame(frame, buffer, std::min(size, kMaxCapturedFrame));
+    ring_->finishFrame();
+    received.stamp.raw = true;
+    received.stamp.rawHigh = frame.seconds;
+    received.stamp.rawLow = frame.nanoseconds / 1000;
+    return received;
+}
+
+bool InterfacePort::transmit(std::span<const uint8_t> frame) {
+    if (frame.empty())
+        return false;
+    const ssize_t sent = send(sender_.get(), frame.data(), frame.size(), 0);
+    return sent == static_cast<ssize_t>(frame.size());
+}
+
+void InterfacePort::collectDrops() const {
+    tpacket_stats_v3 stats{};
+    socklen_t size = sizeof(stats);
+    if (getsockopt(receiver_.get(), SOL_PACKET, PACKET_STATISTICS, &stats, &size) == 0)
+        drops_ += stats.tp_drops;
+}
+
+PortCounters InterfacePort::counters() const {
+    std::lock_guard lock(countersMutex_);
+    collectDrops();
+    PortCounters counters;
+    counters.packetLoss = static_cast<uint32_t>(drops_);
+    counters.bufferUsed = Units(ring_->usedBytes());
+    counters.bufferPeak = Units(ring_->peakBytes());
+    const auto now = links_.read(interfaceIndex_);
+    if (now && !linkBaseline_)
+        linkBaseline_ = now;
+    if (now) {
+        counters.crcErrors = Since(now->crcErrors, linkBaseline_->crcErrors);
+        counters.alignmentErrors = Since(now->alignmentErrors, linkBaseline_->alignmentErrors);
+        counters.overrunErrors = Since(now->overrunErrors, linkBaseline_->overrunErrors);
+    }
+    return counters;
+}
+
+void InterfacePort::resetCounters() {
+    std::lock_guard lock(countersMutex_);
+    collectDrops();
+    drops_ = 0;
+    ring_->resetPeak();
+    linkBaseline_ = links_.read(interfaceIndex_);
+}
+
+}  // namespace drivers

@@ -1,0 +1,117 @@
+#include "drivers_core/interface_facts.h"
+
+#include <linux/ethtool.h>
+#include <linux/if_packet.h>
+#include <linux/sockios.h>
+#include <net/if.h>
+#include <net/if_arp.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "drivers_core/unique_fd.h"
+
+namespace drivers {
+
+namespace {
+
+constexpr uint32_t kUnitsPerMegabit = 10000;
+constexpr uint32_t kFastestCounted = 0xFFFFFFFE;
+
+struct NameIndexList {
+    void operator()(struct if_nameindex* list) const { if_freenameindex(list); }
+};
+
+ifreq Request(const std::string& name) {
+    ifreq request{};
+    std::strncpy(request.ifr_name, name.c_str(), IFNAMSIZ - 1);
+    return request;
+}
+
+bool Ethtool(int control, const std::string& name, void* command) {
+    ifreq request = Request(name);
+    request.ifr_data = static_cast<char*>(command);
+    return ioctl(control, SIOCETHTOOL, &request) == 0;
+}
+
+std::string BoundedText(const char* text, size_t size) {
+    return std::string(text, strnlen(text, size));
+}
+
+bool Chosen(const InterfaceChoice& choice, const std::string& name) {
+    return !choice || std::find(choice->begin(), choice->end(), name) != choice->end();
+}
+
+// Fills what the kernel tells; false when the interface is not one to capture on.
+bool Examine(int control, InterfaceFacts* facts) {
+    ifreq request = Request(facts->name);
+    if (ioctl(control, SIOCGIFFLAGS, &request) != 0 || !(request.ifr_flags & IFF_UP) ||
+        (request.ifr_flags & IFF_LOOPBACK))
+        return false;
+    request = Request(facts->name);
+    if (ioctl(control, SIOCGIFHWADDR, &request) != 0 ||
+        request.ifr_hwaddr.sa_family != ARPHRD_ETHER)
+        return false;
+    std::memcpy(facts->address.data(), request.ifr_hwaddr.sa_data, facts->address.size());
+
+    ethtool_cmd settings{};
+    settings.cmd = ETHTOOL_GSET;
+    facts->linkSpeed = Ethtool(control, facts->name, &settings)
+                           ? LinkSpeedUnits(ethtool_cmd_speed(&settings))
+                           : kNotKept;
+    ethtool_drvinfo info{};
+    info.cmd = ETHTOOL_GDRVINFO;
+    if (Ethtool(control, facts->name, &info))
+        facts->description =
+            InterfaceDescription(facts->name, BoundedText(info.driver, sizeof(info.driver)),
+                                 BoundedText(info.bus_info, sizeof(info.bus_info)));
+    else
+        facts->description = InterfaceDescription(facts->name, {}, {});
+    return true;
+}
+
+}  // namespace
+
+uint32_t LinkSpeedUnits(uint32_t megabits) {
+    if (megabits == 0 || megabits == static_cast<uint32_t>(SPEED_UNKNOWN) || megabits == 0xFFFF)
+        return kNotKept;
+    if (megabits > kFastestCounted / kUnitsPerMegabit)
+        return kFastestCounted;
+    return megabits * kUnitsPerMegabit;
+}
+
+std::string InterfaceDescription(std::string_view name, std::string_view driver,
+                                 std::string_view bus) {
+    std::string text(name);
+    std::string details(driver);
+    if (!bus.empty())
+        details += (details.empty() ? "" : ", ") + std::string(bus);
+    if (!details.empty())
+        text += " (" + details + ")";
+    return text;
+}
+
+bool PacketSocketsAllowed() {
+    return static_cast<bool>(UniqueFd(socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, 0)));
+}
+
+std::vector<InterfaceFacts> ListInterfaces(const InterfaceChoice& choice) {
+    std::vector<InterfaceFacts> found;
+    UniqueFd control(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    std::unique_ptr<struct if_nameindex, NameIndexList> list(if_nameindex());
+    if (!control || !list)
+        return found;
+    for (const struct if_nameindex* entry = list.get(); entry->if_index != 0; ++entry) {
+        InterfaceFacts facts;
+        facts.name = entry->if_name;
+        facts.index = static_cast<int>(entry->if_index);
+        if (Chosen(choice, facts.name) && Examine(control.get(), &facts))
+            found.push_back(std::move(facts));
+    }
+    return found;
+}
+
+}  // namespace drivers

@@ -1,0 +1,163 @@
+#include "drivers_core/packet_ring.h"
+
+#include <linux/if_packet.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <bit>
+
+namespace drivers {
+
+namespace {
+
+constexpr size_t kUnitBytes = 1024;
+constexpr uint32_t kLargestBlock = 1u << 20;
+constexpr uint32_t kMinBlocks = 2;
+constexpr uint32_t kFrameSize = 2048;
+// Aim for this many blocks, so that a partly filled block wastes little of the ring.
+constexpr uint32_t kBlocksWanted = 16;
+// A block is handed over at the latest this long after its first frame came in.
+constexpr uint32_t kRetireMilliseconds = 1;
+
+uint32_t LoadStatus(const uint8_t* block) {
+    auto* desc = reinterpret_cast<tpacket_block_desc*>(const_cast<uint8_t*>(block));
+    return std::atomic_ref<uint32_t>(desc->hdr.bh1.block_status).load(std::memory_order_acquire);
+}
+
+}  // namespace
+
+RingGeometry PlanRing(uint32_t rcvBufUnits, size_t pageSize) {
+    const size_t total = size_t{std::max(rcvBufUnits, 1u)} * kUnitBytes;
+    const auto smallest = static_cast<uint32_t>(std::max<size_t>(pageSize, kFrameSize));
+    const auto wanted =
+        static_cast<uint32_t>(std::min<size_t>(total / kBlocksWanted, kLargestBlock));
+    RingGeometry geometry;
+    geometry.blockSize = std::max(smallest, std::bit_floor(std::max(wanted, 1u)));
+    geometry.blockCount = std::max<uint32_t>(
+        kMinBlocks, static_cast<uint32_t>((total + geometry.blockSize - 1) / geometry.blockSize));
+    geometry.frameSize = kFrameSize;
+    return geometry;
+}
+
+std::unique_ptr<PacketRing> PacketRing::Create(int fd, const RingGeometry& geometry) {
+    tpacket_req3 request{};
+    request.tp_block_size = geometry.blockSize;
+    request.tp_block_nr = geometry.blockCount;
+    request.tp_frame_size = geometry.frameSize;
+    request.tp_frame_nr = geometry.blockSize / geometry.frameSize * geometry.blockCount;
+    request.tp_retire_blk_tov = kRetireMilliseconds;
+    if (setsockopt(fd, SOL_PACKET, PACKET_RX_RING, &request, sizeof(request)) != 0)
+        return nullptr;
+    void* map =
+        mmap(nullptr, geometry.bytes(), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
+    if (map == MAP_FAILED)
+        return nullptr;
+    return std::unique_ptr<PacketRing>(new PacketRing(static_cast<uint8_t*>(map), geometry));
+}
+
+PacketRing::PacketRing(uint8_t* map, const RingGeometry& geometry)
+    : map_(map), geometry_(geometry) {}
+
+PacketRing::~PacketRing() {
+    munmap(map_, geometry_.bytes());
+}
+
+bool PacketRing::blockReady(uint32_t index) const {
+    return (LoadStatus(block(index)) & TP_STATUS_USER) != 0;
+}
+
+void PacketRing::releaseBlock() {
+    const uint32_t index = current_.load(std::memory_order_relaxed);
+    auto* desc = reinterpret_cast<tpacket_block_desc*>(block(index));
+    std::atomic_ref<uint32_t>(desc->hdr.bh1.block_status)
+        .store(TP_STATUS_KERNEL, std::memory_order_release);
+    inBlock_ = false;
+    remaining_ = 0;
+    current_.store((index + 1) % geometry_.blockCount, std::memory_order_relaxed);
+}
+
+bool PacketRing::enterBlock() {
+    const uint32_t index = current_.load(std::memory_order_relaxed);
+    if (!blockReady(index))
+        return false;
+    const auto* desc = reinterpret_cast<const tpacket_block_desc*>(block(index));
+    inBlock_ = true;
+    remaining_ = desc->hdr.bh1.num_pkts;
+    offset_ = desc->hdr.bh1.offset_to_first_pkt;
+    notePeak(readyBlocks());
+    return true;
+}
+
+bool PacketRing::next(RingFrame* frame) {
+    for (;;) {
+        if (inBlock_ && remaining_ == 0)
+            releaseBlock();
+        if (!inBlock_ && !enterBlock())
+            return false;
+        if (remaining_ == 0)
+            continue;
+        const uint32_t size = geometry_.blockSize;
+        uint8_t* base = block(current_.load(std::memory_order_relaxed));
+        // The kernel writes these offsets; a block that does not hold together is given back.
+        if (offset_ >= size || size - offset_ < sizeof(tpacket3_hdr)) {
+            releaseBlock();
+            continue;
+        }
+        const auto* header = reinterpret_cast<const tpacket3_hdr*>(base + offset_);
+        const uint32_t room = size - offset_;
+        if (header->tp_mac > room || header->tp_snaplen > room - header->tp_mac) {
+            releaseBlock();
+            continue;
+        }
+        frame->data = base + offset_ + header->tp_mac;
+        frame->captured = header->tp_snaplen;
+        frame->length = header->tp_len;
+        frame->seconds = header->tp_sec;
+        frame->nanoseconds = header->tp_nsec;
+        frame->hasVlan = (header->tp_status & TP_STATUS_VLAN_VALID) != 0;
+        frame->vlanTci = static_cast<uint16_t>(header->hv1.tp_vlan_tci);
+        frame->vlanTpid = (header->tp_status & TP_STATUS_VLAN_TPID_VALID) ? header->hv1.tp_vlan_tpid
+                                                                          : uint16_t{0x8100};
+        --remaining_;
+        if (remaining_ && header->tp_next_offset == 0)
+            remaining_ = 0;
+        offset_ += header->tp_next_offset;
+        return true;
+    }
+}
+
+void PacketRing::finishFrame() {
+    if (inBlock_ && remaining_ == 0)
+        releaseBlock();
+}
+
+uint32_t PacketRing::readyBlocks() const {
+    const uint32_t start = current_.load(std::memory_order_relaxed);
+    uint32_t ready = 0;
+    while (ready < geometry_.blockCount && blockReady((start + ready) % geometry_.blockCount))
+        ++ready;
+    return ready;
+}
+
+void PacketRing::notePeak(uint32_t blocks) const {
+    uint32_t seen = peakBlocks_.load(std::memory_order_relaxed);
+    while (blocks > seen && !peakBlocks_.compare_exchange_weak(seen, blocks))
+        ;
+}
+
+size_t PacketRing::usedBytes() const {
+    const uint32_t blocks = readyBlocks();
+    notePeak(blocks);
+    return size_t{blocks} * geometry_.blockSize;
+}
+
+size_t PacketRing::peakBytes() const {
+    return size_t{peakBlocks_.load()} * geometry_.blockSize;
+}
+
+void PacketRing::resetPeak() {
+    peakBlocks_.store(readyBlocks());
+}
+
+}  // namespace drivers

@@ -1,0 +1,178 @@
+#include "drivers_testing/veth_pair.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <linux/if_ether.h>
+#include <linux/if_packet.h>
+#include <net/if.h>
+#include <poll.h>
+#include <sched.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+
+extern char** environ;
+
+namespace drivers_testing {
+
+namespace {
+
+constexpr size_t kLargestFrame = 65536;
+
+// Runs a program without a shell; true when it exits with 0.
+bool Run(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int error = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        return false;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool WriteSetting(const char* path, const char* value) {
+    std::ofstream file(path);
+    file << value;
+    return static_cast<bool>(file.flush());
+}
+
+}  // namespace
+
+bool CanMakeNamespaces() {
+    return geteuid() == 0;
+}
+
+VethNamespace::VethNamespace(const std::string& purpose, int mtu, std::string first,
+                             std::string second)
+    : name_("tw-" + purpose + "-" + std::to_string(getpid())),
+      first_(std::move(first)),
+      second_(std::move(second)) {
+    if (!CanMakeNamespaces()) {
+        error_ = "not root";
+        return;
+    }
+    if (!Run({"ip", "netns", "add", name_})) {
+        error_ = "ip netns add " + name_ + " failed";
+        return;
+    }
+    created_ = true;
+    {
+        InsideNamespace inside(*this);
+        if (!inside.ok() || !WriteSetting("/proc/sys/net/ipv6/conf/default/disable_ipv6", "1") ||
+            !WriteSetting("/proc/sys/net/ipv6/conf/all/disable_ipv6", "1")) {
+            error_ = "cannot turn IPv6 off inside " + name_;
+            return;
+        }
+    }
+    const std::string size = std::to_string(mtu);
+    if (!Run({"ip", "-n", name_, "link", "add", first_, "mtu", size, "type", "veth", "peer", "name",
+              second_, "mtu", size}) ||
+        !Run({"ip", "-n", name_, "link", "set", first_, "up"}) ||
+        !Run({"ip", "-n", name_, "link", "set", second_, "up"}))
+        error_ = "cannot make the veth pair inside " + name_;
+}
+
+VethNamespace::~VethNamespace() {
+    if (created_)
+        Run({"ip", "netns", "del", name_});
+}
+
+bool VethNamespace::setLink(const std::string& end, bool up) const {
+    return Run({"ip", "-n", name_, "link", "set", end, up ? "up" : "down"});
+}
+
+InsideNamespace::InsideNamespace(const VethNamespace& space)
+    : home_(open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC)) {
+    const drivers::UniqueFd target(
+        open(("/run/netns/" + space.name()).c_str(), O_RDONLY | O_CLOEXEC));
+    entered_ = home_ && target && setns(target.get(), CLONE_NEWNET) == 0;
+}
+
+InsideNamespace::~InsideNamespace() {
+    if (entered_)
+        setns(home_.get(), CLONE_NEWNET);
+}
+
+RawSocket::RawSocket(const std::string& interface, bool bypassQueue)
+    : fd_(socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, htons(ETH_P_ALL))) {
+    sockaddr_ll address{};
+    address.sll_family = AF_PACKET;
+    address.sll_protocol = htons(ETH_P_ALL);
+    address.sll_ifindex = static_cast<int>(if_nametoindex(interface.c_str()));
+    const int on = 1;
+    if (!fd_ || address.sll_ifindex == 0 ||
+        bind(fd_.get(), reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        (bypassQueue &&
+         setsockopt(fd_.get(), SOL_PACKET, PACKET_QDISC_BYPASS, &on, sizeof(on)) != 0))
+        fd_.reset();
+}
+
+bool RawSocket::send(std::span<const uint8_t> frame) {
+    return ::send(fd_.get(), frame.data(), frame.size(), 0) == static_cast<ssize_t>(frame.size());
+}
+
+size_t RawSocket::sendBatch(const std::vector<std::span<const uint8_t>>& frames) {
+    std::vector<iovec> pieces(frames.size());
+    std::vector<mmsghdr> messages(frames.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        pieces[i] = {const_cast<uint8_t*>(frames[i].data()), frames[i].size()};
+        messages[i] = {};
+        messages[i].msg_hdr.msg_iov = &pieces[i];
+        messages[i].msg_hdr.msg_iovlen = 1;
+    }
+    size_t sent = 0;
+    while (sent < frames.size()) {
+        const int done = sendmmsg(fd_.get(), messages.data() + sent,
+                                  static_cast<unsigned>(frames.size() - sent), 0);
+        if (done <= 0)
+            break;
+        sent += static_cast<size_t>(done);
+    }
+    return sent;
+}
+
+std::optional<std::vector<uint8_t>> RawSocket::receive(int timeoutMs) {
+    std::vector<uint8_t> frame(kLargestFrame);
+    for (;;) {
+        pollfd wait{fd_.get(), POLLIN, 0};
+        if (poll(&wait, 1, timeoutMs) <= 0)
+            return std::nullopt;
+        sockaddr_ll from{};
+        socklen_t fromSize = sizeof(from);
+        const ssize_t got = recvfrom(fd_.get(), frame.data(), frame.size(), 0,
+                                     reinterpret_cast<sockaddr*>(&from), &fromSize);
+        if (got < 0)
+            return std::nullopt;
+        if (from.sll_pkttype == PACKET_OUTGOING)
+            continue;
+        frame.resize(static_cast<size_t>(got));
+        return frame;
+    }
+}
+
+std::optional<std::vector<uint8_t>> InterfaceAddress(const std::string& interface) {
+    const drivers::UniqueFd control(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    ifreq request{};
+    std::strncpy(request.ifr_name, interface.c_str(), IFNAMSIZ - 1);
+    if (!control || ioctl(control.get(), SIOCGIFHWADDR, &request) != 0)
+        return std::nullopt;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(request.ifr_hwaddr.sa_data);
+    return std::vector<uint8_t>(bytes, bytes + 6);
+}
+
+}  // namespace drivers_testing

@@ -1,0 +1,418 @@
+#include <gtest/gtest.h>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "capture/driver_interface.h"
+#include "drivers/testing.h"
+#include "drivers_testing/stand_in_machine.h"
+#include "drivers_testing/veth_pair.h"
+#include "win/module.h"
+
+// Real frames through each capture library, on a veth pair inside a namespace of the test's own.
+namespace {
+
+using drivers_testing::kProductKey;
+using drivers_testing::RawSocket;
+
+constexpr uint16_t kTestEtherType = 0x88B5;  // local experimental
+constexpr size_t kStampSize = 8;
+constexpr uint32_t kReadSize = 1600;
+constexpr int kVethMtu = 9000;  // lets the test send frames longer than Ethernet's
+
+struct LibraryCase {
+    const char* os;
+    const char* library;  // as the program names it
+    const char* file;     // as it lies in the build's bin folder
+};
+
+const LibraryCase kLibraries[] = {{"95", "grab95.dll", "libgrab95.so"},
+                                  {"nt4", "grabnt.dll", "libgrabnt.so"},
+                                  {"2000", "grab2k.dll", "libgrab2k.so"}};
+
+struct Exports {
+    CheckDrverConsistencyProc checkConsistency = nullptr;
+    LoadDriverProc loadDriver = nullptr;
+    UnloadDriverProc unloadDriver = nullptr;
+    DriverSetParaProc setPara = nullptr;
+    DriverGetAdapterNamesProc getAdapterNames = nullptr;
+    DriverOpenAdapterProc openAdapter = nullptr;
+    DriverCloseAdapterProc closeAdapter = nullptr;
+    DriverGetAdapterInfoProc getAdapterInfo = nullptr;
+    DriverReadAdapterProc readAdapter = nullptr;
+    DriverWriteAdapterProc writeAdapter = nullptr;
+    DriverGetLogProc getLog = nullptr;
+};
+
+template <typename Proc>
+bool Bind(win::HMODULE module, const char* name, Proc* proc) {
+    *proc = reinterpret_cast<Proc>(win::GetProcAddress(module, name));
+    return *proc != nullptr;
+}
+
+bool BindAll(win::HMODULE module, Exports* e) {
+    return Bind(module, "CheckDrverConsistency", &e->checkConsistency) &&
+           Bind(module, "LoadDriver", &e->loadDriver) &&
+           Bind(module, "UnloadDriver", &e->unloadDriver) &&
+           Bind(module, "DriverSetPara", &e->setPara) &&
+           Bind(module, "DriverGetAdapterNames", &e->getAdapterNames) &&
+           Bind(module, "DriverOpenAdapter", &e->openAdapter) &&
+           Bind(module, "DriverCloseAdapter", &e->closeAdapter) &&
+           Bind(module, "DriverGetAdapterInfo", &e->getAdapterInfo) &&
+           Bind(module, "DriverReadAdapter", &e->readAdapter) &&
+           Bind(module, "DriverWriteAdapter", &e->writeAdapter) &&
+           Bind(module, "DriverGetLog", &e->getLog);
+}
+
+using Bytes = std::vector<uint8_t>;
+
+// A test frame: addresses, the test's type, a sequence number, then a pattern of it.
+Bytes TestFrame(size_t length, uint32_t sequence, const Bytes& to, const Bytes& from) {
+    Bytes frame(length);
+    for (size_t i = 0; i < length; ++i)
+        frame[i] = static_cast<uint8_t>(sequence * 7 + i);
+    std::memcpy(frame.data(), to.data(), std::min<size_t>(6, length));
+    if (length >= 12)
+        std::memcpy(frame.data() + 6, from.data(), 6);
+    if (length >= 18) {
+        frame[12] = kTestEtherType >> 8;
+        frame[13] = kTestEtherType & 0xFF;
+        std::memcpy(frame.data() + 14, &sequence, 4);
+    }
+    return frame;
+}
+
+bool IsTestFrame(const uint8_t* frame, size_t length) {
+    return length >= 14 && frame[12] == kTestEtherType >> 8 && frame[13] == (kTestEtherType & 0xFF);
+}
+
+uint32_t Le32(const uint8_t* bytes) {
+    uint32_t value;
+    std::memcpy(&value, bytes, 4);
+    return value;
+}
+
+uint32_t SecondsNow() {
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count());
+}
+
+struct Record {
+    uint32_t timeHigh;
+    uint32_t timeLow;
+    Bytes frame;
+};
+
+// Drops CAP_NET_RAW from the calling thread only (capabilities belong to a thread).
+bool DropPacketSocketRight() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    data[CAP_NET_RAW / 32].effective &= ~(1u << (CAP_NET_RAW % 32));
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+class InterfaceCapture : public ::testing::TestWithParam<LibraryCase> {
+  protected:
+    void SetUp() override {
+        if (!drivers_testing::CanMakeNamespaces())
+            GTEST_SKIP() << "real capture needs root (for a network namespace of the test's own)";
+        space_.emplace("cap", kVethMtu);
+        ASSERT_TRUE(space_->ok()) << space_->error();
+        inside_.emplace(*space_);
+        ASSERT_TRUE(inside_->ok());
+        machine_.emplace(GetParam().os, 0);
+        std::filesystem::copy_file(std::filesystem::path(TW_BUILD_DIR) / "bin" / GetParam().file,
+                                   machine_->binDir() / GetParam().file);
+        const std::string path = machine_->installDir().string() + "\\bin\\" + GetParam().library;
+        module_ = win::LoadLibrary(path.c_str());
+        ASSERT_NE(module_, nullptr);
+        ASSERT_TRUE(BindAll(module_, &lib_));
+
+        drivers::testing::RebootWithInterfaces({space_->first(), space_->second()});
+        ASSERT_EQ(drivers::testing::AdapterCount(), 2u);
+        firstMac_ = *drivers_testing::InterfaceAddress(space_->first());
+        secondMac_ = *drivers_testing::InterfaceAddress(space_->second());
+        ASSERT_GE(lib_.checkConsistency(), 0);
+        ASSERT_EQ(lib_.loadDriver(kProductKey), 1);
+        loaded_ = true;
+        char names[8192];
+        uint32_t length = sizeof(names);
+        ASSERT_EQ(lib_.getAdapterNames(names, &length), 0);
+        for (const char* name = names; *name; name += std::strlen(name) + 1)
+            names_.emplace_back(name);
+        ASSERT_EQ(names_.size(), 2u);
+        // The adapters come in the kernel's order of the interfaces: the first end goes first
+        // here.
+        if (addressOf(names_[0]) != firstMac_)
+            std::swap(names_[0], names_[1]);
+        ASSERT_EQ(addressOf(names_[0]), firstMac_);
+        ASSERT_EQ(addressOf(names_[1]), secondMac_);
+    }
+
+    Bytes addressOf(const std::string& name) {
+        AdapterHandleBlock* block = lib_.openAdapter(kProductKey, name.c_str());
+        if (!block)
+            return {};
+        char description[ADAPTER_DESCRIPTION_SIZE];
+        uint8_t mac[ADAPTER_MAC_SIZE] = {};
+        uint32_t speed = 0;
+        const bool known = lib_.getAdapterInfo(block, description, mac, &speed) == 1;
+        lib_.closeAdapter(block);
+        return known ? Bytes(mac, mac + 6) : Bytes{};
+    }
+
+    void TearDown() override {
+        for (auto* block : blocks_)
+            lib_.closeAdapter(block);
+        if (loaded_)
+            lib_.unloadDriver();
+        if (module_)
+            win::FreeLibrary(module_);
+    }
+
+    AdapterHandleBlock* open(size_t adapter) {
+        AdapterHandleBlock* block = lib_.openAdapter(kProductKey, names_[adapter].c_str());
+        if (block)
+            blocks_.push_back(block);
+        return block;
+    }
+
+    // The test's frames read through the library until `count` came or none came for `patience`.
+    std::vector<Record> readFrames(AdapterHandleBlock* block, size_t count,
+                                   std::chrono::milliseconds patience = std::chrono::seconds(3)) {
+        std::vector<Record> records;
+        auto deadline = std::chrono::steady_clock::now() + patience;
+        uint8_t buffer[kReadSize];
+        while (records.size() < count && std::chrono::steady_clock::now() < deadline) {
+            uint32_t got = 0xDEAD;
+            if (lib_.readAdapter(block, buffer, sizeof(buffer), &got) != 1) {
+                ADD_FAILURE() << "read failed";
+                break;
+            }
+            if (got == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            if (got < kStampSize || got > sizeof(buffer)) {
+                ADD_FAILURE() << "record of " << got << " bytes";
+                break;
+            }
+            deadline = std::chrono::steady_clock::now() + patience;
+            if (IsTestFrame(buffer + kStampSize, got - kStampSize))
+                records.push_back(
+                    {Le32(buffer), Le32(buffer + 4), Bytes(buffer + kStampSize, buffer + got)});
+        }
+        return records;
+    }
+
+    DriverLog log(AdapterHandleBlock* block) {
+        DriverLog counters{};
+        EXPECT_EQ(lib_.getLog(block, &counters), 1);
+        return counters;
+    }
+
+    std::optional<drivers_testing::VethNamespace> space_;
+    std::optional<drivers_testing::InsideNamespace> inside_;
+    std::optional<drivers_testing::StandInMachine> machine_;
+    win::HMODULE module_ = nullptr;
+    Exports lib_;
+    bool loaded_ = false;
+    std::vector<std::string> names_;
+    std::vector<AdapterHandleBlock*> blocks_;
+    Bytes firstMac_, secondMac_;
+};
+
+// Records carry the frames as sent, except that a frame is cut to 1518 bytes.
+void ExpectFramesInOrder(const std::vector<Record>& records, const std::vector<Bytes>& sent,
+                         uint32_t since, uint32_t until) {
+    ASSERT_EQ(records.size(), sent.size());
+    for (size_t i = 0; i < sent.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i) + " of " + std::to_string(sent[i].size()));
+        const Bytes expected(sent[i].begin(),
+                             sent[i].begin() + std::min<size_t>(sent[i].size(), DRIVER_MAX_FRAME));
+        EXPECT_EQ(records[i].frame, expected);
+        EXPECT_GT(records[i].timeHigh, PACKET_TIME_DAY_LIMIT);
+        EXPECT_GE(records[i].timeHigh, since);
+        EXPECT_LE(records[i].timeHigh, until);
+        EXPECT_LT(records[i].timeLow, 1000000u);
+        if (i > 0) {
+            const auto& before = records[i - 1];
+            EXPECT_TRUE(
+                before.timeHigh < records[i].timeHigh ||
+                (before.timeHigh == records[i].timeHigh && before.timeLow <= records[i].timeLow));
+        }
+    }
+}
+
+TEST_P(InterfaceCapture, AdapterShowsTheInterfaceAddressSpeedAndDescription) {
+    AdapterHandleBlock* block = open(0);
+    ASSERT_NE(block, nullptr);
+    char description[ADAPTER_DESCRIPTION_SIZE] = {};
+    uint8_t mac[ADAPTER_MAC_SIZE] = {};
+    uint32_t speed = 0;
+    ASSERT_EQ(lib_.getAdapterInfo(block, description, mac, &speed), 1);
+    EXPECT_EQ(Bytes(mac, mac + 6), firstMac_);
+    EXPECT_EQ(speed, 10000u * 10000u);  // veth says 10 Gbit/s
+    EXPECT_NE(std::strstr(description, "twcap0 (veth"), nullptr) << description;
+}
+
+TEST_P(InterfaceCapture, FramesFromAnotherProgramArriveWholeInOrderWithoutLoss) {
+    const uint32_t roomForAll = 1000;  // KB
+    ASSERT_EQ(lib_.setPara(kProductKey, "RcvBuf", &roomForAll), 0);
+    AdapterHandleBlock* block = open(0);
+    ASSERT_NE(block, nullptr);
+    RawSocket other(space_->second());
+    ASSERT_TRUE(other.ok());
+    const size_t sizes[] = {60, 64, 42, 128, 1000, 1514, 1516, 2000, 61, 300};
+    std::vector<Bytes> sent;
+    uint32_t longFrames = 0, shortFrames = 0;
+    const uint32_t since = SecondsNow();
+    for (uint32_t i = 0; i < 200; ++i) {
+        sent.push_back(TestFrame(sizes[i % std::size(sizes)], i, firstMac_, secondMac_));
+        longFrames += sent.back().size() > 1514;
+        shortFrames += sent.back().size() < 60;
+        ASSERT_TRUE(other.send(sent.back())) << "frame " << i;
+    }
+    const auto records = readFrames(block, sent.size());
+    ExpectFramesInOrder(records, sent, since, SecondsNow());
+
+    const DriverLog counters = log(block);
+    EXPECT_EQ(counters.packetLoss, 0u);
+    EXPECT_EQ(counters.longPackets, longFrames);
+    EXPECT_EQ(counters.shortPackets, shortFrames);
+    EXPECT_EQ(counters.bufferUsed, 0u);
+    EXPECT_GT(counters.bufferPeak, 0u);
+    EXPECT_NE(counters.bufferPeak, DRIVER_LOG_NOT_KEPT);
+    // veth keeps no receive errors; the kernel says 0 rather than nothing.
+    EXPECT_EQ(counters.crcErrors, 0u);
+    EXPECT_EQ(counters.alignmentErrors, 0u);
+    EXPECT_EQ(counters.overrunErrors, 0u);
+}
+
+TEST_P(InterfaceCapture, WritesGoOutOnTheInterfaceAndThePortSeesThem) {
+    const uint32_t roomForAll = 1000;  // KB
+    ASSERT_EQ(lib_.setPara(kProductKey, "RcvBuf", &roomForAll), 0);
+    AdapterHandleBlock* block = open(0);
+    ASSERT_NE(block, nullptr);
+    RawSocket other(space_->second());
+    ASSERT_TRUE(other.ok());
+    const size_t sizes[] = {60, 1514, 64, 777, 100};
+    std::vector<Bytes> sent;
+    const uint32_t since = SecondsNow();
+    for (uint32_t i = 0; i < 100; ++i) {
+        sent.push_back(TestFrame(sizes[i % std::size(sizes)], i, secondMac_, firstMac_));
+        uint32_t written = 0;
+        ASSERT_EQ(lib_.writeAdapter(block, sent.back().data(),
+                                    static_cast<uint32_t>(sent.back().size()), &written),
+                  1)
+            << "frame " << i;
+        EXPECT_EQ(written, sent.back().size());
+    }
+    for (size_t i = 0; i < sent.size(); ++i) {
+        const auto arrived = other.receive(2000);
+        ASSERT_TRUE(arrived) << "frame " << i << " never reached the other end";
+        EXPECT_EQ(*arrived, sent[i]) << "frame " << i;
+    }
+    ExpectFramesInOrder(readFrames(block, sent.size()), sent, since, SecondsNow());
+    EXPECT_EQ(log(block).packetLoss, 0u);
+}
+
+TEST_P(InterfaceCapture, AFailedSendIsAFailedWrite) {
+    AdapterHandleBlock* block = open(0);
+    ASSERT_NE(block, nullptr);
+    const Bytes frame = TestFrame(100, 1, secondMac_, firstMac_);
+    uint32_t written = 0;
+    ASSERT_EQ(lib_.writeAdapter(block, frame.data(), 100, &written), 1);
+    ASSERT_TRUE(space_->setLink(space_->first(), false));
+    EXPECT_EQ(lib_.writeAdapter(block, frame.data(), 100, &written), 0);
+    const Bytes tooShort(10, 0xFF);  // less than an Ethernet header
+    EXPECT_EQ(lib_.writeAdapter(block, tooShort.data(), 10, &written), 0);
+}
+
+TEST_P(InterfaceCapture, AFullRingLosesFramesAndTheKernelsCountSaysHowMany) {
+    const uint32_t smallRing = 8;  // KB: two blocks of a page
+    ASSERT_EQ(lib_.setPara(kProductKey, "RcvBuf", &smallRing), 0);
+    AdapterHandleBlock* block = open(0);
+    ASSERT_NE(block, nullptr);
+    RawSocket other(space_->second());
+    ASSERT_TRUE(other.ok());
+    constexpr uint32_t kSent = 200;
+    for (uint32_t i = 0; i < kSent; ++i)
+        ASSERT_TRUE(other.send(TestFrame(1000, i, firstMac_, secondMac_)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the last block is handed over
+    const DriverLog full = log(block);
+    EXPECT_EQ(full.bufferUsed, smallRing);
+    EXPECT_EQ(full.bufferPeak, smallRing);
+
+    const auto records = readFrames(block, kSent, std::chrono::milliseconds(200));
+    ASSERT_GT(records.size(), 0u);
+    ASSERT_LT(records.size(), kSent);
+    for (size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(Le32(records[i].frame.data() + 14), i) << "the first frames are kept";
+    const DriverLog after = log(block);
+    EXPECT_EQ(after.packetLoss, kSent - records.size());
+    EXPECT_EQ(after.bufferUsed, 0u);
+    EXPECT_EQ(after.bufferPeak, smallRing);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLibrary, InterfaceCapture, ::testing::ValuesIn(kLibraries),
+                         [](const auto& info) { return std::string("os") + info.param.os; });
+
+// grab2k opens any number of adapters at once, so both ends can be its own.
+class InterfaceCapture2000 : public InterfaceCapture {};
+
+TEST_P(InterfaceCapture2000, FramesWrittenAtOneEndAreReadAtTheOther) {
+    AdapterHandleBlock* reader = open(0);
+    AdapterHandleBlock* writer = open(1);
+    ASSERT_NE(reader, nullptr);
+    ASSERT_NE(writer, nullptr);
+    std::vector<Bytes> sent;
+    const uint32_t since = SecondsNow();
+    for (uint32_t i = 0; i < 300; ++i) {
+        sent.push_back(TestFrame(60 + (i * 37) % 1455, i, firstMac_, secondMac_));
+        uint32_t written = 0;
+        ASSERT_EQ(lib_.writeAdapter(writer, sent.back().data(),
+                                    static_cast<uint32_t>(sent.back().size()), &written),
+                  1);
+    }
+    ExpectFramesInOrder(readFrames(reader, sent.size()), sent, since, SecondsNow());
+    EXPECT_EQ(log(reader).packetLoss, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows2000, InterfaceCapture2000, ::testing::Values(kLibraries[2]),
+                         [](const auto& info) { return std::string("os") + info.param.os; });
+
+// Without the right to open packet sockets the interfaces are left out; the segment stays.
+TEST(InterfaceCaptureRight, WithoutItOnlyTheSimulatedSegmentIsThere) {
+    if (!drivers_testing::CanMakeNamespaces())
+        GTEST_SKIP() << "needs root (for a network namespace of the test's own)";
+    drivers_testing::VethNamespace space("right");
+    ASSERT_TRUE(space.ok()) << space.error();
+    drivers_testing::StandInMachine machine("2000", 0);
+    size_t withRight = 0, withoutRight = 0;
+    std::thread([&] {
+        drivers_testing::InsideNamespace inside(space);
+        ASSERT_TRUE(inside.ok());
+        drivers::testing::RebootWithInterfaces({space.first()}, 2);
+        withRight = drivers::testing::AdapterCount();
+        ASSERT_TRUE(DropPacketSocketRight());
+        drivers::testing::RebootWithInterfaces({space.first()}, 2);
+        withoutRight = drivers::testing::AdapterCount();
+    }).join();
+    EXPECT_EQ(withRight, 3u);
+    EXPECT_EQ(withoutRight, 2u);
+}
+
+}  // namespace
