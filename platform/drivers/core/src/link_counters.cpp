@@ -50,7 +50,8 @@ std::optional<LinkErrorCounters> ParseLinkCounters(const uint8_t* message, size_
     std::optional<LinkErrorCounters> narrow;
     for (size_t at = NLMSG_HDRLEN + NLMSG_ALIGN(sizeof(ifinfomsg));;) {
         rtattr attribute{};
-        if (!Take(body, at, &attribute) || attribute.rta_len < kAttributeHeader)
+        if (!Take(body, at, &attribute) || attribute.rta_len < kAttributeHeader ||
+            !body.has(at, attribute.rta_len))
             break;
         const tw::FrameView payload =
             body.sub(at + kAttributeHeader, attribute.rta_len - kAttributeHeader);
