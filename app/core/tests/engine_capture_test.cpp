@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ctime>
+#include <filesystem>
 #include <thread>
 
 #include "core/capture_reader.h"
 #include "engine_machine.h"
+#include "win_testing/manual_clock.h"
 #include "win_testing/temp_dir.h"
 
 namespace {
@@ -271,6 +274,85 @@ TEST_F(CaptureTest, HdCaptureWritesEveryKeptFrameAndMarksNone) {
     while (reader.Next(record) == core::RecordStatus::Record)
         stamps.push_back(record.time.timeLow);
     EXPECT_EQ(stamps, (std::vector<uint32_t>{1, 2, 3, 4, 5}));
+}
+
+// Seconds since 1970 of a local date and time.
+std::chrono::system_clock::time_point LocalTime(int year, int month, int day, int hour, int minute,
+                                                int second) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&t));
+}
+
+TEST_F(CaptureTest, AStatisticsStepTurnsTheCountersIntoRatesAndFeedsTheDay) {
+    win_testing::ManualClock clock(LocalTime(2024, 3, 9, 10, 20, 30));
+    drivers::testing::SetErrorCounters(0, 2, 0, 0);
+    EventInfo config = engine->CopyEventInfo(core::EVENT_CONFIG);
+    config.rateItems[4] = {
+        1, EVENT_KIND_ERROR, EVENT_CODE_ERRORS_PER_SEC, EVENT_INDICATION_ABOVE, 0, 5};
+    config.rateItems[6] = {
+        1, EVENT_KIND_TRAFFIC, EVENT_CODE_MULTICAST_PACKETS_PER_SEC, EVENT_INDICATION_ABOVE, 0, 4};
+    engine->StoreEventInfo(core::EVENT_CONFIG, config);
+    engine->BeginRates();
+
+    for (uint32_t n = 0; n < 10; ++n) {
+        Bytes frame = NumberedFrame(n, 100);
+        if (n < 4)
+            frame[0] = 0x01;  // multicast
+        Inject(frame, n);
+    }
+    drivers::testing::SetErrorCounters(0, 9, 0, 0);
+    clock.advance(2000ms);
+    engine->CaptureStep();
+    engine->UpdateRates();
+
+    core::TrafficRates rates = engine->ReadRates();
+    EXPECT_EQ(rates.receivedPacketsPerSec, 5u);
+    EXPECT_EQ(rates.receivedBytesPerSec, 500u);
+    EXPECT_EQ(rates.capturedPacketsPerSec, 0u);
+    EXPECT_EQ(engine->m_Stats.crcErrors, 9u);
+    {
+        std::lock_guard lock(engine->m_csCapture);
+        EXPECT_EQ(engine->m_TodayHistory.GetSecondPackets(10, 20, 32), 5u);
+        EXPECT_EQ(engine->m_TodayHistory.GetSecondBytes(10, 20, 32), 500u);
+        EXPECT_EQ(engine->m_TickTime.wSecond, 32);
+    }
+    engine->PumpLoggerMessages();
+    engine->LoggerTick();
+    std::vector<int32_t> codes;
+    for (const auto& [id, record] : engine->m_EventLog.Records())
+        codes.push_back(record.code);
+    EXPECT_EQ(codes, (std::vector<int32_t>{EVENT_CODE_ERRORS_PER_SEC,
+                                           EVENT_CODE_MULTICAST_PACKETS_PER_SEC}));
+}
+
+TEST_F(CaptureTest, ANewDayWritesTheDayLogAndStartsEmpty) {
+    const std::filesystem::path log = std::filesystem::path(InstallDir()) / "log";
+    std::filesystem::create_directory(log);
+    win_testing::ManualClock clock(LocalTime(2024, 3, 9, 23, 59, 58));
+    engine->BeginRates();
+    Inject(NumberedFrame(1), 1);
+    clock.advance(1000ms);
+    engine->CaptureStep();
+    engine->UpdateRates();  // 23:59:59
+    clock.advance(1000ms);
+    engine->UpdateRates();  // 00:00:00 of the next day
+
+    core::CTrafficHistory yesterday;
+    ASSERT_EQ(yesterday.Load("20240309.trf", InstallDir()), 1);
+    EXPECT_EQ(yesterday.GetSecondPackets(23, 59, 59), 1u);
+    {
+        std::lock_guard lock(engine->m_csCapture);
+        EXPECT_EQ(engine->m_TodayHistory.GetSecondPackets(23, 59, 59), 0u);
+        EXPECT_EQ(engine->m_TodayHistory.packetsCount, 2u);
+    }
+    std::filesystem::remove_all(log);
 }
 
 // A driver that hands out a record too short for its time stamp.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "core/engine/capture_engine.h"
 #include "core/engine/conditions.h"
@@ -203,6 +204,60 @@ TEST_F(ConditionsTest, StartTriggerIntervalFiresWhileWaiting) {
     engine->CheckIntervalItems();
     EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_RUNNING);
     EXPECT_EQ(engine->CopyEventInfo(core::START_TRIGGER).timeItems.intervalItems[0].enabled, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Polls until the poster holds a trigger message, for at most `limit`.
+bool WaitForPost(RecordingPoster& poster, std::chrono::milliseconds limit = 2s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!poster.Of(core::WM_START_TRIGGER).empty() ||
+            !poster.Of(core::WM_STOP_TRIGGER).empty() || !poster.Of(core::WM_POST_TRIGGER).empty())
+            return true;
+        std::this_thread::sleep_for(1ms);
+    }
+    return false;
+}
+
+TEST_F(ConditionsTest, TimeTriggerRaisesItsFlagAndPostsAtItsTimeWithoutTouchingTheState) {
+    engine->StartTimeTrigger(core::TriggerFlag::Start, {1, 1'700'000'005}, core::WM_START_TRIGGER);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(poster.Take().empty());
+    clock.advance(5s);
+    ASSERT_TRUE(WaitForPost(poster));
+    EXPECT_EQ(poster.Take(),
+              (std::vector<PostedMessage>{{kCaptureView, core::WM_START_TRIGGER, 0, 0}}));
+    std::lock_guard lock(engine->m_csCapture);
+    EXPECT_EQ(engine->m_bStartTriggered, 1);
+    EXPECT_EQ(engine->m_bStopTriggered, 0);
+    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_IDLE);
+}
+
+TEST_F(ConditionsTest, ATimeTriggerArmedAgainForgetsItsEarlierTime) {
+    engine->StartTimeTrigger(core::TriggerFlag::Stop, {1, 1'700'000'100}, core::WM_STOP_TRIGGER);
+    engine->StartTimeTrigger(core::TriggerFlag::Stop, {1, 1'700'000'200}, core::WM_POST_TRIGGER);
+    clock.advance(150s);
+    EXPECT_FALSE(WaitForPost(poster, 100ms));
+    clock.advance(50s);
+    ASSERT_TRUE(WaitForPost(poster));
+    EXPECT_EQ(poster.Take().at(0).message, core::WM_POST_TRIGGER);
+    std::lock_guard lock(engine->m_csCapture);
+    EXPECT_EQ(engine->m_bStopTriggered, 1);
+}
+
+TEST_F(ConditionsTest, AStoppedOrPanellessTimeTriggerPostsNothing) {
+    engine->StartTimeTrigger(core::TriggerFlag::Start, {1, 1'700'000'010}, core::WM_START_TRIGGER);
+    engine->StopTimeTrigger(core::TriggerFlag::Start);
+    clock.advance(10s);
+    engine->m_hCaptureView = nullptr;
+    engine->StartTimeTrigger(core::TriggerFlag::Start, {1, 1'700'000'010}, core::WM_START_TRIGGER);
+    engine->StopTimeTrigger(core::TriggerFlag::Start);  // it has already ended
+    EXPECT_TRUE(poster.Take().empty());
+    std::lock_guard lock(engine->m_csCapture);
+    EXPECT_EQ(engine->m_bStartTriggered, 0);
 }
 
 }  // namespace

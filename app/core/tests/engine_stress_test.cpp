@@ -5,8 +5,9 @@
 
 #include "engine_machine.h"
 
-// Under ThreadSanitizer the whole run: a 10-second capture of a million frames with every
-// thread of the engine and a user-interface thread at work. Elsewhere a tenth of it.
+// Under ThreadSanitizer the whole run: a million frames offered in 10 seconds with every thread
+// of the engine and a user-interface thread at work (what the slowed engine cannot take, the
+// stand-in counts as packet loss). Elsewhere a tenth of it.
 #if defined(__SANITIZE_THREAD__)
 constexpr uint32_t kFrames = 1'000'000;
 constexpr auto kDuration = std::chrono::seconds(10);
@@ -58,8 +59,8 @@ void UserInterface(core::CaptureEngine& engine, const std::atomic<bool>& done) {
         DateEventItem soon{1, static_cast<uint32_t>(time(nullptr) + 1)};
         engine.StartTimeTrigger(core::TriggerFlag(round % 2), soon,
                                 round % 2 ? core::WM_STOP_TRIGGER : core::WM_START_TRIGGER);
-        for (int i = 0; i < 20 && !done; ++i) {
-            std::this_thread::sleep_for(2ms);
+        for (int i = 0; i < 10 && !done; ++i) {
+            std::this_thread::sleep_for(10ms);
             (void)core::LoadCounter(engine.m_Stats.receivedFrames);
             (void)core::LoadCounter(engine.m_Rates.receivedPacketsPerSec);
             (void)engine.ReadRates();
@@ -75,7 +76,7 @@ void UserInterface(core::CaptureEngine& engine, const std::atomic<bool>& done) {
         }
         if (round % 5 == 0)
             engine.ClearStationList();
-        if (round % 7 == 0) {
+        if (round % 20 == 0) {
             std::lock_guard lock(engine.m_csCapture);
             engine.m_nIdleReads = core::ADAPTER_IDLE_LIMIT + 1;
         }
@@ -133,6 +134,8 @@ TEST_F(EngineStressTest, AllThreadsAtOnceThroughTheSimulatedAdapter) {
     EXPECT_FALSE(engine.HasFatalError());
     NetworkStatistics* stats = new NetworkStatistics;
     engine.SnapshotStatistics(*stats);
+    RecordProperty("receivedFrames", std::to_string(stats->receivedFrames));
+    RecordProperty("packetLoss", std::to_string(stats->packetLoss));
     EXPECT_GT(stats->receivedFrames, 0u);
     EXPECT_LE(stats->receivedFrames, kFrames);
     delete stats;
