@@ -103,6 +103,12 @@ TEST_F(CaptureTest, AFullBufferKeepsTheNewestFramesUnlessDirectDecodingRuns) {
     InjectNumbered(5, 5);
     engine->CaptureStep();
     EXPECT_EQ(Buffer(), (std::vector<uint32_t>{2, 3, 4}));
+
+    engine->ClearCaptureBuffers();
+    EXPECT_TRUE(Buffer().empty());
+    EXPECT_EQ(engine->m_Stats.capturedFrames, 0u);
+    EXPECT_EQ(engine->m_Stats.capturedBytes, 0u);
+    EXPECT_EQ(engine->m_Stats.receivedFrames, 5u);
 }
 
 TEST_F(CaptureTest, EntriesTakenOutOfAFullBufferAreNotTakenAgain) {
@@ -353,6 +359,34 @@ TEST_F(CaptureTest, ANewDayWritesTheDayLogAndStartsEmpty) {
         EXPECT_EQ(engine->m_TodayHistory.packetsCount, 2u);
     }
     std::filesystem::remove_all(log);
+}
+
+TEST_F(CaptureTest, TheLibraryIsChosenByTheWindowsVersion) {
+    const struct {
+        const char* os;
+        int kind;
+    } cases[] = {{"95", core::OS_WINDOWS_95},
+                 {"nt4", core::OS_WINDOWS_NT4},
+                 {"2000", core::OS_WINDOWS_2000}};
+    for (const auto& c : cases) {
+        drivers_testing::ScopedEnvironment os("TARNWICK_OS", c.os);
+        EXPECT_EQ(core::GetOsKind(), c.kind) << c.os;
+        core::CaptureLibrary library;
+        int kind = 0;
+        // Only grab2k is installed.
+        EXPECT_EQ(core::BindCaptureLibrary(library, InstallDir(), kind),
+                  c.kind == core::OS_WINDOWS_2000 ? 1 : 0);
+        EXPECT_EQ(kind, c.kind);
+        EXPECT_EQ(library.m_hCaptureLib != nullptr, c.kind == core::OS_WINDOWS_2000);
+        EXPECT_EQ(library.m_pfnDriverWriteAdapter != nullptr, c.kind == core::OS_WINDOWS_2000);
+    }
+}
+
+TEST(EngineWithoutAdaptersTest, NoCurrentAdapterRaisesTheFatalFlag) {
+    core::CaptureEngine engine;
+    EXPECT_EQ(engine.GetCurrentAdapter(), nullptr);
+    EXPECT_TRUE(engine.HasFatalError());
+    EXPECT_EQ(engine.CaptureStep(), 0);
 }
 
 // A driver that hands out a record too short for its time stamp.
