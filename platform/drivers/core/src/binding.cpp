@@ -28,25 +28,29 @@ Binding::~Binding() {
     close();
 }
 
+void Binding::leave() {
+    if (active_.fetch_sub(1) == 1 && closed_.load()) {
+        std::lock_guard lock(mutex_);
+        idle_.notify_all();
+    }
+}
+
 template <typename Call>
 win::DWORD Binding::guarded(Call&& call) {
-    {
-        std::lock_guard lock(mutex_);
-        if (closed_)
-            return win::ERROR_INVALID_HANDLE;
-        ++active_;
+    active_.fetch_add(1);
+    if (closed_.load()) {
+        leave();
+        return win::ERROR_INVALID_HANDLE;
     }
     const win::DWORD result = call();
-    std::lock_guard lock(mutex_);
-    if (--active_ == 0)
-        idle_.notify_all();
+    leave();
     return result;
 }
 
 void Binding::close() {
+    closed_.store(true);
     std::unique_lock lock(mutex_);
-    closed_ = true;
-    idle_.wait(lock, [this] { return active_ == 0; });
+    idle_.wait(lock, [this] { return active_.load() == 0; });
     port_.reset();
 }
 

@@ -12,11 +12,12 @@ namespace drivers {
 namespace {
 
 constexpr size_t kUnitBytes = 1024;
-constexpr uint32_t kLargestBlock = 1u << 20;
+constexpr uint32_t kLargestBlock = 1u << 17;
 constexpr uint32_t kMinBlocks = 2;
 constexpr uint32_t kFrameSize = 2048;
-// Aim for this many blocks, so that a partly filled block wastes little of the ring.
-constexpr uint32_t kBlocksWanted = 16;
+// Aim for this many blocks: the kernel hands a block over once its first frame is a retire time
+// old, however full, so a slow stream still finds room for blockCount retire times.
+constexpr uint32_t kBlocksWanted = 64;
 // A block is handed over at the latest this long after its first frame came in.
 constexpr uint32_t kRetireMilliseconds = 1;
 
@@ -74,18 +75,24 @@ void PacketRing::releaseBlock() {
         .store(TP_STATUS_KERNEL, std::memory_order_release);
     inBlock_ = false;
     remaining_ = 0;
+    if (knownReady_)
+        --knownReady_;
     current_.store((index + 1) % geometry_.blockCount, std::memory_order_relaxed);
 }
 
 bool PacketRing::enterBlock() {
     const uint32_t index = current_.load(std::memory_order_relaxed);
-    if (!blockReady(index))
+    if (!knownReady_ && !blockReady(index))
         return false;
     const auto* desc = reinterpret_cast<const tpacket_block_desc*>(block(index));
     inBlock_ = true;
     remaining_ = desc->hdr.bh1.num_pkts;
     offset_ = desc->hdr.bh1.offset_to_first_pkt;
-    notePeak(readyBlocks());
+    const uint32_t count = geometry_.blockCount;
+    knownReady_ = std::max(knownReady_, 1u);
+    while (knownReady_ < count && blockReady((index + knownReady_) % count))
+        ++knownReady_;
+    notePeak(knownReady_);
     return true;
 }
 

@@ -38,15 +38,18 @@ class Binding {
   private:
     template <typename Call>
     win::DWORD guarded(Call&& call);
+    void leave();
     void countFrame(std::span<const uint8_t> frame, size_t fullLength);
 
     std::shared_ptr<Adapter> adapter_;
     StationAddress ownAddress_;
     std::unique_ptr<AdapterPort> port_;
+    // Calls in progress and the closed flag are atomics, so a call takes no lock; close waits on
+    // the condition for the last call to leave.
+    std::atomic<int> active_{0};
+    std::atomic<bool> closed_{false};
     std::mutex mutex_;
     std::condition_variable idle_;
-    int active_ = 0;
-    bool closed_ = false;
     std::atomic<uint32_t> longFrames_{0};
     std::atomic<uint32_t> shortFrames_{0};
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -57,7 +58,8 @@ class InterfacePort : public AdapterPort {
     UniqueFd receiver_;
     UniqueFd sender_;
     std::unique_ptr<PacketRing> ring_;
-    std::mutex receiveMutex_;
+    // One reader at a time walks the ring; the walk is short, so a contender spins.
+    std::atomic_flag reading_;
 
     mutable std::mutex countersMutex_;
     mutable uint64_t drops_ = 0;

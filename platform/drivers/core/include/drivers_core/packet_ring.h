@@ -71,6 +71,9 @@ class PacketRing {
     bool inBlock_ = false;
     uint32_t remaining_ = 0;
     uint32_t offset_ = 0;  // of the next frame in the current block
+    // Blocks from the current one on that were seen handed over; they stay so until released,
+    // so each block's status is looked at about once for the peak.
+    uint32_t knownReady_ = 0;
     mutable std::atomic<uint32_t> peakBlocks_{0};
 };
 
