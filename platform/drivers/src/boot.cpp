@@ -1,5 +1,6 @@
 #include "drivers/boot.h"
 
+#include <cstdlib>
 #include <mutex>
 
 #include "core/faults.h"
@@ -13,6 +14,14 @@ namespace drivers {
 namespace {
 
 std::once_flag booted;
+
+// Every interface; none in a test run (the test runner marks it), so that no test that starts the
+// stand-in without choosing its adapters can send on an interface of the machine.
+InterfaceChoice InterfacesAtStartUp() {
+    if (std::getenv("TARNWICK_TEST"))
+        return std::vector<std::string>{};
+    return std::nullopt;
+}
 
 void StartMachine(size_t simulatedAdapters, const InterfaceChoice& interfaces) {
     StopDrivers();
@@ -29,7 +38,7 @@ void StartMachine(size_t simulatedAdapters, const InterfaceChoice& interfaces) {
 void Boot() {
     std::call_once(booted, [] {
         try {
-            StartMachine(testing::kDefaultSimulatedAdapters, std::nullopt);
+            StartMachine(testing::kDefaultSimulatedAdapters, InterfacesAtStartUp());
         } catch (...) {
             // A machine that could not be described has fewer adapters; the libraries say so.
         }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +35,10 @@ struct LibraryCase {
     const char* library;  // as the program names it
     const char* file;     // as it lies in the build's bin folder
 };
+
+void PrintTo(const LibraryCase& library, std::ostream* out) {
+    *out << library.library;
+}
 
 const LibraryCase kLibraries[] = {{"95", "grab95.dll", "libgrab95.so"},
                                   {"nt4", "grabnt.dll", "libgrabnt.so"},
