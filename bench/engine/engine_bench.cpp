@@ -216,16 +216,13 @@ void BM_CaptureStepMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_CaptureStepMemory)->Apply(Arguments)->Unit(benchmark::kMillisecond);
 
-// The running capture thread, fed live: another thread injects frames on the simulated adapter
-// a pass at a time as the thread takes them (at most two passes waiting), and the time runs from
-// the first frame to the last one counted. Sustained: the thread's loop, its waits, the reads
-// through the stand-in and the passes.
-void BM_CaptureThreadSegment(benchmark::State& state) {
-    Rig rig;
-    const auto stations = static_cast<uint32_t>(state.range(2));
-    rig.LearnStations(stations);
-    rig.Configure(static_cast<int>(state.range(0)), state.range(1) != 0);
-    constexpr int kPasses = 100;  // a million frames
+// The running capture thread fed on the simulated adapter while it runs: another thread puts a
+// pass of frames on the adapter whenever fewer than `ahead` passes wait, and the time runs from
+// the first frame to the last one counted. Sustained: the thread's loop and waits, the reads
+// through the stand-in and the passes, for a million frames. The feeder and the thread share the
+// stand-in's queue lock and heap, which the stand-in pays for on every frame.
+void FeedThread(benchmark::State& state, Rig& rig, uint32_t stations, int ahead) {
+    constexpr int kPasses = 100;
     std::vector<std::vector<Bytes>> passes;
     for (int p = 0; p < 8; ++p)
         passes.push_back(PassFrames(stations, static_cast<uint32_t>(p * kPass)));
@@ -235,20 +232,28 @@ void BM_CaptureThreadSegment(benchmark::State& state) {
         const uint64_t target = first + uint64_t{kPasses} * kPass;
         const auto start = std::chrono::steady_clock::now();
         for (int p = 0; p < kPasses; ++p) {
+            // Looking at the counter now and then only: its cache line is the capture thread's.
             while (first + uint64_t(p) * kPass -
-                       core::LoadCounter(rig.engine->m_Stats.receivedFrames) >
-                   uint64_t{2} * kPass)
-                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                       core::LoadCounter(rig.engine->m_Stats.receivedFrames) >=
+                   uint64_t(ahead) * kPass)
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
             Rig::Inject(passes[p % passes.size()]);
         }
-        // Looking at the counter now and then only: its cache line is the capture thread's.
         while (core::LoadCounter(rig.engine->m_Stats.receivedFrames) < target)
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     rig.engine->StopCaptureThread();
     state.SetItemsProcessed(state.iterations() * kPasses * kPass);
+}
+
+void BM_CaptureThreadSegment(benchmark::State& state) {
+    Rig rig;
+    const auto stations = static_cast<uint32_t>(state.range(2));
+    rig.LearnStations(stations);
+    rig.Configure(static_cast<int>(state.range(0)), state.range(1) != 0);
+    FeedThread(state, rig, stations, 1);
 }
 BENCHMARK(BM_CaptureThreadSegment)
     ->Apply(Arguments)

@@ -11,8 +11,6 @@
 namespace core {
 namespace {
 
-constexpr uint32_t kReadBufferSize = 1600;
-
 void DecodeCondition(const FilterSettings& filter, DecodedFilter& decoded, bool& active) {
     FilDecode(&decoded, &filter);
     active = CheckFiltering(&decoded) == 1;
@@ -38,14 +36,13 @@ std::unique_ptr<PacketEntry> NewPacketEntry(const PacketCheckInfo& info, PacketT
 }
 
 CaptureEngine::CaptureEngine(MessagePoster* poster)
-    : m_Stats(*new NetworkStatistics{}),
+    : m_Stats(*stats_),
       m_HdWriter(
           [this](uint64_t frames, uint64_t bytes) { CountHdRecords(frames, bytes); },
           [this](FileMessage) { Post(m_hCaptureView.load(), WM_COMMAND, IDC_START_CAPTURE, 0); }),
       poster_(poster),
-      stats_(&m_Stats),
       m_pCaptureFilter(std::make_unique<FilterSettings>()),
-      readBuffer_(new uint8_t[kReadBufferSize]) {
+      readBuffer_(new uint8_t[CAPTURE_READ_BUFFER_SIZE]) {
     ResetFilter(m_pCaptureFilter.get());
     DecodeCondition(*m_pCaptureFilter, captureFilter_.decoded, captureFilter_.active);
     for (int i = 0; i < 3; ++i)

@@ -14,7 +14,6 @@
 namespace core {
 namespace {
 
-constexpr uint32_t kReadBufferSize = 1600;
 constexpr uint32_t kHeader = DRIVER_RECORD_HEADER_SIZE;
 // Frames shorter than both addresses are counted but belong to no station.
 constexpr uint32_t kAddressedLength = 12;
@@ -93,8 +92,8 @@ int CaptureEngine::CaptureStep() {
     framesSinceClock_ = 0;
     while (frames < CAPTURE_FRAMES_PER_PASS) {
         uint32_t got = 0;
-        if (m_CaptureLib.m_pfnDriverReadAdapter(lease.handle(), readBuffer_.get(), kReadBufferSize,
-                                                &got) != 1)
+        if (m_CaptureLib.m_pfnDriverReadAdapter(lease.handle(), readBuffer_.get(),
+                                                CAPTURE_READ_BUFFER_SIZE, &got) != 1)
             break;
         if (got == 0) {
             std::lock_guard lock(m_csCapture);
@@ -102,7 +101,7 @@ int CaptureEngine::CaptureStep() {
             break;
         }
         // A record too short for its time stamp, or longer than the buffer, is a failed read.
-        if (got < kHeader || got > kReadBufferSize)
+        if (got < kHeader || got > CAPTURE_READ_BUFFER_SIZE)
             break;
         ++frames;
         if (!HandleFrame(lease, got))

@@ -35,8 +35,9 @@ enum EventRecordId : int {
 // Which trigger flag a time trigger raises.
 enum class TriggerFlag { Start, Stop };
 
-// Frames one capture pass reads at most.
+// Frames one capture pass reads at most, and the buffer one driver read fills.
 constexpr int CAPTURE_FRAMES_PER_PASS = 10000;
+constexpr uint32_t CAPTURE_READ_BUFFER_SIZE = 1600;
 // Capture-thread loops without a successful read after which the watchdog closes the adapter.
 constexpr int ADAPTER_IDLE_LIMIT = 300;
 
@@ -49,6 +50,9 @@ constexpr int ADAPTER_IDLE_LIMIT = 300;
 // counters.h) and takes the lock to read several consistently. m_EventLog has its own lock; no
 // thread holds both.
 class CaptureEngine {
+    // The 1-MiB statistics block lives on the heap; m_Stats names it.
+    std::unique_ptr<NetworkStatistics> stats_ = std::make_unique<NetworkStatistics>();
+
   public:
     explicit CaptureEngine(MessagePoster* poster = nullptr);
     // Stops every thread the engine started.
@@ -246,7 +250,6 @@ class CaptureEngine {
     void CloseAdapter(AdapterRecord& adapter, std::unique_lock<win::CriticalSection>& lock);
 
     MessagePoster* poster_;
-    std::unique_ptr<NetworkStatistics> stats_;
     std::unique_ptr<FilterSettings> m_pCaptureFilter;  // lock
     FilterCondition captureFilter_;                    // lock
     EventInfo events_[3];                              // lock
