@@ -2,13 +2,15 @@
 // own (nothing is sent on any other interface):
 //
 // - ReceiveAtRate: minimum-size frames (60 bytes, 64 on the wire with the check sequence) are
-//   offered at a set rate by plain packet sockets on the far end (each sender pinned to a core of
-//   its own) for about a second; one reader thread reads them through grab2k's DriverReadAdapter
-//   the way the capture thread does (read until nothing is pending, then sleep a millisecond).
-//   The kernel copies each frame into the ring on the sending core (veth delivers there), so the
-//   reader's CPU time is what reading the ring costs. Reported: the rate offered and
-//   received, frames lost by the driver (the kernel's drop count) and elsewhere, and the reader's
-//   CPU time per frame. Rate 0 offers as fast as the senders can.
+//   offered at a set rate for about a second by plain packet sockets on the far end (sendmmsg in
+//   batches of 64, past the queueing discipline; each sender pinned to a core of its own). One
+//   reader thread reads them through grab2k's DriverReadAdapter the way the capture thread does:
+//   read until nothing is pending, then sleep a millisecond. The kernel copies each frame into
+//   the ring on the sending core (veth delivers there), so the reader's CPU time is what reading
+//   the ring costs. Reported: the rates offered and received, frames lost by the driver (the
+//   kernel's drop count) and elsewhere, the reader's CPU time per frame and share of a core, the
+//   ring's peak use and the longest the reader was away between two passes. Rate 0 offers as
+//   fast as the senders can; the third argument is RcvBuf.
 // - DrainFullRing: the frames per second DriverReadAdapter delivers from a ring that is full,
 //   for each of the three libraries.
 //
@@ -42,7 +44,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr size_t kFrameLength = 60;
 constexpr uint32_t kDrainRcvBuf = 30000;  // KB, the largest the settings allow
-constexpr size_t kDrainFrames = 120000;   // fits a 30000 KB ring with room to spare
+constexpr size_t kDrainFrames = 100000;   // fits a 30000 KB ring with room to spare
 constexpr size_t kBatch = 64;
 constexpr uint32_t kReadSize = 1600;
 
