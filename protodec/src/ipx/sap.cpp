@@ -1,0 +1,74 @@
+#include "core/line_makers.h"
+#include "core/names.h"
+#include "ipx/ipx_decoders.h"
+
+namespace protodec {
+namespace {
+
+constexpr size_t kOperation = 2, kEntry = 64, kServerName = 48;
+
+constexpr const Style& kStyle = kSapStyle;
+
+bool addOperationLine(DecodeContext& ctx, uint16_t operation) {
+    const LineAttrs attrs = kStyle.field(ctx.at(0, 1));
+    switch (operation) {
+        case 3:
+            return AddLine(ctx, attrs, "[Packet Type] 0x0003 (Nearest Service Request)");
+        case 4:
+            return AddLine(ctx, attrs, "[Packet Type] 0x0004 (Nearest Service Reply)");
+        case 2:
+            return AddLine(ctx, attrs, "[Packet Type] 0x0002 (General Service Request)");
+        case 1:
+            return AddLine(ctx, attrs, "[Packet Type] 0x0001 (General Service Reply)");
+        default:
+            return AddLine(ctx, attrs, "[Packet Type] 0x%.4X (Unknown)", operation);
+    }
+}
+
+// `entry` holds all 64 bytes; positions count from its first byte, the current offset.
+bool addEntryLines(DecodeContext& ctx, const tw::FrameView& entry) {
+    const uint16_t serverType = *entry.be16(0);
+    char name[kServerName + 1] = {};
+    entry.copy(2, name, kServerName);
+    uint8_t network[4] = {}, node[6] = {};
+    entry.copy(50, network, sizeof network);
+    entry.copy(54, node, sizeof node);
+    const uint16_t socket = *entry.be16(60), intermediate = *entry.be16(62);
+    return AddLine(ctx, kStyle.field(ctx.at(0, 1)), "[Server Type] 0x%.4X %s", serverType,
+                   NickNameText(SapServerTypeToName(serverType)).c_str()) &&
+           AddLine(ctx, kStyle.field(ctx.at(2, 49)), "[Server Name] %s", name) &&
+           AddLine(ctx, kStyle.field(ctx.at(50, 53)), "[Network] %.2X%.2X%.2X%.2X", network[0],
+                   network[1], network[2], network[3]) &&
+           AddLine(ctx, kStyle.field(ctx.at(54, 59)), "[Node Address] %.2X%.2X%.2X%.2X%.2X%.2X",
+                   node[0], node[1], node[2], node[3], node[4], node[5]) &&
+           AddLine(ctx, kStyle.field(ctx.at(60, 61)), "[Socket] 0x%.4X", socket) &&
+           AddLine(ctx, kStyle.field(ctx.at(62, 63)), "[Intermediate Network] %u", intermediate);
+}
+
+}  // namespace
+
+void SapOutput(DecodeContext& ctx, tw::FrameView data) {
+    if (data.size() < kOperation + kEntry) {
+        AddDataDump(ctx, data);
+        return;
+    }
+    AddSeparatorLine(ctx);
+    ctx.markInnermost();
+    // Whole entries only: the count comes from the bytes there are.
+    const size_t entries = (data.size() - kOperation) / kEntry;
+    AddTitleLine(ctx, kStyle.banner(ctx.at(0, static_cast<int64_t>(kEntry * entries + 1))),
+                 "SAP Packet [Informations] %zu", entries);
+    if (!addOperationLine(ctx, *data.be16(0)))
+        return;
+    tw::FrameView rest = ctx.handOver(data, kOperation);
+    for (size_t i = 1; i <= entries; ++i) {
+        if (entries > 1 && !AddLine(ctx, kStyle.subHeading(ctx.at(0, kEntry - 1)),
+                                    "--- SAP Information %zu -------------------", i))
+            return;
+        if (!addEntryLines(ctx, rest.sub(0, kEntry)))
+            return;
+        rest = ctx.handOver(rest, kEntry);
+    }
+}
+
+}  // namespace protodec

@@ -1,0 +1,39 @@
+#pragma once
+
+// What the NetBIOS Frames and NetBIOS-over-IPX decoders share: the name text, their common
+// field lines (each a shared line: one that cannot be made is left out) and the hand-over to
+// SMB.
+
+#include <array>
+#include <cstdint>
+
+#include "core/decode_context.h"
+#include "core/styles.h"
+#include "framebytes/reader.h"
+
+namespace protodec {
+
+inline constexpr const Style& kNbStyle = kNetbiosStyle;
+
+// A NetBIOS name as shown: its first 15 bytes, ending earlier at a zero byte or at the end of
+// the bytes there are; the 16th byte (the name type) is never shown.
+struct NetbiosNameText {
+    std::array<char, 16> text{};
+    const char* c_str() const { return text.data(); }
+};
+NetbiosNameText NetbiosName(const tw::FrameView& data, size_t at);
+
+const char* NetbiosCommandToName(uint8_t command);
+
+// "[Deliminater] 0x%X" of the 16-bit value at `at` (low byte first), and the like; positions
+// count from the current offset. A field the bytes do not hold gets no line.
+void AddDeliminaterLine(DecodeContext& ctx, const tw::FrameView& data, size_t at);
+void AddCommandLine(DecodeContext& ctx, const tw::FrameView& data, size_t at);
+void AddTransmitCorrelatorLine(DecodeContext& ctx, const tw::FrameView& data, size_t at);
+void AddResponseCorrelatorLine(DecodeContext& ctx, const tw::FrameView& data, size_t at);
+
+// The rest of a NetBIOS message: to SMB when it is an SMB message, else the data dump, or
+// (dumpOthers false) nothing.
+void SmbOrDataOutput(DecodeContext& ctx, tw::FrameView rest, bool dumpOthers = true);
+
+}  // namespace protodec
