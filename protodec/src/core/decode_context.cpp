@@ -59,6 +59,7 @@ tw::FrameView DecodeContext::handOver(const tw::FrameView& data, size_t length) 
 char* DecodeContext::allocText() {
     char* text = full() ? nullptr : ReserveLineText(buffer_);
     if (!text) {
+        ++refused_;
         markPending_ = false;
         if (!full())
             ErrMessage(kInsufficientWorkingMemory);
@@ -69,8 +70,10 @@ char* DecodeContext::allocText() {
 bool DecodeContext::addLine(char* text, const LineAttrs& attrs) {
     const int index = buffer_.count;
     const bool made = text && CommitLine(buffer_, text, attrs);
-    if (!made && text)
+    if (!made && text) {
+        ++refused_;
         ErrMessage(kInsufficientWorkingMemory);
+    }
     if (markPending_ && made)
         innermost_ = index;
     markPending_ = false;

@@ -82,6 +82,9 @@ class DecodeContext {
     int lineCount() const { return buffer_.count - firstLine_; }
     // True once kMaxLinesPerCall lines are made.
     bool full() const { return lineCount() >= kMaxLinesPerCall; }
+    // Lines refused so far (out of memory or the line limit): a decoder that hands work to a
+    // shared line maker can tell from it whether every line was made.
+    int refusedLines() const { return refused_; }
 
     // The two steps of every line; see AllocDspText and AddDspLine.
     char* allocText();
@@ -95,6 +98,7 @@ class DecodeContext {
     int firstLine_;
     int innermost_ = 0;
     bool markPending_ = false;
+    int refused_ = 0;
 };
 
 }  // namespace protodec
