@@ -298,6 +298,29 @@ TEST(SetEvnetDlg, OkHandsTheEditedRecordBack) {
     EXPECT_EQ(EventInfoCheck(info.get()), 1);
 }
 
+// Pictures of the four dialogs under the build tree, to look at.
+TEST(EventSettings, SavesScreenshots) {
+    const auto info = ClearedRecord();
+    info->rateItems[0].enabled = 1;
+    const std::filesystem::path folder = std::filesystem::path(TW_BUILD_DIR) / "screenshots";
+    std::filesystem::create_directories(folder);
+    CEventSetDlg settings(QStringLiteral("Event Configuration"), *info);
+    CTrafficEventDlg traffic(TrafficItemsOf(*info));
+    CErrorEventDlg errors(ErrorItemsOf(*info));
+    CTimeEventDlg times(info->timeItems);
+    const std::pair<QWidget*, const char*> dialogs[] = {
+        {&settings, "event_settings.png"},
+        {&traffic, "traffic_events.png"},
+        {&errors, "error_events.png"},
+        {&times, "time_events.png"},
+    };
+    for (const auto& [dialog, name] : dialogs) {
+        dialog->show();
+        EXPECT_TRUE(dialog->grab().save(QString::fromStdString((folder / name).string())));
+        dialog->hide();
+    }
+}
+
 TEST(SetEvnetDlg, RefusesANullRecord) {
     EXPECT_EQ(SetEvnetDlg("Event Configuration", nullptr), 0);
 }
