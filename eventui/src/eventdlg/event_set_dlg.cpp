@@ -24,20 +24,20 @@ namespace {
 constexpr int kIconSize = 32;
 constexpr const char* kFilterCaption = "Filter Event";
 
-struct ButtonSpec {
+struct IconButton {
     int id;
     int icon;
     void (CEventSetDlg::*action)();
 };
 
-struct GroupSpec {
+struct LampGroup {
     const char* title;
     CEventSetDlg::Lamp lamp;
-    std::vector<ButtonSpec> buttons;
+    std::vector<IconButton> buttons;
 };
 
-const std::vector<GroupSpec>& Groups() {
-    static const std::vector<GroupSpec> groups{
+const std::vector<LampGroup>& Groups() {
+    static const std::vector<LampGroup> groups{
         {"Traffic Events",
          CEventSetDlg::kTrafficLamp,
          {{CEventSetDlg::kTrafficButton, kIconTrafficEvents, &CEventSetDlg::OnTrafficEvents}}},
@@ -77,15 +77,15 @@ void CEventSetDlg::MakeGroups() {
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     int index = 0;
-    for (const GroupSpec& spec : Groups()) {
-        auto* group = new QGroupBox(QString::fromLatin1(spec.title), this);
+    for (const LampGroup& entry : Groups()) {
+        auto* group = new QGroupBox(QString::fromLatin1(entry.title), this);
         auto* row = new QHBoxLayout(group);
         auto* lamp = new CEventLamp(group);
-        SetControlId(*lamp, kLampIds[spec.lamp]);
-        lamps_[spec.lamp] = lamp;
+        SetControlId(*lamp, kLampIds[entry.lamp]);
+        lamps_[entry.lamp] = lamp;
         row->addWidget(lamp);
         row->addStretch(1);
-        for (const ButtonSpec& button : spec.buttons) {
+        for (const IconButton& button : entry.buttons) {
             auto* push = new QPushButton(group);
             SetControlId(*push, button.id);
             push->setIcon(EventIcon(button.icon));
