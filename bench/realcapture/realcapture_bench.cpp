@@ -337,6 +337,7 @@ void BM_DrainFullRing(benchmark::State& state) {
     state.SetLabel(library.name);
     size_t delivered = 0;
     uint32_t lost = 0;
+    uint32_t peak = 0;
     uint8_t buffer[kReadSize];
     for (auto _ : state) {
         state.PauseTiming();
@@ -361,6 +362,7 @@ void BM_DrainFullRing(benchmark::State& state) {
         DriverLog log{};
         library.log(block, &log);
         lost += log.packetLoss;
+        peak = std::max(peak, log.bufferPeak);
         library.close(block);
         state.ResumeTiming();
     }
@@ -368,6 +370,7 @@ void BM_DrainFullRing(benchmark::State& state) {
     state.counters["frames_per_fill"] =
         static_cast<double>(delivered) / static_cast<double>(state.iterations());
     state.counters["lost"] = lost;
+    state.counters["ring_peak_KB"] = peak;
 }
 BENCHMARK(BM_DrainFullRing)->Arg(0)->Arg(1)->Arg(2)->Iterations(10)->Unit(benchmark::kMillisecond);
 

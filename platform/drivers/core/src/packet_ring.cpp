@@ -12,7 +12,7 @@ namespace drivers {
 namespace {
 
 constexpr size_t kUnitBytes = 1024;
-constexpr uint32_t kLargestBlock = 1u << 17;
+constexpr uint32_t kLargestBlock = 1u << 15;
 constexpr uint32_t kMinBlocks = 2;
 constexpr uint32_t kFrameSize = 2048;
 // Aim for this many blocks: the kernel hands a block over once its first frame is a retire time
