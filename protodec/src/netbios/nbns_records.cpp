@@ -1,0 +1,169 @@
+#include "netbios/nbns_records.h"
+
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "core/line_makers.h"
+#include "netbios/name_service_lines.h"
+
+namespace protodec {
+namespace {
+
+constexpr uint8_t kPointer = 0xC0;
+constexpr size_t kPointerName = 2;
+constexpr size_t kEncodedName = 34;
+constexpr size_t kFixedFields = 10;  // type, class, TTL, RDLENGTH
+constexpr size_t kShortestRecord = 10;
+constexpr uint16_t kGeneralName = 0x20;
+constexpr uint16_t kNodeStatus = 0x21;
+constexpr size_t kNodeNameEntry = 18;  // 16-byte name and its flags
+constexpr size_t kShownNodeNameChars = 15;
+
+size_t nameLength(const tw::FrameView& record) {
+    return record.u8(0) == kPointer ? kPointerName : kEncodedName;
+}
+
+// The statistics block after the node names; the unit ID, jumpers and test result lines have
+// forms of their own.
+struct StatisticsField {
+    const char* format;
+    size_t at;
+    size_t size;
+};
+
+constexpr StatisticsField kCounterFields[] = {
+    {"[VERSION_NUMBER] %u ", 8, 2},
+    {"[PERIOD_OF_STATISTICS] %u ", 10, 2},
+    {"[NUMBER_OF_CRCs] %u ", 12, 2},
+    {"[NUMBER_ALIGNMENT_ERRORS] %u ", 14, 2},
+    {"[NUMBER_OF_COLLISIONS] %u ", 16, 2},
+    {"[NUMBER_SEND_ABORTS] %u ", 18, 2},
+    {"[NUMBER_GOOD_SENDS] %u ", 20, 4},
+    {"[NUMBER_GOOD_RECEIVES] %u ", 24, 4},
+    {"[NUMBER_RETRANSMITS] %u ", 28, 2},
+    {"[NUMBER_NO_RESOURCE_CONDITIONS] %u ", 30, 2},
+    {"[NUMBER_FREE_COMMAND_BLOCKS] %u ", 32, 2},
+    {"[TOTAL_NUMBER_COMMAND_BLOCKS] %u ", 34, 2},
+    {"MAX_TOTAL_NUMBER_COMMAND_BLOCKS] %u ", 36, 2},
+    {"[NUMBER_PENDING_SESSIONS] %u ", 38, 2},
+    {"[MAX_NUMBER_PENDING_SESSIONS] %u ", 40, 2},
+    {"[MAX_TOTAL_SESSIONS_POSSIBLE] %u ", 42, 2},
+    {"[SESSION_DATA_PACKET_SIZE] %u ", 44, 2},
+};
+
+bool addStatisticsLines(DecodeContext& ctx, const tw::FrameView& stats) {
+    uint8_t unit[6];
+    if (!stats.copy(0, unit, sizeof unit))
+        return true;
+    if (!AddLine(ctx, kNbtStyle.field(ctx.rangeOf(stats.sub(0, 6))),
+                 "[UNIT_ID] %.2X,%.2X,%.2X,%.2X,%.2X,%.2X", unit[0], unit[1], unit[2], unit[3],
+                 unit[4], unit[5]))
+        return false;
+    for (const auto& [format, at] : {std::pair{"[JUMPERS] %u (0x%.2X)", size_t{6}},
+                                     {"[TEST_RESULT] %u (0x%.2X)", size_t{7}}}) {
+        const auto value = stats.u8(at);
+        if (!value)
+            return true;
+        if (!AddLine(ctx, kNbtStyle.field(ctx.rangeOf(stats.sub(at, 1))), format, *value, *value))
+            return false;
+    }
+    for (const StatisticsField& field : kCounterFields) {
+        std::optional<uint32_t> value = stats.be32(field.at);
+        if (field.size == 2)
+            value = stats.be16(field.at);
+        if (!value)
+            return true;
+        if (!AddLine(ctx, kNbtStyle.field(ctx.rangeOf(stats.sub(field.at, field.size))),
+                     field.format, *value))
+            return false;
+    }
+    return true;
+}
+
+bool addNodeStatusLines(DecodeContext& ctx, const tw::FrameView& rdata) {
+    const auto count = rdata.u8(0);
+    if (!count)
+        return true;
+    if (!AddLine(ctx, kNbtStyle.field(ctx.rangeOf(rdata.sub(0, 1))), "[NUM_NAMES] %u", *count))
+        return false;
+    size_t at = 1;
+    for (unsigned i = 1; i <= *count; ++i, at += kNodeNameEntry) {
+        const tw::FrameView entry = rdata.sub(at, kNodeNameEntry);
+        std::array<char, kShownNodeNameChars + 1> name{};
+        if (!entry.copy(0, name.data(), kShownNodeNameChars))
+            return true;
+        if (!AddLine(ctx, kNbtStyle.field(ctx.rangeOf(entry.sub(0, 16))), "[NODE_NAME -%u-] %s", i,
+                     name.data()))
+            return false;
+        const auto flags = entry.be16(16);
+        if (!flags)
+            return true;
+        if (!AddNameFlagLines(ctx, ctx.rangeOf(entry.sub(16, 2)), *flags, true))
+            return false;
+    }
+    return addStatisticsLines(ctx, rdata.from(at));
+}
+
+bool addRecordName(DecodeContext& ctx, const tw::FrameView& message, const tw::FrameView& record) {
+    if (record.u8(0) != kPointer)
+        return AddNetbiosNameLine(ctx, record.sub(0, kEncodedName), "[RR_NAME] ", ctx.at(0, 33));
+    // A pointer shows the name it points at, which must lie before the record.
+    const auto target = record.u8(1);
+    const size_t recordAt = static_cast<size_t>(record.data() - message.data());
+    if (!target || *target >= recordAt)
+        return true;
+    return AddNetbiosNameLine(ctx, message.sub(*target, recordAt - *target), "[RR_NAME] ",
+                              ctx.at(0, 1));
+}
+
+}  // namespace
+
+size_t NbnsRecordLength(const tw::FrameView& rest) {
+    if (rest.size() < kShortestRecord)
+        return kShortestRecord;
+    const size_t n = nameLength(rest);
+    return n + kFixedFields + rest.be16(n + 8).value_or(0);
+}
+
+bool NbnsResourceOutput(DecodeContext& ctx, const tw::FrameView& message,
+                        const tw::FrameView& record) {
+    const size_t n = nameLength(record);
+    const auto n64 = static_cast<int64_t>(n);
+    if (!addRecordName(ctx, message, record))
+        return false;
+    const auto type = record.be16(n);
+    if (!type)
+        return true;
+    AddQuestionTypeLine(ctx, ctx.at(n64, n64 + 1), *type);
+    if (const auto recordClass = record.be16(n + 2))
+        AddClassLine(ctx, kNbtStyle.field(ctx.at(n64 + 2, n64 + 3)), *recordClass);
+    else
+        return true;
+    const auto ttl = record.be32(n + 4);
+    if (!ttl)
+        return true;
+    if (!AddLine(ctx, kNbtStyle.field(ctx.at(n64 + 4, n64 + 7)), "[TTL] %u sec", *ttl))
+        return false;
+    const auto rdlength = record.be16(n + 8);
+    if (!rdlength)
+        return true;
+    if (!AddLine(ctx, kNbtStyle.field(ctx.at(n64 + 8, n64 + 9)), "[RDLENGTH] %u sec", *rdlength))
+        return false;
+    if (!record.has(n + kFixedFields, *rdlength))
+        return true;
+    const tw::FrameView rdata = record.sub(n + kFixedFields, *rdlength);
+    if (*type == kGeneralName) {
+        const auto flags = rdata.be16(0);
+        if (flags && !AddNameFlagLines(ctx, ctx.rangeOf(rdata.sub(0, 2)), *flags, false))
+            return false;
+        const tw::FrameView address = rdata.sub(2, 4);
+        return AddIpAddressLine(ctx, kNbtStyle.field(ctx.rangeOf(address)), address);
+    }
+    if (*type == kNodeStatus)
+        return addNodeStatusLines(ctx, rdata);
+    return AddLine(ctx, kNbtStyle.field(ctx.rangeOf(rdata)), "[RESOURCE]") &&
+           AddHexLines(ctx, rdata, kNbtStyle.detail(kNoRange));
+}
+
+}  // namespace protodec

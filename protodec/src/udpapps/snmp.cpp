@@ -1,0 +1,249 @@
+#include <algorithm>
+#include <array>
+
+#include "core/aliases.h"
+#include "core/decoders.h"
+#include "core/format.h"
+#include "core/line_makers.h"
+#include "core/names.h"
+#include "netbios/name_service_lines.h"
+#include "udpapps/snmp_ber.h"
+#include "udpapps/snmp_names.h"
+
+namespace protodec {
+namespace {
+
+constexpr const Style& kStyle = kSnmpStyle;
+constexpr uint8_t kSequence = 0x30;
+constexpr uint8_t kInteger = 0x02;
+constexpr uint8_t kOctetString = 0x04;
+constexpr uint8_t kObjectIdentifier = 0x06;
+constexpr uint8_t kIpAddress = 0x40;
+constexpr uint8_t kCounter = 0x41;
+constexpr uint8_t kGauge = 0x42;
+constexpr uint8_t kTimeTicks = 0x43;
+constexpr uint8_t kFirstPdu = 0xA0;
+constexpr uint8_t kTrap = 0xA4;
+constexpr int kMostItems = 20;
+constexpr size_t kMostCommunityChars = 16;
+constexpr size_t kMostRequestIdBytes = 10;
+constexpr size_t kMostNumberBytes = 8;
+constexpr size_t kGenericTrapPosition = 2;
+// Half-width katakana for "vendor" in code page 932, then "ID".
+constexpr const char* kEnterpriseLabel = "\xCD\xDE\xDD\xC0\xDE\xB0ID";
+
+const char* typeName(uint8_t tag) {
+    return LookupName(SnmpTypeNameTable, tag, uint8_t{0xFF});
+}
+
+LineAttrs over(const DecodeContext& ctx, const BerItem& item) {
+    return kStyle.field(ctx.rangeOf(item.content));
+}
+
+// The content as an unsigned big-endian number, the low 32 bits; the content must be all there.
+std::optional<uint32_t> numberOf(const BerItem& item) {
+    if (!item.complete() || item.length == 0 || item.length > kMostNumberBytes)
+        return std::nullopt;
+    uint32_t value = 0;
+    for (const uint8_t byte : item.content.bytes(0, item.content.size()))
+        value = value << 8 | byte;
+    return value;
+}
+
+bool objectIdentifierLine(DecodeContext& ctx, const BerItem& item, const char* label) {
+    char text[256];
+    if (!ObjectIdentifierText(item.content, text, sizeof text))
+        return true;
+    return AddLine(ctx, over(ctx, item), "[%s] %s", label, text);
+}
+
+bool timeTicksLine(DecodeContext& ctx, const BerItem& item) {
+    if (item.firstLengthByte > kMostNumberBytes)
+        return AddHexLines(ctx, item.content, kStyle.field(kNoRange));
+    const auto ticks = numberOf(item);
+    if (!ticks)
+        return true;
+    const uint32_t t = *ticks;
+    return AddLine(ctx, over(ctx, item), "[TimeTicks] %u/%2.2u:%2.2u:%2.2u.%2.2u", t / 8640000,
+                   t / 360000 % 24, t / 6000 % 60, t / 100 % 60, t % 100);
+}
+
+bool numberLine(DecodeContext& ctx, const BerItem& item, const char* label) {
+    if (item.length > kMostNumberBytes)
+        return AddHexLines(ctx, item.content, kStyle.field(kNoRange));
+    const auto value = numberOf(item);
+    return !value || AddLine(ctx, over(ctx, item), "[%s] %u", label, *value);
+}
+
+bool valueLines(DecodeContext& ctx, const BerItem& item) {
+    if (item.length == 0 || item.content.empty())
+        return true;
+    switch (item.tag) {
+        case kInteger:
+            return numberLine(ctx, item, "Integer");
+        case kCounter:
+            return numberLine(ctx, item, "Counter");
+        case kGauge:
+            return numberLine(ctx, item, "Gauge");
+        case kOctetString:
+            return AddCharFieldLines(ctx, kStyle.field(kNoRange), "[Octet String] ", item.content,
+                                     static_cast<int>(item.content.size()));
+        case kObjectIdentifier:
+            return objectIdentifierLine(ctx, item, "Object Identifier");
+        case kIpAddress:
+            return AddIpAddressLine(ctx, over(ctx, item), item.content);
+        case kTimeTicks:
+            return timeTicksLine(ctx, item);
+        default:
+            return AddHexLines(ctx, item.content, kStyle.field(kNoRange));
+    }
+}
+
+bool bindingsOutput(DecodeContext& ctx, const BerItem& list) {
+    BerWalk bindings(list.content, kMostItems);
+    unsigned number = 0;
+    while (const auto binding = bindings.next()) {
+        if (!AddLine(ctx, kStyle.field(ctx.rangeOf(bindings.lastItemBytes())),
+                     "--- Object %u -------------------------------", ++number))
+            return false;
+        if (!binding->constructed())
+            continue;
+        BerWalk values(binding->content, kMostItems);
+        while (const auto value = values.next()) {
+            if (!valueLines(ctx, *value))
+                return false;
+        }
+    }
+    return true;
+}
+
+void requestFields(DecodeContext& ctx, const tw::FrameView& pdu) {
+    BerWalk items(pdu, 4);
+    const auto id = items.next();
+    if (!id)
+        return;
+    if (!id->content.empty()) {
+        char hex[2 * kMostRequestIdBytes + 1] = {};
+        const auto bytes = id->content.bytes(0, kMostRequestIdBytes);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            FormatTo(hex + 2 * i, 3, "%.2X", bytes[i]);
+        if (!AddLine(ctx, over(ctx, *id), "[Request ID] 0x%s", hex))
+            return;
+    }
+    const auto status = items.next();
+    if (!status)
+        return;
+    if (const auto code = status->content.u8(0);
+        code && !AddLine(ctx, over(ctx, *status), "[Error Status] %u (%s)", *code,
+                         LookupName(SnmpErrorStatusTable, *code, uint8_t{0xFF})))
+        return;
+    const auto index = items.next();
+    if (!index)
+        return;
+    if (const auto value = index->content.u8(0);
+        value && !AddLine(ctx, over(ctx, *index), "[Error Index] 0x%.2X", *value))
+        return;
+    const auto list = items.next();
+    if (list && list->constructed())
+        bindingsOutput(ctx, *list);
+}
+
+bool trapItemLine(DecodeContext& ctx, const BerItem& item, size_t position) {
+    switch (item.tag) {
+        case kInteger: {
+            const auto value = item.content.u8(0);
+            if (!value)
+                return true;
+            if (position == kGenericTrapPosition)
+                return AddLine(
+                    ctx, over(ctx, item), "[%s] %u %s", "Trap Type", *value,
+                    NickNameText(LookupName(SnmpGenericTrapTable, *value, uint8_t{0xFF})).c_str());
+            return AddLine(ctx, over(ctx, item), "[%s] %u", "Specific Trap Type", *value);
+        }
+        case kObjectIdentifier:
+            return objectIdentifierLine(ctx, item, kEnterpriseLabel);
+        case kIpAddress: {
+            Ipv4Address address;
+            if (!item.content.copy(0, address.data(), address.size()))
+                return true;
+            return AddLine(ctx, over(ctx, item), "[Agent IpAddress] %s %s",
+                           Ipv4Text(address).c_str(), Ipv4NickText(address).c_str());
+        }
+        case kTimeTicks:
+            return item.content.empty() || timeTicksLine(ctx, item);
+        default:
+            return true;
+    }
+}
+
+void trapFields(DecodeContext& ctx, const tw::FrameView& pdu) {
+    BerWalk items(pdu, kMostItems);
+    for (size_t position = 0; const auto item = items.next(); ++position) {
+        if (!trapItemLine(ctx, *item, position))
+            return;
+    }
+}
+
+// Where the PDU starts: after the outer sequence's header, a version item 02 01 v and the
+// community item. Nothing when the message is not of that form.
+struct Layout {
+    size_t versionAt;
+    BerItem community;
+    size_t pduAt;
+};
+
+std::optional<Layout> layoutOf(const tw::FrameView& data) {
+    if (data.u8(0) != kSequence)
+        return std::nullopt;
+    const auto outer = ReadBerItem(data, 0);
+    if (!outer)
+        return std::nullopt;
+    const size_t versionAt = outer->headerSize;
+    if (data.u8(versionAt) != kInteger || data.u8(versionAt + 1) != 1 || !data.u8(versionAt + 2))
+        return std::nullopt;
+    const auto community = ReadBerItem(data, versionAt + 3);
+    if (!community || community->size() > data.size())
+        return std::nullopt;
+    const size_t pduAt = versionAt + 3 + static_cast<size_t>(community->size());
+    const auto tag = data.u8(pduAt);
+    if (!tag || *tag < kFirstPdu || *tag > kTrap)
+        return std::nullopt;
+    return Layout{versionAt, *community, pduAt};
+}
+
+}  // namespace
+
+void SnmpOutput(DecodeContext& ctx, tw::FrameView data) {
+    const auto layout = layoutOf(data);
+    if (!layout) {
+        AddDataDump(ctx, data);
+        return;
+    }
+    const uint8_t version = *data.u8(layout->versionAt + 2);
+    const uint8_t pduTag = *data.u8(layout->pduAt);
+    AddSeparatorLine(ctx);
+    ctx.markInnermost();
+    AddTitleLine(ctx, kStyle.banner(ctx.rangeOf(data)), "SNMP (%s)", typeName(pduTag));
+    const auto v = static_cast<int64_t>(layout->versionAt);
+    std::array<char, kMostCommunityChars + 1> community{};
+    const tw::FrameView shown = layout->community.content.sub(0, kMostCommunityChars);
+    shown.copy(0, community.data(), shown.size());
+    if (!AddLine(ctx, kStyle.field(ctx.at(v + 2, v + 3)), "[Version] %u (SNMPv%u)", version,
+                 version + 1u) ||
+        !AddLine(ctx, kStyle.field(ctx.rangeOf(shown)), "[Community] %s", community.data()))
+        return;
+    const tw::FrameView pduBytes = ctx.handOver(data, layout->pduAt);
+    if (!AddLine(ctx, kStyle.field(ctx.at(0)), "[PDU type] %u (%s)", pduTag & 0x1Fu,
+                 typeName(pduTag)))
+        return;
+    const auto pdu = ReadBerItem(pduBytes, 0);
+    if (!pdu)
+        return;
+    const tw::FrameView content = ctx.handOver(pduBytes, pdu->headerSize).sub(0, pdu->length);
+    if (pduTag == kTrap)
+        trapFields(ctx, content);
+    else
+        requestFields(ctx, content);
+}
+
+}  // namespace protodec
