@@ -35,10 +35,4 @@ TW_PENDING_DECODER(NtpOutput)
 TW_PENDING_DECODER(SnmpOutput)
 TW_PENDING_DECODER(TftpOutput)
 
-// SMB.
-__attribute__((weak)) bool IsSmbMessage(const tw::FrameView&) {
-    return false;
-}
-TW_PENDING_DECODER(SmbOutput)
-
 }  // namespace protodec
