@@ -12,11 +12,6 @@
 
 namespace protodec {
 
-// IPv4, ARP/RARP and IPv6.
-TW_PENDING_DECODER(IpOutput)
-TW_PENDING_DECODER(ArpOutput)
-TW_PENDING_DECODER(Ipv6Output)
-
 // IPX, NetBIOS Frames and PPPoE.
 TW_PENDING_DECODER(IpxOutput)
 TW_PENDING_DECODER(NetbiosOutput)

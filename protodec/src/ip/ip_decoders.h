@@ -1,0 +1,56 @@
+#pragma once
+
+// The Internet family's decoders below the network headers, and what they share. IpOutput,
+// ArpOutput and Ipv6Output (core/decoders.h) are reached from the data links; IPv4 and IPv6
+// hand their payload to these.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/decode_context.h"
+#include "core/styles.h"
+#include "framebytes/reader.h"
+
+namespace protodec {
+
+// `message` is the IPv4 payload; with More Fragments set the checksum cannot be verified.
+void IcmpOutput(DecodeContext& ctx, tw::FrameView message, bool moreFragments);
+void IgmpOutput(DecodeContext& ctx, tw::FrameView message, bool moreFragments);
+
+// `segment` is what the IP header says the segment holds, cut at the frame's end;
+// `pseudoHeader` the 12-byte (IPv4) or 40-byte (IPv6) pseudo header of its checksum.
+void TcpOutput(DecodeContext& ctx, tw::FrameView segment, int ipVersion, tw::FrameView pseudoHeader,
+               bool moreFragments);
+void UdpOutput(DecodeContext& ctx, tw::FrameView segment, int ipVersion, tw::FrameView pseudoHeader,
+               bool moreFragments);
+
+// `pseudoHeader` is the 40-byte IPv6 pseudo header for the message.
+void Icmp6Output(DecodeContext& ctx, tw::FrameView message, tw::FrameView pseudoHeader);
+
+// Bytes first..last of `unit` (whose first byte is at the current offset), cut at the unit's
+// end, so a banner never claims bytes past what its header or message really holds.
+inline ByteRange Within(const DecodeContext& ctx, const tw::FrameView& unit, int64_t first,
+                        int64_t last) {
+    const auto size = static_cast<int64_t>(unit.size());
+    if (last >= size)
+        last = size - 1;
+    if (first < 0 || first > last)
+        return kNoRange;
+    return ctx.at(first, last);
+}
+
+// "[Checksum] 0x%.4X" of bytes 2-3, with "(OK)" or "(NG)" from the sum over the whole message
+// unless More Fragments is set. ICMP and IGMP.
+bool AddIcmpChecksumLine(DecodeContext& ctx, const Style& style, const tw::FrameView& message,
+                         bool moreFragments);
+
+// The TCP or UDP checksum field at `at`: "None" for 0, no verdict for an IPv4 first fragment,
+// otherwise the sum over the pseudo header and the segment.
+bool AddTransportChecksumLine(DecodeContext& ctx, const Style& style, const tw::FrameView& segment,
+                              size_t at, int ipVersion, const tw::FrameView& pseudoHeader,
+                              bool moreFragments);
+
+// "[Next Header] %u %s" with the protocol's name.
+bool AddNextHeaderLine(DecodeContext& ctx, const LineAttrs& attrs, uint8_t nextHeader);
+
+}  // namespace protodec

@@ -1,0 +1,37 @@
+#include <cstdint>
+
+#include "core/dispatch.h"
+#include "core/line_makers.h"
+#include "ip/ip_decoders.h"
+
+namespace protodec {
+namespace {
+
+constexpr const Style& kStyle = kUdpStyle;
+constexpr size_t kHeader = 8;
+constexpr size_t kChecksumAt = 6;
+constexpr int kUdpProtocol = 17;
+
+}  // namespace
+
+void UdpOutput(DecodeContext& ctx, tw::FrameView segment, int ipVersion, tw::FrameView pseudoHeader,
+               bool moreFragments) {
+    if (segment.size() < kHeader) {
+        AddDataDump(ctx, segment);
+        return;
+    }
+    const uint16_t source = *segment.be16(0), destination = *segment.be16(2);
+    AddSeparatorLine(ctx);
+    ctx.markInnermost();
+    AddTitleLine(ctx, kStyle.banner(ctx.at(0, kHeader - 1)), "UDP Header [%u] --> [%u]", source,
+                 destination);
+    if (!AddSourcePortLine(ctx, kStyle.field(ctx.at(0, 1)), source, kUdpProtocol) ||
+        !AddDestinationPortLine(ctx, kStyle.field(ctx.at(2, 3)), destination, kUdpProtocol) ||
+        !AddDataLengthLine(ctx, kStyle.field(ctx.at(4, 5)), *segment.be16(4)) ||
+        !AddTransportChecksumLine(ctx, kStyle, segment, kChecksumAt, ipVersion, pseudoHeader,
+                                  moreFragments))
+        return;
+    UdpPortOutput(ctx, ctx.handOver(segment, kHeader), source, destination);
+}
+
+}  // namespace protodec
