@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "smb_messages.h"
+
+namespace {
+
+using namespace smb;
+
+// Texts within 128 characters, every range inside the first `length` bytes of the frame.
+void expectInside(const std::vector<display::Line>& lines, size_t length, const char* what) {
+    for (const auto& line : lines) {
+        ASSERT_LE(line.text.size(), 128u) << what << ": " << line.text;
+        const bool none = line.last == 0 || (line.first == -1 && line.last == -1);
+        if (none)
+            continue;
+        ASSERT_GE(line.first, 0) << what << ": " << line.text;
+        ASSERT_LE(line.first, line.last) << what << ": " << line.text;
+        ASSERT_LT(line.last, static_cast<int32_t>(length)) << what << ": " << line.text;
+    }
+}
+
+std::vector<display::Line> decodeAs(const Bytes& message, int charCode) {
+    display::Decoding d(frames::filler(kAt) + message, kAt, charCode);
+    protodec::SmbOutput(d.ctx(), d.rest());
+    return d.lines();
+}
+
+// Run under the sanitizers this also shows that no decoder reads past a message's end.
+TEST(SmbLengths, EveryMessageDecodesAtEveryShorterLength) {
+    for (const Bytes& full : allMessages()) {
+        for (size_t length = 0; length <= full.size(); ++length) {
+            const Bytes message = frames::head(full, length);
+            for (int code : {CHARCODE_ASCII, CHARCODE_UNICODE}) {
+                const auto lines = decodeAs(message, code);
+                ASSERT_FALSE(lines.empty() && length != 0);
+                expectInside(lines, kAt + length, "message");
+            }
+        }
+    }
+}
+
+// Every command byte in both directions, over blocks of random bytes with word counts near
+// those the decoders know and offsets that point anywhere.
+TEST(SmbLengths, RandomBlocksOfEveryCommandStayInsideTheMessage) {
+    std::mt19937 random(20240611);
+    const uint8_t wordCounts[] = {0,  1,  2,  3,  4,  8,  10, 12, 13,
+                                  14, 15, 17, 18, 19, 23, 24, 34, 255};
+    for (int command = 0; command < 256; ++command) {
+        for (uint8_t flags : {uint8_t{0x18}, uint8_t{0x98}}) {
+            for (uint16_t flags2 : {uint16_t{0x0001}, uint16_t{0xC001}}) {
+                for (int round = 0; round < 12; ++round) {
+                    Bytes body(std::uniform_int_distribution<size_t>(0, 140)(random));
+                    for (auto& byte : body)
+                        byte = static_cast<uint8_t>(random());
+                    if (!body.empty())
+                        body[0] = wordCounts[random() % std::size(wordCounts)];
+                    const Bytes message = header({.command = static_cast<uint8_t>(command),
+                                                  .flags = flags,
+                                                  .flags2 = flags2}) +
+                                          body;
+                    expectInside(Decode(message), kAt + message.size(), "random");
+                }
+            }
+        }
+    }
+}
+
+// NetBIOS Frames over IEEE 802.2 carry SMB: the whole frame, cut at every length.
+TEST(SmbLengths, NetbiosDatagramCarriesSmbAtEveryLength) {
+    Bytes netbios = le16(44) + le16(0xEFFF) + Bytes{0x08, 0} + le16(0) + le16(0) + le16(0) +
+                    Bytes(16, 'A') + Bytes(16, 'B');
+    const Bytes full = frames::ieee8022(0xF0, 0xF0, 0x03, netbios + sessionSetupAndTreeConnect());
+    const auto whole = display::Analyze(full);
+    ASSERT_GT(whole.result, 0);
+    EXPECT_EQ(whole.lines[static_cast<size_t>(whole.result)].text,
+              display::Banner("SMB_SessionSetupAndX (Client)"));
+    for (size_t length = 0; length <= full.size(); ++length) {
+        const auto got = display::Analyze(frames::head(full, length));
+        expectInside(got.lines, length, "frame");
+    }
+}
+
+}  // namespace
