@@ -12,13 +12,6 @@
 
 namespace protodec {
 
-// IPX, NetBIOS Frames and PPPoE.
-TW_PENDING_DECODER(IpxOutput)
-TW_PENDING_DECODER(NetbiosOutput)
-TW_PENDING_DECODER(NetbiosSessionOutput)
-TW_PENDING_DECODER(PppoeDiscoveryOutput)
-TW_PENDING_DECODER(PppoeSessionOutput)
-
 // NetBIOS over TCP/IP and the UDP applications.
 TW_PENDING_DECODER(NbssOutput)
 TW_PENDING_DECODER(NbdsOutput)
