@@ -12,15 +12,5 @@
 
 namespace protodec {
 
-// NetBIOS over TCP/IP and the UDP applications.
-TW_PENDING_DECODER(NbssOutput)
-TW_PENDING_DECODER(NbdsOutput)
-TW_PENDING_DECODER(NbnsOutput)
-TW_PENDING_DECODER(DhcpOutput)
-TW_PENDING_DECODER(DnsOutput)
-TW_PENDING_DECODER(RipOutput)
-TW_PENDING_DECODER(NtpOutput)
-TW_PENDING_DECODER(SnmpOutput)
-TW_PENDING_DECODER(TftpOutput)
 
 }  // namespace protodec
