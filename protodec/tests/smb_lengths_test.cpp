@@ -82,4 +82,23 @@ TEST(SmbLengths, NetbiosDatagramCarriesSmbAtEveryLength) {
     }
 }
 
+// The session service on TCP port 139 hands an NT error reply on: the SMB header is the
+// innermost header, its body a dump.
+TEST(SmbLengths, SessionServiceCarriesSmbAtEveryLength) {
+    const Bytes smb =
+        header({.command = 0x2E, .status = 0xC0000022, .flags = 0x98, .flags2 = 0xC001}) +
+        block({}, {});
+    const Bytes session = Bytes{0x00, 0x00} + frames::be16(static_cast<uint16_t>(smb.size())) + smb;
+    const Bytes full = frames::padded(
+        frames::ethernet(0x0800, frames::ipv4({}, frames::tcp(139, 1025, 0x18, session))));
+    const auto whole = display::Analyze(full);
+    ASSERT_GT(whole.result, 0);
+    EXPECT_EQ(whole.lines[static_cast<size_t>(whole.result)].text,
+              display::Banner("SMB Header [Command] 0x2E (READ_ANDX) [Status] NG"));
+    EXPECT_EQ(TextsFrom(whole.lines, "[32 bit error code]", 1),
+              std::vector<std::string>{"[32 bit error code] 0xC0000022 (ACCESS_DENIED)"});
+    for (size_t length = 0; length <= full.size(); ++length)
+        expectInside(display::Analyze(frames::head(full, length)).lines, length, "frame");
+}
+
 }  // namespace
