@@ -26,20 +26,8 @@ using protodec::NbssOutput;
 
 constexpr apptest::Lines kNb{protodec::kNetbiosStyle};
 
-// A first-level encoded name: length byte 32, the 16 characters (the name padded with blanks
-// to 15, then the suffix) as two letters each, and the terminating zero label.
 Bytes encodedName(const std::string& name, uint8_t suffix) {
-    std::string chars = name;
-    chars.resize(15, ' ');
-    chars.push_back(static_cast<char>(suffix));
-    Bytes out{0x20};
-    for (const char c : chars) {
-        const auto b = static_cast<uint8_t>(c);
-        out.push_back(static_cast<uint8_t>('A' + (b >> 4)));
-        out.push_back(static_cast<uint8_t>('A' + (b & 0xF)));
-    }
-    out.push_back(0);
-    return out;
+    return apptest::EncodedName(name, suffix);
 }
 
 std::string padded(const std::string& name) {

@@ -43,6 +43,22 @@ inline Bytes Be32(uint32_t v) {
     return frames::be16(static_cast<uint16_t>(v >> 16)) + frames::be16(static_cast<uint16_t>(v));
 }
 
+// A first-level encoded NetBIOS name: length byte 32, the 16 characters (the name padded with
+// blanks to 15, then the suffix) as two letters each, and the terminating zero label.
+inline Bytes EncodedName(const std::string& name, uint8_t suffix) {
+    std::string chars = name;
+    chars.resize(15, ' ');
+    chars.push_back(static_cast<char>(suffix));
+    Bytes out{0x20};
+    for (const char c : chars) {
+        const auto b = static_cast<uint8_t>(c);
+        out.push_back(static_cast<uint8_t>('A' + (b >> 4)));
+        out.push_back(static_cast<uint8_t>('A' + (b & 0xF)));
+    }
+    out.push_back(0);
+    return out;
+}
+
 // Line makers of one protocol's style, for spelling expected lines.
 struct Lines {
     protodec::Style style;
