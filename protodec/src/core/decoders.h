@@ -5,10 +5,8 @@
 // hands IPv4 to IpOutput, the NetBIOS carriers hand SMB on).
 //
 // How a decoder plugs in: define the function declared here, with exactly this signature, in
-// the family's own source file. Until a family lands, core/pending_decoders.cpp gives a weak
-// stand-in that shows the bytes as a data dump; the linker takes the real definition over it
-// without further ado. When the family lands, delete its stand-ins from that file. A decoder
-// receives `data` with its first byte at ctx.offset() (see core/decode_context.h).
+// the family's own source file. A decoder receives `data` with its first byte at ctx.offset()
+// (see core/decode_context.h).
 
 #include "core/decode_context.h"
 #include "framebytes/reader.h"
