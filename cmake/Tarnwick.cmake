@@ -25,7 +25,11 @@ function(tw_library name)
         set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
     endif()
     if(kind STREQUAL "SHARED")
-        target_link_options(${name} PRIVATE -Wl,--no-undefined)
+        # clang puts the sanitizer and fuzzer runtimes into the executable only, so the fuzz
+        # build's libraries leave those symbols to it.
+        if(NOT TARNWICK_FUZZ)
+            target_link_options(${name} PRIVATE -Wl,--no-undefined)
+        endif()
         if(NOT arg_NO_INSTALL)
             install(TARGETS ${name} LIBRARY DESTINATION bin RUNTIME DESTINATION bin)
         endif()

@@ -149,22 +149,25 @@ void AliasEditorModel<Entry>::ClickHeader(int column) {
 template <typename Entry>
 int AliasEditorModel<Entry>::Import(StationItems items) requires EditorTraits<Entry>::kImports {
     int added = 0;
-    try {
-        for (const StationAddrItem* item : items) {
-            if (!item)
-                continue;
-            const std::optional<Entry> entry = rules::ImportEntry<Entry>(*item);
-            if (!entry || list_.findFirst(alias::AliasKey::Address, rules::AddressOf(*entry)))
-                continue;
-            if (list_.findFirst(alias::AliasKey::Alias, entry->alias.view())) {
-                WarningMessage(kAlreadyPresent);
-                continue;
+    // clang 14 instantiates this body for every list, the constraint notwithstanding.
+    if constexpr (EditorTraits<Entry>::kImports) {
+        try {
+            for (const StationAddrItem* item : items) {
+                if (!item)
+                    continue;
+                const std::optional<Entry> entry = rules::ImportEntry<Entry>(*item);
+                if (!entry || list_.findFirst(alias::AliasKey::Address, rules::AddressOf(*entry)))
+                    continue;
+                if (list_.findFirst(alias::AliasKey::Alias, entry->alias.view())) {
+                    WarningMessage(kAlreadyPresent);
+                    continue;
+                }
+                AddToTop(*entry);
+                ++added;
             }
-            AddToTop(*entry);
-            ++added;
+        } catch (const std::bad_alloc&) {
+            ErrMessage(kNoMemory);
         }
-    } catch (const std::bad_alloc&) {
-        ErrMessage(kNoMemory);
     }
     return added;
 }
