@@ -237,19 +237,9 @@ void PacketEditModel::InsertCell(int index) {
 }
 
 void PacketEditModel::TypeCell(char cell) {
-    const int at = caretCell();
-    cells_[static_cast<size_t>(at)] = cell;
+    cells_[static_cast<size_t>(caretCell())] = cell;
     Edited();
-    if (at == kLastCell)
-        return;
-    if (caret_ < shownCells() - 1) {
-        ++caret_;
-        return;
-    }
-    const int top = topRow_;
-    ScrollDown();
-    if (topRow_ != top)
-        caret_ = at + 1 - topRow_ * kCellsPerRow;
+    MoveRight();
 }
 
 void PacketEditModel::Backspace() {
