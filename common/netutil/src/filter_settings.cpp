@@ -18,6 +18,24 @@ void CopyField(Field (&dst)[N], const Field (&src)[N]) {
     std::memcpy(dst, src, sizeof dst);
 }
 
+// Every field the stored and the working form hold alike; only the pattern mask differs.
+template <typename To, typename From>
+void CopyCommonFields(To& out, const From& in) {
+    out.protocols = in.protocols;
+    out.frameType = in.frameType;
+    CopyField(out.macEntries, in.macEntries);
+    out.macReverse = in.macReverse;
+    out.patternEnabled = in.patternEnabled;
+    std::memcpy(out.patternData, in.patternData, FILTER_PATTERN_BYTES);
+    CopyField(out.ipEntries, in.ipEntries);
+    out.ipReverse = in.ipReverse;
+    CopyField(out.ip6Entries, in.ip6Entries);
+    out.ip6Reverse = in.ip6Reverse;
+    CopyField(out.portEntries, in.portEntries);
+    out.portReverse = in.portReverse;
+    CopyField(out.sizeRanges, in.sizeRanges);
+}
+
 void DecodeMask(AttributeMask& out, const uint8_t (&stored)[FILTER_MASK_BYTES]) {
     const tw::FrameView view(stored, sizeof stored);
     for (size_t word = 0; word < netutil_filter::kMaskWords; ++word) {
@@ -52,40 +70,16 @@ DecodedFilter* FilDecode(DecodedFilter* out, const FilterSettings* in) {
     if (!out || !in)
         return out;
     std::memset(out, 0, sizeof *out);
-    out->protocols = in->protocols;
-    out->frameType = in->frameType;
-    CopyField(out->macEntries, in->macEntries);
-    out->macReverse = in->macReverse;
-    out->patternEnabled = in->patternEnabled;
-    std::memcpy(out->patternData, in->patternData, FILTER_PATTERN_BYTES);
+    CopyCommonFields(*out, *in);
     DecodeMask(out->patternMask, in->patternMask);
-    CopyField(out->ipEntries, in->ipEntries);
-    out->ipReverse = in->ipReverse;
-    CopyField(out->ip6Entries, in->ip6Entries);
-    out->ip6Reverse = in->ip6Reverse;
-    CopyField(out->portEntries, in->portEntries);
-    out->portReverse = in->portReverse;
-    CopyField(out->sizeRanges, in->sizeRanges);
     return out;
 }
 
 void FilEncode(FilterSettings* out, const DecodedFilter* in) {
     if (!out || !in)
         return;
-    out->protocols = in->protocols;
-    out->frameType = in->frameType;
-    CopyField(out->macEntries, in->macEntries);
-    out->macReverse = in->macReverse;
-    out->patternEnabled = in->patternEnabled;
-    std::memcpy(out->patternData, in->patternData, FILTER_PATTERN_BYTES);
+    CopyCommonFields(*out, *in);
     EncodeMask(out->patternMask, in->patternMask);
-    CopyField(out->ipEntries, in->ipEntries);
-    out->ipReverse = in->ipReverse;
-    CopyField(out->ip6Entries, in->ip6Entries);
-    out->ip6Reverse = in->ip6Reverse;
-    CopyField(out->portEntries, in->portEntries);
-    out->portReverse = in->portReverse;
-    CopyField(out->sizeRanges, in->sizeRanges);
 }
 
 void ResetFilter(FilterSettings* filter) {
