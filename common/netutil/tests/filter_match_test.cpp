@@ -122,41 +122,23 @@ DecodedFilter ResetDecoded() {
 
 using FilterSetup = std::function<void(DecodedFilter&)>;
 
-MacAddressPairEntry Mac(const uint8_t* a, const uint8_t* b, uint32_t direction) {
-    MacAddressPairEntry entry{};
+// A null side stands for "All Packets" on that side.
+template <typename Entry>
+Entry Pair(const uint8_t* a, const uint8_t* b, uint32_t direction) {
+    Entry entry{};
     entry.aSet = a != nullptr;
     entry.bSet = b != nullptr;
     if (a)
-        std::memcpy(entry.addrA.bytes, a, 6);
+        std::memcpy(entry.addrA.bytes, a, sizeof entry.addrA.bytes);
     if (b)
-        std::memcpy(entry.addrB.bytes, b, 6);
+        std::memcpy(entry.addrB.bytes, b, sizeof entry.addrB.bytes);
     entry.direction = direction;
     return entry;
 }
 
-Ip4AddressPairEntry Ip(const uint8_t* a, const uint8_t* b, uint32_t direction) {
-    Ip4AddressPairEntry entry{};
-    entry.aSet = a != nullptr;
-    entry.bSet = b != nullptr;
-    if (a)
-        std::memcpy(entry.addrA.bytes, a, 4);
-    if (b)
-        std::memcpy(entry.addrB.bytes, b, 4);
-    entry.direction = direction;
-    return entry;
-}
-
-Ip6AddressPairEntry Ip6(const uint8_t* a, const uint8_t* b, uint32_t direction) {
-    Ip6AddressPairEntry entry{};
-    entry.aSet = a != nullptr;
-    entry.bSet = b != nullptr;
-    if (a)
-        std::memcpy(entry.addrA.bytes, a, 16);
-    if (b)
-        std::memcpy(entry.addrB.bytes, b, 16);
-    entry.direction = direction;
-    return entry;
-}
+constexpr auto Mac = Pair<MacAddressPairEntry>;
+constexpr auto Ip = Pair<Ip4AddressPairEntry>;
+constexpr auto Ip6 = Pair<Ip6AddressPairEntry>;
 
 // Port 0 stands for "All Packets" on that side.
 PortAddressPairEntry Port(uint16_t a, uint16_t b, uint32_t direction) {
