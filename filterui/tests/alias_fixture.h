@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "filterui/alias.h"
+#include "shown_texts.h"
 #include "win/error.h"
 #include "win/registry.h"
 #include "win_testing/registry_sandbox.h"
@@ -58,13 +59,7 @@ class AliasFolderTest : public ::testing::Test {
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    // The texts of the boxes shown so far.
-    std::vector<std::string> shownTexts() const {
-        std::vector<std::string> texts;
-        for (const auto& box : presenter_.shown())
-            texts.push_back(box.text);
-        return texts;
-    }
+    std::vector<std::string> shownTexts() const { return ShownTexts(presenter_); }
 
     win_testing::RegistrySandbox registry_;
     win_testing::TempDir folder_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "filterui/alias_store.h"
+#include "shown_texts.h"
 #include "win_testing/scripted_presenter.h"
 
 // The filter pages read the process-wide alias lists; each test starts and ends with them empty
@@ -24,12 +25,7 @@ class FilterDialogTest : public ::testing::Test {
         store.ports.reset();
     }
 
-    std::vector<std::string> shownTexts() const {
-        std::vector<std::string> texts;
-        for (const auto& box : presenter_.shown())
-            texts.push_back(box.text);
-        return texts;
-    }
+    std::vector<std::string> shownTexts() const { return ShownTexts(presenter_); }
 
     static constexpr const char* kInvalidData = "Invalid data.";
     static constexpr const char* kInvalidPattern = "Invalid packet pattern.";

@@ -38,13 +38,7 @@ struct Pattern {
 
 class SearchDialog : public ::testing::Test {
   protected:
-    std::vector<std::string> takeShown() {
-        std::vector<std::string> texts;
-        for (const auto& box : presenter_.shown())
-            texts.push_back(box.text);
-        presenter_.clear();
-        return texts;
-    }
+    std::vector<std::string> takeShown() { return TakeShown(presenter_); }
 
     // Runs SerchDlg with `drive` working the sheet.
     int run(Pattern& pattern, std::function<void(CSerch&)> drive) {
