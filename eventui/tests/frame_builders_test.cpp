@@ -9,32 +9,9 @@
 #include <vector>
 
 #include "protodec/checksum.h"
+#include "send_frame_support.h"
 
 namespace {
-
-constexpr uint8_t kSentinel = 0xA5;
-
-// The caller's buffer plus one byte, all sentinels before a build.
-struct FrameBuffer {
-    std::array<uint8_t, SEND_FRAME_BUFFER_SIZE + 1> bytes;
-    FrameBuffer() { bytes.fill(kSentinel); }
-    uint8_t* data() { return bytes.data(); }
-    uint8_t operator[](size_t i) const { return bytes[i]; }
-    uint16_t be16(size_t i) const { return static_cast<uint16_t>(bytes[i] << 8 | bytes[i + 1]); }
-    uint32_t be32(size_t i) const { return uint32_t{be16(i)} << 16 | be16(i + 2); }
-    bool untouchedFrom(size_t offset) const {
-        for (size_t i = offset; i < bytes.size(); ++i)
-            if (bytes[i] != kSentinel)
-                return false;
-        return true;
-    }
-    bool zeroBetween(size_t first, size_t end) const {
-        for (size_t i = first; i < end; ++i)
-            if (bytes[i] != 0)
-                return false;
-        return true;
-    }
-};
 
 // What the wizard holds after its pages for a kind, with their initial values.
 SendPacketParams wizardParams(SendPacketKind kind) {
@@ -62,30 +39,6 @@ SendPacketParams wizardParams(SendPacketKind kind) {
     p.arp = {1,  0x0800,          6, 4, 1, {0x00, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE}, {192, 168, 1, 10},
              {}, {192, 168, 1, 1}};
     return p;
-}
-
-int build(uint8_t* frame, const SendPacketParams& p) {
-    switch (p.kind) {
-        case SEND_PACKET_IPV4:
-            return BuildIpv4Frame(frame, &p.mac, &p.ipv4);
-        case SEND_PACKET_IPV6:
-            return BuildIpv6Frame(frame, &p.mac, &p.ipv6);
-        case SEND_PACKET_ARP:
-            return BuildArpFrame(frame, &p.arp);
-        case SEND_PACKET_IPV4_TCP:
-            return BuildTcpFrame(frame, &p.mac, &p.ipv4, &p.tcp);
-        case SEND_PACKET_IPV4_UDP:
-            return BuildUdpFrame(frame, &p.mac, &p.ipv4, &p.udp);
-        case SEND_PACKET_IPV4_ICMP:
-            return BuildIcmpFrame(frame, &p.mac, &p.ipv4, &p.icmp);
-        case SEND_PACKET_IPV6_TCP:
-            return BuildTcp6Frame(frame, &p.mac, &p.ipv6, &p.tcp);
-        case SEND_PACKET_IPV6_UDP:
-            return BuildUdp6Frame(frame, &p.mac, &p.ipv6, &p.udp);
-        case SEND_PACKET_IPV6_ICMP6:
-            return BuildIcmp6Frame(frame, &p.mac, &p.ipv6, &p.icmp);
-    }
-    return -1;
 }
 
 bool isIpv4(int32_t kind) {
@@ -155,7 +108,7 @@ TEST(FrameBuilders, WizardDefaultsGiveTheirLengths) {
         SCOPED_TRACE("kind " + std::to_string(kind));
         FrameBuffer f;
         const auto p = wizardParams(static_cast<SendPacketKind>(kind));
-        const int length = build(f.data(), p);
+        const int length = BuildFrameOfKind(f.data(), p);
         EXPECT_EQ(length, expected[kind]);
         expectSoundFrame(f, length, kind);
     }
@@ -207,7 +160,7 @@ TEST(FrameBuilders, LengthFieldsAgreeAndNothingIsWrittenPastTheFrame) {
         FrameBuffer f;
         auto p = wizardParams(c.kind);
         c.change(p);
-        const int length = build(f.data(), p);
+        const int length = BuildFrameOfKind(f.data(), p);
         EXPECT_EQ(length, c.expectedLength);
         expectSoundFrame(f, length, c.kind);
     }
@@ -216,7 +169,7 @@ TEST(FrameBuilders, LengthFieldsAgreeAndNothingIsWrittenPastTheFrame) {
 TEST(FrameBuilders, Ipv4HeaderLayout) {
     FrameBuffer f;
     const auto p = wizardParams(SEND_PACKET_IPV4);
-    ASSERT_EQ(build(f.data(), p), 60);
+    ASSERT_EQ(BuildFrameOfKind(f.data(), p), 60);
     const uint8_t expected[34] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x00,  0xAA,  0xBB,
                                   0xCC, 0xDD, 0xEE, 0x08, 0x00, 0x45, 0x00,  0x00,  46,
                                   0x12, 0x34, 0x40, 0x00, 128,  254,  f[24], f[25], 10,
@@ -228,7 +181,7 @@ TEST(FrameBuilders, Ipv4HeaderLayout) {
 
 TEST(FrameBuilders, DefaultIcmpEchoIs60BytesWithAVerifyingChecksum) {
     FrameBuffer f;
-    ASSERT_EQ(build(f.data(), wizardParams(SEND_PACKET_IPV4_ICMP)), 60);
+    ASSERT_EQ(BuildFrameOfKind(f.data(), wizardParams(SEND_PACKET_IPV4_ICMP)), 60);
     EXPECT_EQ(f[23], 1);
     EXPECT_EQ(f[34], 8);
     EXPECT_EQ(f[35], 0);
@@ -241,7 +194,7 @@ TEST(FrameBuilders, DefaultIcmpEchoIs60BytesWithAVerifyingChecksum) {
 
 TEST(FrameBuilders, DefaultUdpCarriesItsDataSize) {
     FrameBuffer f;
-    ASSERT_EQ(build(f.data(), wizardParams(SEND_PACKET_IPV4_UDP)), 60);
+    ASSERT_EQ(BuildFrameOfKind(f.data(), wizardParams(SEND_PACKET_IPV4_UDP)), 60);
     EXPECT_EQ(f.be16(16), 46);
     EXPECT_EQ(f.be16(34), 1024);
     EXPECT_EQ(f.be16(36), 53);
@@ -254,7 +207,7 @@ TEST(FrameBuilders, TcpHeaderLayout) {
         SCOPED_TRACE("kind " + std::to_string(kind));
         FrameBuffer f;
         const size_t at = kind == SEND_PACKET_IPV4_TCP ? 34 : 54;
-        ASSERT_GT(build(f.data(), wizardParams(kind)), 0);
+        ASSERT_GT(BuildFrameOfKind(f.data(), wizardParams(kind)), 0);
         EXPECT_EQ(f.be16(at), 80);
         EXPECT_EQ(f.be16(at + 2), 8080);
         EXPECT_EQ(f.be32(at + 4), 0x01020304u);
@@ -275,7 +228,7 @@ TEST(FrameBuilders, TcpDataOffsetGivesWholeWordsWithinTheHeaderLimits) {
         FrameBuffer f;
         auto p = wizardParams(SEND_PACKET_IPV4_TCP);
         p.tcp.dataOffset = offset;
-        ASSERT_GT(build(f.data(), p), 0);
+        ASSERT_GT(BuildFrameOfKind(f.data(), p), 0);
         EXPECT_EQ(f[46], nibble);
     }
 }
@@ -285,7 +238,7 @@ TEST(FrameBuilders, Ipv6TrafficClassAndFlowLabel) {
     auto p = wizardParams(SEND_PACKET_IPV6);
     p.ipv6.trafficClass = 0x12;
     p.ipv6.flowLabel = 0xABCDE;
-    ASSERT_EQ(build(f.data(), p), 60);
+    ASSERT_EQ(BuildFrameOfKind(f.data(), p), 60);
     EXPECT_EQ(f[14], 0x61);
     EXPECT_EQ(f[15], 0x2A);
     EXPECT_EQ(f[16], 0xBC);
@@ -299,7 +252,7 @@ TEST(FrameBuilders, Ipv6TrafficClassAndFlowLabel) {
 
 TEST(FrameBuilders, Icmpv6EchoVerifiesWithThePseudoHeader) {
     FrameBuffer f;
-    ASSERT_EQ(build(f.data(), wizardParams(SEND_PACKET_IPV6_ICMP6)), 94);
+    ASSERT_EQ(BuildFrameOfKind(f.data(), wizardParams(SEND_PACKET_IPV6_ICMP6)), 94);
     EXPECT_EQ(f.be16(18), 40);
     EXPECT_EQ(f[54], 128);
     EXPECT_EQ(f.be16(58), 0x0100);
@@ -312,14 +265,14 @@ TEST(FrameBuilders, Icmpv6EchoVerifiesWithThePseudoHeader) {
 TEST(FrameBuilders, Udp6LengthFollowsThePayloadLength) {
     // The wizard's IPv6 page offers a payload of 8 for UDP whatever the data size was.
     FrameBuffer f;
-    ASSERT_EQ(build(f.data(), wizardParams(SEND_PACKET_IPV6_UDP)), 62);
+    ASSERT_EQ(BuildFrameOfKind(f.data(), wizardParams(SEND_PACKET_IPV6_UDP)), 62);
     EXPECT_EQ(f.be16(18), 8);
     EXPECT_EQ(f.be16(58), 8);
 }
 
 TEST(FrameBuilders, ArpRequestTo192168011) {
     FrameBuffer f;
-    ASSERT_EQ(build(f.data(), wizardParams(SEND_PACKET_ARP)), 60);
+    ASSERT_EQ(BuildFrameOfKind(f.data(), wizardParams(SEND_PACKET_ARP)), 60);
     const uint8_t expected[42] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xAA, 0xBB, 0xCC, 0xDD,
                                   0xEE, 0x08, 0x06, 0x00, 0x01, 0x08, 0x00, 6,    4,    0x00, 0x01,
                                   0x00, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 192,  168,  1,    10,   0,

@@ -9,6 +9,7 @@
 
 #include "eventui/frame_builders.h"
 #include "eventui/sendpack/page_flow.h"
+#include "send_frame_support.h"
 #include "sendpack_driver.h"
 #include "ui/property_sheet.h"
 #include "win/ui.h"
@@ -25,29 +26,16 @@ constexpr uint8_t kDestination4[4] = {192, 168, 0, 9};
 constexpr uint8_t kTarget4[4] = {10, 1, 2, 200};
 constexpr uint8_t kSource6[16] = {0x20, 0x01, 0x0D, 0xB8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
 constexpr uint8_t kDestination6[16] = {0xFE, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xAB};
-constexpr uint8_t kSentinel = 0xA5;
-
-struct Buffer {
-    std::array<uint8_t, SEND_FRAME_BUFFER_SIZE> bytes;
-    Buffer() { bytes.fill(kSentinel); }
-    bool untouchedFrom(size_t offset) const {
-        for (size_t i = offset; i < bytes.size(); ++i)
-            if (bytes[i] != kSentinel)
-                return false;
-        return true;
-    }
-    uint16_t be16(size_t i) const { return static_cast<uint16_t>(bytes[i] << 8 | bytes[i + 1]); }
-};
-
 bool IsIpv6(int kind) {
     return kind == SEND_PACKET_IPV6 || kind >= SEND_PACKET_IPV6_TCP;
 }
 
-// The radio buttons of a kind: network, transport.
-std::pair<int, int> ChoiceOf(int kind) {
+// Clicks the kind's network and transport buttons on the first page.
+void ChooseKind(const WizardDriver& w, int kind) {
     static constexpr int kTransport[] = {2052, 2052, 2052, 2053, 2054, 2057, 2053, 2054, 2057};
-    const int network = kind == SEND_PACKET_ARP ? 2011 : IsIpv6(kind) ? 2050 : 2007;
-    return {network, kTransport[kind]};
+    w.choose(kind == SEND_PACKET_ARP ? 2011 : IsIpv6(kind) ? 2050 : 2007);
+    if (kind != SEND_PACKET_ARP)
+        w.choose(kTransport[kind]);
 }
 
 // Types the same values on whichever page is active, then moves on.
@@ -101,10 +89,7 @@ void FillPage(WizardDriver& w) {
 }
 
 void WalkToFinish(WizardDriver& w, int kind) {
-    const auto [network, transport] = ChoiceOf(kind);
-    w.choose(network);
-    if (kind != SEND_PACKET_ARP)
-        w.choose(transport);
+    ChooseKind(w, kind);
     for (int page : PagePath(kind)) {
         ASSERT_EQ(w.pageId(), page);
         FillPage(w);
@@ -112,6 +97,17 @@ void WalkToFinish(WizardDriver& w, int kind) {
             w.next();
     }
     w.finish();
+}
+
+// Gone forward to `page` along the kind's path, with the walk's values.
+void ForwardTo(WizardDriver& w, int kind, int page) {
+    ChooseKind(w, kind);
+    while (w.pageId() != page) {
+        FillPage(w);
+        const int from = w.pageId();
+        w.next();
+        ASSERT_NE(w.pageId(), from);
+    }
 }
 
 // What the walk above typed, as the builders' record.
@@ -144,43 +140,20 @@ SendPacketParams ExpectedParams(int kind) {
     return p;
 }
 
-int BuildExpected(const SendPacketParams& p, uint8_t* frame) {
-    switch (p.kind) {
-        case SEND_PACKET_IPV4:
-            return BuildIpv4Frame(frame, &p.mac, &p.ipv4);
-        case SEND_PACKET_IPV6:
-            return BuildIpv6Frame(frame, &p.mac, &p.ipv6);
-        case SEND_PACKET_ARP:
-            return BuildArpFrame(frame, &p.arp);
-        case SEND_PACKET_IPV4_TCP:
-            return BuildTcpFrame(frame, &p.mac, &p.ipv4, &p.tcp);
-        case SEND_PACKET_IPV4_UDP:
-            return BuildUdpFrame(frame, &p.mac, &p.ipv4, &p.udp);
-        case SEND_PACKET_IPV4_ICMP:
-            return BuildIcmpFrame(frame, &p.mac, &p.ipv4, &p.icmp);
-        case SEND_PACKET_IPV6_TCP:
-            return BuildTcp6Frame(frame, &p.mac, &p.ipv6, &p.tcp);
-        case SEND_PACKET_IPV6_UDP:
-            return BuildUdp6Frame(frame, &p.mac, &p.ipv6, &p.udp);
-        default:
-            return BuildIcmp6Frame(frame, &p.mac, &p.ipv6, &p.icmp);
-    }
-}
-
 class WizardKinds : public ::testing::TestWithParam<int> {};
 
 TEST_P(WizardKinds, WalkingTheWizardBuildsTheBuildersFrame) {
     const int kind = GetParam();
     win_testing::ScriptedPresenter presenter;
-    Buffer frame;
+    FrameBuffer frame;
     int length = -7;
     const int result = RunSndPackDlg(frame.bytes.data(), &length, kAdapterMac,
                                      [kind](WizardDriver& w) { WalkToFinish(w, kind); });
     EXPECT_EQ(result, ui::ID_WIZFINISH);
     EXPECT_TRUE(presenter.shown().empty());
 
-    Buffer expected;
-    const int expectedLength = BuildExpected(ExpectedParams(kind), expected.bytes.data());
+    FrameBuffer expected;
+    const int expectedLength = BuildFrameOfKind(expected.data(), ExpectedParams(kind));
     ASSERT_EQ(length, expectedLength);
     EXPECT_EQ(std::memcmp(frame.bytes.data(), expected.bytes.data(), static_cast<size_t>(length)),
               0);
@@ -195,19 +168,7 @@ struct Wizard {
     CSpackSheet sheet;
     WizardDriver w;
 
-    // Gone forward to `page` along the kind's path, with the walk's values.
-    void forwardTo(int kind, int page) {
-        const auto [network, transport] = ChoiceOf(kind);
-        w.choose(network);
-        if (kind != SEND_PACKET_ARP)
-            w.choose(transport);
-        while (w.pageId() != page) {
-            FillPage(w);
-            const int from = w.pageId();
-            w.next();
-            ASSERT_NE(w.pageId(), from);
-        }
-    }
+    void forwardTo(int kind, int page) { ForwardTo(w, kind, page); }
     size_t warnings1102() const {
         size_t count = 0;
         for (const auto& box : presenter.shown())
@@ -247,20 +208,13 @@ TEST(Wizard, CancelOnAnyPageReturns2AndLeavesTheBufferAlone) {
     for (const auto& [kind, page] : stops) {
         SCOPED_TRACE(page);
         win_testing::ScriptedPresenter presenter;
-        Buffer frame;
+        FrameBuffer frame;
         int length = 99;
         const bool escape = page == IDD_PACK_UDP;
         const int result =
             RunSndPackDlg(frame.bytes.data(), &length, kAdapterMac,
                           [&, kind = kind, page = page](WizardDriver& w) {
-                              const auto [network, transport] = ChoiceOf(kind);
-                              w.choose(network);
-                              if (kind != SEND_PACKET_ARP)
-                                  w.choose(transport);
-                              while (w.pageId() != page) {
-                                  FillPage(w);
-                                  w.next();
-                              }
+                              ForwardTo(w, kind, page);
                               if (escape)
                                   QTest::keyClick(&w.sheet, Qt::Key_Escape);
                               else
@@ -274,7 +228,7 @@ TEST(Wizard, CancelOnAnyPageReturns2AndLeavesTheBufferAlone) {
 
 TEST(Wizard, DefaultIpv4FrameIs60BytesWithProtocol254Ttl128AndDontFragment) {
     win_testing::ScriptedPresenter presenter;
-    Buffer frame;
+    FrameBuffer frame;
     int length = 0;
     std::string identification;
     const int result =
