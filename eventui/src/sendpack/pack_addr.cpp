@@ -30,15 +30,10 @@ Control* Place(QWidget& page, int control) {
     return widget;
 }
 
-// The MAC cells of both address pages; the source starts as the adapter's address.
-void MakeMacCells(QWidget& page, const uint8_t* sourceMac, CHexByteEdit*& source,
-                  CHexByteEdit*& destination, QVBoxLayout& column) {
-    source = Place<CHexByteEdit>(page, kSourceMac);
-    destination = Place<CHexByteEdit>(page, kDestinationMac);
-    source->Init(kMacBytes);
-    destination->Init(kMacBytes);
-    source->SetBytes(sourceMac, kMacBytes);
-    auto* box = new QGroupBox("MAC Address", &page);
+// A group of a Source and a Destination cell, one above the other.
+void AddPairBox(QWidget& page, const char* title, QWidget* source, QWidget* destination,
+                QVBoxLayout& column) {
+    auto* box = new QGroupBox(title, &page);
     auto* grid = new QGridLayout(box);
     grid->addWidget(new QLabel("Source", box), 0, 0);
     grid->addWidget(source, 0, 1);
@@ -47,22 +42,54 @@ void MakeMacCells(QWidget& page, const uint8_t* sourceMac, CHexByteEdit*& source
     column.addWidget(box);
 }
 
-void AddAddressBox(QWidget& page, QWidget* source, QWidget* destination, QVBoxLayout& column) {
-    auto* box = new QGroupBox("IP Address", &page);
-    auto* grid = new QGridLayout(box);
-    grid->addWidget(new QLabel("Source", box), 0, 0);
-    grid->addWidget(source, 0, 1);
-    grid->addWidget(new QLabel("Destination", box), 1, 0);
-    grid->addWidget(destination, 1, 1);
-    column.addWidget(box);
-    column.addStretch(1);
+// Both address pages: the MAC cells, the source starting as the adapter's address, then the
+// address cells of the page's family.
+template <typename AddressControl>
+void MakeAddressPage(QWidget& page, const uint8_t* sourceMac, CHexByteEdit*& macSource,
+                     CHexByteEdit*& macDestination, AddressControl*& source,
+                     AddressControl*& destination) {
+    auto* column = new QVBoxLayout(&page);
+    macSource = Place<CHexByteEdit>(page, kSourceMac);
+    macDestination = Place<CHexByteEdit>(page, kDestinationMac);
+    macSource->Init(kMacBytes);
+    macDestination->Init(kMacBytes);
+    macSource->SetBytes(sourceMac, kMacBytes);
+    AddPairBox(page, "MAC Address", macSource, macDestination, *column);
+    source = Place<AddressControl>(page, kSourceAddress);
+    destination = Place<AddressControl>(page, kDestinationAddress);
+    if constexpr (requires { source->Init(); }) {
+        source->Init();
+        destination->Init();
+    }
+    AddPairBox(page, "IP Address", source, destination, *column);
+    column->addStretch(1);
 }
 
-bool MacsComplete(CHexByteEdit& source, CHexByteEdit& destination, uint8_t sourceOut[6],
-                  uint8_t destinationOut[6]) {
-    const bool sourceComplete = MacCellsComplete(source.GetBytes(sourceOut));
-    const bool destinationComplete = MacCellsComplete(destination.GetBytes(destinationOut));
-    return sourceComplete && destinationComplete;
+bool Unset(const CIpAddressCtrl& address) {
+    return address.IsBlank();
+}
+
+bool Unset(const CIp6AddrEdit& address) {
+    return address.IsEmpty() != 0;
+}
+
+// Next on both address pages: six bytes in each MAC cell and neither address left unset; then
+// the MACs and both addresses are stored.
+template <typename AddressControl, size_t N>
+bool StoreAddressPage(CHexByteEdit& macSource, CHexByteEdit& macDestination, AddressControl& source,
+                      AddressControl& destination, SendMacParams& mac, uint8_t (&sourceOut)[N],
+                      uint8_t (&destinationOut)[N]) {
+    uint8_t sourceMac[kMacBytes];
+    uint8_t destinationMac[kMacBytes];
+    const bool sourceComplete = MacCellsComplete(macSource.GetBytes(sourceMac));
+    const bool destinationComplete = MacCellsComplete(macDestination.GetBytes(destinationMac));
+    if (!sourceComplete || !destinationComplete || Unset(source) || Unset(destination))
+        return false;
+    std::copy(std::begin(sourceMac), std::end(sourceMac), mac.sourceMac);
+    std::copy(std::begin(destinationMac), std::end(destinationMac), mac.destinationMac);
+    source.GetAddress(sourceOut);
+    destination.GetAddress(destinationOut);
+    return true;
 }
 
 }  // namespace
@@ -70,49 +97,25 @@ bool MacsComplete(CHexByteEdit& source, CHexByteEdit& destination, uint8_t sourc
 CPackAddr::CPackAddr() : CPackPage(IDD_PACK_ADDR, kAddrTitle) {}
 
 void CPackAddr::OnInitDialog() {
-    auto* column = new QVBoxLayout(this);
-    MakeMacCells(*this, PackSheet()->sourceMac(), sourceMac_, destinationMac_, *column);
-    source_ = Place<CIpAddressCtrl>(*this, kSourceAddress);
-    destination_ = Place<CIpAddressCtrl>(*this, kDestinationAddress);
-    AddAddressBox(*this, source_, destination_, *column);
+    MakeAddressPage(*this, PackSheet()->sourceMac(), sourceMac_, destinationMac_, source_,
+                    destination_);
 }
 
 bool CPackAddr::StorePage() {
-    uint8_t sourceMac[kMacBytes];
-    uint8_t destinationMac[kMacBytes];
-    if (!MacsComplete(*sourceMac_, *destinationMac_, sourceMac, destinationMac) ||
-        source_->IsBlank() || destination_->IsBlank())
-        return false;
     SendPacketParams& params = Params();
-    std::copy(std::begin(sourceMac), std::end(sourceMac), params.mac.sourceMac);
-    std::copy(std::begin(destinationMac), std::end(destinationMac), params.mac.destinationMac);
-    source_->GetAddress(params.ipv4.sourceAddress);
-    destination_->GetAddress(params.ipv4.destinationAddress);
-    return true;
+    return StoreAddressPage(*sourceMac_, *destinationMac_, *source_, *destination_, params.mac,
+                            params.ipv4.sourceAddress, params.ipv4.destinationAddress);
 }
 
 CPackAddr6::CPackAddr6() : CPackPage(IDD_PACK_ADDR6, kAddrTitle) {}
 
 void CPackAddr6::OnInitDialog() {
-    auto* column = new QVBoxLayout(this);
-    MakeMacCells(*this, PackSheet()->sourceMac(), sourceMac_, destinationMac_, *column);
-    source_ = Place<CIp6AddrEdit>(*this, kSourceAddress);
-    destination_ = Place<CIp6AddrEdit>(*this, kDestinationAddress);
-    source_->Init();
-    destination_->Init();
-    AddAddressBox(*this, source_, destination_, *column);
+    MakeAddressPage(*this, PackSheet()->sourceMac(), sourceMac_, destinationMac_, source_,
+                    destination_);
 }
 
 bool CPackAddr6::StorePage() {
-    uint8_t sourceMac[kMacBytes];
-    uint8_t destinationMac[kMacBytes];
-    if (!MacsComplete(*sourceMac_, *destinationMac_, sourceMac, destinationMac) ||
-        source_->IsEmpty() || destination_->IsEmpty())
-        return false;
     SendPacketParams& params = Params();
-    std::copy(std::begin(sourceMac), std::end(sourceMac), params.mac.sourceMac);
-    std::copy(std::begin(destinationMac), std::end(destinationMac), params.mac.destinationMac);
-    source_->GetAddress(params.ipv6.sourceAddress);
-    destination_->GetAddress(params.ipv6.destinationAddress);
-    return true;
+    return StoreAddressPage(*sourceMac_, *destinationMac_, *source_, *destination_, params.mac,
+                            params.ipv6.sourceAddress, params.ipv6.destinationAddress);
 }
