@@ -1,7 +1,5 @@
 #include "eventui/eventdlg/error_event_dlg.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QVBoxLayout>
 
 #include "row_controls.h"
@@ -20,15 +18,9 @@ CErrorEventDlg::CErrorEventDlg(const ErrorEventItems& items, QWidget* owner)
       items_(items),
       rows_(std::make_unique<std::array<RowControls, EVENT_ERROR_ITEMS>>()) {
     auto* layout = new QVBoxLayout(this);
-    auto* group = new QGroupBox(QStringLiteral("Received Errors"), this);
-    auto* grid = new QGridLayout(group);
-    AddHeadings(*group, *grid, {QString(), QStringLiteral("Value"), QStringLiteral("Base")});
-    for (int i = 0; i < EVENT_ERROR_ITEMS; ++i) {
-        const RowIdSet& ids = kRows[i];
-        (*rows_)[i] = MakeRow(*group, *grid, i + 1,
-                              {ids.check, kRowTexts[i], ids.edit, ids.spin, 0, 0, ids.base});
-    }
-    layout->addWidget(group);
+    layout->addWidget(MakeRowGroup(*this, QStringLiteral("Received Errors"),
+                                   {QString(), QStringLiteral("Value"), QStringLiteral("Base")},
+                                   kRows, kRowTexts, *rows_));
     AddButtons(*layout);
     ShowCopy();
 }
@@ -36,10 +28,7 @@ CErrorEventDlg::CErrorEventDlg(const ErrorEventItems& items, QWidget* owner)
 CErrorEventDlg::~CErrorEventDlg() = default;
 
 ErrorRows CErrorEventDlg::Rows() const {
-    ErrorRows rows;
-    for (int i = 0; i < EVENT_ERROR_ITEMS; ++i)
-        rows[i] = ReadRow((*rows_)[i]);
-    return rows;
+    return ReadRows(*rows_);
 }
 
 bool CErrorEventDlg::ApplyRows() {
@@ -51,9 +40,7 @@ void CErrorEventDlg::ClearCopy() {
 }
 
 void CErrorEventDlg::ShowCopy() {
-    const ErrorRows rows = FillErrorRows(items_);
-    for (int i = 0; i < EVENT_ERROR_ITEMS; ++i)
-        ShowRow((*rows_)[i], rows[i]);
+    ShowRows(*rows_, FillErrorRows(items_));
 }
 
 }  // namespace tw::eventdlg

@@ -79,6 +79,14 @@ RowControls MakeRow(QWidget& parent, QGridLayout& grid, int line, const RowIds& 
     return controls;
 }
 
+RowIds RowIdsOf(const CounterRowIds& ids, const char* text) {
+    return {ids.check, text, ids.edit, ids.spin, ids.indication, ids.counter, 0};
+}
+
+RowIds RowIdsOf(const BaseRowIds& ids, const char* text) {
+    return {ids.check, text, ids.edit, ids.spin, 0, 0, ids.base};
+}
+
 void AddHeadings(QWidget& parent, QGridLayout& grid, const QStringList& headings) {
     for (int column = 0; column < headings.size(); ++column) {
         if (!headings[column].isEmpty())

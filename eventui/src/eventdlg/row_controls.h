@@ -1,14 +1,18 @@
 #pragma once
 
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <cstddef>
 
+#include "eventui/eventdlg/condition_dialog.h"
 #include "eventui/eventdlg/condition_rules.h"
 
 class CDigitEdit;
 class QCheckBox;
 class QComboBox;
-class QGridLayout;
 class QWidget;
 
 namespace tw::eventdlg {
@@ -45,5 +49,36 @@ void AddHeadings(QWidget& parent, QGridLayout& grid, const QStringList& headings
 
 void ShowRow(const RowControls& controls, const ConditionRow& row);
 ConditionRow ReadRow(const RowControls& controls);
+
+RowIds RowIdsOf(const CounterRowIds& ids, const char* text);
+RowIds RowIdsOf(const BaseRowIds& ids, const char* text);
+
+// A group of rows under their headings: one row for each set of control numbers, with the text
+// of the same place.
+template <typename Ids, std::size_t N>
+QGroupBox* MakeRowGroup(QWidget& dialog, const QString& title, const QStringList& headings,
+                        const std::array<Ids, N>& ids, const std::array<const char*, N>& texts,
+                        std::array<RowControls, N>& rows) {
+    auto* group = new QGroupBox(title, &dialog);
+    auto* grid = new QGridLayout(group);
+    AddHeadings(*group, *grid, headings);
+    for (std::size_t i = 0; i < N; ++i)
+        rows[i] = MakeRow(*group, *grid, static_cast<int>(i) + 1, RowIdsOf(ids[i], texts[i]));
+    return group;
+}
+
+template <std::size_t N>
+void ShowRows(const std::array<RowControls, N>& controls, const std::array<ConditionRow, N>& rows) {
+    for (std::size_t i = 0; i < N; ++i)
+        ShowRow(controls[i], rows[i]);
+}
+
+template <std::size_t N>
+std::array<ConditionRow, N> ReadRows(const std::array<RowControls, N>& controls) {
+    std::array<ConditionRow, N> rows;
+    for (std::size_t i = 0; i < N; ++i)
+        rows[i] = ReadRow(controls[i]);
+    return rows;
+}
 
 }  // namespace tw::eventdlg

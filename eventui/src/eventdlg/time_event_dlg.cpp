@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLocale>
@@ -49,18 +48,10 @@ CTimeEventDlg::CTimeEventDlg(const EventTimeItems& items, QWidget* owner)
     dateRow->addWidget(timePicker_);
     layout->addWidget(dateGroup);
 
-    auto* intervalGroup = new QGroupBox(QStringLiteral("Interval"), this);
-    auto* grid = new QGridLayout(intervalGroup);
-    AddHeadings(*intervalGroup, *grid,
-                {QString(), QStringLiteral("Indication"), QStringLiteral("Seconds"),
-                 QStringLiteral("Event Counter")});
-    for (int i = 0; i < EVENT_INTERVAL_ITEMS; ++i) {
-        const RowIdSet& ids = kIntervalRows[i];
-        (*rows_)[i] =
-            MakeRow(*intervalGroup, *grid, i + 1,
-                    {ids.check, kRowTexts[i], ids.edit, ids.spin, ids.indication, ids.counter, 0});
-    }
-    layout->addWidget(intervalGroup);
+    layout->addWidget(MakeRowGroup(*this, QStringLiteral("Interval"),
+                                   {QString(), QStringLiteral("Indication"),
+                                    QStringLiteral("Seconds"), QStringLiteral("Event Counter")},
+                                   kIntervalRows, kRowTexts, *rows_));
 
     AddButtons(*layout);
     ShowCopy();
@@ -70,8 +61,7 @@ CTimeEventDlg::~CTimeEventDlg() = default;
 
 TimeRows CTimeEventDlg::Rows() const {
     TimeRows rows;
-    for (int i = 0; i < EVENT_INTERVAL_ITEMS; ++i)
-        rows.interval[i] = ReadRow((*rows_)[i]);
+    rows.interval = ReadRows(*rows_);
     rows.dateTicked = dateEnable_->isChecked();
     const QDate date = datePicker_->date();
     const QTime time = timePicker_->time();
@@ -90,8 +80,7 @@ void CTimeEventDlg::ClearCopy() {
 
 void CTimeEventDlg::ShowCopy() {
     const TimeRows rows = FillTimeRows(items_);
-    for (int i = 0; i < EVENT_INTERVAL_ITEMS; ++i)
-        ShowRow((*rows_)[i], rows.interval[i]);
+    ShowRows(*rows_, rows.interval);
     dateEnable_->setChecked(rows.dateTicked);
     const TimeFields& shown = rows.dateTime;
     const QDate date(shown.year, shown.month, shown.day);

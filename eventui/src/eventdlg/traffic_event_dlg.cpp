@@ -1,7 +1,5 @@
 #include "eventui/eventdlg/traffic_event_dlg.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QVBoxLayout>
 
 #include "row_controls.h"
@@ -27,29 +25,13 @@ CTrafficEventDlg::CTrafficEventDlg(const TrafficEventItems& items, QWidget* owne
       countRows_(std::make_unique<std::array<RowControls, EVENT_COUNT_ITEMS>>()) {
     auto* layout = new QVBoxLayout(this);
 
-    auto* rateGroup = new QGroupBox(QStringLiteral("Packets/Sec"), this);
-    auto* rateGrid = new QGridLayout(rateGroup);
-    AddHeadings(*rateGroup, *rateGrid,
-                {QString(), QStringLiteral("Indication"), QStringLiteral("Value"),
-                 QStringLiteral("Event Counter")});
-    for (int i = 0; i < EVENT_RATE_ITEMS; ++i) {
-        const RateRowIds& ids = kRateRows[i];
-        (*rateRows_)[i] =
-            MakeRow(*rateGroup, *rateGrid, i + 1,
-                    {ids.check, kRateTexts[i], ids.edit, ids.spin, ids.indication, ids.counter, 0});
-    }
-    layout->addWidget(rateGroup);
-
-    auto* countGroup = new QGroupBox(QStringLiteral("Cumulative Value"), this);
-    auto* countGrid = new QGridLayout(countGroup);
-    AddHeadings(*countGroup, *countGrid,
-                {QString(), QStringLiteral("Value"), QStringLiteral("Base")});
-    for (int i = 0; i < EVENT_COUNT_ITEMS; ++i) {
-        const CountRowIds& ids = kCountRows[i];
-        (*countRows_)[i] = MakeRow(*countGroup, *countGrid, i + 1,
-                                   {ids.check, kCountTexts[i], ids.edit, ids.spin, 0, 0, ids.base});
-    }
-    layout->addWidget(countGroup);
+    layout->addWidget(MakeRowGroup(*this, QStringLiteral("Packets/Sec"),
+                                   {QString(), QStringLiteral("Indication"),
+                                    QStringLiteral("Value"), QStringLiteral("Event Counter")},
+                                   kRateRows, kRateTexts, *rateRows_));
+    layout->addWidget(MakeRowGroup(*this, QStringLiteral("Cumulative Value"),
+                                   {QString(), QStringLiteral("Value"), QStringLiteral("Base")},
+                                   kCountRows, kCountTexts, *countRows_));
 
     AddButtons(*layout);
     ShowCopy();
@@ -58,12 +40,7 @@ CTrafficEventDlg::CTrafficEventDlg(const TrafficEventItems& items, QWidget* owne
 CTrafficEventDlg::~CTrafficEventDlg() = default;
 
 TrafficRows CTrafficEventDlg::Rows() const {
-    TrafficRows rows;
-    for (int i = 0; i < EVENT_RATE_ITEMS; ++i)
-        rows.rate[i] = ReadRow((*rateRows_)[i]);
-    for (int i = 0; i < EVENT_COUNT_ITEMS; ++i)
-        rows.count[i] = ReadRow((*countRows_)[i]);
-    return rows;
+    return {ReadRows(*rateRows_), ReadRows(*countRows_)};
 }
 
 bool CTrafficEventDlg::ApplyRows() {
@@ -79,10 +56,8 @@ void CTrafficEventDlg::ClearCopy() {
 
 void CTrafficEventDlg::ShowCopy() {
     const TrafficRows rows = FillTrafficRows(items_);
-    for (int i = 0; i < EVENT_RATE_ITEMS; ++i)
-        ShowRow((*rateRows_)[i], rows.rate[i]);
-    for (int i = 0; i < EVENT_COUNT_ITEMS; ++i)
-        ShowRow((*countRows_)[i], rows.count[i]);
+    ShowRows(*rateRows_, rows.rate);
+    ShowRows(*countRows_, rows.count);
 }
 
 }  // namespace tw::eventdlg

@@ -9,6 +9,15 @@ class QBoxLayout;
 
 namespace tw::eventdlg {
 
+// The control numbers of a condition row with an indication and an event-counter list.
+struct CounterRowIds {
+    int check, edit, spin, indication, counter;
+};
+// The control numbers of a condition row with a base list.
+struct BaseRowIds {
+    int check, edit, spin, base;
+};
+
 // What the three condition dialogs share: controls found by their numbers, and OK, Cancel and
 // Reset. OK reads the rows into the dialog's own copy, or warns (1102) and stays open; Reset
 // clears the copy and shows it. The caller takes the copy only after OK.

@@ -14,10 +14,7 @@ struct RowControls;
 // "Error Events": the six receive-error conditions, in the item order of the record.
 class TW_API CErrorEventDlg : public CConditionDlg {
   public:
-    struct RowIdSet {
-        int check, edit, spin, base;
-    };
-    static constexpr std::array<RowIdSet, EVENT_ERROR_ITEMS> kRows{{
+    static constexpr std::array<BaseRowIds, EVENT_ERROR_ITEMS> kRows{{
         {1058, 1078, 1079, 2001},
         {1059, 1080, 1081, 2002},
         {1060, 1082, 1083, 2003},

@@ -21,10 +21,7 @@ class TW_API CTimeEventDlg : public CConditionDlg {
     static constexpr int kDateEnable = 1134;
     static constexpr int kDatePicker = 1137;
     static constexpr int kTimePicker = 1138;
-    struct RowIdSet {
-        int check, edit, spin, indication, counter;
-    };
-    static constexpr std::array<RowIdSet, EVENT_INTERVAL_ITEMS> kIntervalRows{{
+    static constexpr std::array<CounterRowIds, EVENT_INTERVAL_ITEMS> kIntervalRows{{
         {1132, 1139, 1140, 1141, 1142},
         {1133, 1143, 1144, 1145, 1146},
     }};

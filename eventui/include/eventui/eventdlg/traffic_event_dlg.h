@@ -14,13 +14,7 @@ struct RowControls;
 // "Traffic Events": the seven per-second and seven cumulative conditions.
 class TW_API CTrafficEventDlg : public CConditionDlg {
   public:
-    struct RateRowIds {
-        int check, edit, spin, indication, counter;
-    };
-    struct CountRowIds {
-        int check, edit, spin, base;
-    };
-    static constexpr std::array<RateRowIds, EVENT_RATE_ITEMS> kRateRows{{
+    static constexpr std::array<CounterRowIds, EVENT_RATE_ITEMS> kRateRows{{
         {1063, 1068, 1069, 1135, 1146},
         {1064, 1070, 1071, 1136, 1147},
         {1099, 1100, 1101, 1140, 1151},
@@ -29,7 +23,7 @@ class TW_API CTrafficEventDlg : public CConditionDlg {
         {1066, 1074, 1075, 1138, 1149},
         {1067, 1076, 1077, 1139, 1150},
     }};
-    static constexpr std::array<CountRowIds, EVENT_COUNT_ITEMS> kCountRows{{
+    static constexpr std::array<BaseRowIds, EVENT_COUNT_ITEMS> kCountRows{{
         {1078, 1079, 1080, 1142},
         {1081, 1082, 1083, 1143},
         {1093, 1094, 1095, 1154},
