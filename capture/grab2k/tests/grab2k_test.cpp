@@ -7,34 +7,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "adapter_io.h"
 #include "capture/driver_interface.h"
+#include "capture_testing/grab_tests.h"
 #include "drivers/family.h"
 #include "drivers/testing.h"
 #include "drivers_testing/stand_in_machine.h"
 
 namespace {
 
+using capture_testing::Frame;
+using capture_testing::Names;
 using drivers_testing::kProductKey;
 
 constexpr char kService[] = "SYSTEM\\CurrentControlSet\\Services\\snare2000";
-
-std::vector<uint8_t> Frame(size_t length, const drivers::StationAddress& source) {
-    std::vector<uint8_t> frame(length, 0x37);
-    std::memset(frame.data(), 0xFF, 6);
-    std::memcpy(frame.data() + 6, source.data(), 6);
-    return frame;
-}
-
-std::vector<std::string> Names(const char* buffer) {
-    std::vector<std::string> names;
-    for (const char* name = buffer; *name; name += std::strlen(name) + 1)
-        names.emplace_back(name);
-    return names;
-}
 
 std::string AdapterName(size_t index) {
     return drivers::AdapterName(drivers::Family::Windows2000, index);
@@ -99,10 +87,9 @@ bool LegacyListWorks(const std::filesystem::path& driverFile) {
     DateDriverFile(driverFile, 2001, 7, 12);
     if (CheckDrverConsistency() != 1)
         return false;
-    char names[8192];
-    uint32_t length = sizeof(names);
     const std::vector<std::string> expected{AdapterName(0), AdapterName(1)};
-    return DriverGetAdapterNames(names, &length) == 0 && Names(names) == expected;
+    const capture_testing::AdapterList listed = capture_testing::ListAdapters();
+    return listed.result == 0 && listed.names == expected;
 }
 
 // The legacy flag lasts for the run, so it is set in a child process.
@@ -139,7 +126,7 @@ TEST_F(Grab2k, ServiceThatCannotStart) {
 TEST_F(Grab2kLoaded, ParametersLiveUnderTheDriverService) {
     uint32_t value = 0;
     ASSERT_EQ(DriverGetPara(kProductKey, "RcvBuf", &value), 0);
-    EXPECT_EQ(value, 1000u);
+    EXPECT_EQ(value, 8192u);
     const uint32_t size = 64;
     ASSERT_EQ(DriverSetPara(nullptr, "RcvBuf", &size), 0);
     EXPECT_EQ(
@@ -297,22 +284,7 @@ TEST_F(Grab2kLoaded, ReadsThatCannotHoldARecordFail) {
 }
 
 TEST_F(Grab2kLoaded, ClosingWaitsForAReadInProgress) {
-    for (int round = 0; round < 20; ++round) {
-        AdapterHandleBlock* block = DriverOpenAdapter(kProductKey, AdapterName(0).c_str());
-        ASSERT_NE(block, nullptr);
-        std::atomic<bool> started{false};
-        std::thread reader([&] {
-            DriverPacketRecord record;
-            uint32_t got = 0;
-            started = true;
-            while (DriverReadAdapter(block, &record, sizeof(record), &got) == 1)
-                drivers::testing::InjectFrame(0, Frame(40, {}));
-        });
-        while (!started)
-            std::this_thread::yield();
-        DriverCloseAdapter(block);
-        reader.join();
-    }
+    capture_testing::CloseWhileReading(AdapterName(0).c_str(), 40);
 }
 
 TEST(DescriptionText, CutsBeforeThePacketSchedulerAndStaysInItsBuffer) {

@@ -6,27 +6,17 @@
 #include <vector>
 
 #include "capture/driver_interface.h"
+#include "capture_testing/grab_tests.h"
 #include "drivers/family.h"
 #include "drivers/testing.h"
 #include "drivers_testing/stand_in_machine.h"
 
 namespace {
 
+using capture_testing::Frame;
+using capture_testing::ListAdapters;
+using capture_testing::Names;
 using drivers_testing::kProductKey;
-
-std::vector<uint8_t> Frame(size_t length, const drivers::StationAddress& source) {
-    std::vector<uint8_t> frame(length, 0x42);
-    std::memset(frame.data(), 0xFF, 6);
-    std::memcpy(frame.data() + 6, source.data(), 6);
-    return frame;
-}
-
-std::vector<std::string> Names(const char* buffer) {
-    std::vector<std::string> names;
-    for (const char* name = buffer; *name; name += std::strlen(name) + 1)
-        names.emplace_back(name);
-    return names;
-}
 
 // Days since 1997-01-01 of today (the tests run in UTC).
 uint32_t DaysSince1997() {
@@ -41,9 +31,7 @@ class Grab95 : public ::testing::Test {
 
     AdapterHandleBlock* openLoaded(size_t adapter) {
         EXPECT_EQ(LoadDriver(kProductKey), 1);
-        char names[8192];
-        uint32_t length = sizeof(names);
-        EXPECT_EQ(DriverGetAdapterNames(names, &length), 0);
+        EXPECT_EQ(ListAdapters().result, 0);
         return DriverOpenAdapter(kProductKey,
                                  drivers::AdapterName(drivers::Family::Windows95, adapter).c_str());
     }
@@ -105,12 +93,10 @@ class Grab95Nine : public Grab95 {
 
 TEST_F(Grab95Nine, NineQualifyingAdaptersGiveEight) {
     ASSERT_EQ(LoadDriver(kProductKey), 1);
-    char names[8192];
-    uint32_t length = sizeof(names);
-    ASSERT_EQ(DriverGetAdapterNames(names, &length), 0);
-    const auto listed = Names(names);
-    ASSERT_EQ(listed.size(), 8u);
-    EXPECT_EQ(listed.back(), "0007");
+    const auto listed = ListAdapters();
+    ASSERT_EQ(listed.result, 0);
+    ASSERT_EQ(listed.names.size(), 8u);
+    EXPECT_EQ(listed.names.back(), "0007");
 }
 
 TEST_F(Grab95, OpensAnAdapterAndDescribesIt) {

@@ -3,33 +3,20 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "capture/driver_interface.h"
+#include "capture_testing/grab_tests.h"
 #include "drivers/family.h"
 #include "drivers/testing.h"
 #include "drivers_testing/stand_in_machine.h"
 
 namespace {
 
+using capture_testing::Frame;
 using drivers_testing::kProductKey;
 
 constexpr char kServices[] = "SYSTEM\\CurrentControlSet\\Services\\";
-
-std::vector<uint8_t> Frame(size_t length, const drivers::StationAddress& source) {
-    std::vector<uint8_t> frame(length, 0x24);
-    std::memset(frame.data(), 0xFF, 6);
-    std::memcpy(frame.data() + 6, source.data(), 6);
-    return frame;
-}
-
-std::vector<std::string> Names(const char* buffer) {
-    std::vector<std::string> names;
-    for (const char* name = buffer; *name; name += std::strlen(name) + 1)
-        names.emplace_back(name);
-    return names;
-}
 
 void NdisService(const std::string& name, const char* group, const char* display,
                  const std::vector<std::string>& exports) {
@@ -44,10 +31,9 @@ class GrabNt : public ::testing::Test {
     ~GrabNt() override { UnloadDriver(); }
 
     std::vector<std::string> list() {
-        char names[8192];
-        uint32_t length = sizeof(names);
-        EXPECT_EQ(DriverGetAdapterNames(names, &length), 0);
-        return Names(names);
+        const capture_testing::AdapterList listed = capture_testing::ListAdapters();
+        EXPECT_EQ(listed.result, 0);
+        return listed.names;
     }
     std::string display(const std::string& name) {
         AdapterHandleBlock* block = DriverOpenAdapter(kProductKey, name.c_str());
@@ -149,22 +135,7 @@ TEST_F(GrabNt, FrameWrittenOnOneAdapterIsReadOnAnotherWithARebasedStamp) {
 
 TEST_F(GrabNt, ClosingWaitsForAReadInProgress) {
     ASSERT_EQ(LoadDriver(kProductKey), 1);
-    for (int round = 0; round < 20; ++round) {
-        AdapterHandleBlock* block = DriverOpenAdapter(kProductKey, "\\Device\\SimNet1");
-        ASSERT_NE(block, nullptr);
-        std::atomic<bool> started{false};
-        std::thread reader([&] {
-            DriverPacketRecord record;
-            uint32_t got = 0;
-            started = true;
-            while (DriverReadAdapter(block, &record, sizeof(record), &got) == 1)
-                drivers::testing::InjectFrame(0, Frame(60, {}));
-        });
-        while (!started)
-            std::this_thread::yield();
-        DriverCloseAdapter(block);
-        reader.join();
-    }
+    capture_testing::CloseWhileReading("\\Device\\SimNet1", 60);
 }
 
 }  // namespace
