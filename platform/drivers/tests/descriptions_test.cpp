@@ -53,7 +53,7 @@ TEST(AdapterDescriptions, Windows2000ProtocolServiceLinkageAndDriverFile) {
     EXPECT_EQ(win::RegQueryValueEx(parameters, "RcvBuf", nullptr, nullptr,
                                    reinterpret_cast<win::BYTE*>(&rcvBuf), &size),
               win::ERROR_SUCCESS);
-    EXPECT_EQ(rcvBuf, 1000u);
+    EXPECT_EQ(rcvBuf, 8192u);
     win::RegCloseKey(parameters);
 }
 

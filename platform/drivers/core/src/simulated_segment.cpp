@@ -1,7 +1,7 @@
 #include "drivers_core/simulated_segment.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
 
 #include "win/time.h"
 
@@ -10,7 +10,10 @@ namespace drivers {
 namespace {
 
 constexpr size_t kUnitBytes = 1024;
-constexpr size_t kStampBytes = 8;
+
+uint32_t Units(uint64_t bytes) {
+    return static_cast<uint32_t>((bytes + kUnitBytes - 1) / kUnitBytes);
+}
 
 }  // namespace
 
@@ -29,18 +32,18 @@ SimulatedAdapter::SimulatedAdapter(std::weak_ptr<SimulatedSegment> segment, Stat
 
 std::unique_ptr<AdapterPort> SimulatedAdapter::open(uint32_t rcvBufUnits) {
     auto port = std::make_unique<SimulatedPort>(shared_from_this(), rcvBufUnits);
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(deliveryLock_);
     ports_.push_back(port.get());
     return port;
 }
 
 void SimulatedAdapter::detach(SimulatedPort* port) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(deliveryLock_);
     std::erase(ports_, port);
 }
 
 void SimulatedAdapter::deliver(std::span<const uint8_t> frame, const FrameStamp& stamp) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(deliveryLock_);
     for (auto* port : ports_)
         port->enqueue(frame, stamp);
 }
@@ -56,49 +59,28 @@ bool SimulatedAdapter::transmitFrom(std::span<const uint8_t> frame) {
 }
 
 void SimulatedAdapter::setErrorCounters(const ErrorCounters& counters) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(errorsMutex_);
     errors_ = counters;
 }
 
 ErrorCounters SimulatedAdapter::errorCounters() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(errorsMutex_);
     return errors_;
 }
 
 SimulatedPort::SimulatedPort(std::shared_ptr<SimulatedAdapter> adapter, uint32_t rcvBufUnits)
-    : adapter_(std::move(adapter)), capacity_(size_t{std::max(rcvBufUnits, 1u)} * kUnitBytes) {}
+    : adapter_(std::move(adapter)), queue_(size_t{std::max(rcvBufUnits, 1u)} * kUnitBytes) {}
 
 SimulatedPort::~SimulatedPort() {
     adapter_->detach(this);
 }
 
-uint32_t SimulatedPort::unitsHeld() const {
-    return static_cast<uint32_t>((bytesHeld_ + kUnitBytes - 1) / kUnitBytes);
-}
-
 void SimulatedPort::enqueue(std::span<const uint8_t> frame, const FrameStamp& stamp) {
-    const size_t cost = frame.size() + kStampBytes;
-    std::lock_guard lock(mutex_);
-    if (cost > capacity_ - bytesHeld_) {
-        ++loss_;
-        return;
-    }
-    pending_.push_back({std::vector<uint8_t>(frame.begin(), frame.end()), stamp});
-    bytesHeld_ += cost;
-    peak_ = std::max(peak_, unitsHeld());
+    queue_.push(frame, stamp);
 }
 
 std::optional<ReceivedFrame> SimulatedPort::receive(uint8_t* buffer, size_t size) {
-    std::lock_guard lock(mutex_);
-    if (pending_.empty())
-        return std::nullopt;
-    Pending frame = std::move(pending_.front());
-    pending_.pop_front();
-    bytesHeld_ -= frame.bytes.size() + kStampBytes;
-    ReceivedFrame received{frame.bytes.size(), std::min(size, frame.bytes.size()), frame.stamp};
-    if (received.copied)
-        std::memcpy(buffer, frame.bytes.data(), received.copied);
-    return received;
+    return queue_.pop(buffer, size);
 }
 
 bool SimulatedPort::transmit(std::span<const uint8_t> frame) {
@@ -107,15 +89,18 @@ bool SimulatedPort::transmit(std::span<const uint8_t> frame) {
 
 PortCounters SimulatedPort::counters() const {
     const auto errors = adapter_->errorCounters();
-    std::lock_guard lock(mutex_);
-    return {
-        loss_, unitsHeld(), peak_, errors.crcErrors, errors.alignmentErrors, errors.overrunErrors};
+    FrameQueue::Use use;
+    {
+        std::lock_guard lock(adapter_->deliveryLock_);
+        use = queue_.use();
+    }
+    return {use.lost,         Units(use.heldBytes),   Units(use.peakBytes),
+            errors.crcErrors, errors.alignmentErrors, errors.overrunErrors};
 }
 
 void SimulatedPort::resetCounters() {
-    std::lock_guard lock(mutex_);
-    loss_ = 0;
-    peak_ = unitsHeld();
+    std::lock_guard lock(adapter_->deliveryLock_);
+    queue_.resetUse();
 }
 
 std::shared_ptr<SimulatedSegment> SimulatedSegment::Create(size_t adapterCount) {
@@ -131,9 +116,12 @@ std::shared_ptr<SimulatedSegment> SimulatedSegment::Create(size_t adapterCount) 
 
 void SimulatedSegment::carry(const SimulatedAdapter& from, std::span<const uint8_t> frame) {
     const FrameStamp stamp = StampNow();
-    std::vector<uint8_t> padded(frame.begin(), frame.end());
-    if (padded.size() < kMinEthernetFrame)
-        padded.resize(kMinEthernetFrame, 0);
+    std::array<uint8_t, kMinEthernetFrame> padding{};
+    std::span<const uint8_t> padded = frame;
+    if (frame.size() < kMinEthernetFrame) {
+        std::copy(frame.begin(), frame.end(), padding.begin());
+        padded = padding;
+    }
     for (const auto& adapter : adapters_) {
         if (adapter.get() == &from)
             adapter->deliver(frame, stamp);

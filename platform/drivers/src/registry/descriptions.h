@@ -12,7 +12,8 @@ namespace drivers {
 
 constexpr char kServicesKey[] = "SYSTEM\\CurrentControlSet\\Services";
 constexpr char kProtocolServiceKey[] = "SYSTEM\\CurrentControlSet\\Services\\snare2000";
-constexpr uint32_t kDefaultRcvBuf = 1000;
+// KB: some milliseconds of minimum-size frames at line rate, for a reader that waits for a core.
+constexpr uint32_t kDefaultRcvBuf = 8192;
 
 // The snare2000 service as its setup leaves it: the service key, its Parameters with a default
 // RcvBuf, and the driver file in the system's drivers folder. Existing entries are kept.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -9,6 +8,8 @@
 #include <vector>
 
 #include "drivers/adapter.h"
+#include "drivers_core/frame_queue.h"
+#include "drivers_core/spin_lock.h"
 
 // An in-process wire: a frame sent by one adapter reaches every open port on the segment. The
 // other adapters get it padded to the Ethernet minimum, as a network card sends it; the sender's
@@ -48,8 +49,10 @@ class SimulatedAdapter : public Adapter, public std::enable_shared_from_this<Sim
     std::weak_ptr<SimulatedSegment> segment_;
     StationAddress address_;
     std::string description_;
-    mutable std::mutex mutex_;
+    // Deliveries, the list of ports and their receive buffers' accounting, one thread at a time.
+    mutable SpinLock deliveryLock_;
     std::vector<SimulatedPort*> ports_;
+    mutable std::mutex errorsMutex_;
     ErrorCounters errors_;
 };
 
@@ -63,23 +66,14 @@ class SimulatedPort : public AdapterPort {
     PortCounters counters() const override;
     void resetCounters() override;
 
-    // A frame arrives; it is lost when the receive buffer cannot hold it.
+  private:
+    friend class SimulatedAdapter;
+    // A frame arrives, under the adapter's delivery lock; it is lost when the receive buffer
+    // cannot hold it.
     void enqueue(std::span<const uint8_t> frame, const FrameStamp& stamp);
 
-  private:
-    struct Pending {
-        std::vector<uint8_t> bytes;
-        FrameStamp stamp;
-    };
-    uint32_t unitsHeld() const;
-
     std::shared_ptr<SimulatedAdapter> adapter_;
-    size_t capacity_;
-    mutable std::mutex mutex_;
-    std::deque<Pending> pending_;
-    size_t bytesHeld_ = 0;
-    uint32_t loss_ = 0;
-    uint32_t peak_ = 0;
+    FrameQueue queue_;
 };
 
 class SimulatedSegment : public std::enable_shared_from_this<SimulatedSegment> {
