@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <filesystem>
@@ -248,11 +249,36 @@ TEST_F(CaptureTest, TheEventFilterSeesEveryMatchingFrameWhileIdle) {
     EXPECT_EQ(log[0].second.count, 10);
 }
 
-TEST_F(CaptureTest, HdCaptureWritesEveryKeptFrameAndMarksNone) {
+// The time stamps of the records of an HD capture file, oldest first.
+std::vector<uint32_t> HdStamps(const std::string& path) {
+    core::CaptureFileReader reader;
+    EXPECT_EQ(reader.Open(path), 1);
+    std::vector<uint32_t> stamps;
+    core::CaptureRecordView record;
+    while (reader.Next(record) == core::RecordStatus::Record)
+        stamps.push_back(record.time.timeLow);
+    return stamps;
+}
+
+class EngineHdCaptureTest : public CaptureTest {
+  protected:
+    EngineHdCaptureTest() {
+        engine->m_HdWriter.ArmHdCapture(path);
+        EXPECT_EQ(engine->m_HdWriter.CreateHdCaptureFile(64u << 20, 0), 1);
+    }
+    // The capture panel's stop: idle, then the file ends without the global lock held.
+    core::FileMessage Stop() {
+        SetState(core::CAPTURE_IDLE);
+        engine->m_HdWriter.SetHdCapture(false);
+        return engine->m_HdWriter.EndHdCaptureFile();
+    }
+    uint64_t Captured() const { return core::LoadCounter(engine->m_Stats.capturedFrames); }
+
     win_testing::TempDir dir;
     const std::string path = (dir.path() / "capture.tnw").string();
-    engine->m_HdWriter.ArmHdCapture(path);
-    ASSERT_EQ(engine->m_HdWriter.CreateHdCaptureFile(1u << 20, 0), 1);
+};
+
+TEST_F(EngineHdCaptureTest, HdCaptureWritesEveryKeptFrameAndMarksNone) {
     engine->m_nPreTriggerCount = 2;
     ArmStart([](EventInfo& e) {
         e.countItems[0].enabled = 1;
@@ -265,21 +291,68 @@ TEST_F(CaptureTest, HdCaptureWritesEveryKeptFrameAndMarksNone) {
     EXPECT_EQ(engine->m_nCaptureState.load(),
               core::CAPTURE_RUNNING);  // the stop filter is not tested
     EXPECT_TRUE(Buffer().empty());
+    EXPECT_EQ(Stop(), core::FileMessage{});
+    EXPECT_EQ(engine->m_Stats.capturedFrames, 5u);
+    EXPECT_EQ(HdStamps(path), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(EngineHdCaptureTest, AQuietCaptureIsOnDiskAndCountedWhenThePassEnds) {
+    SetState(core::CAPTURE_RUNNING);
+    InjectNumbered(1, 3);
+    EXPECT_EQ(engine->CaptureStep(), 3);
+    // Three small records are far from filling the writer's buffer.
+    EXPECT_EQ(Captured(), 3u);
+    EXPECT_EQ(core::LoadCounter(engine->m_Stats.capturedBytes), 3u * 64);
+    EXPECT_EQ(std::filesystem::file_size(path),
+              CAPTURE_MAGIC_SIZE + 3 * (CAPTURE_RECORD_HEADER_SIZE + 64));
+    EXPECT_EQ(Stop(), core::FileMessage{});
+    EXPECT_EQ(Captured(), 3u);
+}
+
+TEST_F(EngineHdCaptureTest, TheWriterCountsUnderTheGlobalLock) {
+    Bytes record(DRIVER_RECORD_HEADER_SIZE, 0);
+    record[4] = 1;
+    const Bytes frame = NumberedFrame(1);
+    record.insert(record.end(), frame.begin(), frame.end());
+    engine->m_HdWriter.WriteHdRecord(record.data(), static_cast<uint32_t>(record.size()));
+    EXPECT_EQ(Captured(), 0u);  // still in the buffer
+    std::thread flush;
     {
         std::lock_guard lock(engine->m_csCapture);
-        engine->m_nCaptureState = core::CAPTURE_IDLE;
+        flush = std::thread([&] { engine->m_HdWriter.FlushHdRecords(); });
+        std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(Captured(), 0u);
     }
-    engine->m_HdWriter.SetHdCapture(false);
-    EXPECT_EQ(engine->m_HdWriter.EndHdCaptureFile(), core::FileMessage{});
-    EXPECT_EQ(engine->m_Stats.capturedFrames, 5u);
+    flush.join();
+    EXPECT_EQ(Captured(), 1u);
+    EXPECT_EQ(Stop(), core::FileMessage{});
+}
 
-    core::CaptureFileReader reader;
-    ASSERT_EQ(reader.Open(path), 1);
-    std::vector<uint32_t> stamps;
-    core::CaptureRecordView record;
-    while (reader.Next(record) == core::RecordStatus::Record)
-        stamps.push_back(record.time.timeLow);
-    EXPECT_EQ(stamps, (std::vector<uint32_t>{1, 2, 3, 4, 5}));
+TEST_F(EngineHdCaptureTest, EndingWhileTheThreadCapturesCountsWhatTheFileHolds) {
+    SetState(core::CAPTURE_RUNNING);
+    engine->StartCaptureThread();
+    std::atomic<bool> feeding{true};
+    std::thread feeder([&] {
+        for (uint32_t n = 1; feeding.load(); ++n) {
+            Inject(NumberedFrame(n), n);
+            if (n % 256 == 0)
+                std::this_thread::sleep_for(1ms);
+        }
+    });
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (Captured() < 2000 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    // The capture thread flushes and counts while the file ends.
+    EXPECT_EQ(Stop(), core::FileMessage{});
+    feeding = false;
+    feeder.join();
+    engine->StopCaptureThread();
+
+    const std::vector<uint32_t> stamps = HdStamps(path);
+    EXPECT_GE(stamps.size(), 2000u);
+    EXPECT_EQ(Captured(), stamps.size());
+    EXPECT_TRUE(std::is_sorted(stamps.begin(), stamps.end()));
+    EXPECT_TRUE(Buffer().empty());
 }
 
 // Seconds since 1970 of a local date and time.

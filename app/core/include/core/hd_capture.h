@@ -48,7 +48,7 @@ class HdCaptureWriter {
     // One kept packet: a DriverPacketRecord of `recordLength` bytes (8 + frame length).
     void WriteHdRecord(const void* record, uint32_t recordLength);
     // Writes what is buffered, so that a quiet capture is counted and on disk soon; the capture
-    // pass calls it when it ends.
+    // pass calls it when it ends. Costs one flag test while no file is open.
     void FlushHdRecords();
     // Turns the path into the name of the next slice that does not exist yet. 1/0.
     int MakeSliceFileName();

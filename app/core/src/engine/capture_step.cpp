@@ -107,8 +107,8 @@ int CaptureEngine::CaptureStep() {
         if (!HandleFrame(lease, got))
             break;
     }
-    if (m_HdWriter.IsHdCapture())
-        m_HdWriter.FlushHdRecords();
+    // What this pass wrote reaches the disk and the counters now, not when the buffer fills.
+    m_HdWriter.FlushHdRecords();
     return frames;
 }
 

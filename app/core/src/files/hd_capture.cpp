@@ -317,6 +317,8 @@ void HdCaptureWriter::Fail(FileMessage message, Outcome& outcome) {
 }
 
 void HdCaptureWriter::FlushHdRecords() {
+    if (!IsHdFileOpen())
+        return;
     Outcome outcome;
     bool claimed = false;
     {
