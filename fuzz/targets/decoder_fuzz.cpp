@@ -1,5 +1,6 @@
 // AnalyzeOutput and HexOutput on any frame of up to 1514 bytes, in each character code.
-// Input: one byte whose value modulo 6 is the character code, the two words of the packet time
+// Input: one byte whose low 7 bits modulo 6 are the character code and whose bit 7 sets the
+// ANSI code page to UTF-8 instead of the default 932, the two words of the packet time
 // (little-endian timeHigh, timeLow), then the frame.
 //
 // Besides the sanitizers' findings it checks the decoder's own bounds: a text of at most 128
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -21,9 +23,9 @@ namespace {
 
 constexpr size_t kMaxFrame = 1514;
 constexpr size_t kHeaderBytes = 9;
-// The decoder stops every call at 2048 lines. Frames of the tests already reach 900 (a DNS
-// message of many short records), and a frame of one-byte DHCP options would pass 1024, so no
-// tighter bound holds for every well-formed frame.
+// The decoder stops every call at 2048 lines, and no tighter bound holds: frames of the tests
+// reach 900 lines (a DNS message of many short records), and a TFTP request with many option
+// pairs reaches 2048, since each of its texts wraps over the rest of the message.
 constexpr int kMaxLinesPerFrame = 2048;
 // A millisecond a frame without sanitizers; these builds run several times slower. A slow run
 // is timed twice more before it counts, so that a busy machine gives no finding.
@@ -45,6 +47,19 @@ void LoadLongAliases() {
     store.ports.add({"1025", "ClientPortAliasOf24Char!"});
     store.protocols.add({"ProtocolNameOf24Letters!", "0800", "06", "06"});
     store.protocols.add({"SapPairNameOf24Letters!!", "8137", "E0", "E0"});
+}
+
+// The platform reads the code page from the environment at every call.
+void UseCodePage(bool utf8) {
+    static bool current = false;
+    if (utf8 == current)
+        return;
+    current = utf8;
+    if (utf8) {
+        ::setenv("TARNWICK_ACP", "65001", 1);
+    } else {
+        ::unsetenv("TARNWICK_ACP");
+    }
 }
 
 std::string Describe(const DspLine& line, size_t frameLength) {
@@ -86,7 +101,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const tw::FrameView input(data, size);
-    const int charCode = input.u8(0).value_or(0) % 6;
+    const uint8_t choice = input.u8(0).value_or(0);
+    const int charCode = (choice & 0x7F) % 6;
+    UseCodePage((choice & 0x80) != 0);
     const uint32_t timeHigh = input.le32(1).value_or(0);
     const uint32_t timeLow = input.le32(5).value_or(0);
     const tw::FrameView rest = input.from(kHeaderBytes);
