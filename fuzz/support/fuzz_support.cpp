@@ -22,7 +22,7 @@ void Fail(const char* what, std::string_view detail) {
 }
 
 ExactBytes::ExactBytes(const uint8_t* data, size_t size)
-    : bytes_(new uint8_t[size ? size : 1]), size_(size) {
+    : bytes_(new uint8_t[size]), size_(size) {
     if (size)
         std::memcpy(bytes_.get(), data, size);
 }

@@ -25,7 +25,8 @@ namespace fuzz {
             ::fuzz::Fail("check failed: " #condition, (detail)); \
     } while (0)
 
-// Bytes in a heap block of exactly their size; an empty one still has a valid pointer.
+// Bytes in a heap block of exactly their size (none for an empty input, so that even byte 0 is
+// past the end).
 class ExactBytes {
   public:
     ExactBytes(const uint8_t* data, size_t size);
