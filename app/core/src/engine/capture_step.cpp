@@ -9,7 +9,7 @@
 #include "framebytes/reader.h"
 #include "netutil/filter_match.h"
 #include "protodec/classifier.h"
-#include "win/clock.h"
+#include "time_value.h"
 
 namespace core {
 namespace {
@@ -76,12 +76,6 @@ bool FillPreTrigger(PreTriggerEntry& entry, const uint8_t* record, uint32_t reco
     return true;
 }
 
-uint32_t Seconds(std::chrono::system_clock::time_point time) {
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
-    return seconds < 0 ? 0 : static_cast<uint32_t>(seconds);
-}
-
 }  // namespace
 
 int CaptureEngine::CaptureStep() {
@@ -143,7 +137,7 @@ bool CaptureEngine::HandleFrame(const AdapterLease& lease, uint32_t recordLength
     frameInfo_ = PacketCheckInfo{};
     CheckPacket(frame, static_cast<int>(length), &frameInfo_);
     if (framesSinceClock_++ % kFramesPerClockRead == 0)
-        passNow_ = Seconds(win::GetClock().now());
+        passNow_ = NowTimeValue();
     const int64_t now = passNow_;
     uint8_t dstMac[6], srcMac[6];
     const bool addressed =

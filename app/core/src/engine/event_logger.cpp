@@ -2,18 +2,12 @@
 #include <new>
 
 #include "core/engine/capture_engine.h"
-#include "win/clock.h"
+#include "win/time.h"
 
 namespace core {
 namespace {
 
 constexpr auto kTick = std::chrono::milliseconds(1000);
-
-int64_t NowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               win::GetClock().now().time_since_epoch())
-        .count();
-}
 
 }  // namespace
 
@@ -38,7 +32,7 @@ void CaptureEngine::HandleLoggerMessage(const LoggerMessage& message) {
 }
 
 void CaptureEngine::LoggerTick() {
-    const int64_t now = NowSeconds();
+    const int64_t now = win::CurrentTime();
     bool dateFired = false;
     uint32_t limit = 0;
     {

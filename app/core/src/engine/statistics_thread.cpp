@@ -6,17 +6,12 @@
 #include "core/engine/counters.h"
 #include "win/clock.h"
 #include "win/path.h"
+#include "win/time.h"
 
 namespace core {
 namespace {
 
 constexpr win::DWORD kStepMs = 1000;
-
-int64_t NowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               win::GetClock().now().time_since_epoch())
-        .count();
-}
 
 bool SameDay(const TimeFields& a, const TimeFields& b) {
     return a.year == b.year && a.month == b.month && a.day == b.day;
@@ -41,7 +36,7 @@ void CaptureEngine::BeginRates() {
     std::lock_guard lock(m_csCapture);
     rateSnapshot_ = TakeRateSnapshot(m_Stats);
     previousStep_ = win::GetClock().sinceBoot();
-    TimeCnv(static_cast<time_t>(NowSeconds()), &historyDay_);
+    TimeCnv(static_cast<time_t>(win::CurrentTime()), &historyDay_);
 }
 
 void CaptureEngine::UpdateRates() {
@@ -53,7 +48,7 @@ void CaptureEngine::UpdateRates() {
     const std::chrono::milliseconds step = win::GetClock().sinceBoot();
     const int64_t elapsed = (step - previousStep_).count();
     TimeFields now{};
-    TimeCnv(static_cast<time_t>(NowSeconds()), &now);
+    TimeCnv(static_cast<time_t>(win::CurrentTime()), &now);
     if (historyDay_.year != 0 && !SameDay(historyDay_, now))
         SaveDayLog(historyDay_);
 

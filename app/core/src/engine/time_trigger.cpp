@@ -1,23 +1,14 @@
 #include <mutex>
 
 #include "core/engine/capture_engine.h"
-#include "win/clock.h"
+#include "win/time.h"
 
 namespace core {
-namespace {
-
-int64_t NowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               win::GetClock().now().time_since_epoch())
-        .count();
-}
-
-}  // namespace
 
 void CaptureEngine::TimeTriggerThread(std::unique_ptr<TimeTriggerBlock> parameters) {
     const TimeTriggerBlock block = *parameters;
     parameters.reset();
-    while (NowSeconds() < static_cast<int64_t>(block.date.time)) {
+    while (win::CurrentTime() < static_cast<int64_t>(block.date.time)) {
         // Set, or gone with the panel: end without posting.
         if (win::WaitForSingleObject(block.stopEvent, 1) != win::WAIT_TIMEOUT)
             return;

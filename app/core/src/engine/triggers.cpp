@@ -3,20 +3,13 @@
 #include "core/engine/capture_engine.h"
 #include "core/engine/conditions.h"
 #include "netutil/filter_match.h"
-#include "win/clock.h"
+#include "time_value.h"
 
 namespace core {
 namespace {
 
 constexpr int32_t kIntervalCodes[EVENT_INTERVAL_ITEMS] = {EVENT_CODE_RECEIVE_INTERVAL,
                                                           EVENT_CODE_CAPTURE_INTERVAL};
-
-uint32_t NowSeconds() {
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(win::GetClock().now().time_since_epoch())
-            .count();
-    return seconds < 0 ? 0 : static_cast<uint32_t>(seconds);
-}
 
 bool Matches(const DecodedFilter& filter, const uint8_t* frame, uint32_t length,
              const PacketCheckInfo& info) {
@@ -49,7 +42,7 @@ void CaptureEngine::FireStopTrigger() {
 }
 
 void CaptureEngine::PostEvent(int32_t kind, int32_t code) {
-    loggerQueue_.PostEvent(kind, code, static_cast<int64_t>(NowSeconds()));
+    loggerQueue_.PostEvent(kind, code, static_cast<int64_t>(NowTimeValue()));
 }
 
 void CaptureEngine::CheckRateItem(int item, uint32_t measured) {
@@ -199,7 +192,7 @@ void CaptureEngine::StampIntervalItems(int which, uint32_t now) {
 
 void CaptureEngine::CheckIntervalItems() {
     std::lock_guard lock(m_csCapture);
-    const uint32_t now = NowSeconds();
+    const uint32_t now = NowTimeValue();
     for (int which = 0; which < EVENT_INTERVAL_ITEMS; ++which) {
         IntervalEventItem& config = events_[EVENT_CONFIG].timeItems.intervalItems[which];
         if (IntervalItemFires(config, now)) {
