@@ -67,50 +67,21 @@ void CaptureEngine::CheckRateItem(int item, uint32_t measured) {
     }
 }
 
-void CaptureEngine::CheckCountItemLocked(int item, std::optional<uint64_t> measured) {
-    if (item < 0 || item >= EVENT_COUNT_ITEMS)
-        return;
-    CountEventItem& start = events_[START_TRIGGER].countItems[item];
+// Cumulative and error items fire by the same rule: a start-trigger item while the engine waits
+// for its trigger, an event-configuration item in every state, each once.
+void CaptureEngine::CheckStartAndConfigCount(CountEventItem& start, CountEventItem& config,
+                                             std::optional<uint64_t> measured) {
     if (m_nCaptureState.load() == CAPTURE_WAIT_TRIGGER && CountItemFires(start, measured)) {
         start.enabled = 0;
         FireStartTrigger();
     }
-    CountEventItem& config = events_[EVENT_CONFIG].countItems[item];
     if (CountItemFires(config, measured)) {
         PostEvent(config.kind, config.code);
         config.enabled = 0;
     }
 }
 
-void CaptureEngine::CheckErrorItemLocked(int item, std::optional<uint64_t> measured) {
-    if (item < 0 || item >= EVENT_ERROR_ITEMS)
-        return;
-    CountEventItem& start = events_[START_TRIGGER].errorItems[item];
-    if (m_nCaptureState.load() == CAPTURE_WAIT_TRIGGER && CountItemFires(start, measured)) {
-        start.enabled = 0;
-        FireStartTrigger();
-    }
-    CountEventItem& config = events_[EVENT_CONFIG].errorItems[item];
-    if (CountItemFires(config, measured)) {
-        PostEvent(config.kind, config.code);
-        config.enabled = 0;
-    }
-}
-
-void CaptureEngine::CheckStopCountItemLocked(int item, std::optional<uint64_t> measured) {
-    if (item < 0 || item >= EVENT_COUNT_ITEMS)
-        return;
-    CountEventItem& stop = events_[STOP_TRIGGER].countItems[item];
-    if (m_nCaptureState.load() == CAPTURE_RUNNING && CountItemFires(stop, measured)) {
-        stop.enabled = 0;
-        FireStopTrigger();
-    }
-}
-
-void CaptureEngine::CheckStopErrorItemLocked(int item, std::optional<uint64_t> measured) {
-    if (item < 0 || item >= EVENT_ERROR_ITEMS)
-        return;
-    CountEventItem& stop = events_[STOP_TRIGGER].errorItems[item];
+void CaptureEngine::CheckStopCount(CountEventItem& stop, std::optional<uint64_t> measured) {
     if (m_nCaptureState.load() == CAPTURE_RUNNING && CountItemFires(stop, measured)) {
         stop.enabled = 0;
         FireStopTrigger();
@@ -118,23 +89,33 @@ void CaptureEngine::CheckStopErrorItemLocked(int item, std::optional<uint64_t> m
 }
 
 void CaptureEngine::CheckCountItem(int item, std::optional<uint64_t> measured) {
+    if (item < 0 || item >= EVENT_COUNT_ITEMS)
+        return;
     std::lock_guard lock(m_csCapture);
-    CheckCountItemLocked(item, measured);
+    CheckStartAndConfigCount(events_[START_TRIGGER].countItems[item],
+                             events_[EVENT_CONFIG].countItems[item], measured);
 }
 
 void CaptureEngine::CheckErrorItem(int item, std::optional<uint64_t> measured) {
+    if (item < 0 || item >= EVENT_ERROR_ITEMS)
+        return;
     std::lock_guard lock(m_csCapture);
-    CheckErrorItemLocked(item, measured);
+    CheckStartAndConfigCount(events_[START_TRIGGER].errorItems[item],
+                             events_[EVENT_CONFIG].errorItems[item], measured);
 }
 
 void CaptureEngine::CheckStopCountItem(int item, std::optional<uint64_t> measured) {
+    if (item < 0 || item >= EVENT_COUNT_ITEMS)
+        return;
     std::lock_guard lock(m_csCapture);
-    CheckStopCountItemLocked(item, measured);
+    CheckStopCount(events_[STOP_TRIGGER].countItems[item], measured);
 }
 
 void CaptureEngine::CheckStopErrorItem(int item, std::optional<uint64_t> measured) {
+    if (item < 0 || item >= EVENT_ERROR_ITEMS)
+        return;
     std::lock_guard lock(m_csCapture);
-    CheckStopErrorItemLocked(item, measured);
+    CheckStopCount(events_[STOP_TRIGGER].errorItems[item], measured);
 }
 
 // The start trigger's and the event configuration's items, for the frame at hand.
@@ -142,18 +123,20 @@ void CaptureEngine::CheckFrameCounts() {
     if (!countsArmed_[START_TRIGGER] && !countsArmed_[EVENT_CONFIG])
         return;
     for (int i = 0; i < EVENT_COUNT_ITEMS; ++i)
-        CheckCountItemLocked(i, CountItemValue(m_Stats, i));
+        CheckStartAndConfigCount(events_[START_TRIGGER].countItems[i],
+                                 events_[EVENT_CONFIG].countItems[i], CountItemValue(m_Stats, i));
     for (int i = 0; i < EVENT_ERROR_ITEMS; ++i)
-        CheckErrorItemLocked(i, ErrorItemValue(m_Stats, i));
+        CheckStartAndConfigCount(events_[START_TRIGGER].errorItems[i],
+                                 events_[EVENT_CONFIG].errorItems[i], ErrorItemValue(m_Stats, i));
 }
 
 void CaptureEngine::CheckFrameStopCounts() {
     if (!countsArmed_[STOP_TRIGGER])
         return;
     for (int i = 0; i < EVENT_COUNT_ITEMS; ++i)
-        CheckStopCountItemLocked(i, CountItemValue(m_Stats, i));
+        CheckStopCount(events_[STOP_TRIGGER].countItems[i], CountItemValue(m_Stats, i));
     for (int i = 0; i < EVENT_ERROR_ITEMS; ++i)
-        CheckStopErrorItemLocked(i, ErrorItemValue(m_Stats, i));
+        CheckStopCount(events_[STOP_TRIGGER].errorItems[i], ErrorItemValue(m_Stats, i));
 }
 
 void CaptureEngine::CheckStartFilter(const uint8_t* frame, uint32_t length,

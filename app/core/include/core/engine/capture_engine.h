@@ -222,10 +222,9 @@ class CaptureEngine {
     void CaptureThread();
 
     // Conditions, with the lock held.
-    void CheckCountItemLocked(int item, std::optional<uint64_t> measured);
-    void CheckErrorItemLocked(int item, std::optional<uint64_t> measured);
-    void CheckStopCountItemLocked(int item, std::optional<uint64_t> measured);
-    void CheckStopErrorItemLocked(int item, std::optional<uint64_t> measured);
+    void CheckStartAndConfigCount(CountEventItem& start, CountEventItem& config,
+                                  std::optional<uint64_t> measured);
+    void CheckStopCount(CountEventItem& stop, std::optional<uint64_t> measured);
     void CheckFrameCounts();
     void CheckFrameStopCounts();
     void FireStartTrigger();
