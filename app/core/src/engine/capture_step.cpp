@@ -218,20 +218,17 @@ PacketCheckInfo* CaptureEngine::RouteFrame(const uint8_t* record, uint32_t recor
         m_bStartTriggered = 0;
         mark = true;
     }
-    if (state != previousState_) {
-        StoreCounter<uint64_t>(m_Rates.receivedPacketsSinceStart, 0);
-        StoreCounter<uint64_t>(m_Rates.receivedBytesSinceStart, 0);
-        StoreCounter<uint64_t>(m_Rates.capturedPacketsSinceStart, 0);
-        StoreCounter<uint64_t>(m_Rates.capturedBytesSinceStart, 0);
-    }
+    if (state != previousState_)
+        ZeroSinceStartCounts();
     BumpCounter(m_Rates.receivedPacketsSinceStart);
     AddCounter<uint64_t>(m_Rates.receivedBytesSinceStart, length);
 
     PacketCheckInfo* kept = nullptr;
-    const bool passes =
-        !captureFilter_.active ||
-        CheckFilter(&captureFilter_.decoded, frame, static_cast<int>(length), &frameInfo_) == 1;
-    if (m_Settings.PacketNum != 0 && passes) {
+    const bool keep =
+        m_Settings.PacketNum != 0 &&
+        (!captureFilter_.active ||
+         CheckFilter(&captureFilter_.decoded, frame, static_cast<int>(length), &frameInfo_) == 1);
+    if (keep) {
         bool captured = false;
         if (m_HdWriter.IsHdCapture()) {
             m_HdWriter.WriteHdRecord(record, recordLength);
