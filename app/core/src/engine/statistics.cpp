@@ -90,13 +90,12 @@ uint64_t Increase(uint64_t previous, uint64_t now) {
     return now > previous ? now - previous : 0;
 }
 
-uint32_t PerSecond(uint64_t increase, uint64_t elapsedMs) {
-    const uint64_t rate = increase * 1000 / elapsedMs;
-    return static_cast<uint32_t>(std::min<uint64_t>(rate, UINT32_MAX));
-}
-
 uint32_t Saturate(uint64_t value) {
     return static_cast<uint32_t>(std::min<uint64_t>(value, UINT32_MAX));
+}
+
+uint32_t PerSecond(uint64_t increase, uint64_t elapsedMs) {
+    return Saturate(increase * 1000 / elapsedMs);
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ void CaptureEngine::UpdateRates() {
     const int64_t elapsed = (step - previousStep_).count();
     TimeFields now{};
     TimeCnv(static_cast<time_t>(win::CurrentTime()), &now);
-    if (historyDay_.year != 0 && !SameDay(historyDay_, now))
+    const bool newDay = historyDay_.year != 0 && !SameDay(historyDay_, now);
+    if (newDay)
         SaveDayLog(historyDay_);
 
     RateStep rates;
@@ -60,7 +61,7 @@ void CaptureEngine::UpdateRates() {
         rates =
             MeasureRates(rateSnapshot_, current, elapsed > 0 ? static_cast<uint64_t>(elapsed) : 0);
         rateSnapshot_ = current;
-        if (historyDay_.year != 0 && !SameDay(historyDay_, now))
+        if (newDay)
             m_TodayHistory.ClearDay();
         m_TodayHistory.AddPackets(now, rates.receivedPacketsPerSec);
         m_TodayHistory.AddBytes(now, rates.receivedBytesPerSec);
