@@ -10,6 +10,7 @@
 #include "netutil/filter_match.h"
 #include "protodec/classifier.h"
 #include "time_value.h"
+#include "worker_thread.h"
 
 namespace core {
 namespace {
@@ -337,27 +338,19 @@ void CaptureEngine::CaptureThread() {
         }
         // A full pass leaves more pending: look at the stop event without sleeping.
         const bool full = CaptureStep() >= CAPTURE_FRAMES_PER_PASS;
-        if (win::WaitForSingleObject(m_evStopCapture.get(), full ? 0 : 1) != win::WAIT_TIMEOUT) {
-            win::Sleep(100);
+        if (WorkerStopped(m_evStopCapture.get(), full ? 0 : 1))
             break;
-        }
     }
     captureRunning_ = false;
 }
 
 void CaptureEngine::StartCaptureThread() {
-    if (captureThread_.joinable())
-        return;
-    win::ResetEvent(m_evStopCapture.get());
-    captureRunning_ = true;
-    captureThread_ = std::thread([this] { CaptureThread(); });
+    StartWorker(captureThread_, m_evStopCapture.get(), captureRunning_,
+                [this] { CaptureThread(); });
 }
 
 void CaptureEngine::StopCaptureThread() {
-    if (!captureThread_.joinable())
-        return;
-    win::SetEvent(m_evStopCapture.get());
-    captureThread_.join();
+    StopWorker(captureThread_, m_evStopCapture.get());
 }
 
 }  // namespace core

@@ -7,6 +7,7 @@
 #include "win/clock.h"
 #include "win/path.h"
 #include "win/time.h"
+#include "worker_thread.h"
 
 namespace core {
 namespace {
@@ -106,28 +107,20 @@ void CaptureEngine::StatisticsThread() {
                 break;
         }
         UpdateRates();
-        if (win::WaitForSingleObject(m_evStopStatistics.get(), kStepMs) != win::WAIT_TIMEOUT) {
-            win::Sleep(100);
+        if (WorkerStopped(m_evStopStatistics.get(), kStepMs))
             break;
-        }
     }
     SaveDayLog(historyDay_);
     statisticsRunning_ = false;
 }
 
 void CaptureEngine::StartStatisticsThread() {
-    if (statisticsThread_.joinable())
-        return;
-    win::ResetEvent(m_evStopStatistics.get());
-    statisticsRunning_ = true;
-    statisticsThread_ = std::thread([this] { StatisticsThread(); });
+    StartWorker(statisticsThread_, m_evStopStatistics.get(), statisticsRunning_,
+                [this] { StatisticsThread(); });
 }
 
 void CaptureEngine::StopStatisticsThread() {
-    if (!statisticsThread_.joinable())
-        return;
-    win::SetEvent(m_evStopStatistics.get());
-    statisticsThread_.join();
+    StopWorker(statisticsThread_, m_evStopStatistics.get());
 }
 
 }  // namespace core
