@@ -16,7 +16,8 @@ std::vector<uint8_t> Numbered(uint32_t number, size_t length) {
     std::vector<uint8_t> frame(length);
     for (size_t i = 0; i < length; ++i)
         frame[i] = static_cast<uint8_t>(number * 7 + i);
-    std::memcpy(frame.data(), &number, std::min<size_t>(4, length));
+    if (length)
+        std::memcpy(frame.data(), &number, std::min<size_t>(4, length));
     return frame;
 }
 
