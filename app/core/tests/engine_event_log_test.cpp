@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -146,6 +147,27 @@ TEST(EventLoggerThreadTest, TheThreadLogsOnItsOwnTickAndEmptiesTheLogWhenItEnds)
     engine->StopEventLogger();
     EXPECT_EQ(engine->m_EventLog.size(), 0u);
     EXPECT_FALSE(engine->IsEventLoggerRunning());
+}
+
+TEST(EventLoggerThreadTest, AStreamOfEventsDoesNotHoldTheLogBack) {
+    RecordingPoster poster;
+    auto engine = std::make_unique<core::CaptureEngine>(&poster);
+    engine->m_Settings.EventNum = 9999;
+    ASSERT_EQ(engine->StartEventLogger(), 1);
+    // Many codes keep the logger busy merging, so that its queue seldom or never runs empty.
+    std::atomic<bool> stop{false};
+    std::thread producer([&] {
+        for (int32_t code = 0; !stop.load(); code = (code + 1) % 5000)
+            engine->PostEvent(EVENT_KIND_FILTER, code);
+    });
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (engine->m_EventLog.size() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    const size_t logged = engine->m_EventLog.size();
+    stop = true;
+    producer.join();
+    engine->StopEventLogger();
+    EXPECT_GT(logged, 0u);
 }
 
 }  // namespace

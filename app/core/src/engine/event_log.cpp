@@ -64,7 +64,7 @@ void EventQueue::PostEvent(int32_t kind, int32_t code, int64_t now) {
     std::lock_guard guard(mutex_);
     if (!open_)
         return;
-    // Merge only within the current second: never across a queued tick.
+    // Never merge into anything queued before the quit.
     for (auto queued = messages_.rbegin(); queued != messages_.rend(); ++queued) {
         if (queued->type != LoggerMessage::Event)
             break;

@@ -12,10 +12,6 @@ constexpr auto kTick = std::chrono::milliseconds(1000);
 }  // namespace
 
 void CaptureEngine::HandleLoggerMessage(const LoggerMessage& message) {
-    if (message.type == LoggerMessage::Tick) {
-        LoggerTick();
-        return;
-    }
     for (EventLogRecord& pending : pendingEvents_) {
         if (pending.code == message.code) {
             pending.count = pending.count > INT32_MAX - message.count
@@ -77,16 +73,18 @@ void CaptureEngine::EventLoggerThread() {
     auto nextTick = std::chrono::steady_clock::now() + kTick;
     for (;;) {
         std::optional<LoggerMessage> message = loggerQueue_.Take(nextTick);
-        if (!message) {
-            LoggerTick();
-            nextTick += kTick;
-            if (const auto now = std::chrono::steady_clock::now(); nextTick < now)
-                nextTick = now + kTick;
-            continue;
-        }
-        if (message->type == LoggerMessage::Quit)
+        if (message && message->type == LoggerMessage::Quit)
             break;
-        HandleLoggerMessage(*message);
+        if (message)
+            HandleLoggerMessage(*message);
+        // The second is due whether or not the queue ever ran empty: a steady stream of events
+        // must not hold the log back.
+        if (std::chrono::steady_clock::now() < nextTick)
+            continue;
+        LoggerTick();
+        nextTick += kTick;
+        if (const auto now = std::chrono::steady_clock::now(); nextTick < now)
+            nextTick = now + kTick;
     }
     loggerQueue_.Close();
     pendingEvents_.clear();

@@ -49,9 +49,10 @@ class EventLog {
 };
 
 // The event logger's message queue. Events of one code that are still queued are merged into
-// one message with their count, so a flood of events cannot grow the queue.
+// one message with their count, so a flood of events cannot grow the queue. The logger's
+// one-second step is its own timeout, not a message.
 struct LoggerMessage {
-    enum Type { Event, Tick, Quit } type = Event;
+    enum Type { Event, Quit } type = Event;
     int32_t kind = 0;
     int32_t code = 0;
     int32_t count = 0;
