@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <vector>
 
+#include "files/posix_file.h"
 #include "framebytes/reader.h"
 #include "win/path.h"
 
@@ -80,25 +80,14 @@ void Encode(const uint32_t* values, uint8_t* out) {
 // is no such file, 0 when it exists but cannot be read.
 int ReadDayLog(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const files::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid())
         return errno == ENOENT ? 1 : 0;
     bytes.resize(DAY_LOG_SIZE);
-    size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return 0;
-        }
-        if (n == 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    bytes.resize(got);
+    const ssize_t got = files::ReadUpTo(fd.get(), bytes.data(), bytes.size(), 0);
+    if (got < 0)
+        return 0;
+    bytes.resize(static_cast<size_t>(got));
     return 1;
 }
 

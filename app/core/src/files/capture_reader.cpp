@@ -10,6 +10,7 @@
 
 #include "framebytes/reader.h"
 #include "posix_file.h"
+#include "win/path.h"
 
 namespace core {
 namespace {
@@ -38,7 +39,7 @@ int CaptureFileReader::Open(const std::string& path) {
 
 FileMessage CaptureFileReader::OpenQuiet(const std::string& path) {
     Close();
-    files::UniqueFd fd(::open(files::NativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
+    files::UniqueFd fd(::open(win::NativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid())
         return ErrorMessage(204);
     struct stat st {};

@@ -12,6 +12,7 @@
 
 #include "core/capture_file.h"
 #include "posix_file.h"
+#include "win/path.h"
 
 namespace core {
 namespace {
@@ -22,9 +23,9 @@ constexpr size_t kWriteBufferSize = 256 * 1024;
 constexpr uint32_t kMaxSavedFrame = 0xFFFF;
 
 std::string ResolvedPath(const std::string& path, const std::string& installDir) {
-    std::filesystem::path target(files::NativePath(path));
+    std::filesystem::path target = win::NativePath(path);
     if (target.is_relative() && !installDir.empty())
-        target = std::filesystem::path(files::NativePath(installDir)) / target;
+        target = win::NativePath(installDir) / target;
     return target.string();
 }
 

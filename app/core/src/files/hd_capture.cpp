@@ -12,6 +12,7 @@
 
 #include "framebytes/reader.h"
 #include "posix_file.h"
+#include "win/path.h"
 
 namespace core {
 namespace {
@@ -27,7 +28,7 @@ bool IsSeparator(char c) {
 
 bool PathExists(const std::string& path) {
     struct stat st {};
-    return ::lstat(files::NativePath(path).c_str(), &st) == 0 || errno != ENOENT;
+    return ::lstat(win::NativePath(path).c_str(), &st) == 0 || errno != ENOENT;
 }
 
 }  // namespace
@@ -101,8 +102,8 @@ int HdCaptureWriter::CreateHdCaptureFile(uint32_t hdSliceNum, uint32_t hdCyclic)
 
         // The user chose this file and confirmed replacing it; old bytes behind a capture that
         // breaks off would read as records, so it starts empty.
-        int fd = ::open(files::NativePath(m_szHdPath).c_str(),
-                        O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        int fd = ::open(win::NativePath(m_szHdPath).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC,
+                        0666);
         struct stat st {};
         if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
             // A device or pipe is no capture file, and Cancel would delete its name.
@@ -210,8 +211,8 @@ bool HdCaptureWriter::OpenNextSlice(Outcome& outcome) {
         if (!MakeSliceFileNameLocked())
             break;
         // Exclusive creation: a file that appeared since the name was chosen is left alone.
-        int fd = ::open(files::NativePath(m_szHdPath).c_str(),
-                        O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd = ::open(win::NativePath(m_szHdPath).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
+                        0666);
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0) {
@@ -399,7 +400,7 @@ void HdCaptureWriter::DeleteFilesLocked() {
     impl_->pending.clear();
     m_bHdFileOpen = 0;
     for (const std::string& name : m_HdFileNames)
-        ::unlink(files::NativePath(name).c_str());
+        ::unlink(win::NativePath(name).c_str());
     m_HdFileNames.clear();
 }
 

@@ -1,9 +1,8 @@
 #include "posix_file.h"
 
 #include <unistd.h>
-#include <cerrno>
 
-#include <algorithm>
+#include <cerrno>
 
 namespace core::files {
 
@@ -69,12 +68,6 @@ ssize_t ReadUpTo(int fd, void* data, size_t size, uint64_t offset) {
         }
     }
     return static_cast<ssize_t>(done);
-}
-
-std::string NativePath(const std::string& path) {
-    std::string native = path;
-    std::replace(native.begin(), native.end(), '\\', '/');
-    return native;
 }
 
 FileMessage OpenHdFileMessage(int error) {

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "core/file_message.h"
 
@@ -38,9 +37,6 @@ int WriteAllAt(int fd, const void* data, size_t size, uint64_t offset, size_t* w
 // Reads up to `size` bytes at `offset`, fewer only at the end of the file. Returns the count, or
 // -1 with errno set.
 ssize_t ReadUpTo(int fd, void* data, size_t size, uint64_t offset);
-
-// A path as the program was given it, with Windows separators accepted.
-std::string NativePath(const std::string& path);
 
 // The messages of the file failures, by errno.
 FileMessage OpenHdFileMessage(int error);  // 203 access denied, else 202
