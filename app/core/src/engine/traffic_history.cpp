@@ -33,6 +33,21 @@ uint32_t Average(const uint32_t* values, int first, int count) {
     return static_cast<uint32_t>(sum / static_cast<uint64_t>(count));
 }
 
+// The readings of one day array (packets or bytes per second); 0 for a time outside the day.
+uint32_t HourAverage(const uint32_t* day, int hour) {
+    return hour < 0 || hour > 23 ? 0 : Average(day, hour * 3600, 3600);
+}
+
+uint32_t MinuteAverage(const uint32_t* day, int hour, int minute) {
+    const uint32_t index = SecondOfDay({0, 0, 0, hour, minute, 0});
+    return index < HISTORY_SECONDS ? Average(day, static_cast<int>(index), 60) : 0;
+}
+
+uint32_t SecondValue(const uint32_t* day, int hour, int minute, int second) {
+    const uint32_t index = SecondOfDay({0, 0, 0, hour, minute, second});
+    return index < HISTORY_SECONDS ? day[index] : 0;
+}
+
 struct SeriesRefs {
     uint32_t* day;
     uint32_t* ring;
@@ -175,31 +190,27 @@ void CTrafficHistory::ClearDay() {
 }
 
 uint32_t CTrafficHistory::GetHourAvgPackets(int hour) const {
-    return hour < 0 || hour > 23 ? 0 : Average(packets.get(), hour * 3600, 3600);
+    return HourAverage(packets.get(), hour);
 }
 
 uint32_t CTrafficHistory::GetMinuteAvgPackets(int hour, int minute) const {
-    uint32_t index = SecondOfDay({0, 0, 0, hour, minute, 0});
-    return index < HISTORY_SECONDS ? Average(packets.get(), static_cast<int>(index), 60) : 0;
+    return MinuteAverage(packets.get(), hour, minute);
 }
 
 uint32_t CTrafficHistory::GetSecondPackets(int hour, int minute, int second) const {
-    uint32_t index = SecondOfDay({0, 0, 0, hour, minute, second});
-    return index < HISTORY_SECONDS ? packets[index] : 0;
+    return SecondValue(packets.get(), hour, minute, second);
 }
 
 uint32_t CTrafficHistory::GetHourAvgBytes(int hour) const {
-    return hour < 0 || hour > 23 ? 0 : Average(bytes.get(), hour * 3600, 3600);
+    return HourAverage(bytes.get(), hour);
 }
 
 uint32_t CTrafficHistory::GetMinuteAvgBytes(int hour, int minute) const {
-    uint32_t index = SecondOfDay({0, 0, 0, hour, minute, 0});
-    return index < HISTORY_SECONDS ? Average(bytes.get(), static_cast<int>(index), 60) : 0;
+    return MinuteAverage(bytes.get(), hour, minute);
 }
 
 uint32_t CTrafficHistory::GetSecondBytes(int hour, int minute, int second) const {
-    uint32_t index = SecondOfDay({0, 0, 0, hour, minute, second});
-    return index < HISTORY_SECONDS ? bytes[index] : 0;
+    return SecondValue(bytes.get(), hour, minute, second);
 }
 
 void CTrafficHistory::GetDate(TimeFields& fields) const {
