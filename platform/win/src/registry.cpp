@@ -66,6 +66,13 @@ LONG Resolve(HKEY handle, Resolved& out) {
     return ERROR_SUCCESS;
 }
 
+// Resolve, then the right the call needs on the key.
+LONG ResolveFor(HKEY handle, REGSAM needed, Resolved& out) {
+    if (LONG status = Resolve(handle, out))
+        return status;
+    return (out.access & needed) ? ERROR_SUCCESS : Status(ERROR_ACCESS_DENIED);
+}
+
 // Splits "a\b\c" into its names; a trailing backslash is allowed, empty names are not.
 LONG SplitPath(const char* path, std::vector<std::string_view>& names) {
     names.clear();
@@ -259,10 +266,8 @@ LONG RegQueryValueEx(HKEY key, const char* valueName, DWORD* reserved, DWORD* ty
         return Status(ERROR_INVALID_PARAMETER);
     return Locked([&]() -> LONG {
         Resolved at;
-        if (LONG status = Resolve(key, at))
+        if (LONG status = ResolveFor(key, KEY_QUERY_VALUE, at))
             return status;
-        if (!(at.access & KEY_QUERY_VALUE))
-            return Status(ERROR_ACCESS_DENIED);
         const Value* value = registry::FindValue(*at.key, valueName ? valueName : "");
         if (!value)
             return Status(ERROR_FILE_NOT_FOUND);
@@ -279,10 +284,8 @@ LONG RegSetValueEx(HKEY key, const char* valueName, DWORD, DWORD type, const BYT
         return Status(ERROR_INVALID_PARAMETER);
     return Locked([&]() -> LONG {
         Resolved at;
-        if (LONG status = Resolve(key, at))
+        if (LONG status = ResolveFor(key, KEY_SET_VALUE, at))
             return status;
-        if (!(at.access & KEY_SET_VALUE))
-            return Status(ERROR_ACCESS_DENIED);
         Value replacement{std::string(name), type, {data, data + dataSize}};
         if (Value* existing = registry::FindValue(*at.key, name)) {
             replacement.name = existing->name;
@@ -299,10 +302,8 @@ LONG RegDeleteValue(HKEY key, const char* valueName) {
     std::string_view name = valueName ? valueName : "";
     return Locked([&]() -> LONG {
         Resolved at;
-        if (LONG status = Resolve(key, at))
+        if (LONG status = ResolveFor(key, KEY_SET_VALUE, at))
             return status;
-        if (!(at.access & KEY_SET_VALUE))
-            return Status(ERROR_ACCESS_DENIED);
         auto& values = at.key->values;
         for (auto it = values.begin(); it != values.end(); ++it) {
             if (!registry::NamesEqual(it->name, name))
@@ -349,10 +350,8 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD* res
         return Status(ERROR_INVALID_PARAMETER);
     return Locked([&]() -> LONG {
         Resolved at;
-        if (LONG status = Resolve(key, at))
+        if (LONG status = ResolveFor(key, KEY_ENUMERATE_SUB_KEYS, at))
             return status;
-        if (!(at.access & KEY_ENUMERATE_SUB_KEYS))
-            return Status(ERROR_ACCESS_DENIED);
         if (index >= at.key->subkeys.size())
             return Status(ERROR_NO_MORE_ITEMS);
         if (LONG status = CopyName(at.key->subkeys[index]->name, name, nameSize))
@@ -373,10 +372,8 @@ LONG RegEnumValue(HKEY key, DWORD index, char* valueName, DWORD* valueNameSize, 
         return Status(ERROR_INVALID_PARAMETER);
     return Locked([&]() -> LONG {
         Resolved at;
-        if (LONG status = Resolve(key, at))
+        if (LONG status = ResolveFor(key, KEY_QUERY_VALUE, at))
             return status;
-        if (!(at.access & KEY_QUERY_VALUE))
-            return Status(ERROR_ACCESS_DENIED);
         if (index >= at.key->values.size())
             return Status(ERROR_NO_MORE_ITEMS);
         const Value& value = at.key->values[index];
