@@ -193,6 +193,35 @@ BOOL Fail(DWORD error) {
     return FALSE;
 }
 
+// The steps ReadFile and WriteFile share: the count starts at zero and is set only on success,
+// a device answers by itself, a file is moved by `onFile` (which counts what it moved).
+template <typename OnDevice, typename OnFile>
+BOOL Transfer(HANDLE handle, const void* buffer, DWORD size, DWORD* done, OnDevice onDevice,
+              OnFile onFile) {
+    if (done)
+        *done = 0;
+    auto object = LookupHandle(handle);
+    if (!object)
+        return FALSE;
+    if (size && !buffer)
+        return Fail(ERROR_NOACCESS);
+    DWORD count = 0;
+    DWORD error = ERROR_SUCCESS;
+    if (auto device = std::dynamic_pointer_cast<DeviceFile>(object)) {
+        error = onDevice(*device, count);
+        count = std::min(count, size);
+    } else if (auto file = std::dynamic_pointer_cast<FileObject>(object)) {
+        error = onFile(file->fd(), count);
+    } else {
+        return Fail(ERROR_INVALID_HANDLE);
+    }
+    if (error != ERROR_SUCCESS)
+        return Fail(error);
+    if (done)
+        *done = count;
+    return TRUE;
+}
+
 FILETIME FromTimespec(const timespec& time) {
     const auto ticks = static_cast<ULONGLONG>(time.tv_sec) * 10000000ull +
                        static_cast<ULONGLONG>(time.tv_nsec) / 100;
@@ -283,75 +312,41 @@ BOOL DeviceIoControl(HANDLE device, DWORD controlCode, void* in, DWORD inSize, v
 }
 
 BOOL ReadFile(HANDLE handle, void* buffer, DWORD size, DWORD* read, OVERLAPPED*) {
-    if (read)
-        *read = 0;
-    auto object = LookupHandle(handle);
-    if (!object)
-        return FALSE;
-    if (size && !buffer)
-        return Fail(ERROR_NOACCESS);
-    if (auto device = std::dynamic_pointer_cast<DeviceFile>(object)) {
-        DWORD got = 0;
-        const DWORD error = device->read(buffer, size, &got);
-        if (error != ERROR_SUCCESS)
-            return Fail(error);
-        if (read)
-            *read = std::min(got, size);
-        return TRUE;
-    }
-    auto file = std::dynamic_pointer_cast<FileObject>(object);
-    if (!file)
-        return Fail(ERROR_INVALID_HANDLE);
-    DWORD total = 0;
     auto* bytes = static_cast<char*>(buffer);
-    while (total < size) {
-        const ssize_t got = ::read(file->fd(), bytes + total, size - total);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return Fail(ErrorFromErrno(errno));
-        if (got == 0)
-            break;
-        total += static_cast<DWORD>(got);
-    }
-    if (read)
-        *read = total;
-    return TRUE;
+    return Transfer(
+        handle, buffer, size, read,
+        [&](DeviceFile& device, DWORD& got) { return device.read(buffer, size, &got); },
+        [&](int fd, DWORD& total) -> DWORD {
+            while (total < size) {
+                const ssize_t got = ::read(fd, bytes + total, size - total);
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got < 0)
+                    return ErrorFromErrno(errno);
+                if (got == 0)
+                    break;
+                total += static_cast<DWORD>(got);
+            }
+            return ERROR_SUCCESS;
+        });
 }
 
 BOOL WriteFile(HANDLE handle, const void* buffer, DWORD size, DWORD* written, OVERLAPPED*) {
-    if (written)
-        *written = 0;
-    auto object = LookupHandle(handle);
-    if (!object)
-        return FALSE;
-    if (size && !buffer)
-        return Fail(ERROR_NOACCESS);
-    if (auto device = std::dynamic_pointer_cast<DeviceFile>(object)) {
-        DWORD sent = 0;
-        const DWORD error = device->write(buffer, size, &sent);
-        if (error != ERROR_SUCCESS)
-            return Fail(error);
-        if (written)
-            *written = std::min(sent, size);
-        return TRUE;
-    }
-    auto file = std::dynamic_pointer_cast<FileObject>(object);
-    if (!file)
-        return Fail(ERROR_INVALID_HANDLE);
-    DWORD total = 0;
     const auto* bytes = static_cast<const char*>(buffer);
-    while (total < size) {
-        const ssize_t sent = ::write(file->fd(), bytes + total, size - total);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent < 0)
-            return Fail(errno == ENOSPC ? ERROR_DISK_FULL : ErrorFromErrno(errno));
-        total += static_cast<DWORD>(sent);
-    }
-    if (written)
-        *written = total;
-    return TRUE;
+    return Transfer(
+        handle, buffer, size, written,
+        [&](DeviceFile& device, DWORD& sent) { return device.write(buffer, size, &sent); },
+        [&](int fd, DWORD& total) -> DWORD {
+            while (total < size) {
+                const ssize_t sent = ::write(fd, bytes + total, size - total);
+                if (sent < 0 && errno == EINTR)
+                    continue;
+                if (sent < 0)
+                    return errno == ENOSPC ? ERROR_DISK_FULL : ErrorFromErrno(errno);
+                total += static_cast<DWORD>(sent);
+            }
+            return ERROR_SUCCESS;
+        });
 }
 
 BOOL GetFileTime(HANDLE handle, FILETIME* creationTime, FILETIME* lastAccessTime,

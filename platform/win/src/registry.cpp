@@ -169,6 +169,33 @@ LONG Locked(Body body) {
     }
 }
 
+// Runs a call on an open key under the lock, once the key is found to carry the `needed` right.
+template <typename Body>
+LONG LockedFor(HKEY key, REGSAM needed, Body body) {
+    return Locked([&]() -> LONG {
+        Resolved at;
+        if (LONG status = ResolveFor(key, needed, at))
+            return status;
+        return body(at);
+    });
+}
+
+// Resolves the key and splits the path below it; the registry lock is held.
+LONG ResolvePath(HKEY key, const char* subKey, Resolved& at, std::vector<std::string_view>& names) {
+    if (LONG status = Resolve(key, at))
+        return status;
+    return SplitPath(subKey, names);
+}
+
+// Resolves the key and finds the existing key at the path below it; the registry lock is held.
+LONG FindKey(HKEY key, const char* subKey, Resolved& at, std::shared_ptr<Key>& target) {
+    std::vector<std::string_view> names;
+    if (LONG status = ResolvePath(key, subKey, at, names))
+        return status;
+    target = Walk(at.key, names);
+    return target ? ERROR_SUCCESS : Status(ERROR_FILE_NOT_FOUND);
+}
+
 }  // namespace
 
 LONG RegOpenKeyEx(HKEY key, const char* subKey, DWORD, REGSAM desired, PHKEY result) {
@@ -176,14 +203,9 @@ LONG RegOpenKeyEx(HKEY key, const char* subKey, DWORD, REGSAM desired, PHKEY res
         return Status(ERROR_INVALID_PARAMETER);
     return Locked([&]() -> LONG {
         Resolved at;
-        if (LONG status = Resolve(key, at))
+        std::shared_ptr<Key> target;
+        if (LONG status = FindKey(key, subKey, at, target))
             return status;
-        std::vector<std::string_view> names;
-        if (LONG status = SplitPath(subKey, names))
-            return status;
-        auto target = Walk(at.key, names);
-        if (!target)
-            return Status(ERROR_FILE_NOT_FOUND);
         if ((desired & kChangingRights) && !registry::CanWrite(*at.hive)) {
             return Status(ERROR_ACCESS_DENIED);
         }
@@ -199,10 +221,8 @@ LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD, char*, DWORD options, R
         return Status(ERROR_INVALID_PARAMETER);
     return Locked([&]() -> LONG {
         Resolved at;
-        if (LONG status = Resolve(key, at))
-            return status;
         std::vector<std::string_view> names;
-        if (LONG status = SplitPath(subKey, names))
+        if (LONG status = ResolvePath(key, subKey, at, names))
             return status;
 
         auto current = at.key;
@@ -264,10 +284,7 @@ LONG RegQueryValueEx(HKEY key, const char* valueName, DWORD* reserved, DWORD* ty
                      DWORD* dataSize) {
     if (reserved)
         return Status(ERROR_INVALID_PARAMETER);
-    return Locked([&]() -> LONG {
-        Resolved at;
-        if (LONG status = ResolveFor(key, KEY_QUERY_VALUE, at))
-            return status;
+    return LockedFor(key, KEY_QUERY_VALUE, [&](Resolved& at) -> LONG {
         const Value* value = registry::FindValue(*at.key, valueName ? valueName : "");
         if (!value)
             return Status(ERROR_FILE_NOT_FOUND);
@@ -282,10 +299,7 @@ LONG RegSetValueEx(HKEY key, const char* valueName, DWORD, DWORD type, const BYT
     std::string_view name = valueName ? valueName : "";
     if (name.size() > kMaxValueNameLength)
         return Status(ERROR_INVALID_PARAMETER);
-    return Locked([&]() -> LONG {
-        Resolved at;
-        if (LONG status = ResolveFor(key, KEY_SET_VALUE, at))
-            return status;
+    return LockedFor(key, KEY_SET_VALUE, [&](Resolved& at) -> LONG {
         Value replacement{std::string(name), type, {data, data + dataSize}};
         if (Value* existing = registry::FindValue(*at.key, name)) {
             replacement.name = existing->name;
@@ -300,10 +314,7 @@ LONG RegSetValueEx(HKEY key, const char* valueName, DWORD, DWORD type, const BYT
 
 LONG RegDeleteValue(HKEY key, const char* valueName) {
     std::string_view name = valueName ? valueName : "";
-    return Locked([&]() -> LONG {
-        Resolved at;
-        if (LONG status = ResolveFor(key, KEY_SET_VALUE, at))
-            return status;
+    return LockedFor(key, KEY_SET_VALUE, [&](Resolved& at) -> LONG {
         auto& values = at.key->values;
         for (auto it = values.begin(); it != values.end(); ++it) {
             if (!registry::NamesEqual(it->name, name))
@@ -323,14 +334,9 @@ LONG RegDeleteKey(HKEY key, const char* subKey) {
         return Status(ERROR_INVALID_PARAMETER);
     return Locked([&]() -> LONG {
         Resolved at;
-        if (LONG status = Resolve(key, at))
+        std::shared_ptr<Key> target;
+        if (LONG status = FindKey(key, subKey, at, target))
             return status;
-        std::vector<std::string_view> names;
-        if (LONG status = SplitPath(subKey, names))
-            return status;
-        auto target = Walk(at.key, names);
-        if (!target)
-            return Status(ERROR_FILE_NOT_FOUND);
         if (!target->subkeys.empty())
             return Status(ERROR_ACCESS_DENIED);
         if (!target->isVolatile && !registry::CanWrite(*at.hive))
@@ -348,10 +354,7 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD* res
                   char* keyClass, DWORD* keyClassSize, FILETIME* lastWriteTime) {
     if (reserved)
         return Status(ERROR_INVALID_PARAMETER);
-    return Locked([&]() -> LONG {
-        Resolved at;
-        if (LONG status = ResolveFor(key, KEY_ENUMERATE_SUB_KEYS, at))
-            return status;
+    return LockedFor(key, KEY_ENUMERATE_SUB_KEYS, [&](Resolved& at) -> LONG {
         if (index >= at.key->subkeys.size())
             return Status(ERROR_NO_MORE_ITEMS);
         if (LONG status = CopyName(at.key->subkeys[index]->name, name, nameSize))
@@ -370,10 +373,7 @@ LONG RegEnumValue(HKEY key, DWORD index, char* valueName, DWORD* valueNameSize, 
                   DWORD* type, BYTE* data, DWORD* dataSize) {
     if (reserved)
         return Status(ERROR_INVALID_PARAMETER);
-    return Locked([&]() -> LONG {
-        Resolved at;
-        if (LONG status = ResolveFor(key, KEY_QUERY_VALUE, at))
-            return status;
+    return LockedFor(key, KEY_QUERY_VALUE, [&](Resolved& at) -> LONG {
         if (index >= at.key->values.size())
             return Status(ERROR_NO_MORE_ITEMS);
         const Value& value = at.key->values[index];

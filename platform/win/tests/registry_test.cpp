@@ -64,12 +64,14 @@ Read Query(HKEY key, const char* name) {
     return read;
 }
 
-std::vector<std::string> SubkeyNames(HKEY key) {
+// Every name an enumeration call gives, index by index, until ERROR_NO_MORE_ITEMS.
+template <typename Enumerate>
+std::vector<std::string> EnumeratedNames(HKEY key, Enumerate enumerate) {
     std::vector<std::string> names;
     char name[256];
     for (DWORD i = 0;; ++i) {
         DWORD size = sizeof name;
-        LONG status = RegEnumKeyEx(key, i, name, &size, nullptr, nullptr, nullptr, nullptr);
+        LONG status = enumerate(key, i, name, &size);
         if (status == ERROR_NO_MORE_ITEMS)
             break;
         EXPECT_EQ(status, ERROR_SUCCESS);
@@ -79,18 +81,16 @@ std::vector<std::string> SubkeyNames(HKEY key) {
     return names;
 }
 
+std::vector<std::string> SubkeyNames(HKEY key) {
+    return EnumeratedNames(key, [](HKEY parent, DWORD i, char* name, DWORD* size) {
+        return RegEnumKeyEx(parent, i, name, size, nullptr, nullptr, nullptr, nullptr);
+    });
+}
+
 std::vector<std::string> ValueNames(HKEY key) {
-    std::vector<std::string> names;
-    char name[256];
-    for (DWORD i = 0;; ++i) {
-        DWORD size = sizeof name;
-        LONG status = RegEnumValue(key, i, name, &size, nullptr, nullptr, nullptr, nullptr);
-        if (status == ERROR_NO_MORE_ITEMS)
-            break;
-        EXPECT_EQ(status, ERROR_SUCCESS);
-        names.push_back(name);
-    }
-    return names;
+    return EnumeratedNames(key, [](HKEY parent, DWORD i, char* name, DWORD* size) {
+        return RegEnumValue(parent, i, name, size, nullptr, nullptr, nullptr, nullptr);
+    });
 }
 
 TEST(Registry, EveryKindOfValueSurvivesItsFile) {
