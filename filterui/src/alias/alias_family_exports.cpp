@@ -1,21 +1,14 @@
 #include <cstring>
 #include <string_view>
 
+#include "alias/guarded.h"
 #include "filterui/alias.h"
 
 // The six operations of each list. No exception leaves the library: a failure is the result 0.
 namespace {
 
 using tw::alias::Aliases;
-
-template <typename Work>
-int Guarded(int failure, Work&& work) noexcept {
-    try {
-        return work();
-    } catch (...) {
-        return failure;
-    }
-}
+using tw::alias::Guarded;
 
 template <typename List>
 int ReadList(List* list, char* header) {

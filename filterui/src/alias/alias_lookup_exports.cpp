@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "alias/address_text.h"
+#include "alias/guarded.h"
 #include "filterui/alias.h"
 #include "netutil/address_text.h"
 
@@ -10,16 +11,8 @@ namespace {
 using tw::alias::Aliases;
 using tw::alias::AliasKey;
 using tw::alias::BoundedText;
+using tw::alias::Guarded;
 using tw::alias::ProtocolKey;
-
-template <typename Work>
-int Guarded(int failure, Work&& work) noexcept {
-    try {
-        return work();
-    } catch (...) {
-        return failure;
-    }
-}
 
 template <std::size_t N>
 void CopyWholeField(const tw::alias::FixedText<N>& field, char* out) {
