@@ -20,14 +20,6 @@ constexpr SmbBitName kOptionalSupportBits[] = {
     {0, "support search bits"},
 };
 
-// A 16-bit field shown as a heading with its bit lines.
-template <size_t N>
-bool flagsLines(SmbBlock& b, size_t pos, const char* format, const SmbBitName (&bits)[N]) {
-    const ByteRange r = b.range(pos, pos + 1);
-    const uint16_t value = b.u16(pos);
-    return b.line(b.heading(r), format, value) && SmbBitLines(b, value, bits, 2, r);
-}
-
 struct LockKind {
     const char* largeHeading;
     const char* heading;
@@ -74,7 +66,7 @@ SmbNext SmbLockingAndXRequest(SmbBlock& b, const char* title) {
     return b.andXEnding();
 }
 
-SmbNext SmbLockingAndXResponse(SmbBlock& b, const char* title) {
+SmbNext SmbAndXCountsOutput(SmbBlock& b, const char* title) {
     b.banner(title);
     if (b.count() < 7)
         return b.shortBlock();
@@ -88,7 +80,7 @@ SmbNext SmbOpenAndXRequest(SmbBlock& b, const char* title) {
     if (b.count() < 34)
         return b.shortBlock();
     SmbWordCountLine(b);
-    flagsLines(b, 5, "[Flags] 0x%.4X", kOpenFlagBits);
+    SmbFlagsLines(b, 5, 2, "[Flags] 0x%.4X", kOpenFlagBits);
     SmbDesiredAccessLines(b, 7);
     SmbSearchAttributesLines(b, 9);
     SmbFileAttributesLine(b, 11);
@@ -130,12 +122,7 @@ SmbNext SmbReadAndXRequest(SmbBlock& b, const char* title) {
     SmbFileOffsetLine(b, 7);
     SmbBytes16Line(b, 11, "[Max Count]");
     SmbBytes16Line(b, 13, "[Min Count]");
-    if (shortForm) {
-        SmbByteCountLine(b, 21);
-    } else {
-        SmbOffsetHighLine(b, 21);
-        SmbByteCountLine(b, 25);
-    }
+    SmbOffsetHighAndByteCountLines(b, 21, !shortForm);
     return b.andXEnding();
 }
 
@@ -151,32 +138,22 @@ SmbNext SmbReadAndXResponse(SmbBlock& b, const char* title) {
     SmbDataLengthLine(b, 11);
     if (dataCount != 0)
         SmbDataOffsetLine(b, 13);
-    SmbBytes16Line(b, byteCount, "[Byte Count]");
+    SmbByteCountLine(b, byteCount);
     SmbDataArea(b, dataOffset, dataCount);
     return b.andXEnding();
 }
 
 SmbNext SmbWriteAndXRequest(SmbBlock& b, const char* title) {
     b.banner(title);
-    const uint8_t words = b.wordCount();
-    if ((words != 12 && words != 14) || b.count() < (words == 12 ? 27u : 31u))
+    if (!SmbWriteBlockComplete(b))
         return b.shortBlock();
-    const uint16_t dataCount = b.u16(21), dataOffset = b.u16(23);
     SmbWordCountLine(b);
     SmbFileHandleLine(b, 5);
     SmbFileOffsetLine(b, 7);
     SmbWriteModeLines(b, 15);
     SmbRemainingLine(b, 17);
     SmbDataLength32Line(b, 21);
-    if (dataCount != 0)
-        SmbDataOffsetLine(b, 23);
-    if (words == 12) {
-        SmbByteCountLine(b, 25);
-    } else {
-        SmbOffsetHighLine(b, 25);
-        SmbByteCountLine(b, 29);
-    }
-    SmbDataArea(b, dataOffset, dataCount);
+    SmbWriteDataLines(b);
     return b.andXEnding();
 }
 
@@ -185,17 +162,8 @@ SmbNext SmbWriteAndXResponse(SmbBlock& b, const char* title) {
     if (b.count() < 15)
         return b.shortBlock();
     SmbWordCountLine(b);
-    SmbBytes16Line(b, 5, "[Write Count]");
+    SmbWriteCountLine(b, 5);
     SmbByteCountLine(b, 13);
-    return b.andXEnding();
-}
-
-SmbNext SmbLogOffAndXOutput(SmbBlock& b, const char* title) {
-    b.banner(title);
-    if (b.count() < 7)
-        return b.shortBlock();
-    SmbWordCountLine(b);
-    SmbByteCountLine(b, 5);
     return b.andXEnding();
 }
 
@@ -205,7 +173,7 @@ SmbNext SmbTreeConnectAndXRequest(SmbBlock& b, const char* title) {
         return b.shortBlock();
     const size_t keyLength = b.u16(7);
     SmbWordCountLine(b);
-    flagsLines(b, 5, "[Flags] 0x%.4X", kTreeConnectFlagBits);
+    SmbFlagsLines(b, 5, 2, "[Flags] 0x%.4X", kTreeConnectFlagBits);
     SmbEncryptionKeyLengthLine(b, 7);
     SmbByteCountLine(b, 9);
     if (keyLength != 0)
@@ -227,7 +195,7 @@ SmbNext SmbTreeConnectAndXResponse(SmbBlock& b, const char* title) {
         // The byte area only: what follows the block belongs to the next command.
         b.dataBlock(b.bytes(7, b.length() > 7 ? b.length() - 7 : 0), false);
     } else if (words == 3) {
-        flagsLines(b, 5, "[Optional Support] 0x%.4X", kOptionalSupportBits);
+        SmbFlagsLines(b, 5, 2, "[Optional Support] 0x%.4X", kOptionalSupportBits);
         SmbByteCountLine(b, 7);
         const size_t fileSystem = 9 + b.textString("[Service] ", 9, b.count());
         b.wordString("[Native File System] ", fileSystem, b.count());

@@ -36,6 +36,19 @@ bool SmbDataArea(SmbBlock& b, uint32_t offset, uint32_t count) {
     return count == 0 ? !b.failed() : b.dataBlock(b.area(offset, count));
 }
 
+bool SmbWriteDataLines(SmbBlock& b) {
+    const uint16_t dataCount = b.u16(21), dataOffset = b.u16(23);
+    if (dataCount != 0)
+        SmbDataOffsetLine(b, 23);
+    SmbOffsetHighAndByteCountLines(b, 25, b.wordCount() == 14);
+    return SmbDataArea(b, dataOffset, dataCount);
+}
+
+bool SmbWriteBlockComplete(const SmbBlock& b) {
+    const uint8_t words = b.wordCount();
+    return (words == 12 || words == 14) && b.count() >= (words == 12 ? 27u : 31u);
+}
+
 bool SmbParameterLine(SmbBlock& b, const tw::FrameView& area, uint32_t count) {
     return b.line(b.heading(b.rangeOf(area)), "[Parameter] %u (0x%.4X) byte(s)", count, count) &&
            b.hexLines(area, b.detail(kNoRange));

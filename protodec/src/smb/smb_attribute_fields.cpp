@@ -68,17 +68,11 @@ bool SmbFileAttributesLine(SmbBlock& b, size_t pos) {
 }
 
 bool SmbSearchAttributesLines(SmbBlock& b, size_t pos) {
-    const ByteRange r = b.range(pos, pos + 1);
-    const uint16_t value = b.u16(pos);
-    return b.line(b.heading(r), "[Search Attributes] 0x%.4X", value) &&
-           SmbAttributeBitLines(b, value, 2, r);
+    return SmbFlagsLines(b, pos, 2, "[Search Attributes] 0x%.4X", kAttributeBits);
 }
 
 bool SmbExtFileAttributesLines(SmbBlock& b, size_t pos) {
-    const ByteRange r = b.range(pos, pos + 3);
-    const uint32_t value = b.u32(pos);
-    return b.line(b.heading(r), "[File Attributes] 0x%.8X", value) &&
-           SmbBitLines(b, value, kExtAttributeBits, 2, r);
+    return SmbFlagsLines(b, pos, 4, "[File Attributes] 0x%.8X", kExtAttributeBits);
 }
 
 bool SmbDesiredAccessLines(SmbBlock& b, size_t pos) {
@@ -99,10 +93,7 @@ bool SmbDesiredAccessLines(SmbBlock& b, size_t pos) {
 }
 
 bool SmbCreateOptionsLines(SmbBlock& b, size_t pos) {
-    const ByteRange r = b.range(pos, pos + 3);
-    const uint32_t value = b.u32(pos);
-    return b.line(b.heading(r), "[Create Options] 0x%.8X", value) &&
-           SmbBitLines(b, value, kCreateOptionBits, 2, r);
+    return SmbFlagsLines(b, pos, 4, "[Create Options] 0x%.8X", kCreateOptionBits);
 }
 
 bool SmbOpenFunctionLines(SmbBlock& b, uint32_t value, ByteRange range) {
@@ -121,10 +112,7 @@ bool SmbWriteModeLines(SmbBlock& b, size_t pos) {
 }
 
 bool SmbCapabilitiesLines(SmbBlock& b, size_t pos) {
-    const ByteRange r = b.range(pos, pos + 3);
-    const uint32_t value = b.u32(pos);
-    return b.line(b.heading(r), "[Capabilities] 0x%.8X", value) &&
-           SmbBitLines(b, value, kCapabilityBits, 2, r);
+    return SmbFlagsLines(b, pos, 4, "[Capabilities] 0x%.8X", kCapabilityBits);
 }
 
 bool SmbCompletionFilterLines(SmbBlock& b, size_t pos) {

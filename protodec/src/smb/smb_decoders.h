@@ -37,15 +37,15 @@ SmbNext SmbWriteRawRequest(SmbBlock& b, const char* title);
 SmbNext SmbWriteRawResponse(SmbBlock& b, const char* title);
 
 // The AndX commands.
+// AndX header, word count and byte count only: the LockingAndX reply and LogOffAndX.
+SmbNext SmbAndXCountsOutput(SmbBlock& b, const char* title);
 SmbNext SmbLockingAndXRequest(SmbBlock& b, const char* title);
-SmbNext SmbLockingAndXResponse(SmbBlock& b, const char* title);
 SmbNext SmbOpenAndXRequest(SmbBlock& b, const char* title);
 SmbNext SmbOpenAndXResponse(SmbBlock& b, const char* title);
 SmbNext SmbReadAndXRequest(SmbBlock& b, const char* title);
 SmbNext SmbReadAndXResponse(SmbBlock& b, const char* title);
 SmbNext SmbWriteAndXRequest(SmbBlock& b, const char* title);
 SmbNext SmbWriteAndXResponse(SmbBlock& b, const char* title);
-SmbNext SmbLogOffAndXOutput(SmbBlock& b, const char* title);  // both directions
 SmbNext SmbTreeConnectAndXRequest(SmbBlock& b, const char* title);
 SmbNext SmbTreeConnectAndXResponse(SmbBlock& b, const char* title);
 SmbNext SmbNtCreateAndXRequest(SmbBlock& b, const char* title);

@@ -38,6 +38,13 @@ bool SmbBitLines(SmbBlock& b, uint32_t value, const SmbBitName* bits, size_t cou
     return true;
 }
 
+bool SmbFlagsLines(SmbBlock& b, size_t pos, size_t width, const char* format,
+                   const SmbBitName* bits, size_t count) {
+    const ByteRange r = b.range(pos, pos + width - 1);
+    const uint32_t value = width == 1 ? b.u8(pos) : width == 2 ? b.u16(pos) : b.u32(pos);
+    return b.line(b.heading(r), format, value) && SmbBitLines(b, value, bits, count, 2, r);
+}
+
 bool SmbBytes16Line(SmbBlock& b, size_t pos, const char* label) {
     const uint16_t value = b.u16(pos);
     return b.line(b.field(pos, pos + 1), "%s %u (0x%.4X) byte(s)", label, value, value);
@@ -71,6 +78,12 @@ bool SmbFileOffsetLine(SmbBlock& b, size_t pos) {
 
 bool SmbOffsetHighLine(SmbBlock& b, size_t pos) {
     return b.line(b.field(pos, pos + 3), "[32bits Offset High] 0x%.8X", b.u32(pos));
+}
+
+bool SmbOffsetHighAndByteCountLines(SmbBlock& b, size_t pos, bool withHigh) {
+    if (!withHigh)
+        return SmbByteCountLine(b, pos);
+    return SmbOffsetHighLine(b, pos) && SmbByteCountLine(b, pos + 4);
 }
 
 bool SmbDialectIndexLine(SmbBlock& b, size_t pos, ByteRange range) {

@@ -31,6 +31,16 @@ bool SmbBitLines(SmbBlock& b, uint32_t value, const SmbBitName (&bits)[N], uint3
     return SmbBitLines(b, value, bits, N, level, range);
 }
 
+// A flags field of `width` bytes (1, 2 or 4): `format` of its value as a heading, then the bit
+// lines of its rows at level 2 over its bytes.
+bool SmbFlagsLines(SmbBlock& b, size_t pos, size_t width, const char* format,
+                   const SmbBitName* bits, size_t count);
+template <size_t N>
+bool SmbFlagsLines(SmbBlock& b, size_t pos, size_t width, const char* format,
+                   const SmbBitName (&bits)[N]) {
+    return SmbFlagsLines(b, pos, width, format, bits, N);
+}
+
 // names[value], or "Unknown" for a value past the table.
 template <size_t N>
 const char* SmbNameOf(const char* const (&names)[N], uint32_t value) {
@@ -48,6 +58,8 @@ bool SmbByteCountLine(SmbBlock& b, size_t pos);
 bool SmbFileHandleLine(SmbBlock& b, size_t pos);
 bool SmbFileOffsetLine(SmbBlock& b, size_t pos);
 bool SmbOffsetHighLine(SmbBlock& b, size_t pos);
+// The long form's "[32bits Offset High]" at `pos` when `withHigh`, then the byte count after it.
+bool SmbOffsetHighAndByteCountLines(SmbBlock& b, size_t pos, bool withHigh);
 bool SmbDialectIndexLine(SmbBlock& b, size_t pos, ByteRange range);
 bool SmbMaxMpxLine(SmbBlock& b, size_t pos);
 bool SmbMaxVcsLine(SmbBlock& b, size_t pos);
@@ -95,6 +107,12 @@ bool SmbSequenceNoLine(SmbBlock& b, size_t pos);
 // and its hex lines, or a data block.
 bool SmbParameterArea(SmbBlock& b, uint32_t offset, uint32_t count);
 bool SmbDataArea(SmbBlock& b, uint32_t offset, uint32_t count);
+// What the 12- and 14-word write requests (WriteAndX, WriteRaw) share after their data length
+// at 21: the data offset at 23 when there is data, the 14-word form's high offset, the byte
+// count and the data area.
+bool SmbWriteDataLines(SmbBlock& b);
+// True when the block has the 12 or 14 words of such a request and the bytes they need.
+bool SmbWriteBlockComplete(const SmbBlock& b);
 
 // Parameter areas, security blobs and lock ranges.
 // "[Parameter] %u (0x%.4X) byte(s)" of `count` over `area`, then its hex lines.

@@ -31,6 +31,36 @@ bool dosTimeLine(SmbBlock& b, size_t pos, const char* label, bool yearFirst) {
                   t.minutes, t.seconds);
 }
 
+// Word count, byte count, buffer format and the name after it up to block position `end`.
+SmbNext bufferedNameRequest(SmbBlock& b, const char* title, const char* label, size_t end) {
+    b.banner(title);
+    if (b.count() < 4)
+        return b.shortBlock();
+    SmbCountLines(b);
+    SmbBufferFormatLine(b, 3);
+    b.wordString(label, 4, end);
+    return b.plainEnding();
+}
+
+// Word count, search attributes, byte count and buffer format: the lead of Delete and Rename.
+void searchRequestLines(SmbBlock& b) {
+    SmbWordCountLine(b);
+    SmbSearchAttributesLines(b, 1);
+    SmbByteCountLine(b, 3);
+    SmbBufferFormatLine(b, 5);
+}
+
+// A request of the file handle alone.
+SmbNext fileHandleRequest(SmbBlock& b, const char* title) {
+    b.banner(title);
+    if (b.count() < 5)
+        return b.shortBlock();
+    SmbWordCountLine(b);
+    SmbFileHandleLine(b, 1);
+    SmbByteCountLine(b, 3);
+    return b.plainEnding();
+}
+
 }  // namespace
 
 SmbNext SmbCountsOutput(SmbBlock& b, const char* title) {
@@ -40,13 +70,7 @@ SmbNext SmbCountsOutput(SmbBlock& b, const char* title) {
 }
 
 SmbNext SmbDirectoryRequest(SmbBlock& b, const char* title) {
-    b.banner(title);
-    if (b.count() < 4)
-        return b.shortBlock();
-    SmbCountLines(b);
-    SmbBufferFormatLine(b, 3);
-    b.wordString("[Directory] ", 4, b.count());
-    return b.plainEnding();
+    return bufferedNameRequest(b, title, "[Directory] ", b.count());
 }
 
 SmbNext SmbOpenRequest(SmbBlock& b, const char* title) {
@@ -88,23 +112,14 @@ SmbNext SmbCloseRequest(SmbBlock& b, const char* title) {
 }
 
 SmbNext SmbFlushRequest(SmbBlock& b, const char* title) {
-    b.banner(title);
-    if (b.count() < 5)
-        return b.shortBlock();
-    SmbWordCountLine(b);
-    SmbFileHandleLine(b, 1);
-    SmbByteCountLine(b, 3);
-    return b.plainEnding();
+    return fileHandleRequest(b, title);
 }
 
 SmbNext SmbDeleteRequest(SmbBlock& b, const char* title) {
     b.banner(title);
     if (b.count() < 6)
         return b.shortBlock();
-    SmbWordCountLine(b);
-    SmbSearchAttributesLines(b, 1);
-    SmbByteCountLine(b, 3);
-    SmbBufferFormatLine(b, 5);
+    searchRequestLines(b);
     b.wordString("[File Name] ", 6, b.count());
     return b.plainEnding();
 }
@@ -113,10 +128,7 @@ SmbNext SmbRenameRequest(SmbBlock& b, const char* title) {
     b.banner(title);
     if (b.count() < 8)
         return b.shortBlock();
-    SmbWordCountLine(b);
-    SmbSearchAttributesLines(b, 1);
-    SmbByteCountLine(b, 3);
-    SmbBufferFormatLine(b, 5);
+    searchRequestLines(b);
     // The new name's buffer format byte follows the old name right away.
     const size_t format = 6 + b.wordString("[Old File Name] ", 6, b.count());
     if (format < b.count()) {
@@ -127,13 +139,7 @@ SmbNext SmbRenameRequest(SmbBlock& b, const char* title) {
 }
 
 SmbNext SmbQueryInfomationRequest(SmbBlock& b, const char* title) {
-    b.banner(title);
-    if (b.count() < 4)
-        return b.shortBlock();
-    SmbCountLines(b);
-    SmbBufferFormatLine(b, 3);
-    b.wordString("[File Name] ", 4, b.count());
-    return b.plainEnding();
+    return bufferedNameRequest(b, title, "[File Name] ", b.count());
 }
 
 SmbNext SmbQueryInfomationResponse(SmbBlock& b, const char* title) {
@@ -152,23 +158,12 @@ SmbNext SmbQueryInfomationResponse(SmbBlock& b, const char* title) {
 }
 
 SmbNext SmbCheckDirectoryRequest(SmbBlock& b, const char* title) {
-    b.banner(title);
-    if (b.count() < 4)
-        return b.shortBlock();
-    SmbCountLines(b);
-    SmbBufferFormatLine(b, 3);
-    b.wordString("[Directory] ", 4, 4 + size_t{b.u16(1)});
-    return b.plainEnding();
+    // The name ends where the byte count says, not at the block's end.
+    return bufferedNameRequest(b, title, "[Directory] ", 4 + size_t{b.u16(1)});
 }
 
 SmbNext SmbQueryInformation2Request(SmbBlock& b, const char* title) {
-    b.banner(title);
-    if (b.count() < 5)
-        return b.shortBlock();
-    SmbWordCountLine(b);
-    SmbFileHandleLine(b, 1);
-    SmbByteCountLine(b, 3);
-    return b.plainEnding();
+    return fileHandleRequest(b, title);
 }
 
 SmbNext SmbQueryInformation2Response(SmbBlock& b, const char* title) {

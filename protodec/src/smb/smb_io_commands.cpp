@@ -108,10 +108,9 @@ SmbNext SmbReadRawOutput(SmbBlock& b, const char* title) {
 
 SmbNext SmbWriteRawRequest(SmbBlock& b, const char* title) {
     b.banner(title);
-    const uint8_t words = b.wordCount();
-    if ((words != 12 && words != 14) || b.count() < (words == 12 ? 27u : 31u))
+    if (!SmbWriteBlockComplete(b))
         return b.shortBlock();
-    const uint16_t mode = b.u16(15), dataCount = b.u16(21), dataOffset = b.u16(23);
+    const uint16_t mode = b.u16(15);
     SmbWordCountLine(b);
     SmbFileHandleLine(b, 1);
     SmbWriteCountLine(b, 3);
@@ -120,15 +119,7 @@ SmbNext SmbWriteRawRequest(SmbBlock& b, const char* title) {
     b.line(b.field(15, 16), "[Write Mode] 0x%.4X", mode);
     SmbBitLines(b, mode, kRawWriteModeBits, 1, b.range(15, 16));
     SmbDataLengthLine(b, 21);
-    if (dataCount != 0)
-        SmbDataOffsetLine(b, 23);
-    if (words == 12) {
-        SmbByteCountLine(b, 25);
-    } else {
-        SmbOffsetHighLine(b, 25);
-        SmbByteCountLine(b, 29);
-    }
-    SmbDataArea(b, dataOffset, dataCount);
+    SmbWriteDataLines(b);
     return b.plainEnding();
 }
 

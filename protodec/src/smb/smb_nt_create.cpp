@@ -41,14 +41,6 @@ constexpr SmbBitName kSecurityFlagBits[] = {{1, "EFFECTIVE_ONLY"}, {0, "CONTEXT_
 const char* const kOplocks[] = {"No oplock granted", "Exclusive oplock granted",
                                 "Batch oplock granted", "Level II oplock granted"};
 
-// A 32-bit field shown as a heading with its bit lines.
-template <size_t N>
-void maskLines(SmbBlock& b, size_t pos, const char* format, const SmbBitName (&bits)[N]) {
-    const uint32_t value = b.u32(pos);
-    b.line(b.heading(pos, pos + 3), format, value);
-    SmbBitLines(b, value, bits, 2, b.range(pos, pos + 3));
-}
-
 // "label 0x%.8X%.8X" of a 64-bit field, high half first.
 void wideLine(SmbBlock& b, size_t pos, const char* format) {
     b.line(b.field(pos, pos + 7), format, b.u32(pos + 4), b.u32(pos));
@@ -65,20 +57,18 @@ SmbNext SmbNtCreateAndXRequest(SmbBlock& b, const char* title) {
     const uint32_t disposition = b.u32(36), impersonation = b.u32(44);
     SmbWordCountLine(b);
     SmbBytes16Line(b, 6, "[File Name Length]");
-    maskLines(b, 8, "[Create Flags] 0x%.8X", kCreateFlagBits);
+    SmbFlagsLines(b, 8, 4, "[Create Flags] 0x%.8X", kCreateFlagBits);
     b.line(b.field(12, 15), "[Root Directory FID] 0x%.8X", b.u32(12));
-    maskLines(b, 16, "[Access Mask] 0x%.8X", kAccessMaskBits);
+    SmbFlagsLines(b, 16, 4, "[Access Mask] 0x%.8X", kAccessMaskBits);
     wideLine(b, 20, "[Initial Allocation Size] 0x%.8X%.8X");
     SmbExtFileAttributesLines(b, 28);
-    maskLines(b, 32, "[Share Access] 0x%.8X", kShareAccessBits);
+    SmbFlagsLines(b, 32, 4, "[Share Access] 0x%.8X", kShareAccessBits);
     b.line(b.field(36, 39), "[Create Disposition] 0x%.8X %s", disposition,
            NickNameText(SmbCreateDispositionName(disposition)).c_str());
     SmbCreateOptionsLines(b, 40);
     b.line(b.field(44, 47), "[Impersonation Level] 0x%.8X %s", impersonation,
            NickNameText(SmbImpersonationName(impersonation)).c_str());
-    const ByteRange securityRange = b.range(48, 48);
-    b.line(b.heading(securityRange), "[Security Flags] 0x%.2X", b.u8(48));
-    SmbBitLines(b, b.u8(48), kSecurityFlagBits, 2, securityRange);
+    SmbFlagsLines(b, 48, 1, "[Security Flags] 0x%.2X", kSecurityFlagBits);
     SmbByteCountLine(b, 49);
     b.wordString("[File Name] ", 51, b.count());
     return b.andXEnding();

@@ -127,8 +127,7 @@ SmbNext negotiateNt(SmbBlock& b) {
     SmbBytes32Line(b, 8, "[Max Buffer Size]");
     SmbBytes32Line(b, 12, "[Max Raw Size]");
     SmbSessionKeyLine(b, 16);
-    b.line(b.heading(20, 23), "[Capabilities] 0x%.8X", capabilities);
-    SmbBitLines(b, capabilities, kNegotiateCapabilityBits, 2, b.range(20, 23));
+    SmbFlagsLines(b, 20, 4, "[Capabilities] 0x%.8X", kNegotiateCapabilityBits);
     SmbFileTimeLine(b, 24, "[System Time]", false);
     b.line(b.field(32, 33), "[Server Time Zone] %u (0x%.4X)", b.u16(32), b.u16(32));
     b.line(b.field(34, 34), "[Encryption Key length] %u byte(s)", keyLength);
@@ -242,12 +241,9 @@ SmbNext SmbSessionSetupAndXResponse(SmbBlock& b, const char* title) {
     const size_t shift = withBlob ? 2 : 0;
     if (b.count() < 9 + shift)
         return b.shortBlock();
-    const ByteRange modeRange = b.range(5, 6);
-    const uint16_t mode = b.u16(5);
     const size_t blobLength = withBlob ? b.u16(7) : 0;
     SmbWordCountLine(b);
-    b.line(b.heading(modeRange), "[Request Mode] 0x%.4X", mode);
-    SmbBitLines(b, mode, kGuestBits, 2, modeRange);
+    SmbFlagsLines(b, 5, 2, "[Request Mode] 0x%.4X", kGuestBits);
     if (withBlob)
         SmbSecurityBlobLengthLine(b, 7);
     SmbByteCountLine(b, 7 + shift);

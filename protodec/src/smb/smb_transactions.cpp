@@ -67,15 +67,13 @@ SmbNext SmbTransactionRequest(SmbBlock& b, const char* title) {
     const uint16_t paramCount = b.u16(19), paramOffset = b.u16(21);
     const uint16_t dataCount = b.u16(23), dataOffset = b.u16(25);
     const size_t setupCount = b.u8(27);
-    const ByteRange flagsRange = b.range(11, 12);
     SmbWordCountLine(b);
     SmbTotalParamCountLine(b, 1);
     SmbTotalDataCountLine(b, 3);
     SmbMaxParamCountLine(b, 5);
     SmbMaxDataCountLine(b, 7);
     b.line(b.field(9, 9), "[Max Setup Count] %u (0x%.2X) word(s)", b.u8(9), b.u8(9));
-    b.line(b.heading(flagsRange), "[Flags] 0x%.4X", b.u16(11));
-    SmbBitLines(b, b.u16(11), kTransactionFlagBits, 2, flagsRange);
+    SmbFlagsLines(b, 11, 2, "[Flags] 0x%.4X", kTransactionFlagBits);
     SmbTimeoutLine(b, 13);
     SmbParamCountLine(b, 19);
     SmbParamOffsetLine(b, 21);
