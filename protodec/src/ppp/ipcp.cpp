@@ -73,21 +73,7 @@ bool addOptionValueLines(DecodeContext& ctx, const tw::FrameView& option, int64_
 }  // namespace
 
 void IpcpOptionsOutput(DecodeContext& ctx, tw::FrameView options) {
-    size_t p = 0;
-    for (unsigned k = 1; options.size() - p > 1; ++k) {
-        const uint8_t type = *options.u8(p), length = *options.u8(p + 1);
-        if (length == 0 || length > options.size() - p)
-            return;
-        const auto at = static_cast<int64_t>(p);
-        if (!AddLine(ctx, kStyle.subHeading(ctx.at(at, at + length - 1)),
-                     "--- Option %u ----------------------------", k) ||
-            !AddLine(ctx, kStyle.field(ctx.at(at)), "[Type] %u (%s)", type, IpcpOptionToName(type)))
-            return;
-        AddByteLengthLine(ctx, options, p + 1);
-        if (!addOptionValueLines(ctx, options.sub(p, length), at))
-            return;
-        p += length;
-    }
+    AddControlOptions(ctx, options, IpcpOptionToName, addOptionValueLines);
 }
 
 void IpcpOutput(DecodeContext& ctx, tw::FrameView data) {

@@ -32,6 +32,14 @@ void AddByteLengthLine(DecodeContext& ctx, const tw::FrameView& data, size_t at)
 // code line could not be made.
 bool AddControlHeaderLines(DecodeContext& ctx, const tw::FrameView& packet, const char* codeName);
 
+// The options of a configure packet, one after the other: "--- Option %u ---..." over the
+// option, "[Type] %u (%s)" with `typeName`, its length, then `valueLines` of the option's own
+// bytes (from its type byte; `at` is its position). Stops at an option of length 0, one that
+// runs past the bytes present, or a line that could not be made.
+using ControlOptionLines = bool (*)(DecodeContext& ctx, const tw::FrameView& option, int64_t at);
+void AddControlOptions(DecodeContext& ctx, const tw::FrameView& options,
+                       const char* (*typeName)(uint8_t), ControlOptionLines valueLines);
+
 // A data block of `run` (banner image 13, level 1, colours 5, 9).
 bool AddControlDataBlock(DecodeContext& ctx, const tw::FrameView& run);
 

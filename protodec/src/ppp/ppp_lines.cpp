@@ -32,6 +32,25 @@ bool AddControlHeaderLines(DecodeContext& ctx, const tw::FrameView& packet, cons
     return true;
 }
 
+void AddControlOptions(DecodeContext& ctx, const tw::FrameView& options,
+                       const char* (*typeName)(uint8_t), ControlOptionLines valueLines) {
+    size_t p = 0;
+    for (unsigned k = 1; options.size() - p > 1; ++k) {
+        const uint8_t type = *options.u8(p), length = *options.u8(p + 1);
+        if (length == 0 || length > options.size() - p)
+            return;
+        const auto at = static_cast<int64_t>(p);
+        if (!AddLine(ctx, kControlStyle.subHeading(ctx.at(at, at + length - 1)),
+                     "--- Option %u ----------------------------", k) ||
+            !AddLine(ctx, kControlStyle.field(ctx.at(at)), "[Type] %u (%s)", type, typeName(type)))
+            return;
+        AddByteLengthLine(ctx, options, p + 1);
+        if (!valueLines(ctx, options.sub(p, length), at))
+            return;
+        p += length;
+    }
+}
+
 bool AddControlDataBlock(DecodeContext& ctx, const tw::FrameView& run) {
     return AddDataBlock(ctx, run, kControlStyle.subHeading(kNoRange));
 }
