@@ -6,7 +6,9 @@
 #include <cstdint>
 
 #include "core/decode_context.h"
+#include "core/styles.h"
 #include "framebytes/reader.h"
+#include "protodec/names.h"
 
 namespace protodec {
 
@@ -14,6 +16,11 @@ void SpxOutput(DecodeContext& ctx, tw::FrameView data);
 void NcpOutput(DecodeContext& ctx, tw::FrameView data);
 void IpxRipOutput(DecodeContext& ctx, tw::FrameView data);
 void SapOutput(DecodeContext& ctx, tw::FrameView data);
+
+// "[Packet Type] 0x%.4X (%s)" over bytes 0-1 of the RIP or SAP packet, named from `names`
+// (ending in its {0, "Unknown"} row).
+bool AddIpxOperationLine(DecodeContext& ctx, const Style& style, uint16_t operation,
+                         const WordNameEntry* names);
 
 // The SAP server type's name, "" for a type without a row.
 const char* SapServerTypeToName(uint16_t serverType);

@@ -9,17 +9,7 @@ constexpr uint16_t kUnreachable = 0xFFFF;
 
 constexpr const Style& kStyle = kIpxRipStyle;
 
-bool addOperationLine(DecodeContext& ctx, uint16_t operation) {
-    const LineAttrs attrs = kStyle.field(ctx.at(0, 1));
-    switch (operation) {
-        case 1:
-            return AddLine(ctx, attrs, "[Packet Type] 0x0001 (Request)");
-        case 2:
-            return AddLine(ctx, attrs, "[Packet Type] 0x0002 (Reply)");
-        default:
-            return AddLine(ctx, attrs, "[Packet Type] 0x%.4X (Unknown)", operation);
-    }
-}
+const WordNameEntry kOperationNames[] = {{1, "Request"}, {2, "Reply"}, {0, "Unknown"}};
 
 // One entry's lines; a field the frame does not hold is left out.
 bool addEntryLines(DecodeContext& ctx, const tw::FrameView& entry, int64_t at) {
@@ -50,7 +40,7 @@ void IpxRipOutput(DecodeContext& ctx, tw::FrameView data) {
     ctx.markInnermost();
     const auto whole = static_cast<int64_t>(data.size() & ~size_t{7});
     AddTitleLine(ctx, kStyle.banner(ctx.at(0, whole + 1)), "RIP Packet");
-    if (!addOperationLine(ctx, *data.be16(0)))
+    if (!AddIpxOperationLine(ctx, kStyle, *data.be16(0), kOperationNames))
         return;
     // A partial last entry is read whole where the frame holds its bytes (frames are padded
     // behind a short packet), and only as far as the frame goes.

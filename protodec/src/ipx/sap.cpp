@@ -9,21 +9,13 @@ constexpr size_t kOperation = 2, kEntry = 64, kServerName = 48;
 
 constexpr const Style& kStyle = kSapStyle;
 
-bool addOperationLine(DecodeContext& ctx, uint16_t operation) {
-    const LineAttrs attrs = kStyle.field(ctx.at(0, 1));
-    switch (operation) {
-        case 3:
-            return AddLine(ctx, attrs, "[Packet Type] 0x0003 (Nearest Service Request)");
-        case 4:
-            return AddLine(ctx, attrs, "[Packet Type] 0x0004 (Nearest Service Reply)");
-        case 2:
-            return AddLine(ctx, attrs, "[Packet Type] 0x0002 (General Service Request)");
-        case 1:
-            return AddLine(ctx, attrs, "[Packet Type] 0x0001 (General Service Reply)");
-        default:
-            return AddLine(ctx, attrs, "[Packet Type] 0x%.4X (Unknown)", operation);
-    }
-}
+const WordNameEntry kOperationNames[] = {
+    {3, "Nearest Service Request"},
+    {4, "Nearest Service Reply"},
+    {2, "General Service Request"},
+    {1, "General Service Reply"},
+    {0, "Unknown"},
+};
 
 // `entry` holds all 64 bytes; positions count from its first byte, the current offset.
 bool addEntryLines(DecodeContext& ctx, const tw::FrameView& entry) {
@@ -58,7 +50,7 @@ void SapOutput(DecodeContext& ctx, tw::FrameView data) {
     const size_t entries = (data.size() - kOperation) / kEntry;
     AddTitleLine(ctx, kStyle.banner(ctx.at(0, static_cast<int64_t>(kEntry * entries + 1))),
                  "SAP Packet [Informations] %zu", entries);
-    if (!addOperationLine(ctx, *data.be16(0)))
+    if (!AddIpxOperationLine(ctx, kStyle, *data.be16(0), kOperationNames))
         return;
     tw::FrameView rest = ctx.handOver(data, kOperation);
     for (size_t i = 1; i <= entries; ++i) {
