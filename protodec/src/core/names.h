@@ -36,6 +36,16 @@ const char* LookupPairName(const BytePairNameEntry* table, Matches matches,
     return row->text;
 }
 
+// Pair lookup of the row holding exactly `first` and `second`.
+template <typename Predicate>
+const char* LookupPairName(const BytePairNameEntry* table, uint8_t first, uint8_t second,
+                           Predicate isTerminator) {
+    return LookupPairName(
+        table,
+        [&](const BytePairNameEntry& row) { return row.first == first && row.second == second; },
+        isTerminator);
+}
+
 // A name in parentheses, or empty. Long enough for any name a lookup or alias gives.
 class NickText {
   public:

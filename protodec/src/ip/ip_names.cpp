@@ -95,10 +95,8 @@ const char* Icmp6OptionToName(uint8_t type) {
 }
 
 const char* Icmp6CodeToName(uint8_t type, uint8_t code) {
-    return LookupPairName(
-        Icmp6CodeNameTable,
-        [&](const BytePairNameEntry& row) { return row.first == type && row.second == code; },
-        [](const BytePairNameEntry& row) { return row.first == 0xFF; });
+    return LookupPairName(Icmp6CodeNameTable, type, code,
+                          [](const BytePairNameEntry& row) { return row.first == 0xFF; });
 }
 
 }  // namespace protodec

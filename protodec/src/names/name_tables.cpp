@@ -142,10 +142,9 @@ const char* EtherTypeToName(uint16_t etherType) {
 }
 
 const char* LlcSapToName(uint8_t dsap, uint8_t ssap) {
-    return protodec::LookupPairName(
-        LlcSapNameTable,
-        [&](const BytePairNameEntry& row) { return row.first == dsap && row.second == ssap; },
-        [](const BytePairNameEntry& row) { return row.first == 0 && row.second == 0; });
+    return protodec::LookupPairName(LlcSapNameTable, dsap, ssap, [](const BytePairNameEntry& row) {
+        return row.first == 0 && row.second == 0;
+    });
 }
 
 const char* IpProtocolToName(uint8_t protocol) {
