@@ -4,8 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "controls/cell_keys.h"
 #include "controls/cell_painting.h"
-#include "ui/key_events.h"
 
 using tw::controls::CellFont;
 
@@ -64,8 +64,7 @@ void CHexByteEdit::paintEvent(QPaintEvent*) {
 }
 
 void CHexByteEdit::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier) ||
-        !cells_.KeyDown(ui::VirtualKeyOf(*event))) {
+    if (!tw::controls::ModelTakesKey(cells_, *event)) {
         QFrame::keyPressEvent(event);
         return;
     }

@@ -4,9 +4,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "controls/cell_keys.h"
 #include "controls/cell_painting.h"
 #include "controls/full_group_beep.h"
-#include "ui/key_events.h"
 
 using tw::controls::CellFont;
 using tw::controls::Ip6AddrGroups;
@@ -71,8 +71,7 @@ void CIp6AddrEdit::paintEvent(QPaintEvent*) {
 }
 
 void CIp6AddrEdit::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier) ||
-        !groups_.KeyDown(ui::VirtualKeyOf(*event))) {
+    if (!tw::controls::ModelTakesKey(groups_, *event)) {
         QFrame::keyPressEvent(event);
         return;
     }

@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "controls/cell_keys.h"
 #include "controls/cell_painting.h"
-#include "ui/key_events.h"
 #include "ui/window_handle.h"
 
 using tw::controls::CellFont;
@@ -90,8 +90,7 @@ void CPacketEdit::paintEvent(QPaintEvent*) {
 }
 
 void CPacketEdit::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier) ||
-        !model_.KeyDown(ui::VirtualKeyOf(*event))) {
+    if (!tw::controls::ModelTakesKey(model_, *event)) {
         QFrame::keyPressEvent(event);
         return;
     }
