@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <ostream>
@@ -138,6 +139,31 @@ inline std::vector<Line> From(const std::vector<Line>& lines, const std::string&
             return {lines.begin() + static_cast<long>(i), lines.end()};
     }
     return lines;
+}
+
+inline std::vector<std::string> Texts(const std::vector<Line>& lines) {
+    std::vector<std::string> out;
+    for (const auto& line : lines)
+        out.push_back(line.text);
+    return out;
+}
+
+inline bool HasText(const std::vector<Line>& lines, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const Line& line) { return line.text == text; });
+}
+
+// What a decoding of the first `length` bytes of a frame may make: texts within 128
+// characters, and every range that names bytes inside those `length` bytes.
+inline void ExpectLinesInsideCut(const std::vector<Line>& lines, size_t length) {
+    for (const auto& line : lines) {
+        ASSERT_LE(line.text.size(), 128u) << line.text;
+        if (line.last == 0 || (line.first == -1 && line.last == -1))
+            continue;
+        ASSERT_GE(line.first, 0) << line.text << " at length " << length;
+        ASSERT_LE(line.first, line.last) << line.text << " at length " << length;
+        ASSERT_LT(line.last, static_cast<int32_t>(length)) << line.text << " at length " << length;
+    }
 }
 
 }  // namespace display

@@ -36,20 +36,8 @@ inline std::vector<Line> Section(const std::vector<Line>& lines, const std::stri
     return out;
 }
 
-inline std::vector<std::string> Texts(const std::vector<Line>& lines) {
-    std::vector<std::string> out;
-    for (const auto& line : lines)
-        out.push_back(line.text);
-    return out;
-}
-
-inline bool HasText(const std::vector<Line>& lines, const std::string& text) {
-    for (const auto& line : lines) {
-        if (line.text == text)
-            return true;
-    }
-    return false;
-}
+using display::HasText;
+using display::Texts;
 
 // The frames of a little-endian microsecond pcap file with Ethernet link type.
 inline std::vector<Bytes> ReadCapture(const std::string& path) {
@@ -86,15 +74,7 @@ inline void ExpectSafeAtEveryLength(const Bytes& frame) {
         for (int code = CHARCODE_ASCII; code <= CHARCODE_EBCDIC; ++code) {
             display::Buffer buffer;
             AnalyzeOutput(buffer.get(), exact.get(), static_cast<int>(length), 0, 0, code);
-            for (const auto& line : buffer.lines()) {
-                ASSERT_LE(line.text.size(), 128u) << line.text;
-                if (line.last == 0 || (line.first == -1 && line.last == -1))
-                    continue;
-                ASSERT_GE(line.first, 0) << line.text << " at length " << length;
-                ASSERT_LE(line.first, line.last) << line.text << " at length " << length;
-                ASSERT_LT(line.last, static_cast<int32_t>(length))
-                    << line.text << " at length " << length;
-            }
+            ASSERT_NO_FATAL_FAILURE(display::ExpectLinesInsideCut(buffer.lines(), length));
         }
     }
 }

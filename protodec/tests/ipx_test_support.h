@@ -110,15 +110,7 @@ inline int32_t NextHeaderStart(const std::vector<Line>& lines, size_t first = 0)
 inline void ExpectDecodesInsideEveryShorterFrame(const Bytes& full) {
     for (size_t length = 0; length <= full.size(); ++length) {
         const auto got = display::Analyze(frames::head(full, length));
-        for (const auto& line : got.lines) {
-            ASSERT_LE(line.text.size(), 128u) << line.text;
-            if (line.last != 0 && !(line.first == -1 && line.last == -1)) {
-                ASSERT_GE(line.first, 0) << line.text << " at length " << length;
-                ASSERT_LE(line.first, line.last) << line.text << " at length " << length;
-                ASSERT_LT(line.last, static_cast<int32_t>(length))
-                    << line.text << " at length " << length;
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(display::ExpectLinesInsideCut(got.lines, length));
     }
     const size_t whole = display::Analyze(full).lines.size();
     for (size_t successes = 0; successes <= 2 * whole; ++successes) {

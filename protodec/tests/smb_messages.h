@@ -77,12 +77,7 @@ inline std::vector<display::Line> Decode(const Bytes& message) {
     return d.lines();
 }
 
-inline std::vector<std::string> Texts(const std::vector<display::Line>& lines) {
-    std::vector<std::string> out;
-    for (const auto& line : lines)
-        out.push_back(line.text);
-    return out;
-}
+using display::Texts;
 
 // The texts from the first line that starts with `prefix`, `count` of them.
 inline std::vector<std::string> TextsFrom(const std::vector<display::Line>& lines,

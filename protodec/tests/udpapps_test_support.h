@@ -78,17 +78,8 @@ struct Lines {
     }
 };
 
-inline std::vector<std::string> Texts(const std::vector<Line>& lines) {
-    std::vector<std::string> out;
-    for (const auto& line : lines)
-        out.push_back(line.text);
-    return out;
-}
-
-inline bool HasText(const std::vector<Line>& lines, const std::string& text) {
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const Line& line) { return line.text == text; });
-}
+using display::HasText;
+using display::Texts;
 
 inline size_t CountPrefix(const std::vector<Line>& lines, const std::string& prefix) {
     return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const Line& line) {
@@ -112,15 +103,7 @@ inline void ExpectSafeAtEveryLength(Decoder decoder, const Bytes& message) {
             }
             const auto lines = buffer.lines();
             ASSERT_LE(lines.size(), static_cast<size_t>(protodec::kMaxLinesPerCall));
-            for (const auto& line : lines) {
-                ASSERT_LE(line.text.size(), 128u) << line.text;
-                if (line.last == 0 || (line.first == -1 && line.last == -1))
-                    continue;
-                ASSERT_GE(line.first, 0) << line.text << " at length " << length;
-                ASSERT_LE(line.first, line.last) << line.text << " at length " << length;
-                ASSERT_LT(line.last, static_cast<int32_t>(length))
-                    << line.text << " at length " << length;
-            }
+            ASSERT_NO_FATAL_FAILURE(display::ExpectLinesInsideCut(lines, length));
         }
     }
 }
