@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,24 +9,11 @@
 
 namespace {
 
-using display::Analyze;
-using display::Banner;
-using display::Line;
-using display::Separator;
-using iptest::HasText;
-using iptest::Section;
-using iptest::Texts;
-using namespace frames;
+using namespace iptest;
 
 constexpr Ip4 kHostA = {192, 168, 0, 1};
 constexpr Ip4 kHostB = {192, 168, 0, 2};
 constexpr uint8_t kIgmp = 2;
-
-std::string Hex4(uint16_t value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%.4X", value);
-    return text;
-}
 
 // A dump banner as the data dumps make it: the label from column 3, " ASCII " at 62.
 std::string DumpBanner(const std::string& label) {
@@ -407,7 +393,7 @@ TEST(IcmpDecoder, LinesByType) {
         std::vector<std::string> want = c.after;
         for (auto& text : want) {
             if (text == "C")
-                text = "[Checksum] 0x" + Hex4(get16(frame, kTransport + 2)) + " (OK)";
+                text = ChecksumOk(frame, kTransport + 2);
         }
         const auto texts = Texts(lines);
         EXPECT_EQ(std::vector<std::string>(texts.begin() + 2, texts.end()), want) << c.name;
@@ -443,7 +429,7 @@ TEST(IgmpDecoder, VersionTwoReportShowsVersionOneAndTypeSix) {
         {Banner("IGMP Header"), 51, 0, 34, 41, 8, 3},
         {"[Version] 1", 114, 1, 34, 34, 8, 3},
         {"[Type] 6", 114, 1, 34, 34, 8, 3},
-        {"[Checksum] 0x" + Hex4(get16(frame, kTransport + 2)) + " (OK)", 114, 1, 36, 37, 8, 3},
+        {ChecksumOk(frame, kTransport + 2), 114, 1, 36, 37, 8, 3},
         {"[Group Address] 239.1.2.3", 114, 1, 38, 41, 8, 3},
     };
     EXPECT_EQ(Section(got.lines, "IGMP Header"), want);

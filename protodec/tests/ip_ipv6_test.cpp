@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,27 +10,10 @@
 
 namespace {
 
-using display::Analyze;
-using display::Banner;
-using display::Line;
-using display::Separator;
-using iptest::HasText;
-using iptest::Section;
-using iptest::Texts;
-using namespace frames;
-
-std::string Hex4(uint16_t value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%.4X", value);
-    return text;
-}
+using namespace iptest;
 
 Bytes Icmp6Frame(const Bytes& message, const Ipv6Header& header = {.nextHeader = kIcmpv6}) {
     return ethernet(0x86DD, ipv6(header, message));
-}
-
-std::string ChecksumOk(const Bytes& frame, size_t at) {
-    return "[Checksum] 0x" + Hex4(get16(frame, at)) + " (OK)";
 }
 
 // The ICMPv6 message at offset 54 of an Ethernet frame without extension headers.

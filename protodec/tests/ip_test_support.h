@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -19,8 +20,11 @@
 
 namespace iptest {
 
+using display::Analyze;
+using display::Banner;
 using display::Line;
-using frames::Bytes;
+using display::Separator;
+using namespace frames;
 
 // Lines of `lines` from the first banner that starts with `title` up to the next separator.
 inline std::vector<Line> Section(const std::vector<Line>& lines, const std::string& title) {
@@ -38,6 +42,17 @@ inline std::vector<Line> Section(const std::vector<Line>& lines, const std::stri
 
 using display::HasText;
 using display::Texts;
+
+inline std::string Hex4(uint16_t value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%.4X", value);
+    return text;
+}
+
+// The checksum line of a header whose checksum field, at `at` in `frame`, is right.
+inline std::string ChecksumOk(const Bytes& frame, size_t at) {
+    return "[Checksum] 0x" + Hex4(get16(frame, at)) + " (OK)";
+}
 
 // The frames of a little-endian microsecond pcap file with Ethernet link type.
 inline std::vector<Bytes> ReadCapture(const std::string& path) {

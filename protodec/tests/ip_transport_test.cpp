@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,24 +13,7 @@
 
 namespace {
 
-using display::Analyze;
-using display::Banner;
-using display::Line;
-using display::Separator;
-using iptest::HasText;
-using iptest::Section;
-using iptest::Texts;
-using namespace frames;
-
-std::string Hex4(uint16_t value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%.4X", value);
-    return text;
-}
-
-std::string ChecksumOk(const Bytes& frame, size_t at) {
-    return "[Checksum] 0x" + Hex4(get16(frame, at)) + " (OK)";
-}
+using namespace iptest;
 
 // A TCP header with `options` (a multiple of 4 bytes) after its fixed part.
 Bytes TcpWithOptions(const Bytes& options, const Bytes& payload = {}) {
