@@ -1,7 +1,6 @@
 #include "eventui/sendpack/ip_rules.h"
 
-#include <algorithm>
-#include <optional>
+#include "number_limits.h"
 
 namespace eventui::sendpack {
 namespace {
@@ -11,20 +10,6 @@ constexpr uint32_t kPrecedenceBits = 0xE0;
 constexpr uint8_t kTosBits[] = {0x00, 0x10, 0x08, 0x04, 0x02};
 constexpr uint32_t kDontFragment = 2;
 constexpr uint32_t kFlagsKeptByChoice = 5;
-
-std::optional<uint32_t> AtMost(const std::string& text, bool hex, uint32_t limit) {
-    const auto value = ParseNumberText(text, hex);
-    if (!value || *value > limit)
-        return std::nullopt;
-    return value;
-}
-
-std::optional<uint32_t> Clamped(const std::string& text, uint32_t low, uint32_t high) {
-    const auto value = ParseNumberText(text, false);
-    if (!value)
-        return std::nullopt;
-    return std::clamp(*value, low, high);
-}
 
 }  // namespace
 

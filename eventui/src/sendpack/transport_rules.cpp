@@ -1,32 +1,19 @@
 #include "eventui/sendpack/transport_rules.h"
 
 #include <algorithm>
-#include <optional>
+
+#include "eventui/sendpack/ip_rules.h"
+#include "number_limits.h"
 
 namespace eventui::sendpack {
 namespace {
 
 constexpr uint32_t kMaxPort = 65535;
+constexpr uint32_t kMaxU16 = 0xFFFF;
 constexpr uint32_t kMinTcpDataOffset = 20;
 constexpr uint32_t kMaxTcpDataOffset = 60;
 constexpr int kIpv4AndUdpHeaders = 28;
 constexpr int kUdpHeader = 8;
-constexpr int kMaxIpv4TotalLength = 1500;
-constexpr int kMaxIpv6PayloadLength = 1460;
-
-std::optional<uint16_t> PortOf(const std::string& text) {
-    const auto value = ParseNumberText(text, false);
-    if (!value)
-        return std::nullopt;
-    return static_cast<uint16_t>(std::min(*value, kMaxPort));
-}
-
-std::optional<uint16_t> U16Of(const std::string& text, bool hex) {
-    const auto value = ParseNumberText(text, hex);
-    if (!value || *value > 0xFFFF)
-        return std::nullopt;
-    return static_cast<uint16_t>(*value);
-}
 
 bool IsIpv6(int kind) {
     return kind == SEND_PACKET_IPV6 || kind == SEND_PACKET_IPV6_TCP ||
@@ -59,25 +46,25 @@ TcpTexts InitialTcpTexts(PackRandom& random) {
 }
 
 bool StoreTcpTexts(const TcpTexts& texts, uint8_t flags, SendTcpParams& tcp) {
-    const auto sourcePort = PortOf(texts.sourcePort);
-    const auto destinationPort = PortOf(texts.destinationPort);
+    const auto sourcePort = Clamped(texts.sourcePort, 0, kMaxPort);
+    const auto destinationPort = Clamped(texts.destinationPort, 0, kMaxPort);
     // The whole text is one number, so fewer than eight digits keep their own value.
     const auto sequence = ParseNumberText(texts.sequenceNumber, true);
     const auto acknowledgment = ParseNumberText(texts.acknowledgmentNumber, true);
     const auto dataOffset = ParseNumberText(texts.dataOffset, false);
-    const auto window = U16Of(texts.window, false);
-    const auto urgent = U16Of(texts.urgentPointer, true);
+    const auto window = AtMost(texts.window, false, kMaxU16);
+    const auto urgent = AtMost(texts.urgentPointer, true, kMaxU16);
     if (!sourcePort || !destinationPort || !sequence || !acknowledgment || !dataOffset ||
         *dataOffset > kMaxTcpDataOffset || !window || !urgent)
         return false;
-    tcp.sourcePort = *sourcePort;
-    tcp.destinationPort = *destinationPort;
+    tcp.sourcePort = static_cast<uint16_t>(*sourcePort);
+    tcp.destinationPort = static_cast<uint16_t>(*destinationPort);
     tcp.sequenceNumber = *sequence;
     tcp.acknowledgmentNumber = *acknowledgment;
     tcp.dataOffset = static_cast<uint8_t>(std::max(*dataOffset, kMinTcpDataOffset));
     tcp.flags = flags;
-    tcp.window = *window;
-    tcp.urgentPointer = *urgent;
+    tcp.window = static_cast<uint16_t>(*window);
+    tcp.urgentPointer = static_cast<uint16_t>(*urgent);
     return true;
 }
 
@@ -103,14 +90,14 @@ int MaxUdpDataSize(int kind) {
 }
 
 bool StoreUdpTexts(const UdpTexts& texts, SendPacketParams& params) {
-    const auto sourcePort = PortOf(texts.sourcePort);
-    const auto destinationPort = PortOf(texts.destinationPort);
+    const auto sourcePort = Clamped(texts.sourcePort, 0, kMaxPort);
+    const auto destinationPort = Clamped(texts.destinationPort, 0, kMaxPort);
     const auto dataSize = ParseNumberText(texts.dataSize, false);
     if (!sourcePort || !destinationPort || !dataSize || *dataSize < kMinUdpDataSize ||
         *dataSize > static_cast<uint32_t>(MaxUdpDataSize(params.kind)))
         return false;
-    params.udp.sourcePort = *sourcePort;
-    params.udp.destinationPort = *destinationPort;
+    params.udp.sourcePort = static_cast<uint16_t>(*sourcePort);
+    params.udp.destinationPort = static_cast<uint16_t>(*destinationPort);
     params.udp.dataSize = static_cast<uint16_t>(*dataSize);
     if (IsIpv6(params.kind))
         params.ipv6.payloadLength = static_cast<uint16_t>(*dataSize + kUdpHeader);
@@ -128,14 +115,14 @@ IcmpTexts InitialIcmpTexts() {
 }
 
 bool StoreIcmpTexts(const IcmpTexts& texts, int kind, SendIcmpParams& icmp) {
-    const auto identifier = U16Of(texts.identifier, true);
-    const auto sequence = U16Of(texts.sequenceNumber, true);
+    const auto identifier = AtMost(texts.identifier, true, kMaxU16);
+    const auto sequence = AtMost(texts.sequenceNumber, true, kMaxU16);
     if (!identifier || !sequence)
         return false;
     icmp.type = EchoRequestType(kind);
     icmp.code = 0;
-    icmp.identifier = *identifier;
-    icmp.sequenceNumber = *sequence;
+    icmp.identifier = static_cast<uint16_t>(*identifier);
+    icmp.sequenceNumber = static_cast<uint16_t>(*sequence);
     return true;
 }
 
