@@ -3,7 +3,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "eventui/sendpack/ip_rules.h"
@@ -11,39 +10,18 @@
 #include "eventui/sendpack/page_flow.h"
 #include "filterui/controls/digit_edit.h"
 #include "pack_text.h"
+#include "radio_box.h"
 
 using namespace eventui::sendpack;
 
 namespace {
 
-struct Radio {
-    int control;
-    int value;
-    const char* text;
-};
-
-constexpr Radio kTosRadios[] = {{2017, TOS_NORMAL, "Normal"},
-                                {2018, TOS_DELAY, "Delay"},
-                                {2019, TOS_THROUGHPUT, "Throughput"},
-                                {2020, TOS_RELIABILITY, "Reliability"},
-                                {2021, TOS_COST, "Cost"}};
-constexpr Radio kFlagRadios[] = {{2025, 1, "Don't Fragment"}, {2027, 0, "Fragment"}};
-
-template <size_t N>
-QGroupBox* MakeRadioBox(QWidget& page, const char* title, const Radio (&radios)[N],
-                        QButtonGroup*& group) {
-    auto* box = new QGroupBox(title, &page);
-    auto* column = new QVBoxLayout(box);
-    group = new QButtonGroup(&page);
-    for (const Radio& radio : radios) {
-        auto* button = new QRadioButton(radio.text, box);
-        button->setObjectName(QString::number(radio.control));
-        group->addButton(button, radio.value);
-        column->addWidget(button);
-    }
-    group->button(radios[0].value)->setChecked(true);
-    return box;
-}
+constexpr RadioChoice kTosRadios[] = {{2017, TOS_NORMAL, "Normal"},
+                                      {2018, TOS_DELAY, "Delay"},
+                                      {2019, TOS_THROUGHPUT, "Throughput"},
+                                      {2020, TOS_RELIABILITY, "Reliability"},
+                                      {2021, TOS_COST, "Cost"}};
+constexpr RadioChoice kFlagRadios[] = {{2025, 1, "Don't Fragment"}, {2027, 0, "Fragment"}};
 
 }  // namespace
 
@@ -80,8 +58,8 @@ void CPackIpv4::OnInitDialog() {
     QButtonGroup* tosGroup = nullptr;
     QButtonGroup* flagGroup = nullptr;
     auto* radios = new QVBoxLayout;
-    radios->addWidget(MakeRadioBox(*this, "TOS", kTosRadios, tosGroup));
-    radios->addWidget(MakeRadioBox(*this, "Flags", kFlagRadios, flagGroup));
+    radios->addWidget(MakeRadioBox(*this, "TOS", kTosRadios, tosGroup, false));
+    radios->addWidget(MakeRadioBox(*this, "Flags", kFlagRadios, flagGroup, false));
     radios->addStretch(1);
     connect(tosGroup, &QButtonGroup::idClicked, this, [this](int id) { TosChosen(id); });
     connect(flagGroup, &QButtonGroup::idClicked, this, [this](int id) { FlagsChosen(id == 1); });
