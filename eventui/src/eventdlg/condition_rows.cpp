@@ -34,15 +34,28 @@ std::string NumberText(uint32_t value) {
     return std::to_string(value);
 }
 
-}  // namespace
-
-ConditionRow RateRowFromItem(const RateEventItem& item) {
+// Rate and interval rows: a tick, an indication, a counter mode and their number.
+template <typename Item>
+ConditionRow IndicatedRow(const Item& item, uint32_t value) {
     ConditionRow row;
     row.ticked = item.enabled == 1;
     row.indication = IndicationEntry(item.indication);
     row.counter = CounterEntry(item.mode);
-    row.value = NumberText(item.threshold);
+    row.value = NumberText(value);
     return row;
+}
+
+template <typename Item>
+void WriteIndicated(const ConditionRow& row, Item& item) {
+    item.enabled = row.ticked ? 1 : 0;
+    item.indication = IndicationOf(row);
+    item.mode = ModeOf(row);
+}
+
+}  // namespace
+
+ConditionRow RateRowFromItem(const RateEventItem& item) {
+    return IndicatedRow(item, item.threshold);
 }
 
 ConditionRow CountRowFromItem(const CountEventItem& item) {
@@ -54,12 +67,7 @@ ConditionRow CountRowFromItem(const CountEventItem& item) {
 }
 
 ConditionRow IntervalRowFromItem(const IntervalEventItem& item) {
-    ConditionRow row;
-    row.ticked = item.enabled == 1;
-    row.indication = IndicationEntry(item.indication);
-    row.counter = CounterEntry(item.mode);
-    row.value = NumberText(item.seconds);
-    return row;
+    return IndicatedRow(item, item.seconds);
 }
 
 std::optional<uint32_t> ReadConditionValue(std::string_view text) {
@@ -76,9 +84,7 @@ std::optional<uint32_t> ReadConditionValue(std::string_view text) {
 }
 
 void WriteRateRow(const ConditionRow& row, uint32_t value, int32_t code, RateEventItem& item) {
-    item.enabled = row.ticked ? 1 : 0;
-    item.indication = IndicationOf(row);
-    item.mode = ModeOf(row);
+    WriteIndicated(row, item);
     item.threshold = value;
     item.kind = EVENT_KIND_TRAFFIC;
     item.code = code;
@@ -95,9 +101,7 @@ void WriteCountRow(const ConditionRow& row, uint32_t value, int32_t kind, int32_
 }
 
 void WriteIntervalRow(const ConditionRow& row, uint32_t value, IntervalEventItem& item) {
-    item.enabled = row.ticked ? 1 : 0;
-    item.indication = IndicationOf(row);
-    item.mode = ModeOf(row);
+    WriteIndicated(row, item);
     item.seconds = value;
     item.seen = 0;
 }
