@@ -17,9 +17,7 @@ FrameWriter WriteIpv4Frame(uint8_t* frame, const SendMacParams& mac, const SendI
         std::clamp<size_t>(ip.totalLength, kIpv4HeaderSize + transportSize, kMaxIpv4TotalLength);
     FrameWriter out(frame, kEthernetHeaderSize + totalLength);
 
-    out.bytes(0, mac.destinationMac, sizeof mac.destinationMac);
-    out.bytes(6, mac.sourceMac, sizeof mac.sourceMac);
-    out.be16(12, 0x0800);
+    WriteEthernetHeader(out, mac, 0x0800);
 
     out.u8(14, 0x45);
     out.u8(15, ip.typeOfService);

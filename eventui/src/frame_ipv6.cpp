@@ -31,9 +31,7 @@ FrameWriter WriteIpv6Frame(uint8_t* frame, const SendMacParams& mac, const SendI
         std::clamp<size_t>(ip.payloadLength, transportSize, kMaxIpv6PayloadLength);
     FrameWriter out(frame, kIpv6PayloadOffset + payloadLength);
 
-    out.bytes(0, mac.destinationMac, sizeof mac.destinationMac);
-    out.bytes(6, mac.sourceMac, sizeof mac.sourceMac);
-    out.be16(12, 0x86DD);
+    WriteEthernetHeader(out, mac, 0x86DD);
 
     out.u8(14, static_cast<uint8_t>(0x60 | (ip.trafficClass >> 4)));
     out.u8(15, static_cast<uint8_t>((ip.trafficClass << 4) | ((ip.flowLabel >> 16) & 0x0F)));

@@ -18,6 +18,13 @@ inline constexpr size_t kTcpMaxHeaderSize = 60;
 inline constexpr size_t kUdpHeaderSize = 8;
 inline constexpr size_t kEchoHeaderSize = 8;
 
+// Destination, source and type of the Ethernet header.
+inline void WriteEthernetHeader(FrameWriter& frame, const SendMacParams& mac, uint16_t etherType) {
+    frame.bytes(0, mac.destinationMac, sizeof mac.destinationMac);
+    frame.bytes(6, mac.sourceMac, sizeof mac.sourceMac);
+    frame.be16(12, etherType);
+}
+
 // Writes the Ethernet and IPv4 headers with a total length that holds `transportSize` header
 // bytes and fits the buffer, zeroes the payload and fills the header checksum. The writer it
 // returns spans exactly the frame.
