@@ -61,6 +61,14 @@ void SetControlId(QWidget& widget, int control) {
     widget.setObjectName(QString::number(control));
 }
 
+// Runs a condition dialog to its end, lets the windows repaint, and tells whether it ended
+// with OK.
+bool EndedWithOk(QDialog& dialog) {
+    const int ended = dialog.exec();
+    DspDelay();
+    return ended == QDialog::Accepted;
+}
+
 }  // namespace
 
 CEventSetDlg::CEventSetDlg(const QString& caption, const EventInfo& info, QWidget* owner)
@@ -137,9 +145,7 @@ void CEventSetDlg::UpdateFilterLamp() {
 
 void CEventSetDlg::OnTrafficEvents() {
     CTrafficEventDlg dialog(TrafficItemsOf(*working_), this);
-    const int ended = dialog.exec();
-    DspDelay();
-    if (ended != QDialog::Accepted)
+    if (!EndedWithOk(dialog))
         return;
     StoreTrafficItems(dialog.Items(), *working_);
     lamps_[kTrafficLamp]->SetLit(TrfEvtCheck(working_.get()) == 1);
@@ -147,9 +153,7 @@ void CEventSetDlg::OnTrafficEvents() {
 
 void CEventSetDlg::OnErrorEvents() {
     CErrorEventDlg dialog(ErrorItemsOf(*working_), this);
-    const int ended = dialog.exec();
-    DspDelay();
-    if (ended != QDialog::Accepted)
+    if (!EndedWithOk(dialog))
         return;
     StoreErrorItems(dialog.Items(), *working_);
     lamps_[kErrorLamp]->SetLit(ErrEvtCheck(working_->errorItems) == 1);
@@ -161,9 +165,7 @@ void CEventSetDlg::OnTimeEvents() {
     if (date.enabled != 1)
         date.time = eventui::CurrentEventTime();
     CTimeEventDlg dialog(working_->timeItems, this);
-    const int ended = dialog.exec();
-    DspDelay();
-    if (ended != QDialog::Accepted)
+    if (!EndedWithOk(dialog))
         return;
     working_->timeItems = dialog.Items();
     lamps_[kTimeLamp]->SetLit(TimEvtCheck(&working_->timeItems) == 1);
