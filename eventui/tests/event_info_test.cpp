@@ -11,16 +11,16 @@
 #include <utility>
 #include <vector>
 
+#include "cleared_record.h"
 #include "win_testing/manual_clock.h"
 
 namespace {
 
-// A record full of leftovers, as a dialog or an old copy may leave it, then cleared.
+// The leftover byte of the cleared records; what clearing keeps still holds it.
+constexpr uint8_t kLeftover = 0xAB;
+
 std::unique_ptr<EventInfo> clearedRecord() {
-    auto info = std::make_unique<EventInfo>();
-    std::memset(info.get(), 0xAB, sizeof *info);
-    EventInfoClear(info.get());
-    return info;
+    return ClearedRecord(kLeftover);
 }
 
 std::unique_ptr<NetworkStatistics> zeroStatistics() {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "cleared_record.h"
 #include "eventdlg_modal.h"
 #include "eventui/event_dialog.h"
 #include "eventui/eventdlg/condition_rules.h"
@@ -33,13 +34,6 @@ namespace {
 
 using namespace tw::eventdlg;
 using Lamps = std::vector<bool>;
-
-std::unique_ptr<EventInfo> ClearedRecord() {
-    auto info = std::make_unique<EventInfo>();
-    std::memset(info.get(), 0x5A, sizeof *info);
-    EventInfoClear(info.get());
-    return info;
-}
 
 Lamps LampsShown(const CEventSetDlg& dialog) {
     Lamps lit;

@@ -6,19 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "cleared_record.h"
 #include "eventui/eventdlg/condition_rules.h"
 #include "win_testing/manual_clock.h"
 
 namespace {
 
 using namespace tw::eventdlg;
-
-std::unique_ptr<EventInfo> ClearedRecord() {
-    auto info = std::make_unique<EventInfo>();
-    std::memset(info.get(), 0x5A, sizeof *info);
-    EventInfoClear(info.get());
-    return info;
-}
 
 TEST(ConditionRows, ShowTheStoredChoicesAndNumbers) {
     RateEventItem rate{};

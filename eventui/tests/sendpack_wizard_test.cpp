@@ -234,9 +234,8 @@ TEST(Wizard, DefaultIpv4FrameIs60BytesWithProtocol254Ttl128AndDontFragment) {
     const int result =
         RunSndPackDlg(frame.bytes.data(), &length, kAdapterMac, [&](WizardDriver& w) {
             w.next();  // IPv4, None
-            w.typeCells(2014, "0011223344AA");
-            w.typeIpv4(2015, {"10", "1", "2", "3"});
-            w.typeIpv4(2012, {"192", "168", "0", "9"});
+            ASSERT_EQ(w.pageId(), IDD_PACK_ADDR);
+            FillPage(w);
             w.next();
             EXPECT_EQ(w.pageId(), IDD_PACK_IPV4);
             EXPECT_EQ(w.text(2022), "00");
