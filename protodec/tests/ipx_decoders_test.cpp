@@ -10,15 +10,6 @@
 
 namespace {
 
-using display::Analyze;
-using display::Banner;
-using display::From;
-using display::Line;
-using display::Separator;
-using frames::be16;
-using frames::Bytes;
-using frames::filler;
-using frames::operator+;
 using namespace ipx_test;
 
 // Field lines of each protocol: image, level 1, the range, its colours.
@@ -87,9 +78,7 @@ TEST_F(IpxDecodersTest, IpxHeaderLines) {
         Separator(),
     };
     const auto lines = header(got.lines, "IPX Header");
-    ASSERT_GE(lines.size(), want.size());
-    EXPECT_EQ(std::vector<Line>(lines.begin(), lines.begin() + 13), want);
-    EXPECT_EQ(lines[13].text, DumpBanner(8));
+    ASSERT_NO_FATAL_FAILURE(ExpectLinesThenDump(lines, want, 8));
     EXPECT_EQ(lines[13].first, kIpxPayloadAt);
     EXPECT_EQ(got.result, static_cast<int>(got.lines.size() - lines.size()) + 1);
 }
@@ -190,9 +179,7 @@ TEST_F(IpxDecodersTest, SpxHeaderOfTheTwelveBytePath) {
         spx("[Allocation No] 5", s + 10, s + 11),
         Separator(),
     };
-    ASSERT_GE(lines.size(), want.size());
-    EXPECT_EQ(std::vector<Line>(lines.begin(), lines.begin() + 16), want);
-    EXPECT_EQ(lines[16].text, DumpBanner(4));
+    ASSERT_NO_FATAL_FAILURE(ExpectLinesThenDump(lines, want, 4));
     EXPECT_EQ(lines[16].first, s + 12);
 }
 
@@ -236,9 +223,7 @@ TEST_F(IpxDecodersTest, NcpRequestNamedByTheFunctionsFirstRow) {
         ncp("[Function Code] 17 (Write to Spool File)", n + 6, n + 6),
         Separator(),
     };
-    ASSERT_GE(lines.size(), want.size());
-    EXPECT_EQ(std::vector<Line>(lines.begin(), lines.begin() + 8), want);
-    EXPECT_EQ(lines[8].text, DumpBanner(3));
+    ASSERT_NO_FATAL_FAILURE(ExpectLinesThenDump(lines, want, 3));
     EXPECT_EQ(lines[8].first, n + 9);
 }
 
@@ -274,8 +259,7 @@ TEST_F(IpxDecodersTest, NcpSubfunctionsUnnamedFunctionsAndReplies) {
         ncp("[Connection Status] 16", n + 7, n + 7),
         Separator(),
     };
-    ASSERT_GE(replyLines.size(), want.size());
-    EXPECT_EQ(std::vector<Line>(replyLines.begin(), replyLines.begin() + 9), want);
+    ASSERT_NO_FATAL_FAILURE(ExpectStartsWith(replyLines, want));
     EXPECT_EQ(replyLines[9].first, n + 8);
 
     EXPECT_EQ(After(Analyze(ipxFrame(h, be16(0x1111) + filler(3))).lines, "--- NCP")[0].text,

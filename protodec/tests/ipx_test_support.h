@@ -16,8 +16,14 @@
 
 namespace ipx_test {
 
+using display::Analyze;
+using display::Banner;
+using display::From;
 using display::Line;
+using display::Separator;
+using frames::be16;
 using frames::Bytes;
+using frames::filler;
 using frames::operator+;
 
 inline Bytes text(const std::string& s) {
@@ -87,6 +93,19 @@ inline std::vector<Line> After(const std::vector<Line>& lines, const std::string
     if (!from.empty())
         from.erase(from.begin());
     return from;
+}
+
+// `lines` start with `want` and go on past it.
+inline void ExpectStartsWith(const std::vector<Line>& lines, const std::vector<Line>& want) {
+    ASSERT_GT(lines.size(), want.size());
+    EXPECT_EQ(std::vector<Line>(lines.begin(), lines.begin() + static_cast<long>(want.size())),
+              want);
+}
+// `lines` start with `want`, and the line after them is the banner of `dumped` bytes of data.
+inline void ExpectLinesThenDump(const std::vector<Line>& lines, const std::vector<Line>& want,
+                                size_t dumped) {
+    ASSERT_NO_FATAL_FAILURE(ExpectStartsWith(lines, want));
+    EXPECT_EQ(lines[want.size()].text, DumpBanner(dumped));
 }
 
 // The frame offset where the header after the next separator (from `first` on) starts: the

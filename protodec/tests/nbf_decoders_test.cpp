@@ -11,18 +11,10 @@
 
 namespace {
 
-using display::Analyze;
-using display::Banner;
-using display::From;
-using display::Line;
-using display::Separator;
-using frames::Bytes;
-using frames::filler;
 using frames::le16;
 using frames::netbiosName;
 using frames::netbiosSession;
 using frames::netbiosUi;
-using frames::operator+;
 using namespace ipx_test;
 
 Line nb(const std::string& text, int32_t first, int32_t last, uint32_t level = 1) {
@@ -86,9 +78,7 @@ TEST_F(NetbiosFramesTest, UiHeaderLines) {
         nb("[Sender's Name] SENDER         ", kUi + 28, kUi + 43),
         Separator(),
     };
-    ASSERT_GE(lines.size(), want.size() + 1);
-    EXPECT_EQ(std::vector<Line>(lines.begin(), lines.begin() + 11), want);
-    EXPECT_EQ(lines[11].text, DumpBanner(6));
+    ASSERT_NO_FATAL_FAILURE(ExpectLinesThenDump(lines, want, 6));
     EXPECT_EQ(lines[11].first, kUi + 44);
     EXPECT_EQ(got.lines[got.result].text, want[0].text);
 }
@@ -147,9 +137,7 @@ TEST_F(NetbiosFramesTest, SessionHeaderLines) {
         nb("[Local Session No] 7 (0x07)", s + 13, s + 13),
         Separator(),
     };
-    ASSERT_GE(lines.size(), want.size() + 1);
-    EXPECT_EQ(std::vector<Line>(lines.begin(), lines.begin() + 10), want);
-    EXPECT_EQ(lines[10].text, DumpBanner(3));
+    ASSERT_NO_FATAL_FAILURE(ExpectLinesThenDump(lines, want, 3));
 }
 
 // A header-length field beyond the frame must not hand SMB a negative count.
@@ -185,9 +173,7 @@ TEST_F(NetbiosFramesTest, NwDirectedDatagram) {
         nb("[Receiver's Name] BETA           ", kNw + 18, kNw + 33),
         Separator(),
     };
-    ASSERT_GE(lines.size(), want.size() + 1);
-    EXPECT_EQ(std::vector<Line>(lines.begin(), lines.begin() + 5), want);
-    EXPECT_EQ(lines[5].text, DumpBanner(4));
+    ASSERT_NO_FATAL_FAILURE(ExpectLinesThenDump(lines, want, 4));
 }
 
 TEST_F(NetbiosFramesTest, NwSessionDataAndSessionEnd) {
@@ -213,8 +199,7 @@ TEST_F(NetbiosFramesTest, NwSessionDataAndSessionEnd) {
         nb("[ACK Sequence No.] 0 (0x0000)", n + 14, n + 15),
         nb("[Bytes Received] 45 (0x002D) byte(s)", n + 16, n + 17),
     };
-    ASSERT_GT(lines.size(), want.size());
-    EXPECT_EQ(std::vector<Line>(lines.begin(), lines.begin() + 16), want);
+    ASSERT_NO_FATAL_FAILURE(ExpectStartsWith(lines, want));
     EXPECT_EQ(NextHeaderStart(lines, 16), n + 18);
 
     for (uint8_t type : {7, 8}) {

@@ -11,15 +11,6 @@
 
 namespace {
 
-using display::Analyze;
-using display::Banner;
-using display::From;
-using display::Line;
-using display::Separator;
-using frames::be16;
-using frames::Bytes;
-using frames::filler;
-using frames::operator+;
 using namespace ipx_test;
 
 Line pppoe(const std::string& text, int32_t first, int32_t last, uint32_t level = 1) {
