@@ -18,8 +18,11 @@
 
 namespace {
 
+using capture_testing::ExpectAdapterInfo;
+using capture_testing::ExpectDriverVersion;
 using capture_testing::Frame;
 using capture_testing::Names;
+using capture_testing::ReadRecordOf;
 using drivers_testing::kProductKey;
 
 constexpr char kService[] = "SYSTEM\\CurrentControlSet\\Services\\snare2000";
@@ -144,20 +147,11 @@ TEST_F(Grab2kLoaded, OpensAdapterDevicesOnly) {
     AdapterHandleBlock* block = open(1);
     ASSERT_NE(block, nullptr);
 
-    uint32_t major = 0, minor = 0;
-    ASSERT_EQ(DriverGetDriverVersion(block, &major, &minor), 1);
-    EXPECT_EQ(major * 100 + minor, 400u);
+    ASSERT_NO_FATAL_FAILURE(ExpectDriverVersion(block, 400));
     drivers_testing::ScopedEnvironment old("TARNWICK_DRIVER_VERSION", "3.99");
-    ASSERT_EQ(DriverGetDriverVersion(block, &major, &minor), 1);
-    EXPECT_EQ(major * 100 + minor, 399u);
+    ASSERT_NO_FATAL_FAILURE(ExpectDriverVersion(block, 399));
 
-    char description[256];
-    uint8_t mac[8] = {};
-    uint32_t speed = 0;
-    ASSERT_EQ(DriverGetAdapterInfo(block, description, mac, &speed), 1);
-    EXPECT_STREQ(description, "Simulated Ethernet Adapter 2");
-    EXPECT_EQ(0, std::memcmp(mac, drivers::testing::AdapterAddress(1).data(), 6));
-    EXPECT_EQ(speed, 1000000u);
+    ExpectAdapterInfo(block, "Simulated Ethernet Adapter 2", 1);
 }
 
 TEST_F(Grab2kLoaded, OwnerRecordsOfNdisRequestsHoldTheirDataOnly) {
@@ -196,12 +190,10 @@ TEST_F(Grab2kLoaded, FrameWrittenOnOneAdapterIsReadOnAnotherWithARebasedStamp) {
     ASSERT_EQ(DriverWriteAdapter(first, frame.data(), 500, &sent), 1);
     EXPECT_EQ(sent, 500u);
     DriverPacketRecord record{};
-    uint32_t got = 0;
-    ASSERT_EQ(DriverReadAdapter(second, &record, sizeof(record), &got), 1);
-    EXPECT_EQ(got, 508u);
-    EXPECT_EQ(0, std::memcmp(record.frame, frame.data(), 500));
+    ASSERT_NO_FATAL_FAILURE(ReadRecordOf(second, frame, record));
     EXPECT_GT(record.time.timeHigh, 9000u);
     EXPECT_LT(record.time.timeHigh, 30000u);
+    uint32_t got = 0;
     ASSERT_EQ(DriverReadAdapter(second, &record, sizeof(record), &got), 1);
     EXPECT_EQ(got, 0u);
 

@@ -13,9 +13,12 @@
 
 namespace {
 
+using capture_testing::ExpectAdapterInfo;
+using capture_testing::ExpectDriverVersion;
 using capture_testing::Frame;
 using capture_testing::ListAdapters;
 using capture_testing::Names;
+using capture_testing::ReadRecordOf;
 using drivers_testing::kProductKey;
 
 // Days since 1997-01-01 of today (the tests run in UTC).
@@ -102,16 +105,8 @@ TEST_F(Grab95Nine, NineQualifyingAdaptersGiveEight) {
 TEST_F(Grab95, OpensAnAdapterAndDescribesIt) {
     AdapterHandleBlock* block = openLoaded(1);
     ASSERT_NE(block, nullptr);
-    uint32_t major = 0, minor = 0;
-    ASSERT_EQ(DriverGetDriverVersion(block, &major, &minor), 1);
-    EXPECT_EQ(major * 100 + minor, 400u);
-    char description[256];
-    uint8_t mac[8] = {};
-    uint32_t speed = 0;
-    ASSERT_EQ(DriverGetAdapterInfo(block, description, mac, &speed), 1);
-    EXPECT_STREQ(description, "[2] Simulated Ethernet Adapter 2");
-    EXPECT_EQ(0, std::memcmp(mac, drivers::testing::AdapterAddress(1).data(), 6));
-    EXPECT_EQ(speed, 1000000u);
+    ASSERT_NO_FATAL_FAILURE(ExpectDriverVersion(block, 400));
+    ASSERT_NO_FATAL_FAILURE(ExpectAdapterInfo(block, "[2] Simulated Ethernet Adapter 2", 1));
     DriverCloseAdapter(block);
 
     EXPECT_EQ(DriverOpenAdapter(kProductKey, "0042"), nullptr);
@@ -139,12 +134,10 @@ TEST_F(Grab95, FrameFromAnotherAdapterArrivesWithARebasedStamp) {
     const auto frame = Frame(100, drivers::testing::AdapterAddress(0));
     ASSERT_TRUE(drivers::testing::Transmit(0, frame));
     DriverPacketRecord record{};
-    uint32_t got = 0;
-    ASSERT_EQ(DriverReadAdapter(block, &record, sizeof(record), &got), 1);
-    ASSERT_EQ(got, frame.size() + 8);
-    EXPECT_EQ(0, std::memcmp(record.frame, frame.data(), frame.size()));
+    ASSERT_NO_FATAL_FAILURE(ReadRecordOf(block, frame, record));
     EXPECT_NEAR(record.time.timeHigh, DaysSince1997(), 1);
     EXPECT_LT(record.time.timeLow, 86400000u);
+    uint32_t got = 0;
     ASSERT_EQ(DriverReadAdapter(block, &record, sizeof(record), &got), 1);
     EXPECT_EQ(got, 0u);
     DriverCloseAdapter(block);

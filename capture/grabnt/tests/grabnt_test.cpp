@@ -115,14 +115,12 @@ TEST_F(GrabNt, FrameWrittenOnOneAdapterIsReadOnAnotherWithARebasedStamp) {
     const auto frame = Frame(300, drivers::testing::AdapterAddress(0));
     ASSERT_TRUE(drivers::testing::Transmit(0, frame));
     DriverPacketRecord record{};
-    uint32_t got = 0;
-    ASSERT_EQ(DriverReadAdapter(block, &record, sizeof(record), &got), 1);
-    EXPECT_EQ(got, 308u);
-    EXPECT_EQ(0, std::memcmp(record.frame, frame.data(), frame.size()));
+    ASSERT_NO_FATAL_FAILURE(capture_testing::ReadRecordOf(block, frame, record));
     EXPECT_GT(record.time.timeHigh, 9000u);  // after 2021 in days since 1997
     EXPECT_LT(record.time.timeHigh, 30000u);
 
     drivers::testing::InjectFrame(1, frame, drivers::testing::RawStamp(729024 + 2200, 9));
+    uint32_t got = 0;
     ASSERT_EQ(DriverReadAdapter(block, &record, sizeof(record), &got), 1);
     EXPECT_EQ(record.time.timeHigh, 2200u);
 

@@ -50,6 +50,34 @@ inline AdapterList ListAdapters() {
     return list;
 }
 
+// DriverGetDriverVersion as major * 100 + minor.
+inline void ExpectDriverVersion(AdapterHandleBlock* block, uint32_t expected) {
+    uint32_t major = 0, minor = 0;
+    ASSERT_EQ(DriverGetDriverVersion(block, &major, &minor), 1);
+    EXPECT_EQ(major * 100 + minor, expected);
+}
+
+// DriverGetAdapterInfo describes simulated adapter `index` (its address, 100 Mbit/s) by
+// `description`.
+inline void ExpectAdapterInfo(AdapterHandleBlock* block, const char* description, size_t index) {
+    char text[256];
+    uint8_t mac[8] = {};
+    uint32_t speed = 0;
+    ASSERT_EQ(DriverGetAdapterInfo(block, text, mac, &speed), 1);
+    EXPECT_STREQ(text, description);
+    EXPECT_EQ(0, std::memcmp(mac, drivers::testing::AdapterAddress(index).data(), 6));
+    EXPECT_EQ(speed, 1000000u);
+}
+
+// The next DriverReadAdapter gives a record of `frame`: its 8-byte stamp and the frame whole.
+inline void ReadRecordOf(AdapterHandleBlock* block, const std::vector<uint8_t>& frame,
+                         DriverPacketRecord& record) {
+    uint32_t got = 0;
+    ASSERT_EQ(DriverReadAdapter(block, &record, sizeof(record), &got), 1);
+    ASSERT_EQ(got, frame.size() + 8);
+    EXPECT_EQ(0, std::memcmp(record.frame, frame.data(), frame.size()));
+}
+
 // Twenty times: a reader sits in DriverReadAdapter on the adapter, fed frames of `frameLength`
 // bytes through simulated adapter 0, while the adapter is closed. Closing must wait for the
 // read in progress, and the reader must come out with a failed read.
