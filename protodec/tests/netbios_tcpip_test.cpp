@@ -11,15 +11,7 @@
 
 namespace {
 
-using apptest::Be32;
-using apptest::Decode;
-using apptest::ExpectSafeAtEveryLength;
-using apptest::HasText;
-using display::Line;
-using display::Separator;
-using frames::be16;
-using frames::Bytes;
-using frames::operator+;
+using namespace apptest;
 using protodec::NbdsOutput;
 using protodec::NbnsOutput;
 using protodec::NbssOutput;

@@ -12,17 +12,7 @@
 
 namespace {
 
-using apptest::Be32;
-using apptest::CountPrefix;
-using apptest::Decode;
-using apptest::ExpectSafeAtEveryLength;
-using apptest::HasText;
-using apptest::Text;
-using display::Line;
-using display::Separator;
-using frames::be16;
-using frames::Bytes;
-using frames::operator+;
+using namespace apptest;
 using protodec::DhcpOutput;
 using protodec::DnsOutput;
 

@@ -11,14 +11,7 @@
 
 namespace {
 
-using apptest::Decode;
-using apptest::ExpectSafeAtEveryLength;
-using apptest::HasText;
-using apptest::Text;
-using display::Line;
-using display::Separator;
-using frames::Bytes;
-using frames::operator+;
+using namespace apptest;
 using protodec::SnmpOutput;
 
 constexpr apptest::Lines kSnmp{protodec::kSnmpStyle};

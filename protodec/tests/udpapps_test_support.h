@@ -23,6 +23,8 @@
 namespace apptest {
 
 using display::Line;
+using display::Separator;
+using frames::be16;
 using frames::Bytes;
 using frames::operator+;
 using protodec::Decoder;
