@@ -13,7 +13,7 @@ first of two equal rows). An item without a subfunction matches any subfunction 
 table ends in the terminator row 0xFF/0xFF with the empty text.
 """
 
-import sys
+import table_tool
 
 ANY = 0xFF
 
@@ -26,11 +26,8 @@ def parse_code(code, item):
 
 
 def parse(text):
-    text = " ".join(text.split())
-    if not text.endswith("."):
-        raise SystemExit("the NCP function list must end with a full stop")
     rows = []
-    for item in text[:-1].split("; "):
+    for item in table_tool.paragraph_items(text, "NCP function list"):
         codes, _, name = item.partition(" ")
         function, slash, subfunction = codes.partition("/")
         if not name:
@@ -64,15 +61,5 @@ def render(rows):
     return "\n".join(lines) + "\n"
 
 
-def main():
-    if len(sys.argv) != 3:
-        raise SystemExit(__doc__)
-    with open(sys.argv[1], encoding="utf-8") as source:
-        rows = parse(source.read())
-    with open(sys.argv[2], "w", encoding="utf-8", newline="\n") as out:
-        out.write(render(rows))
-    print(f"{len(rows)} rows written to {sys.argv[2]}")
-
-
 if __name__ == "__main__":
-    main()
+    table_tool.run(__doc__, parse, render, "rows")

@@ -18,7 +18,8 @@ The table ends in the terminator row 0xFFFFFFFF with the text "UnKnown Error".
 """
 
 import re
-import sys
+
+import table_tool
 
 RUN = re.compile(r"^(?:- )?0x([0-9A-Fa-f]{8})(?: to 0x([0-9A-Fa-f]{8}))?: (.*)$")
 TERMINATOR = 0xFFFFFFFF
@@ -75,15 +76,5 @@ def render(rows):
     return "\n".join(lines) + "\n"
 
 
-def main():
-    if len(sys.argv) != 3:
-        raise SystemExit(__doc__)
-    with open(sys.argv[1], encoding="utf-8") as source:
-        rows = parse(source.read())
-    with open(sys.argv[2], "w", encoding="utf-8", newline="\n") as out:
-        out.write(render(rows))
-    print(f"{len(rows)} statuses written to {sys.argv[2]}")
-
-
 if __name__ == "__main__":
-    main()
+    table_tool.run(__doc__, parse, render, "statuses")

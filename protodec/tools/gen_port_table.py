@@ -10,18 +10,15 @@ slashes and dots; only the single full stop at the very end closes the list.
 The table has one text per port 0 to 1799; ports the list does not name get the empty text.
 """
 
-import sys
+import table_tool
 
 TABLE_SIZE = 1800
 
 
 def parse(text):
-    text = " ".join(text.split())
-    if not text.endswith("."):
-        raise SystemExit("the port list must end with a full stop")
     names = {}
     previous = -1
-    for item in text[:-1].split("; "):
+    for item in table_tool.paragraph_items(text, "port list"):
         number, _, name = item.partition(" ")
         port = int(number)
         if not name or port <= previous or port >= TABLE_SIZE:
@@ -49,15 +46,5 @@ def render(names):
     return "\n".join(lines) + "\n"
 
 
-def main():
-    if len(sys.argv) != 3:
-        raise SystemExit(__doc__)
-    with open(sys.argv[1], encoding="utf-8") as source:
-        names = parse(source.read())
-    with open(sys.argv[2], "w", encoding="utf-8", newline="\n") as out:
-        out.write(render(names))
-    print(f"{len(names)} named ports written to {sys.argv[2]}")
-
-
 if __name__ == "__main__":
-    main()
+    table_tool.run(__doc__, parse, render, "named ports")
