@@ -48,6 +48,16 @@ bool AddSeparatorLine(DecodeContext& ctx) {
     return AddDspLine(ctx, text, {DSP_SEPARATOR, DSP_SEPARATOR, kNoRange, 0, 0});
 }
 
+bool StartInnermostHeader(DecodeContext& ctx, const tw::FrameView& data, size_t least) {
+    if (data.size() < least) {
+        AddDataDump(ctx, data);
+        return false;
+    }
+    AddSeparatorLine(ctx);
+    ctx.markInnermost();
+    return true;
+}
+
 bool AddTitleLine(DecodeContext& ctx, const LineAttrs& attrs, const char* format, ...) {
     char* text = AllocDspText(ctx);
     if (!text)

@@ -35,6 +35,9 @@ bool AddLine(DecodeContext& ctx, const LineAttrs& attrs, const char* format, ...
 
 // Empty text, image and level DSP_SEPARATOR, range and colours 0.
 bool AddSeparatorLine(DecodeContext& ctx);
+// The opening of an innermost header that needs `least` bytes: a data dump of a shorter `data`
+// (false, the decoder ends there), else the separator line and the innermost mark (true).
+bool StartInnermostHeader(DecodeContext& ctx, const tw::FrameView& data, size_t least);
 // Banner: "--- " title " " and dashes to 75 characters (titles up to 70 characters).
 bool AddTitleLine(DecodeContext& ctx, const LineAttrs& attrs, const char* format, ...)
     __attribute__((format(printf, 3, 4)));

@@ -32,12 +32,8 @@ bool addEntryLines(DecodeContext& ctx, const tw::FrameView& entry, int64_t at) {
 }  // namespace
 
 void IpxRipOutput(DecodeContext& ctx, tw::FrameView data) {
-    if (data.size() <= 1) {
-        AddDataDump(ctx, data);
+    if (!StartInnermostHeader(ctx, data, 2))
         return;
-    }
-    AddSeparatorLine(ctx);
-    ctx.markInnermost();
     const auto whole = static_cast<int64_t>(data.size() & ~size_t{7});
     AddTitleLine(ctx, kStyle.banner(ctx.at(0, whole + 1)), "RIP Packet");
     if (!AddIpxOperationLine(ctx, kStyle, *data.be16(0), kOperationNames))

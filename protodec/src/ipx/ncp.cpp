@@ -149,12 +149,8 @@ void NcpBurstOutput(DecodeContext& ctx, tw::FrameView ncp) {
 }  // namespace
 
 void NcpOutput(DecodeContext& ctx, tw::FrameView data) {
-    if (data.size() < 2) {
-        AddDataDump(ctx, data);
+    if (!StartInnermostHeader(ctx, data, 2))
         return;
-    }
-    AddSeparatorLine(ctx);
-    ctx.markInnermost();
     const uint16_t type = *data.be16(0);
     void (*decoder)(DecodeContext&, tw::FrameView) = nullptr;
     switch (type) {

@@ -40,12 +40,8 @@ bool addEntryLines(DecodeContext& ctx, const tw::FrameView& entry) {
 }  // namespace
 
 void SapOutput(DecodeContext& ctx, tw::FrameView data) {
-    if (data.size() < kOperation + kEntry) {
-        AddDataDump(ctx, data);
+    if (!StartInnermostHeader(ctx, data, kOperation + kEntry))
         return;
-    }
-    AddSeparatorLine(ctx);
-    ctx.markInnermost();
     // Whole entries only: the count comes from the bytes there are.
     const size_t entries = (data.size() - kOperation) / kEntry;
     AddTitleLine(ctx, kStyle.banner(ctx.at(0, static_cast<int64_t>(kEntry * entries + 1))),

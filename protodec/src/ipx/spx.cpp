@@ -56,12 +56,8 @@ bool addConnectionControl(DecodeContext& ctx, uint8_t control) {
 }  // namespace
 
 void SpxOutput(DecodeContext& ctx, tw::FrameView data) {
-    if (data.size() < kSpxHeader) {
-        AddDataDump(ctx, data);
+    if (!StartInnermostHeader(ctx, data, kSpxHeader))
         return;
-    }
-    AddSeparatorLine(ctx);
-    ctx.markInnermost();
     const uint8_t control = *data.u8(0);
     const size_t extent = headerExtent(control);
     if (data.size() <= extent)

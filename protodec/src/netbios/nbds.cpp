@@ -53,12 +53,8 @@ bool addHeaderLines(DecodeContext& ctx, const tw::FrameView& data) {
 }  // namespace
 
 void NbdsOutput(DecodeContext& ctx, tw::FrameView data) {
-    if (data.size() < kHeaderLength) {
-        AddDataDump(ctx, data);
+    if (!StartInnermostHeader(ctx, data, kHeaderLength))
         return;
-    }
-    AddSeparatorLine(ctx);
-    ctx.markInnermost();
     AddTitleLine(ctx, kNbtStyle.banner(ctx.at(0, 81)), "NetBIOS Datagram Service [%s] --> [%s]",
                  DecodeNetbiosName(data.sub(kSourceName, kEncodedName)).c_str(),
                  DecodeNetbiosName(data.sub(kDestinationName, kEncodedName)).c_str());

@@ -40,12 +40,8 @@ bool addUiNameLine(DecodeContext& ctx, const tw::FrameView& data, size_t at, con
 }  // namespace
 
 void NetbiosOutput(DecodeContext& ctx, tw::FrameView data) {
-    if (data.size() < kHeaderLengthField) {
-        AddDataDump(ctx, data);
+    if (!StartInnermostHeader(ctx, data, kHeaderLengthField))
         return;
-    }
-    AddSeparatorLine(ctx);
-    ctx.markInnermost();
     const uint16_t headerLength = *data.le16(0);
     if (data.size() < headerLength) {
         dumpAfterLengthField(ctx, data);
@@ -70,12 +66,8 @@ void NetbiosOutput(DecodeContext& ctx, tw::FrameView data) {
 }
 
 void NetbiosSessionOutput(DecodeContext& ctx, tw::FrameView data) {
-    if (data.size() < kHeaderLengthField) {
-        AddDataDump(ctx, data);
+    if (!StartInnermostHeader(ctx, data, kHeaderLengthField))
         return;
-    }
-    AddSeparatorLine(ctx);
-    ctx.markInnermost();
     // A header-length field beyond the bytes there are would hand SMB a negative count; such a
     // frame, like one too short for the session header, shows the bytes after the field.
     const uint16_t headerLength = *data.le16(0);

@@ -24,12 +24,8 @@ constexpr NameMessage kCheckName{"NetBIOS Check Name", 65, true};
 constexpr NameMessage kDeregisterName{"NetBIOS Deregister Name", 65, false};
 
 void nameMessageOutput(DecodeContext& ctx, const tw::FrameView& data, const NameMessage& kind) {
-    if (data.size() < kNameMessage) {
-        AddDataDump(ctx, data);
+    if (!StartInnermostHeader(ctx, data, kNameMessage))
         return;
-    }
-    AddSeparatorLine(ctx);
-    ctx.markInnermost();
     AddTitleLine(ctx, kStyle.banner(ctx.at(0, kind.bannerLast)), "%s", kind.title);
     AddNetworkWordLines(ctx, data, "Broadcast Network");
     if (kind.nameTypeFlag)
@@ -66,12 +62,8 @@ void NwDeregisterNameOutput(DecodeContext& ctx, tw::FrameView data) {
 }
 
 void NwNameRecognizedOutput(DecodeContext& ctx, tw::FrameView data) {
-    if (data.size() < kNameMessage) {
-        AddDataDump(ctx, data);
+    if (!StartInnermostHeader(ctx, data, kNameMessage))
         return;
-    }
-    AddSeparatorLine(ctx);
-    ctx.markInnermost();
     const size_t k = namePadding(data);
     const size_t names = data.size() < k + kNameMessage                 ? 0
                          : data.size() < k + kNameMessage + kNameLength ? 1

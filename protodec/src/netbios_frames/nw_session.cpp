@@ -23,12 +23,8 @@ constexpr WordField kSessionDataFields[] = {
 };
 
 void sessionEndOutput(DecodeContext& ctx, const tw::FrameView& data, const char* title) {
-    if (data.size() < kSessionEndHeader) {
-        AddDataDump(ctx, data);
+    if (!StartInnermostHeader(ctx, data, kSessionEndHeader))
         return;
-    }
-    AddSeparatorLine(ctx);
-    ctx.markInnermost();
     AddTitleLine(ctx, kStyle.banner(ctx.at(0, 5)), "%s", title);
     AddConnectionControlLines(ctx, data);
     AddDataStreamTypeLine(ctx, data, 1);
@@ -38,12 +34,8 @@ void sessionEndOutput(DecodeContext& ctx, const tw::FrameView& data, const char*
 }  // namespace
 
 void NwDatagramOutput(DecodeContext& ctx, tw::FrameView data) {
-    if (data.size() < kDatagramHeader) {
-        AddDataDump(ctx, data);
+    if (!StartInnermostHeader(ctx, data, kDatagramHeader))
         return;
-    }
-    AddSeparatorLine(ctx);
-    ctx.markInnermost();
     AddTitleLine(ctx, kStyle.banner(ctx.at(0, 33)), "NetBIOS Directed Datagram");
     AddDataStreamTypeLine(ctx, data, 1);
     if (!AddLine(ctx, kStyle.field(ctx.at(2, 17)), "[Sender's Name] %s",
@@ -55,12 +47,8 @@ void NwDatagramOutput(DecodeContext& ctx, tw::FrameView data) {
 }
 
 void NwSessionDataOutput(DecodeContext& ctx, tw::FrameView data) {
-    if (data.size() < kSessionDataHeader) {
-        AddDataDump(ctx, data);
+    if (!StartInnermostHeader(ctx, data, kSessionDataHeader))
         return;
-    }
-    AddSeparatorLine(ctx);
-    ctx.markInnermost();
     AddTitleLine(ctx, kStyle.banner(ctx.at(0, 17)), "NetBIOS Session Data [%u] --> [%u]",
                  *data.le16(2), *data.le16(4));
     AddConnectionControlLines(ctx, data);

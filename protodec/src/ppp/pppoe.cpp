@@ -79,12 +79,8 @@ void PppoeHeaderOutput(DecodeContext& ctx, tw::FrameView data) {
 }  // namespace
 
 void PppoeDiscoveryOutput(DecodeContext& ctx, tw::FrameView data) {
-    if (data.size() < kPppoeHeader) {
-        AddDataDump(ctx, data);
+    if (!StartInnermostHeader(ctx, data, kPppoeHeader))
         return;
-    }
-    AddSeparatorLine(ctx);
-    ctx.markInnermost();
     const uint16_t length = *data.be16(4);
     AddTitleLine(ctx, kStyle.banner(ctx.at(0, int64_t{length} + 5)), "PPPoE Discovery Header (%s)",
                  PPPSessionToName(*data.u8(1)));
@@ -92,12 +88,8 @@ void PppoeDiscoveryOutput(DecodeContext& ctx, tw::FrameView data) {
 }
 
 void PppoeSessionOutput(DecodeContext& ctx, tw::FrameView data) {
-    if (data.size() < kSessionHeader) {
-        AddDataDump(ctx, data);
+    if (!StartInnermostHeader(ctx, data, kSessionHeader))
         return;
-    }
-    AddSeparatorLine(ctx);
-    ctx.markInnermost();
     AddTitleLine(ctx, kStyle.banner(ctx.at(0, 7)), "PPP Session Header");
     PppoeHeaderOutput(ctx, data);
 }

@@ -284,13 +284,9 @@ void vendorAreaOutput(DecodeContext& ctx, const tw::FrameView& data) {
 }  // namespace
 
 void DhcpOutput(DecodeContext& ctx, tw::FrameView data) {
-    if (data.size() < kShortestMessage) {
-        AddDataDump(ctx, data);
+    if (!StartInnermostHeader(ctx, data, kShortestMessage))
         return;
-    }
     const auto type = messageTypeOf(data);
-    AddSeparatorLine(ctx);
-    ctx.markInnermost();
     if (type)
         AddTitleLine(ctx, kStyle.banner(ctx.rangeOf(data)), "DHCP Packet %s",
                      NickNameText(messageTypeName(*type)).c_str());

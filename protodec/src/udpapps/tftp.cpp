@@ -96,13 +96,9 @@ void errorOutput(DecodeContext& ctx, tw::FrameView rest) {
 }  // namespace
 
 void TftpOutput(DecodeContext& ctx, tw::FrameView data) {
-    if (data.size() < kOpcodeLength) {
-        AddDataDump(ctx, data);
+    if (!StartInnermostHeader(ctx, data, kOpcodeLength))
         return;
-    }
     const uint16_t opcode = *data.be16(0);
-    AddSeparatorLine(ctx);
-    ctx.markInnermost();
     AddTitleLine(ctx, kStyle.banner(ctx.rangeOf(data)), "TFTP Packet");
     if (!AddLine(ctx, kStyle.field(ctx.at(0, 1)), "[Opcode] %u (%s)", opcode,
                  nameOf(kOpcodeNames, opcode)))
