@@ -123,8 +123,9 @@ inline void ExpectEndsWhenMemoryRunsOut(Decoder decoder, const Bytes& message) {
         const auto lines = d.lines();
         ASSERT_LE(lines.size(), all.size()) << successes;
         const int innermost = d.ctx().innermost();
-        if (innermost != 0)
+        if (innermost != 0) {
             ASSERT_EQ(lines.at(static_cast<size_t>(innermost)).level, 0u) << successes;
+        }
     }
 }
 
