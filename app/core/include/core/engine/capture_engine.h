@@ -17,6 +17,7 @@
 #include "core/engine/traffic_history.h"
 #include "core/hd_capture.h"
 #include "core/settings.h"
+#include "core/settings/app_ports.h"
 #include "eventui/event_info.h"
 #include "netutil/filter_settings.h"
 #include "win/handle.h"
@@ -81,6 +82,9 @@ class CaptureEngine {
     int m_nIdleReads = 0;                            // lock
     std::atomic<int> m_bDiskLow{0};
     int m_nNewDocMode = NEW_DOC_EMPTY;  // user-interface thread only
+    // The application-port ranges: the defaults until start-up reads the file; user-interface
+    // thread only.
+    AppPortTable m_pAppPortTable = DefaultAppPortTable();
 
     NetworkStatistics& m_Stats;       // lock; single counters atomic
     TrafficRates m_Rates{};           // lock; single counters atomic
