@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <cstring>
+#include <string_view>
 
 #include "core/engine/capture_engine.h"
 #include "core/settings/settings_pages.h"
@@ -61,7 +63,8 @@ void CEnvGeneral::OnInitDialog() {
     SetControlId(*adapters, IDC_ADAPTER);
     adapters->setFont(ui::MakeFont("Courier New", 9));
     for (const auto& adapter : engine.m_AdapterList)
-        adapters->addItem(ui::FromAnsi(adapter->description));
+        adapters->addItem(ui::FromAnsi(std::string_view(
+            adapter->description, strnlen(adapter->description, sizeof adapter->description))));
     // The index straight, not GetCurrentAdapter: an empty list must not raise the fatal flag
     // when the sheet opens because no adapter could be opened.
     if (engine.m_nAdapterIndex >= 0 && engine.m_nAdapterIndex < adapters->count())
