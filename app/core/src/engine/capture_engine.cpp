@@ -1,5 +1,6 @@
 #include "core/engine/capture_engine.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -110,6 +111,26 @@ std::unique_ptr<PacketEntry> CaptureEngine::TakeOldestCapturedPacket() {
 StationRecord* CaptureEngine::FindStation(const uint8_t mac[6]) {
     std::lock_guard lock(m_csCapture);
     return m_StationList.Find(mac);
+}
+
+std::vector<StationCopy> CaptureEngine::SnapshotStations(StationId firstId, size_t maxCount) const {
+    std::lock_guard lock(m_csCapture);
+    std::vector<StationCopy> out;
+    const StationId listFirst = m_StationList.FirstId();
+    size_t index = firstId > listFirst ? static_cast<size_t>(firstId - listFirst) : 0;
+    const size_t end =
+        std::min(m_StationList.size(), index + std::min(maxCount, m_StationList.size()));
+    if (index >= end)
+        return out;
+    out.reserve(end - index);
+    for (; index < end; ++index)
+        out.push_back({m_StationList.IdAt(index), m_StationList.at(index)});
+    return out;
+}
+
+StationListExtent CaptureEngine::ReadStationExtent() const {
+    std::lock_guard lock(m_csCapture);
+    return {m_StationList.size(), m_StationList.FirstId()};
 }
 
 StationRecord* CaptureEngine::FindOrAddStation(const uint8_t mac[6], int& isNew) {

@@ -25,12 +25,22 @@ std::optional<EventLogRecord> EventLog::Find(EventLogId id) const {
 }
 
 std::vector<std::pair<EventLogId, EventLogRecord>> EventLog::Records() const {
+    return RecordsAfter(0);
+}
+
+std::vector<std::pair<EventLogId, EventLogRecord>> EventLog::RecordsAfter(EventLogId id) const {
     std::lock_guard guard(lock);
+    const size_t skip = id < firstId_ ? 0 : std::min<size_t>(id - firstId_ + 1, records_.size());
     std::vector<std::pair<EventLogId, EventLogRecord>> out;
-    out.reserve(records_.size());
-    for (size_t i = 0; i < records_.size(); ++i)
+    out.reserve(records_.size() - skip);
+    for (size_t i = skip; i < records_.size(); ++i)
         out.emplace_back(firstId_ + i, records_[i]);
     return out;
+}
+
+EventLogId EventLog::FirstId() const {
+    std::lock_guard guard(lock);
+    return firstId_;
 }
 
 size_t EventLog::size() const {

@@ -118,6 +118,12 @@ class CaptureEngine {
     // Tells the Station Information view of a new station; null (and the fatal flag) when
     // memory is short.
     StationRecord* FindOrAddStation(const uint8_t mac[6], int& isNew);
+    // Copies of the stations with an id of at least `firstId`, at most `maxCount` of them, in
+    // list order, taken under the lock so that no record is read while the capture thread
+    // writes it. A window takes the list in chunks to keep each hold short.
+    std::vector<StationCopy> SnapshotStations(StationId firstId, size_t maxCount) const;
+    // The number of stations and the id the next one will get.
+    StationListExtent ReadStationExtent() const;
 
     // The watchdog of the main frame's timer: reopens a closed adapter, closes one whose reads
     // have failed for more than ADAPTER_IDLE_LIMIT loops. A close waits until no capture or

@@ -37,6 +37,10 @@ class EventLog {
     Added Append(const EventLogRecord& record, uint32_t limit);
     std::optional<EventLogRecord> Find(EventLogId id) const;
     std::vector<std::pair<EventLogId, EventLogRecord>> Records() const;
+    // The records with an id above `id`, oldest first: what a view showing up to `id` lacks.
+    std::vector<std::pair<EventLogId, EventLogRecord>> RecordsAfter(EventLogId id) const;
+    // The id of the oldest record held (the next id to be given when the log is empty).
+    EventLogId FirstId() const;
     size_t size() const;
     void Clear();
 

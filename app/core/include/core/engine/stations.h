@@ -31,6 +31,16 @@ struct StationRecord {
 // id of a station that Reset has freed finds nothing instead of freed memory.
 using StationId = uint64_t;
 
+struct StationCopy {
+    StationId id;
+    StationRecord record;
+};
+
+struct StationListExtent {
+    size_t count;
+    StationId firstId;  // id of the first record; the next new one gets firstId + count
+};
+
 // The station list in order of first sight, with a hash index by address so that finding or
 // adding a station costs O(1) whatever the number of stations. Records keep their address
 // until Clear. Not locked: the owner holds the global lock.
@@ -49,6 +59,7 @@ class StationList {
     size_t size() const { return records_.size(); }
     StationRecord& at(size_t index) const { return *records_[index]; }
     StationId IdAt(size_t index) const { return firstId_ + index; }
+    StationId FirstId() const { return firstId_; }
     // The record with this id, nullptr when it was freed.
     StationRecord* FindById(StationId id) const;
 
