@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QIcon>
+
+namespace monitorsui {
+
+// The small images of the lists, drawn in code: the station of the station list and one image
+// per event kind.
+QIcon StationIcon();
+QIcon EventKindIcon(int image);
+
+}  // namespace monitorsui

@@ -1,0 +1,130 @@
+#include "monitorsui/station_view.h"
+
+#include <QHeaderView>
+#include <QTimer>
+
+#include "core/text_file.h"
+#include "netutil/pump.h"
+#include "station_model.h"
+#include "ui/fonts.h"
+#include "ui/window_handle.h"
+#include "win/ui.h"
+
+namespace monitorsui {
+namespace {
+
+// Copies are taken in chunks so that no hold of the global lock grows with the list.
+constexpr size_t kChunk = 4096;
+constexpr int kColumnWidths[monitors::STATION_COLUMNS] = {120, 110, 160, 130, 130, 130, 130,
+                                                          100, 100, 100, 100, 100, 100};
+
+std::vector<core::StationCopy> CopyStations(const core::CaptureEngine& engine,
+                                            core::StationId firstId, size_t limit = SIZE_MAX) {
+    std::vector<core::StationCopy> all;
+    while (all.size() < limit) {
+        std::vector<core::StationCopy> chunk =
+            engine.SnapshotStations(firstId, std::min(kChunk, limit - all.size()));
+        if (chunk.empty())
+            break;
+        firstId = chunk.back().id + 1;
+        all.insert(all.end(), std::make_move_iterator(chunk.begin()),
+                   std::make_move_iterator(chunk.end()));
+    }
+    return all;
+}
+
+}  // namespace
+
+CStationView::CStationView(core::CaptureEngine& engine, QWidget* parent)
+    : QTableView(parent), engine_(engine), model_(std::make_unique<StationTableModel>()) {
+    setModel(model_.get());
+    setFont(ui::MakeFont("Courier New", 9));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setShowGrid(true);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    for (int column = 0; column < monitors::STATION_COLUMNS; ++column)
+        setColumnWidth(column, kColumnWidths[column]);
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { OnColumnClick(column); });
+
+    ui::OnMessage(this, WM_STATION_REFRESH, [this](ui::WPARAM, ui::LPARAM) { RefreshAll(); });
+    ui::OnMessage(this, core::WM_STATION_ADD, [this](ui::WPARAM, ui::LPARAM) { OnStationAdd(); });
+    // Registered before the fill: a station added meanwhile is announced and then found shown
+    // (ignored), or not yet shown and picked up; never twice, never missed.
+    engine_.m_hStationView = ui::HandleOf(this);
+    PickUpNewStations();
+    model_->Sort(0, monitors::RunSortDirections().direction[0]);
+}
+
+CStationView::~CStationView() {
+    engine_.m_hStationView = nullptr;
+}
+
+void CStationView::RefreshAll() {
+    if (model_->rowCount() == 0 && engine_.ReadStationExtent().count == 0)
+        return;
+    model_->Update(CopyStations(engine_, 0));
+}
+
+void CStationView::OnColumnClick(int column) {
+    if (column < 0 || column >= monitors::STATION_COLUMNS)
+        return;
+    int& direction = monitors::RunSortDirections().direction[column];
+    direction = direction ? 0 : 1;
+    model_->Sort(column, direction);
+}
+
+void CStationView::OnReset() {
+    model_->Clear();
+    engine_.ClearStationList();
+}
+
+int CStationView::RowCount() const {
+    return model_->rowCount();
+}
+
+void CStationView::OnStationAdd() {
+    // A burst of new stations costs one pick-up, not one per message.
+    if (pickUpScheduled_)
+        return;
+    pickUpScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        pickUpScheduled_ = false;
+        PickUpNewStations();
+        RefreshAll();
+    });
+}
+
+void CStationView::PickUpNewStations() {
+    model_->Append(CopyStations(engine_, model_->HighestId() + 1));
+}
+
+int ExportStations(core::CaptureEngine& engine) {
+    win::FileDialogRequest request;
+    request.open = false;
+    request.defaultExtension = "prn";
+    request.fileName = "untitled";
+    request.filter =
+        "Text (Space delimit) (*.prn)|*.prn|Test (Tab delimit) (*.txt)|*.txt|CSV (comma "
+        "delimit) (*.csv)|*.csv||";
+    request.overwritePrompt = true;
+    if (!win::ChooseFile(request))
+        return 0;
+    DspDelay();
+    const size_t count = engine.ReadStationExtent().count;
+    const std::vector<core::StationCopy> stations = CopyStations(engine, 0, count);
+    return core::SaveTextFile(
+        request.fileName,
+        monitors::StationExportText(stations, core::LayoutOfPath(request.fileName)));
+}
+
+QString StationsPaneText(const core::CaptureEngine& engine) {
+    return QString("Stations %1").arg(engine.ReadStationExtent().count);
+}
+
+}  // namespace monitorsui
