@@ -263,7 +263,9 @@ void BM_LoadSpecifiedMidFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSpecifiedMidFile)->Arg(64)->Arg(1514)->Unit(benchmark::kMillisecond);
 
-// args: frame length, 1 = the capture file is dropped from the page cache first
+// args: frame length, 1 = the capture file is dropped from the page cache first. On a virtual
+// machine the first cold pass of a process also pays for fresh page-cache memory; compare the
+// repetitions with the disk yardstick below.
 void BM_IndexBuild(benchmark::State& state) {
     const BenchFile& file = Files().Get(1024 * kMiB, uint32_t(state.range(0)));
     bool cold = state.range(1) == 1;
@@ -286,7 +288,29 @@ BENCHMARK(BM_IndexBuild)
     ->Args({1514, 0})
     ->Args({64, 1})
     ->Args({1514, 1})
+    ->Repetitions(3)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// The yardstick for the cold build: the same file read in 1 MiB blocks from the disk.
+void BM_DiskSequentialRead(benchmark::State& state) {
+    const BenchFile& file = Files().Get(1024 * kMiB, 64);
+    std::vector<uint8_t> block(kMiB);
+    for (auto _ : state) {
+        state.PauseTiming();
+        DropFromCache(file.path);
+        state.ResumeTiming();
+        int fd = ::open(file.path.c_str(), O_RDONLY);
+        uint64_t offset = 0;
+        ssize_t got = 0;
+        while ((got = ::pread(fd, block.data(), block.size(), off_t(offset))) > 0)
+            offset += uint64_t(got);
+        ::close(fd);
+        if (offset != file.size)
+            std::abort();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations() * file.size));
+}
+BENCHMARK(BM_DiskSequentialRead)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
