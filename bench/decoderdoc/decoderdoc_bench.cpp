@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../scratch_folder.h"
 #include "core/capture_save.h"
 #include "core/decoder/decoder_document.h"
 #include "core/decoder/load_specified.h"
@@ -25,23 +26,7 @@ namespace fs = std::filesystem;
 constexpr uint64_t kMiB = 1ull << 20;
 constexpr uint32_t kPageSize = 9999;
 
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tarnwick-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using bench::ScratchFolder;
 
 // An Ethernet II frame with IPv4 and TCP headers, padded with payload.
 std::vector<uint8_t> TcpFrame(uint32_t length) {

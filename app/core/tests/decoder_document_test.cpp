@@ -5,24 +5,16 @@
 #include <cstring>
 #include <filesystem>
 
-#include "capture_fixtures.h"
 #include "core/decoder/decoder_commands.h"
 #include "core/decoder/document_paths.h"
 #include "core/engine/capture_engine.h"
+#include "decoder_fixtures.h"
 #include "netutil/attribute_mask.h"
-#include "win_testing/scripted_presenter.h"
-#include "win_testing/temp_dir.h"
 
 namespace {
 
 using core::DecoderDocument;
 using namespace core_testing;
-
-SystemSettings PageOf(uint32_t packets) {
-    SystemSettings settings;
-    settings.PacketNum = packets;
-    return settings;
-}
 
 // The ring fixture: `slots` records, no end record, the oldest in slot `next`.
 Bytes UnendedRing(uint32_t slots, uint32_t next) {
@@ -43,18 +35,7 @@ std::vector<uint32_t> RowNumbers(const DecoderDocument& doc) {
     return numbers;
 }
 
-class DecoderDocumentTest : public ::testing::Test {
-  protected:
-    std::string Write(const Bytes& bytes, const std::string& name = "day.tnw") {
-        auto path = dir.path() / name;
-        WriteFile(path, bytes);
-        return path.string();
-    }
-    std::string PathOf(const std::string& name) const { return (dir.path() / name).string(); }
-
-    win_testing::TempDir dir;
-    win_testing::ScriptedPresenter presenter;
-};
+using DecoderDocumentTest = DecoderFileTest;
 
 TEST(DocumentPathsTest, IndexAndPageNamesReplaceOnlyTheExtension) {
     struct Case {

@@ -4,24 +4,16 @@
 
 #include <filesystem>
 
-#include "capture_fixtures.h"
 #include "core/decoder/decoder_commands.h"
 #include "core/decoder/decoder_document.h"
 #include "core/decoder/load_specified.h"
-#include "win_testing/scripted_presenter.h"
-#include "win_testing/temp_dir.h"
+#include "decoder_fixtures.h"
 
 namespace {
 
 using core::IndexBuildResult;
 using core::PacketIndexBuilder;
 using namespace core_testing;
-
-SystemSettings PageOf(uint32_t packets) {
-    SystemSettings settings;
-    settings.PacketNum = packets;
-    return settings;
-}
 
 std::vector<uint64_t> IndexEntries(const Bytes& index) {
     std::vector<uint64_t> entries;
@@ -53,20 +45,8 @@ class ScriptedDialogs : public core::LoadSpecifiedDialogs {
     std::optional<uint32_t> position;
 };
 
-class PacketIndexTest : public ::testing::Test {
+class PacketIndexTest : public DecoderFileTest {
   protected:
-    std::string Write(const Bytes& bytes, const std::string& name = "day.tnw") {
-        auto path = dir.path() / name;
-        WriteFile(path, bytes);
-        return path.string();
-    }
-    std::string PathOf(const std::string& name) const { return (dir.path() / name).string(); }
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const auto& box : presenter.shown())
-            texts.push_back(box.text);
-        return texts;
-    }
     IndexBuildResult Build(const std::string& capture, const std::string& index) {
         lines.clear();
         PacketIndexBuilder builder(
@@ -74,8 +54,6 @@ class PacketIndexTest : public ::testing::Test {
         return builder.Build();
     }
 
-    win_testing::TempDir dir;
-    win_testing::ScriptedPresenter presenter;
     std::vector<std::string> lines;
 };
 
