@@ -109,12 +109,15 @@ TEST(DecoderPanesTest, TreeParentsAndTheLineOfAByte) {
         Line(2, 68, 14, 14),
         Line(1, 68, -1, -1),
     };
-    EXPECT_EQ(TreeParents(lines),
+    std::vector<const DspLine*> pointers;
+    for (const DspLine& line : lines)
+        pointers.push_back(&line);
+    EXPECT_EQ(TreeParents(pointers),
               (std::vector<uint32_t>{NO_PARENT, NO_PARENT, 1, 1, 3, NO_PARENT, NO_PARENT, 6, 6}));
     // Byte 0: the line without bytes (0, 0) and the banner are passed over.
-    EXPECT_EQ(LineCoveringByte(lines, 0), 3u);
-    EXPECT_EQ(LineCoveringByte(lines, 14), 7u);
-    EXPECT_EQ(LineCoveringByte(lines, 40), std::nullopt);
+    EXPECT_EQ(LineCoveringByte(pointers, 0), 3u);
+    EXPECT_EQ(LineCoveringByte(pointers, 14), 7u);
+    EXPECT_EQ(LineCoveringByte(pointers, 40), std::nullopt);
     EXPECT_FALSE(HighlightOfLine(lines[2]));
     EXPECT_FALSE(HighlightOfLine(lines[8]));
     auto highlight = HighlightOfLine(lines[3]);

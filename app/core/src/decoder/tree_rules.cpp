@@ -5,15 +5,15 @@
 
 namespace core {
 
-std::vector<uint32_t> TreeParents(std::span<const DspLine> lines) {
+std::vector<uint32_t> TreeParents(std::span<const DspLine* const> lines) {
     std::vector<uint32_t> parents(lines.size(), NO_PARENT);
     // The open chain of inserted lines, by level: the candidates for a parent.
     std::vector<uint32_t> chain;
     for (size_t i = 0; i < lines.size(); ++i) {
-        uint32_t level = lines[i].level;
+        uint32_t level = lines[i]->level;
         if (level == DSP_SEPARATOR)
             continue;
-        while (!chain.empty() && lines[chain.back()].level >= level)
+        while (!chain.empty() && lines[chain.back()]->level >= level)
             chain.pop_back();
         if (level != 0 && !chain.empty())
             parents[i] = chain.back();
@@ -52,9 +52,9 @@ std::optional<HighlightRecord> HighlightOfLine(const DspLine& line) {
                            static_cast<uint32_t>(line.lastByte), line.colorA, line.colorB};
 }
 
-std::optional<size_t> LineCoveringByte(std::span<const DspLine> lines, uint32_t byte) {
+std::optional<size_t> LineCoveringByte(std::span<const DspLine* const> lines, uint32_t byte) {
     for (size_t i = 0; i < lines.size(); ++i) {
-        const DspLine& line = lines[i];
+        const DspLine& line = *lines[i];
         if (line.level == 0 || line.level == DSP_SEPARATOR || !LineHasBytes(line))
             continue;
         if (static_cast<uint32_t>(line.firstByte) <= byte &&

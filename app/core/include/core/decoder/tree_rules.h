@@ -16,9 +16,10 @@ struct HighlightRecord;
 constexpr size_t TREE_SETTING_POSITIONS = 64;
 constexpr uint32_t NO_PARENT = 0xFFFFFFFF;
 
+// Display lines as the decoder's buffer holds them (DspBuffer::lines, DspBuffer::count).
 // The tree's parent of every display line: none for a banner (level 0), else the nearest
 // earlier inserted line of a smaller level. Separator lines are not inserted (NO_PARENT too).
-std::vector<uint32_t> TreeParents(std::span<const DspLine> lines);
+std::vector<uint32_t> TreeParents(std::span<const DspLine* const> lines);
 
 // Whether a banner of `image` opens by itself: its position in the `Tree` setting is '1'. An
 // image outside the setting (64 or more, or past a short setting's end) never opens.
@@ -39,6 +40,6 @@ bool LineHasBytes(const DspLine& line);
 std::optional<HighlightRecord> HighlightOfLine(const DspLine& line);
 // The line a dump click on `byte` selects: the first inserted non-banner line with bytes whose
 // range encloses it.
-std::optional<size_t> LineCoveringByte(std::span<const DspLine> lines, uint32_t byte);
+std::optional<size_t> LineCoveringByte(std::span<const DspLine* const> lines, uint32_t byte);
 
 }  // namespace core

@@ -1,0 +1,150 @@
+// The decoder panes' rules without the windows: a page of summary rows filled (read, classify,
+// format every row's texts), the memory a buffered row costs, and what a selection rebuilds.
+// The decoder bench's LAN mix, 1,000 aliases in every list, one thread.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "../scratch_folder.h"
+#include "core/capture_save.h"
+#include "core/decoder/decoder_document.h"
+#include "core/decoder/summary_rows.h"
+#include "core/decoder/tree_rules.h"
+#include "filterui/alias_store.h"
+#include "frames.h"
+#include "ipv6text/ipv6text.h"
+#include "protodec/decoder.h"
+
+namespace {
+
+using frames::Bytes;
+
+constexpr uint32_t kPageSize = 9999;
+constexpr int kAliases = 1000;
+constexpr const char* kAllColumns = "11111111111";
+
+std::vector<Bytes> LanMix() {
+    std::vector<Bytes> set;
+    for (int i = 0; i < 4; ++i) {
+        set.push_back(frames::tcpIpv4(0));
+        set.push_back(frames::tcpIpv4(1460));
+    }
+    for (int i = 0; i < 2; ++i) {
+        set.push_back(frames::tcpIpv4(512));
+        set.push_back(frames::udpDns());
+        set.push_back(frames::arpRequest());
+    }
+    set.push_back(frames::icmpEcho());
+    set.push_back(frames::icmpv6Echo());
+    set.push_back(frames::tcpIpv6());
+    set.push_back(frames::ipxRaw());
+    set.push_back(frames::netbiosLlc());
+    return set;
+}
+
+void FillAliasLists() {
+    static const bool filled = [] {
+        using tw::alias::Aliases;
+        for (int i = 0; i < kAliases; ++i) {
+            char mac[16], ip[20], port[8], type[8], sap[4], alias[32];
+            std::snprintf(alias, sizeof alias, "alias%d", i);
+            std::snprintf(mac, sizeof mac, "00A0C9%06X", i);
+            std::snprintf(ip, sizeof ip, "10.%d.%d.%d", i >> 16 & 255, i >> 8 & 255, i & 255);
+            std::snprintf(port, sizeof port, "%d", 20000 + i);
+            std::snprintf(type, sizeof type, "%04X", 0x9000 + i);
+            std::snprintf(sap, sizeof sap, "%02X", i & 255);
+            unsigned char bytes[16] = {0x20, 0x01, 0x0D, 0xB8};
+            bytes[14] = static_cast<unsigned char>(i >> 8);
+            bytes[15] = static_cast<unsigned char>(i);
+            char ip6[64];
+            FormatIp6AddrSimple2(ip6, bytes);
+            Aliases().stations.add({mac, alias});
+            Aliases().ips.add({ip, alias});
+            Aliases().ip6s.add({ip6, alias});
+            Aliases().ports.add({port, alias});
+            Aliases().protocols.add({alias, type, sap, sap});
+        }
+        return true;
+    }();
+    benchmark::DoNotOptimize(filled);
+}
+
+// A file of one page of the mix, frames of 64 bytes or the mix as it is.
+class PageFile {
+  public:
+    explicit PageFile(bool small) {
+        std::vector<Bytes> mix = LanMix();
+        std::vector<Bytes> frames;
+        for (uint32_t i = 0; i < kPageSize; ++i) {
+            Bytes frame = mix[i % mix.size()];
+            if (small)
+                frame.resize(64);
+            frames.push_back(frame);
+        }
+        std::vector<core::CapturePacketRef> packets;
+        for (uint32_t i = 0; i < kPageSize; ++i)
+            packets.push_back(
+                {{0x60000000 + i / 100, i * 10}, uint32_t(frames[i].size()), frames[i].data()});
+        path_ = (folder_.path() / "page.tnw").string();
+        if (!core::SaveCaptureFile(path_, "", packets))
+            std::abort();
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    bench::ScratchFolder folder_;
+    std::string path_;
+};
+
+SystemSettings Settings() {
+    SystemSettings settings;
+    settings.PacketNum = kPageSize;
+    std::snprintf(settings.SysEnv, sizeof settings.SysEnv, "1%s", kAllColumns + 1);
+    return settings;
+}
+
+// arg: 1 = frames cut to 64 bytes
+void BM_FillPage(benchmark::State& state) {
+    FillAliasLists();
+    PageFile file(state.range(0) == 1);
+    core::DecoderDocument doc(Settings());
+    core::SummaryTextStore rows;
+    size_t bytesPerRow = 0;
+    for (auto _ : state) {
+        if (!doc.OnOpenDocument(file.path()))
+            std::abort();
+        rows.Reset(doc.m_szSummarySettings, doc.PacketCount());
+        for (uint32_t i = 0; i < doc.PacketCount(); ++i)
+            rows.FillRow(*doc.PacketAt(i), i);
+        state.PauseTiming();
+        size_t bytes = rows.BytesUsed();
+        for (const auto& entry : doc.m_Packets)
+            bytes += sizeof(core::PacketEntry) + sizeof(PacketCheckInfo) + entry->frameCapacity +
+                     sizeof(entry);
+        bytesPerRow = bytes / doc.PacketCount();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kPageSize);
+    state.counters["bytes/row"] = double(bytesPerRow);
+}
+BENCHMARK(BM_FillPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A selection of the mix's largest frame: tree lines with their parents, and dump lines.
+void BM_SelectLargestFrame(benchmark::State& state) {
+    FillAliasLists();
+    Bytes frame = frames::tcpIpv4(1460);
+    DspBuffer tree{}, dump{};
+    for (auto _ : state) {
+        AnalyzeOutput(&tree, frame.data(), int(frame.size()), 0x60000000, 0, 0);
+        auto parents = core::TreeParents({tree.lines, size_t(tree.count)});
+        HexOutput(&dump, frame.data(), int(frame.size()), 0);
+        benchmark::DoNotOptimize(parents.data());
+        DelDspBuffer(&tree);
+        DelDspBuffer(&dump);
+    }
+}
+BENCHMARK(BM_SelectLargestFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
