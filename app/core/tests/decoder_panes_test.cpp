@@ -2,6 +2,7 @@
 
 #include "core/decoder/decoder_document.h"
 #include "core/decoder/dump_geometry.h"
+#include "core/decoder/frame_placement.h"
 #include "core/decoder/text_cut.h"
 #include "core/decoder/tree_rules.h"
 #include "protodec/decoder.h"
@@ -162,6 +163,38 @@ TEST(DecoderPanesTest, TextCutToItsColumn) {
     EXPECT_EQ(cut.text, "Des...");
     EXPECT_TRUE(cut.cut);
     EXPECT_EQ(CutTextToFit("Destination", 5, measure).text, "...");
+}
+
+TEST(DecoderPanesTest, CellColoursSearchHighlightAndPlacement) {
+    EXPECT_EQ(core::CellColourOfCode(1).rgb, 0x0000FFu);
+    EXPECT_EQ(core::CellColourOfCode(10).rgb, 0xC0C0C0u);
+    EXPECT_EQ(core::CellColourOfCode(100).system, core::SystemColour::WindowText);
+    EXPECT_EQ(core::CellColourOfCode(101).system, core::SystemColour::Window);
+    EXPECT_EQ(core::CellColourOfCode(0).system, core::SystemColour::Window);
+    EXPECT_EQ(core::CellColourOfCode(103).system, core::SystemColour::Highlight);
+
+    SystemSettings settings;
+    settings.PacketNum = 10;
+    core::DecoderDocument doc(settings);
+    doc.m_bFound = 1;
+    doc.m_nFoundPacket = 2;
+    doc.m_nFoundOffset = 20;
+    doc.m_nPatternLength = 4;
+    EXPECT_FALSE(core::SearchHighlight(doc, 1));
+    auto hit = core::SearchHighlight(doc, 2);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->firstByte, 20u);
+    EXPECT_EQ(hit->lastByte, 23u);
+    EXPECT_EQ(hit->colourA, 102u);
+
+    auto wide = core::DecoderFramePlacement(1280, 1000);
+    EXPECT_EQ(wide.left, 192);
+    EXPECT_EQ(wide.top, 25);
+    EXPECT_EQ(wide.right, 192 + 896);
+    EXPECT_EQ(wide.bottom, 25 + 850);
+    auto narrow = core::DecoderFramePlacement(1023, 700);
+    EXPECT_EQ(narrow.right, 1023);
+    EXPECT_EQ(narrow.top, 0);
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 
 namespace core {
 
-DecoderDocument::DecoderDocument(const SystemSettings& settings) : m_nPageSize(settings.PacketNum) {
+// A page of no packets would never end.
+DecoderDocument::DecoderDocument(const SystemSettings& settings)
+    : m_nPageSize(std::max<uint32_t>(settings.PacketNum, 1)) {
     ResetFilter(&m_Filter);
     SetFilter(m_Filter);
     std::memcpy(m_szSummarySettings, settings.SysEnv, SUMMARY_SETTINGS_SIZE - 1);

@@ -1,6 +1,7 @@
 #include "core/decoder/dump_geometry.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/decoder/decoder_document.h"
 
@@ -23,7 +24,34 @@ std::optional<uint32_t> ByteOfColumn(int column) {
     return std::nullopt;
 }
 
+constexpr uint32_t kFixedColours[] = {
+    0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFFFF00,
+    0xFF00FF, 0x000000, 0xFFFFFF, 0x808080, 0xC0C0C0,
+};
+
 }  // namespace
+
+CellColour CellColourOfCode(uint32_t code) {
+    if (code >= 1 && code <= std::size(kFixedColours))
+        return {SystemColour::None, kFixedColours[code - 1]};
+    switch (code) {
+        case 100:
+            return {SystemColour::WindowText, 0};
+        case 102:
+            return {SystemColour::HighlightText, 0};
+        case 103:
+            return {SystemColour::Highlight, 0};
+        default:
+            return {SystemColour::Window, 0};
+    }
+}
+
+std::optional<HighlightRecord> SearchHighlight(const DecoderDocument& document, uint32_t packet) {
+    if (!document.m_bFound || document.m_nFoundPacket != packet || document.m_nPatternLength <= 0)
+        return std::nullopt;
+    uint32_t length = static_cast<uint32_t>(document.m_nPatternLength);
+    return HighlightRecord{document.m_nFoundOffset, document.m_nFoundOffset + length - 1, 102, 103};
+}
 
 std::optional<uint32_t> DumpByteAt(int x, int y, int charWidth, int charHeight, uint32_t topLine,
                                    uint32_t frameLength) {

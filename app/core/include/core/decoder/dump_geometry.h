@@ -7,6 +7,20 @@
 namespace core {
 
 struct HighlightRecord;
+class DecoderDocument;
+
+// The cell painter's colour codes: a fixed colour, or one of the system's.
+enum class SystemColour { None, WindowText, Window, HighlightText, Highlight };
+struct CellColour {
+    SystemColour system = SystemColour::None;
+    uint32_t rgb = 0;  // COLORREF 0x00BBGGRR when not a system colour
+};
+// Codes 1-10 fixed, 100 window text, 102 highlight text, 103 highlight, any other the window.
+CellColour CellColourOfCode(uint32_t code);
+
+// The highlight of the search's hit when `packet` is its packet: the pattern's bytes in the
+// highlight colours (codes 102 and 103).
+std::optional<HighlightRecord> SearchHighlight(const DecoderDocument& document, uint32_t packet);
 
 // The dump: 16 frame bytes a line, the hex digits of byte k at column 6 + 3k (8 + 3k from the
 // ninth byte on), its character at column 57 + k.
