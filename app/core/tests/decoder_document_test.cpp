@@ -256,6 +256,32 @@ TEST_F(DecoderDocumentTest, LoadsOverAFileCutAtEveryOffsetStayInsideIt) {
     }
 }
 
+TEST_F(DecoderDocumentTest, OpenInThisWindowAndSavePacketFileGoThroughTheFileDialog) {
+    DecoderDocument doc(PageOf(10));
+    EXPECT_EQ(core::OnSavePacketFile(doc), 0);
+    EXPECT_TRUE(presenter.fileDialogs().empty());
+
+    std::string chosen;
+    auto folder = std::filesystem::current_path();
+    presenter.queueFile("");
+    EXPECT_EQ(core::OnOpenInThisWindow(doc, chosen), 0);
+    std::string path = Write(SequentialFile(1, 3, {64}));
+    presenter.queueFile(path);
+    ASSERT_EQ(core::OnOpenInThisWindow(doc, chosen), 1);
+    EXPECT_EQ(chosen, path);
+    EXPECT_EQ(doc.PacketCount(), 3u);
+    EXPECT_EQ(std::filesystem::current_path(), folder);
+
+    presenter.queueFile(PathOf("Packet.pkt"));
+    EXPECT_EQ(core::OnSavePacketFile(doc), 1);
+    EXPECT_EQ(std::filesystem::file_size(PathOf("Packet.pkt")), 1710u);
+    auto dialogs = presenter.fileDialogs();
+    ASSERT_EQ(dialogs.size(), 3u);
+    EXPECT_EQ(dialogs[0].filter, "Tarnwick files (*.tnw)|*.tnw|All Files (*.*)||");
+    EXPECT_FALSE(dialogs[2].open);
+    EXPECT_EQ(dialogs[2].defaultExtension, "pkt");
+}
+
 TEST(DecoderCommandsTest, StatusPanesAndAvailability) {
     EXPECT_EQ(core::CapturePaneText(true), "Capture on");
     EXPECT_EQ(core::CapturePaneText(false), "Capture off");

@@ -1,6 +1,7 @@
 #include "core/decoder/decoder_commands.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "core/decoder/decoder_document.h"
 #include "core/engine/engine_types.h"
@@ -84,6 +85,47 @@ bool CanLoadPrevious(const DecoderDocument& document) {
 
 bool CanSavePacketFile(const DecoderDocument& document) {
     return document.PacketAt(document.GetCurrentPacket()) != nullptr;
+}
+
+win::FileDialogRequest OpenInThisWindowRequest() {
+    win::FileDialogRequest request;
+    request.open = true;
+    request.defaultExtension = "tnw";
+    request.filter = "Tarnwick files (*.tnw)|*.tnw|All Files (*.*)||";
+    request.fileMustExist = true;
+    return request;
+}
+
+win::FileDialogRequest SavePacketFileRequest() {
+    win::FileDialogRequest request;
+    request.open = false;
+    request.defaultExtension = "pkt";
+    request.fileName = "Packet";
+    request.filter = "Packet Files (*.pkt)|*.pkt|All Files (*.*)|*.*||";
+    request.overwritePrompt = true;
+    return request;
+}
+
+int OnOpenInThisWindow(DecoderDocument& document, std::string& path) {
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::current_path(error);
+    win::FileDialogRequest request = OpenInThisWindowRequest();
+    bool chosen = win::ChooseFile(request);
+    if (!folder.empty())
+        std::filesystem::current_path(folder, error);
+    if (!chosen || !document.OnOpenDocument(request.fileName))
+        return 0;
+    path = request.fileName;
+    return 1;
+}
+
+int OnSavePacketFile(DecoderDocument& document) {
+    if (!CanSavePacketFile(document))
+        return 0;
+    win::FileDialogRequest request = SavePacketFileRequest();
+    if (!win::ChooseFile(request))
+        return 0;
+    return document.SavePacketFile(request.fileName);
 }
 
 }  // namespace core

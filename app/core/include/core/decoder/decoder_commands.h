@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "win/ui.h"
+
 namespace core {
 
 class DecoderDocument;
@@ -57,5 +59,16 @@ bool CanReplaceContents(const DecoderCommandContext& context);
 bool CanLoadNext(const DecoderDocument& document);
 bool CanLoadPrevious(const DecoderDocument& document);
 bool CanSavePacketFile(const DecoderDocument& document);
+
+// The file dialogs of Open in this window and Save Packet File.
+win::FileDialogRequest OpenInThisWindowRequest();
+win::FileDialogRequest SavePacketFileRequest();
+
+// Open in this window (32831): the file dialog, the current folder restored whether or not a
+// file was chosen, then the open. 1 when a file was opened; `path` gets it (the window then
+// refills, titles with the file's name and sets the path name).
+int OnOpenInThisWindow(DecoderDocument& document, std::string& path);
+// Save Packet File (32781): nothing without a current packet; else the dialog and the file.
+int OnSavePacketFile(DecoderDocument& document);
 
 }  // namespace core
