@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "../alias_lists.h"
+#include "../lan_mix.h"
 #include "../scratch_folder.h"
 #include "core/capture_save.h"
 #include "core/decoder/decoder_document.h"
 #include "core/decoder/summary_rows.h"
 #include "core/decoder/tree_rules.h"
-#include "filterui/alias_store.h"
 #include "frames.h"
-#include "ipv6text/ipv6text.h"
 #include "protodec/decoder.h"
 
 namespace {
@@ -25,49 +25,10 @@ constexpr uint32_t kPageSize = 9999;
 constexpr int kAliases = 1000;
 constexpr const char* kAllColumns = "11111111111";
 
-std::vector<Bytes> LanMix() {
-    std::vector<Bytes> set;
-    for (int i = 0; i < 4; ++i) {
-        set.push_back(frames::tcpIpv4(0));
-        set.push_back(frames::tcpIpv4(1460));
-    }
-    for (int i = 0; i < 2; ++i) {
-        set.push_back(frames::tcpIpv4(512));
-        set.push_back(frames::udpDns());
-        set.push_back(frames::arpRequest());
-    }
-    set.push_back(frames::icmpEcho());
-    set.push_back(frames::icmpv6Echo());
-    set.push_back(frames::tcpIpv6());
-    set.push_back(frames::ipxRaw());
-    set.push_back(frames::netbiosLlc());
-    return set;
-}
+using bench::LanMix;
 
 void FillAliasLists() {
-    static const bool filled = [] {
-        using tw::alias::Aliases;
-        for (int i = 0; i < kAliases; ++i) {
-            char mac[16], ip[20], port[8], type[8], sap[4], alias[32];
-            std::snprintf(alias, sizeof alias, "alias%d", i);
-            std::snprintf(mac, sizeof mac, "00A0C9%06X", i);
-            std::snprintf(ip, sizeof ip, "10.%d.%d.%d", i >> 16 & 255, i >> 8 & 255, i & 255);
-            std::snprintf(port, sizeof port, "%d", 20000 + i);
-            std::snprintf(type, sizeof type, "%04X", 0x9000 + i);
-            std::snprintf(sap, sizeof sap, "%02X", i & 255);
-            unsigned char bytes[16] = {0x20, 0x01, 0x0D, 0xB8};
-            bytes[14] = static_cast<unsigned char>(i >> 8);
-            bytes[15] = static_cast<unsigned char>(i);
-            char ip6[64];
-            FormatIp6AddrSimple2(ip6, bytes);
-            Aliases().stations.add({mac, alias});
-            Aliases().ips.add({ip, alias});
-            Aliases().ip6s.add({ip6, alias});
-            Aliases().ports.add({port, alias});
-            Aliases().protocols.add({alias, type, sap, sap});
-        }
-        return true;
-    }();
+    static const bool filled = (bench::FillAliasLists(kAliases), true);
     benchmark::DoNotOptimize(filled);
 }
 
