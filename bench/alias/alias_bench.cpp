@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "../alias_lists.h"
 #include "filterui/alias.h"
 #include "netutil/address_text.h"
 
@@ -15,28 +16,7 @@ using tw::alias::Aliases;
 constexpr int kAliases = 10000;
 
 void FillLists() {
-    static const bool filled = [] {
-        for (int i = 0; i < kAliases; ++i) {
-            char mac[16], ip[20], port[8], type[8], sap[4], alias[32];
-            std::snprintf(alias, sizeof alias, "alias%d", i);
-            std::snprintf(mac, sizeof mac, "00A0C9%06X", i);
-            std::snprintf(ip, sizeof ip, "10.%d.%d.%d", i >> 16 & 255, i >> 8 & 255, i & 255);
-            std::snprintf(port, sizeof port, "%d", i);
-            std::snprintf(type, sizeof type, "%04X", i);
-            std::snprintf(sap, sizeof sap, "%02X", i & 255);
-            unsigned char bytes[16] = {0x20, 0x01, 0x0D, 0xB8};
-            bytes[14] = static_cast<unsigned char>(i >> 8);
-            bytes[15] = static_cast<unsigned char>(i);
-            char ip6[64];
-            FormatIp6AddrSimple2(ip6, bytes);
-            Aliases().stations.add({mac, alias});
-            Aliases().ips.add({ip, alias});
-            Aliases().ip6s.add({ip6, alias});
-            Aliases().ports.add({port, alias});
-            Aliases().protocols.add({alias, type, sap, sap});
-        }
-        return true;
-    }();
+    static const bool filled = (bench::FillAliasLists(kAliases), true);
     benchmark::DoNotOptimize(filled);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../scratch_folder.h"
 #include "core/capture_reader.h"
 #include "core/capture_save.h"
 #include "core/hd_capture.h"
@@ -22,24 +23,7 @@ namespace fs = std::filesystem;
 constexpr uint32_t kMiB = 1u << 20;
 constexpr int kRecordsPerPass = 10000;  // the capture pass flushes after at most this many
 
-// A scratch folder on the local disk, removed with everything in it.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tarnwick-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using bench::ScratchFolder;
 
 void SyncFolder(const fs::path& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "../lan_mix.h"
 #include "frames.h"
 #include "protodec/decoder.h"
 
@@ -9,33 +10,13 @@ namespace {
 
 using frames::Bytes;
 
-// A LAN mix as a decoder window holds it: mostly TCP (bare acknowledgements, full segments and
-// a few mid-sized), name lookups, address resolution, IPv6 and the older NetWare and NetBIOS
-// frames.
-std::vector<Bytes> lanMix() {
-    std::vector<Bytes> set;
-    for (int i = 0; i < 4; ++i) {
-        set.push_back(frames::tcpIpv4(0));
-        set.push_back(frames::tcpIpv4(1460));
-    }
-    for (int i = 0; i < 2; ++i) {
-        set.push_back(frames::tcpIpv4(512));
-        set.push_back(frames::udpDns());
-        set.push_back(frames::arpRequest());
-    }
-    set.push_back(frames::icmpEcho());
-    set.push_back(frames::icmpv6Echo());
-    set.push_back(frames::tcpIpv6());
-    set.push_back(frames::ipxRaw());
-    set.push_back(frames::netbiosLlc());
-    return set;
-}
+using bench::LanMix;
 
 // Decodes every frame of the mix once per round into an emptied buffer, as the decoder window
 // does on each selection, and reports frames per second and lines per frame.
 template <typename Decode>
 void decodeAll(benchmark::State& state, Decode decode) {
-    const std::vector<Bytes> set = lanMix();
+    const std::vector<Bytes> set = LanMix();
     DspBuffer buffer{};
     int64_t lines = 0;
     for (auto _ : state) {

@@ -118,7 +118,7 @@ TEST_F(CaptureReaderTest, WrappedRingIsReadFromTheNextSlot) {
     EXPECT_EQ(walk.records[1].offset, RingSlotOffset(0));
 }
 
-TEST_F(CaptureReaderTest, RingWithoutEndRecordStopsAfterEverySlot) {
+TEST_F(CaptureReaderTest, RingWithoutEndRecordEndsAfterEverySlot) {
     Bytes file = RingHeaderBytes(3, 1, 1);
     for (uint32_t slot = 0; slot < 3; ++slot) {
         Bytes slotBytes;
@@ -129,7 +129,7 @@ TEST_F(CaptureReaderTest, RingWithoutEndRecordStopsAfterEverySlot) {
     CaptureFileReader reader;
     ASSERT_EQ(reader.Open(Write(file)), 1);
     Walk walk = WalkAll(reader);
-    EXPECT_EQ(walk.status, RecordStatus::Damaged);
+    EXPECT_EQ(walk.status, RecordStatus::End);
     ASSERT_EQ(walk.records.size(), 3u);
     EXPECT_EQ(walk.records[0].timeLow, 1u);
     EXPECT_EQ(walk.records[2].timeLow, 0u);

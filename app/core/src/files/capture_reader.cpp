@@ -148,9 +148,9 @@ RecordStatus CaptureFileReader::ReadHeader(CaptureRecordView& record) {
     if (stopped_ != RecordStatus::Record)
         return stopped_;
     bool ring = info_.version == CAPTURE_FILE_CYCLIC;
-    // A ring that was never ended has no end record; every slot has been seen once.
+    // A ring that was never ended has no end record: its data ends once every slot is read.
     if (ring && slotsWalked_ >= info_.ring.slotCount)
-        return stopped_ = RecordStatus::Damaged;
+        return stopped_ = RecordStatus::End;
 
     tw::FrameView header(Bytes(position_, CAPTURE_RECORD_HEADER_SIZE));
     auto length = header.le16(0);

@@ -40,8 +40,8 @@ int WriteAllAt(int fd, const void* data, size_t size, uint64_t offset, size_t* w
 // -1 with errno set.
 ssize_t ReadUpTo(int fd, void* data, size_t size, uint64_t offset);
 
-// A new file beside `target`, created exclusively with the ordinary permissions; its path goes
-// into `name`. Invalid, with `error` set, when none can be made.
+// A new file beside `target` for writing, created exclusively with the ordinary permissions, to
+// be renamed over the target once it is whole. `name` gets its path; on failure `error` the errno.
 UniqueFd CreateTemporaryBeside(const std::filesystem::path& target, std::string& name, int& error);
 
 // The messages of the file failures, by errno.

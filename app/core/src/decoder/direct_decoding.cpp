@@ -1,0 +1,90 @@
+#include "core/decoder/direct_decoding.h"
+
+#include <mutex>
+#include <new>
+
+#include "core/decoder/decoder_document.h"
+#include "core/decoder/summary_rows.h"
+#include "core/engine/capture_engine.h"
+#include "msgbox/msgbox.h"
+
+namespace core {
+
+int DirectDecoding::Start(CaptureEngine& engine, DecoderDocument& document, SummaryTextStore& rows,
+                          win::HWND listView, const SaveQuestion& askToSave) {
+    if (engine.m_hDirectDecodeView.load() != nullptr)
+        return 0;
+    if (askToSave && !askToSave())
+        return 0;
+    document.ResetPaging();
+    savedFilter_.reset(new (std::nothrow) FilterSettings);
+    if (!savedFilter_) {
+        ErrMessage(101);
+        return 0;
+    }
+    *savedFilter_ = engine.GetCaptureFilter();
+    {
+        std::lock_guard lock(engine.m_csCapture);
+        engine.m_hDirectDecodeView.store(listView);
+        engine.SetCaptureFilter(document.m_Filter);
+        engine.ClearCaptureBuffers();
+        engine.m_bStopTriggered = 0;
+        engine.m_nCaptureState.store(CAPTURE_RUNNING);
+    }
+    document.SetFilter(document.m_Filter);
+    rows.Reset(document.m_szSummarySettings, engine.m_Settings.PacketNum);
+    rowCount_ = 0;
+    lastAutoScroll_ = document.m_bAutoScroll;
+    return 1;
+}
+
+DirectDecodeStep DirectDecoding::Step(CaptureEngine& engine, DecoderDocument& document,
+                                      SummaryTextStore& rows, win::HWND listView) {
+    DirectDecodeStep step;
+    if (engine.m_hDirectDecodeView.load() != listView)
+        return step;
+    if (document.TakeNextCapturedPacket(engine)) {
+        rows.FillRow(*document.PacketAt(rowCount_), rowCount_);
+        ++rowCount_;
+        step.took = true;
+        step.firstRow = rowCount_ == 1;
+        step.scrollToRow = document.m_bAutoScroll == 1;
+        // The limit may have been lowered meanwhile: the run stops at it or beyond.
+        uint32_t limit = 0;
+        {
+            std::lock_guard lock(engine.m_csCapture);
+            limit = engine.m_Settings.PacketNum;
+        }
+        if (rowCount_ >= limit) {
+            Stop(engine, listView);
+            step.stopped = true;
+        }
+    }
+    if (document.m_bAutoScroll != lastAutoScroll_) {
+        if (document.m_bAutoScroll == 1)
+            step.scrollToRow = true;
+        lastAutoScroll_ = document.m_bAutoScroll;
+    }
+    return step;
+}
+
+int DirectDecoding::Stop(CaptureEngine& engine, win::HWND listView) {
+    if (listView == nullptr || engine.m_hDirectDecodeView.load() != listView)
+        return 0;
+    std::lock_guard lock(engine.m_csCapture);
+    engine.m_nCaptureState.store(CAPTURE_IDLE);
+    engine.m_hDirectDecodeView.store(nullptr);
+    engine.ZeroSinceStartCounts();
+    if (savedFilter_)
+        engine.SetCaptureFilter(*savedFilter_);
+    savedFilter_.reset();
+    return 1;
+}
+
+void DirectDecoding::FilterChanged(CaptureEngine& engine, const DecoderDocument& document,
+                                   win::HWND listView) {
+    if (listView != nullptr && engine.m_hDirectDecodeView.load() == listView)
+        engine.SetCaptureFilter(document.m_Filter);
+}
+
+}  // namespace core

@@ -1,0 +1,95 @@
+#include "core/decoder/direct_decoding.h"
+
+#include <gtest/gtest.h>
+
+#include "core/decoder/decoder_document.h"
+#include "core/decoder/summary_rows.h"
+#include "core/engine/capture_engine.h"
+
+namespace {
+
+using namespace core;
+
+win::HWND ViewHandle(int n) {
+    return reinterpret_cast<win::HWND>(static_cast<uintptr_t>(0x1000 + n));
+}
+
+class DirectDecodingTest : public ::testing::Test {
+  protected:
+    DirectDecodingTest() {
+        engine.m_Settings.PacketNum = 3;
+        ResetFilter(&captureFilter);
+        captureFilter.sizeRanges[0] = {1, 100, 200};
+        engine.SetCaptureFilter(captureFilter);
+    }
+    void Arrive(uint32_t count) {
+        PacketCheckInfo info{};
+        uint8_t frame[60] = {};
+        std::lock_guard lock(engine.m_csCapture);
+        for (uint32_t i = 0; i < count; ++i)
+            engine.m_CaptureList.push_back(NewPacketEntry(info, {1, i}, frame, sizeof frame));
+    }
+
+    CaptureEngine engine;
+    FilterSettings captureFilter{};
+    SystemSettings settings = [] {
+        SystemSettings s;
+        s.PacketNum = 3;
+        return s;
+    }();
+};
+
+TEST_F(DirectDecodingTest, RunsInOneWindowAndStopsAtPacketNumWithTheFilterRestored) {
+    DecoderDocument first(settings), second(settings);
+    SummaryTextStore firstRows, secondRows;
+    DirectDecoding firstRun, secondRun;
+    Arrive(2);  // left over from an earlier capture: emptied by the start
+    ASSERT_EQ(firstRun.Start(engine, first, firstRows, ViewHandle(1), [] { return true; }), 1);
+    EXPECT_EQ(engine.m_nCaptureState.load(), CAPTURE_RUNNING);
+    EXPECT_TRUE(engine.m_CaptureList.empty());
+    EXPECT_EQ(engine.GetCaptureFilter().sizeRanges[0].enabled, 0u);
+
+    bool asked = false;
+    EXPECT_EQ(
+        secondRun.Start(engine, second, secondRows, ViewHandle(2), [&] { return asked = true; }),
+        0);
+    EXPECT_FALSE(asked);
+
+    // No packet: nothing changes.
+    DirectDecodeStep step = firstRun.Step(engine, first, firstRows, ViewHandle(1));
+    EXPECT_FALSE(step.took);
+    EXPECT_EQ(first.PacketCount(), 0u);
+
+    Arrive(5);
+    step = firstRun.Step(engine, first, firstRows, ViewHandle(1));
+    EXPECT_TRUE(step.took && step.firstRow && step.scrollToRow);
+    engine.m_Settings.PacketNum = 1;  // lowered meanwhile: the run still ends
+    step = firstRun.Step(engine, first, firstRows, ViewHandle(1));
+    EXPECT_TRUE(step.stopped);
+    EXPECT_EQ(first.PacketCount(), 2u);
+    EXPECT_EQ(firstRows.RowCount(), 2u);
+    EXPECT_EQ(firstRows.Text(1, COLUMN_NO, *first.PacketAt(1)), "2");
+    EXPECT_EQ(engine.m_nCaptureState.load(), CAPTURE_IDLE);
+    EXPECT_EQ(engine.m_hDirectDecodeView.load(), nullptr);
+    EXPECT_EQ(engine.GetCaptureFilter().sizeRanges[0].minSize, 100u);
+    EXPECT_EQ(engine.m_CaptureList.size(), 3u);  // stay until the next capture
+    EXPECT_EQ(firstRun.Stop(engine, ViewHandle(1)), 0);
+}
+
+TEST_F(DirectDecodingTest, RefusedSaveQuestionChangesNothing) {
+    DecoderDocument doc(settings);
+    PacketCheckInfo info{};
+    uint8_t frame[60] = {};
+    doc.m_Packets.push_back(NewPacketEntry(info, {1, 1}, frame, sizeof frame));
+    SummaryTextStore rows;
+    DirectDecoding run;
+    Arrive(1);
+    EXPECT_EQ(run.Start(engine, doc, rows, ViewHandle(1), [] { return false; }), 0);
+    EXPECT_EQ(doc.PacketCount(), 1u);
+    EXPECT_EQ(engine.m_CaptureList.size(), 1u);
+    EXPECT_EQ(engine.m_nCaptureState.load(), CAPTURE_IDLE);
+    EXPECT_EQ(engine.m_hDirectDecodeView.load(), nullptr);
+    EXPECT_EQ(engine.GetCaptureFilter().sizeRanges[0].enabled, 1u);
+}
+
+}  // namespace
