@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 
 #include "core/file_message.h"
 
@@ -30,6 +32,10 @@ class UniqueFd {
   private:
     int fd_ = -1;
 };
+
+// A new file beside `target`, created exclusively with the ordinary permissions; `name` gets its
+// path. Invalid, with `error` set, when none can be made.
+UniqueFd CreateTemporaryBeside(const std::filesystem::path& target, std::string& name, int& error);
 
 // Writes all bytes at `offset`, retrying short writes. Returns 0, or the errno of the failure
 // (ENOSPC when the device accepts no more bytes); `written` gets the bytes that reached the file.
