@@ -109,7 +109,8 @@ TEST(TcpSeqLadderTest, EntryRowCells) {
     e.ack = 0x65;
     e.segmentLength = 20;
     const core::TcpSeqEntry entries[] = {e};
-    auto cells = core::LadderRowCells(3, entries, "IP1 = a", "IP2 = b");
+    std::vector<core::LadderCell> cells;
+    core::LadderRowCells(3, entries, "IP1 = a", "IP2 = b", cells);
     auto find = [&](int column) -> const core::LadderCell* {
         for (const core::LadderCell& cell : cells)
             if (cell.column == column && cell.halfCharShift == 1)
@@ -117,20 +118,21 @@ TEST(TcpSeqLadderTest, EntryRowCells) {
         return nullptr;
     };
     ASSERT_TRUE(find(core::COL_IP2_SEQ));
-    EXPECT_EQ(find(core::COL_IP2_SEQ)->text, "00000ABC");
+    EXPECT_EQ(find(core::COL_IP2_SEQ)->text.view(), "00000ABC");
     EXPECT_EQ(find(core::COL_IP2_ACK)->colour, core::TCPSEQ_RED);
-    EXPECT_EQ(find(core::COL_IP1_PORT)->text, " 1000");
-    EXPECT_EQ(find(core::COL_IP2_PORT)->text, "80");
-    EXPECT_EQ(find(core::COL_NUMBER)->text, "  12");
-    EXPECT_EQ(find(core::COL_TIME)->text, " 000.000000");
-    EXPECT_EQ(find(core::COL_STATUS)->text, "Ack");
+    EXPECT_EQ(find(core::COL_IP1_PORT)->text.view(), " 1000");
+    EXPECT_EQ(find(core::COL_IP2_PORT)->text.view(), "80");
+    EXPECT_EQ(find(core::COL_NUMBER)->text.view(), "  12");
+    EXPECT_EQ(find(core::COL_TIME)->text.view(), " 000.000000");
+    EXPECT_EQ(find(core::COL_STATUS)->text.view(), "Ack");
     // SYN and ACK white on blue, the others black and transparent.
     int set = 0;
     for (const core::LadderCell& cell : cells)
         if (cell.background == core::TCPSEQ_BLUE)
             ++set;
     EXPECT_EQ(set, 2);
-    EXPECT_EQ(core::LadderRowCells(0, entries, "", "").size(), 1u);
+    core::LadderRowCells(0, entries, "", "", cells);
+    EXPECT_EQ(cells.size(), 1u);
 }
 
 const std::string kIp1 = "IP1 = 10.0.0.1", kIp2 = "IP2 = 10.0.0.2";

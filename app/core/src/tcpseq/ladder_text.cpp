@@ -28,41 +28,84 @@ std::string LeftIn(std::string text, size_t width) {
     return text;
 }
 
-std::string Unsigned(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%u", value);
+// A number's digits without the C library's formatting, for rows painted by the thousand.
+struct NumberText {
+    char data[12];
+    size_t size = 0;
+    std::string_view view() const { return {data, size}; }
+};
+
+NumberText UnsignedText(uint64_t value, size_t minDigits = 1) {
+    char reversed[24];
+    size_t n = 0;
+    do {
+        reversed[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value && n < sizeof reversed);
+    while (n < minDigits && n < sizeof reversed)
+        reversed[n++] = '0';
+    NumberText text;
+    const size_t kept = std::min(n, sizeof text.data);
+    for (size_t i = 0; i < kept; ++i)
+        text.data[i] = reversed[n - 1 - i];
+    text.size = kept;
     return text;
+}
+
+NumberText Hex8Text(uint32_t value) {
+    NumberText text;
+    for (int i = 0; i < 8; ++i)
+        text.data[i] = "0123456789ABCDEF"[(value >> (28 - 4 * i)) & 0xF];
+    text.size = 8;
+    return text;
+}
+
+std::string Unsigned(uint32_t value) {
+    return std::string(UnsignedText(value).view());
 }
 
 std::string Hex8(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X", value);
-    return text;
+    return std::string(Hex8Text(value).view());
 }
 
-std::string DayFormDifference(const TcpSeqEntry& now, const TcpSeqEntry& before) {
+LadderText Right(std::string_view text, size_t width) {
+    LadderText out;
+    out.appendRight(text, width);
+    return out;
+}
+
+LadderText DayFormDifference(const TcpSeqEntry& now, const TcpSeqEntry& before) {
     const int64_t ms = (int64_t{now.timeHigh} - before.timeHigh) * kDayMs +
                        (int64_t{now.timeLow} - before.timeLow);
     if (ms < 0 || ms >= kDayFormLimitMs)
-        return "---.---";
-    char text[32];
-    std::snprintf(text, sizeof text, "%3.3f", static_cast<double>(ms) * 0.001);
+        return LadderText("---.---");
+    LadderText text(UnsignedText(static_cast<uint64_t>(ms / 1000)).view());
+    text.append(".");
+    text.append(UnsignedText(static_cast<uint64_t>(ms % 1000), 3).view());
     return text;
 }
 
-std::string SecondsFormDifference(const TcpSeqEntry& now, const TcpSeqEntry& before) {
+LadderText SecondsFormDifference(const TcpSeqEntry& now, const TcpSeqEntry& before) {
     int64_t seconds = int64_t{now.timeHigh} - before.timeHigh;
     int64_t micros = int64_t{now.timeLow} - before.timeLow;
     if (micros < 0) {
         micros += 1000000;
         --seconds;
     }
-    if (seconds < 0 || seconds > kSecondsLimit)
-        return "---.-------";
-    char text[32];
-    std::snprintf(text, sizeof text, "%03u.%06u", static_cast<unsigned>(seconds),
-                  static_cast<unsigned>(micros));
+    if (seconds < 0 || seconds > kSecondsLimit || micros >= 1000000)
+        return LadderText("---.-------");
+    LadderText text(UnsignedText(static_cast<uint64_t>(seconds), 3).view());
+    text.append(".");
+    text.append(UnsignedText(static_cast<uint64_t>(micros), 6).view());
     return text;
+}
+
+LadderText TimeText(std::span<const TcpSeqEntry> entries, size_t i) {
+    const bool dayForm = IsDayNumberTime(entries[i].timeHigh);
+    if (i == 0)
+        return LadderText(dayForm ? "0.000" : "000.000000");
+    return dayForm ? DayFormDifference(entries[i], entries[i - 1])
+                   : SecondsFormDifference(entries[i], entries[i - 1]);
 }
 
 size_t TimeWidth(const TcpSeqEntry& entry, size_t dayWidth) {
@@ -72,8 +115,8 @@ size_t TimeWidth(const TcpSeqEntry& entry, size_t dayWidth) {
 constexpr const char* kFlagNames[] = {"URG", "ACK", "PSH", "RST", "SYN", "FIN"};
 constexpr char kFlagLetters[] = "UAPRSF";
 
-LadderCell Value(int column, std::string text, uint32_t colour = TCPSEQ_WINDOW_TEXT) {
-    return {column, std::move(text), colour, TCPSEQ_WINDOW, 1};
+LadderCell Value(int column, const LadderText& text, uint32_t colour = TCPSEQ_WINDOW_TEXT) {
+    return {column, text, colour, TCPSEQ_WINDOW, 1};
 }
 
 void AddHeadRow(int row, std::vector<LadderCell>& cells, const std::string& ip1Caption,
@@ -112,21 +155,22 @@ void AddEntryRow(std::span<const TcpSeqEntry> entries, size_t i, std::vector<Lad
         cells.push_back({COL_FLAGS + 4 * k, kFlagNames[k], set ? TCPSEQ_WHITE : kBlack,
                          set ? TCPSEQ_BLUE : TCPSEQ_BACKGROUND_NONE, 0});
     }
-    cells.push_back(Value(COL_NUMBER, RightIn(Unsigned(e.packetNumber), 4)));
-    cells.push_back(Value(COL_TIME, RightIn(TcpSeqTimeText(entries, i), TimeWidth(e, 7))));
+    cells.push_back(Value(COL_NUMBER, Right(UnsignedText(e.packetNumber).view(), 4)));
+    cells.push_back(Value(COL_TIME, Right(TimeText(entries, i).view(), TimeWidth(e, 7))));
     const TcpSeqStatusLook look = StatusLook(e.status);
     cells.push_back(Value(COL_STATUS, look.text, look.colour));
-    cells.push_back(Value(COL_SIZE, RightIn(Unsigned(e.segmentLength), 4),
+    cells.push_back(Value(COL_SIZE, Right(UnsignedText(e.segmentLength).view(), 4),
                           e.status == TCPSEQ_SIZE ? TCPSEQ_RED : TCPSEQ_WINDOW_TEXT));
     const uint32_t seqColour = e.status == TCPSEQ_SEQUENCE ? TCPSEQ_RED : TCPSEQ_WINDOW_TEXT;
     const uint32_t ackColour = e.status == TCPSEQ_ACK ? TCPSEQ_RED : TCPSEQ_WINDOW_TEXT;
     const bool fromIp1 = e.direction == 1;
-    cells.push_back(Value(COL_IP1_PORT, RightIn(Unsigned(fromIp1 ? e.srcPort : e.dstPort), 5)));
-    cells.push_back(Value(COL_IP2_PORT, Unsigned(fromIp1 ? e.dstPort : e.srcPort)));
-    cells.push_back(Value(fromIp1 ? COL_IP1_SEQ : COL_IP2_SEQ, Hex8(e.seq), seqColour));
-    cells.push_back(Value(fromIp1 ? COL_IP1_ACK : COL_IP2_ACK, Hex8(e.ack), ackColour));
-    cells.push_back(fromIp1 ? Value(COL_IP1_WINDOW, RightIn(Unsigned(e.window), 5))
-                            : Value(COL_IP2_WINDOW, Unsigned(e.window)));
+    cells.push_back(
+        Value(COL_IP1_PORT, Right(UnsignedText(fromIp1 ? e.srcPort : e.dstPort).view(), 5)));
+    cells.push_back(Value(COL_IP2_PORT, UnsignedText(fromIp1 ? e.dstPort : e.srcPort).view()));
+    cells.push_back(Value(fromIp1 ? COL_IP1_SEQ : COL_IP2_SEQ, Hex8Text(e.seq).view(), seqColour));
+    cells.push_back(Value(fromIp1 ? COL_IP1_ACK : COL_IP2_ACK, Hex8Text(e.ack).view(), ackColour));
+    cells.push_back(fromIp1 ? Value(COL_IP1_WINDOW, Right(UnsignedText(e.window).view(), 5))
+                            : Value(COL_IP2_WINDOW, UnsignedText(e.window).view()));
 }
 
 std::string TitleLine(const std::string& ip1Caption, const std::string& ip2Caption) {
@@ -158,7 +202,7 @@ std::string ColumnTitleLine(std::span<const TcpSeqEntry> entries) {
 std::string EntryLine(std::span<const TcpSeqEntry> entries, size_t i) {
     const TcpSeqEntry& e = entries[i];
     std::string line = RightIn(Unsigned(e.packetNumber), 4) +
-                       RightIn(TcpSeqTimeText(entries, i), TimeWidth(e, 8)) + " " +
+                       RightIn(std::string(TimeText(entries, i).view()), TimeWidth(e, 8)) + " " +
                        LeftIn(StatusLook(e.status).text, 8) + RightIn(Unsigned(e.segmentLength), 5);
     const std::string flags = FlagsBlock(e.flags, e.direction);
     if (e.direction == 1) {
@@ -179,11 +223,25 @@ bool IsDayNumberTime(uint32_t timeHigh) {
 }
 
 std::string TcpSeqTimeText(std::span<const TcpSeqEntry> entries, size_t i) {
-    const bool dayForm = IsDayNumberTime(entries[i].timeHigh);
-    if (i == 0)
-        return dayForm ? "0.000" : "000.000000";
-    return dayForm ? DayFormDifference(entries[i], entries[i - 1])
-                   : SecondsFormDifference(entries[i], entries[i - 1]);
+    return std::string(TimeText(entries, i).view());
+}
+
+void LadderText::append(std::string_view text) {
+    const size_t count = std::min(text.size(), kCapacity - size_);
+    std::copy_n(text.data(), count, data_ + size_);
+    size_ += count;
+}
+
+void LadderText::appendBlanks(size_t count) {
+    count = std::min(count, kCapacity - size_);
+    std::fill_n(data_ + size_, count, ' ');
+    size_ += count;
+}
+
+void LadderText::appendRight(std::string_view text, size_t width) {
+    if (text.size() < width)
+        appendBlanks(width - text.size());
+    append(text);
 }
 
 TcpSeqStatusLook StatusLook(uint32_t status) {
@@ -235,17 +293,16 @@ std::string FlagsBlock(uint8_t flags, uint32_t direction) {
     return block + (direction == 1 ? "-> " : "-- ");
 }
 
-std::vector<LadderCell> LadderRowCells(int row, std::span<const TcpSeqEntry> entries,
-                                       const std::string& ip1Caption,
-                                       const std::string& ip2Caption) {
-    std::vector<LadderCell> cells;
-    cells.reserve(20);
-    cells.push_back({COL_FLAGS, std::string(23, ' '), TCPSEQ_WINDOW_TEXT, TCPSEQ_WINDOW, 0});
+void LadderRowCells(int row, std::span<const TcpSeqEntry> entries, const std::string& ip1Caption,
+                    const std::string& ip2Caption, std::vector<LadderCell>& cells) {
+    cells.clear();
+    LadderText clear;
+    clear.appendBlanks(23);
+    cells.push_back({COL_FLAGS, clear, TCPSEQ_WINDOW_TEXT, TCPSEQ_WINDOW, 0});
     if (row < TCPSEQ_HEAD_ROWS)
         AddHeadRow(row, cells, ip1Caption, ip2Caption);
     else if (static_cast<size_t>(row - TCPSEQ_HEAD_ROWS) < entries.size())
         AddEntryRow(entries, static_cast<size_t>(row - TCPSEQ_HEAD_ROWS), cells);
-    return cells;
 }
 
 LadderRowRange RowsToPaint(int clipTop, int clipBottom, int rowHeight, size_t entries) {

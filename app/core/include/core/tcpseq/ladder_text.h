@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/tcpseq/tcpseq_launch.h"
@@ -63,10 +64,30 @@ int Ip2CaptionColumn(const std::string& caption);
 // A blank, the arrow's tail or head, U A P R S F upper case when set, the other end, a blank.
 std::string FlagsBlock(uint8_t flags, uint32_t direction);
 
+// A short text held in place, so that painting a row allocates nothing.
+class LadderText {
+  public:
+    static constexpr size_t kCapacity = 48;
+    LadderText() = default;
+    LadderText(std::string_view text) { append(text); }
+    LadderText(const char* text) { append(text); }
+    LadderText(const std::string& text) { append(text); }
+    // Cut at the capacity.
+    void append(std::string_view text);
+    void appendBlanks(size_t count);
+    // The text right-aligned in `width` (a wider text stays whole).
+    void appendRight(std::string_view text, size_t width);
+    std::string_view view() const { return {data_, size_}; }
+
+  private:
+    char data_[kCapacity];
+    size_t size_ = 0;
+};
+
 // One text of a painted row.
 struct LadderCell {
     int column;
-    std::string text;
+    LadderText text;
     uint32_t colour;
     uint32_t background;  // TCPSEQ_BACKGROUND_NONE: transparent
     int halfCharShift;    // the text's y: row top plus this many half character widths
@@ -76,10 +97,9 @@ constexpr uint32_t TCPSEQ_WINDOW_TEXT = 0xFFFFFFFEu;  // the window-text colour
 constexpr uint32_t TCPSEQ_WINDOW = 0xFFFFFFFDu;       // the window colour
 
 // The texts of view row `row`: rows 0 to 2 are the head, row i >= 3 shows entry i - 3. The
-// flag names come first, then the values, as the view paints them.
-std::vector<LadderCell> LadderRowCells(int row, std::span<const TcpSeqEntry> entries,
-                                       const std::string& ip1Caption,
-                                       const std::string& ip2Caption);
+// flag names come first, then the values, as the view paints them. `cells` is emptied first.
+void LadderRowCells(int row, std::span<const TcpSeqEntry> entries, const std::string& ip1Caption,
+                    const std::string& ip2Caption, std::vector<LadderCell>& cells);
 
 // The rows a repaint of pixels [clipTop, clipBottom) paints: from the row above the first
 // visible one to two rows past the last.
