@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "core/engine/capture_engine.h"
 #include "core/send/send_thread.h"
@@ -156,6 +157,10 @@ void BM_SendEveryMillisecond(benchmark::State& state) {
     }
     core::SendThread sender(*rig.engine, nullptr);
     for (auto _ : state) {
+        // What the process uses without sending, taken off below.
+        const double idleBefore = ProcessCpuSeconds();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        state.counters["idle_cpu_percent"] = (ProcessCpuSeconds() - idleBefore) / 2 * 100;
         const double cpuBefore = ProcessCpuSeconds();
         const auto before = std::chrono::steady_clock::now();
         sender.Start({Frame60(), 1, 10001});

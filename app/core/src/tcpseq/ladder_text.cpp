@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "capture/driver_records.h"
-#include "netutil/address_text.h"
+#include "core/tcpseq/ip_select.h"
 
 namespace core {
 namespace {
@@ -264,14 +264,7 @@ TcpSeqStatusLook StatusLook(uint32_t status) {
 }
 
 std::string IpCaption(int which, const uint8_t* address, int version) {
-    char text[64];
-    if (version == 6) {
-        FormatIp6AddrSimple2(text, address);
-    } else {
-        std::snprintf(text, sizeof text, "%u.%u.%u.%u", address[0], address[1], address[2],
-                      address[3]);
-    }
-    return std::string(which == 1 ? "IP1 =" : "IP2 =") + " " + text;
+    return std::string(which == 1 ? "IP1 =" : "IP2 =") + " " + AddressText(address, version);
 }
 
 int Ip1CaptionColumn(const std::string& caption) {

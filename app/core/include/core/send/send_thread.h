@@ -59,6 +59,7 @@ class SendThread {
     std::atomic<uint32_t> m_nSendSucceeded{0};
     std::atomic<uint32_t> m_nSendFailed{0};
     win::UniqueHandle m_evStopSend;
+    std::atomic<bool> stopRequested_{false};  // set with the event
     std::atomic<bool> running_{false};
     std::thread thread_;
 };
