@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tcpseq/ip_select.h"
 #include "core/tcpseq/tcp_session.h"
 #include "core/tcpseq/tcpseq_launch.h"
 #include "tcpseq_fixtures.h"
@@ -284,6 +285,45 @@ TEST(TcpSeqLaunchTest, AddressCollectionAndSelectionWarnings) {
     ASSERT_EQ(presenter.shown().size(), 1u);
     EXPECT_EQ(presenter.shown()[0].text, "Cannot set the same IP address.");
     EXPECT_EQ(core::CheckIpSelection(Choose(C, S)), 1);
+}
+
+TEST(IpSelectTest, PagesListsAndTypedAddresses) {
+    win_testing::ScriptedPresenter presenter;
+    core::IpSelectRequest request;
+    const uint8_t a[4] = {10, 0, 0, 1}, b[4] = {192, 168, 1, 20};
+    request.ip4.AddUnique(a);
+    request.ip4.AddUnique(b);
+    request.ip4Count = 2;
+    uint8_t v6[16] = {0x20, 0x01, 0x0D, 0xB8};
+    request.ip6.AddUnique(v6);
+    request.ip6Count = 1;
+    EXPECT_EQ(core::IpSelectPageVersions(request), std::vector<int>{4});
+    EXPECT_EQ(core::IpSelectTexts(request, 4),
+              (std::vector<std::string>{"10.0.0.1", "192.168.1.20"}));
+
+    struct Case {
+        int version;
+        const char *ip1, *ip2;
+        int result;
+    } cases[] = {
+        {4, "10.0.0.9", "10.0.0.1", 1}, {4, "10.0.0", "10.0.0.1", 0},
+        {4, "10.0.0.1", "host", 0},     {4, "10.0.0.256", "10.0.0.1", 0},
+        {6, "2001:DB8::1", "::2", 1},   {6, "2001:DB8::1", "12345::", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ip1) + " " + c.ip2);
+        presenter.clear();
+        core::IpSelectRequest page;
+        EXPECT_EQ(core::ReadIpSelectPage(page, c.version, c.ip1, c.ip2), c.result);
+        EXPECT_EQ(presenter.shown().size(), c.result ? 0u : 1u);
+        if (c.result && c.version == 4) {
+            EXPECT_EQ(page.ip4First[3], 9);
+        }
+        if (c.result && c.version == 6) {
+            EXPECT_EQ(page.ip6First[1], 0x01);
+            EXPECT_EQ(page.ip6Second[15], 2);
+        }
+    }
 }
 
 }  // namespace
