@@ -77,7 +77,8 @@ Bytes Ipv6Frame(uint8_t nextHeader, uint32_t n, int hopByHop = 0) {
         f[at] = i + 1 < hopByHop ? 0 : nextHeader;
         f[at + 1] = 0;
     }
-    f[at + 12] = 0x50;
+    if (at + 12 < n)
+        f[at + 12] = 0x50;  // TCP data offset, if TCP
     return f;
 }
 

@@ -92,7 +92,7 @@ LadderText SecondsFormDifference(const TcpSeqEntry& now, const TcpSeqEntry& befo
         micros += 1000000;
         --seconds;
     }
-    if (seconds < 0 || seconds > kSecondsLimit || micros >= 1000000)
+    if (seconds < 0 || seconds > kSecondsLimit)
         return LadderText("---.-------");
     LadderText text(UnsignedText(static_cast<uint64_t>(seconds), 3).view());
     text.append(".");
