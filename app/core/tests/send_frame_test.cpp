@@ -10,6 +10,7 @@
 #include "core/send/hand_over_packet.h"
 #include "core/send/ipv6_upper_layer.h"
 #include "core/send/send_settings.h"
+#include "core/send/send_start.h"
 #include "protodec/classifier.h"
 #include "win/clock.h"
 #include "win_testing/scripted_presenter.h"
@@ -267,6 +268,31 @@ TEST(SendSettingsTest, IntervalAndCountRanges) {
     }
     EXPECT_EQ(core::SendCountText(0), "0");
     EXPECT_EQ(core::SendCountText(4294967295u), "4,294,967,295");
+}
+
+TEST(SendStartTest, StartTakesTheFrameThenTheFields) {
+    win_testing::ScriptedPresenter presenter;
+    FakeEditor shortFrame{1, 1, 1, 59};
+    EXPECT_FALSE(core::PrepareSend(shortFrame, "1", true, "5"));
+    FakeEditor editor{1, 1, 1, 64};
+    EXPECT_FALSE(core::PrepareSend(editor, "1", true, "0"));
+    auto shown = presenter.shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "The packet length must be more than 60 bytes.");
+    EXPECT_EQ(shown[1].text, "Invalid data.");
+    auto plan = core::PrepareSend(editor, "250", false, "");
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->frame.size(), 64u);
+    EXPECT_EQ(plan->frame[63], 63);
+    EXPECT_EQ(plan->intervalMs, 250u);
+    EXPECT_EQ(plan->count, 0u);
+
+    presenter.clear();
+    core::ReportSendDone(0);
+    core::ReportSendDone(3);
+    shown = presenter.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Transmission error.");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/send/send_start.h"
+#include "msgbox/msgbox.h"
 #include "netutil/numbers.h"
 
 namespace core {
@@ -47,6 +49,11 @@ std::string SendCountText(uint32_t count) {
     char out[24] = {};
     AddComma(digits, out);
     return out[0] ? out : digits;
+}
+
+void ReportSendDone(uint32_t failed) {
+    if (failed)
+        ErrMessage(MSG_TRANSMISSION_ERROR);
 }
 
 }  // namespace core
