@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -82,14 +83,14 @@ class Rig {
             error = "grab2k does not load";
             return;
         }
-        char names[sizeof(core::AdapterRecord::name)] = {};
+        char names[4096] = {};
         uint32_t length = sizeof names;
         auto adapter = std::make_unique<core::AdapterRecord>();
         if (lib.m_pfnDriverGetAdapterNames(names, &length) != 0 || !names[0]) {
             error = "no adapter";
             return;
         }
-        std::strncpy(adapter->name, names, sizeof adapter->name - 1);
+        std::snprintf(adapter->name, sizeof adapter->name, "%s", names);
         adapter->handle = lib.m_pfnDriverOpenAdapter(TARNWICK_PRODUCT_KEY, adapter->name);
         if (!adapter->handle) {
             error = "the adapter does not open";

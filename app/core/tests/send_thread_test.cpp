@@ -19,16 +19,7 @@ class SendThreadTest : public EngineMachine {
     core::SendPlan Plan(uint32_t interval, uint32_t count) {
         return {NumberedFrame(7, 60), interval, count};
     }
-    // Waits for the thread's end as the panel does, by its message.
-    bool WaitForDone(milliseconds limit = milliseconds(5000)) {
-        const auto end = Clock::now() + limit;
-        while (Clock::now() < end) {
-            if (!poster.Of(core::WM_SEND_DONE).empty())
-                return true;
-            std::this_thread::sleep_for(milliseconds(1));
-        }
-        return false;
-    }
+    bool WaitForDone() { return WaitForPosted(poster, core::WM_SEND_DONE); }
 };
 
 TEST_F(SendThreadTest, CounterFramesReachTheOtherAdapter) {
