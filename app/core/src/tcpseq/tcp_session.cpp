@@ -9,6 +9,11 @@ uint32_t Be32(const uint8_t* at) {
 
 }  // namespace
 
+TcpSegmentRecord ReadTcpSegment(const uint8_t* header, uint32_t offset, int32_t dataLength) {
+    return {header[13], Be32(header + 4), Be32(header + 8),
+            offset,     dataLength,       static_cast<uint32_t>(header[14] << 8 | header[15])};
+}
+
 bool CTcpSession::Matches(const EndpointKey& a, const EndpointKey& b) const {
     return (A.key == a && B.key == b) || (B.key == a && A.key == b);
 }
@@ -16,9 +21,7 @@ bool CTcpSession::Matches(const EndpointKey& a, const EndpointKey& b) const {
 TcpSeqStatus CTcpSession::ProcessSegment(const EndpointKey& a, const EndpointKey& b,
                                          const uint8_t* header, uint32_t offset,
                                          int32_t dataLength) {
-    const TcpSegmentRecord seg{
-        header[13], Be32(header + 4), Be32(header + 8),
-        offset,     dataLength,       static_cast<uint32_t>(header[14] << 8 | header[15])};
+    const TcpSegmentRecord seg = ReadTcpSegment(header, offset, dataLength);
     int roleA;
     if (A.key == a && B.key == b)
         roleA = 0;

@@ -60,10 +60,6 @@ EndpointKey KeyOf(const uint8_t* address, int version, uint16_t port) {
     return key;
 }
 
-uint32_t Be32(const uint8_t* at) {
-    return uint32_t{at[0]} << 24 | uint32_t{at[1]} << 16 | uint32_t{at[2]} << 8 | at[3];
-}
-
 bool IsRed(TcpSeqStatus status) {
     return status == TCPSEQ_SEQUENCE || status == TCPSEQ_ACK || status == TCPSEQ_STAGE;
 }
@@ -158,10 +154,11 @@ std::optional<TcpSeqHandOver> RunTcpSequencer(std::span<const PacketEntry* const
         entry.direction = direction;
         entry.srcPort = info.srcPort;
         entry.dstPort = info.dstPort;
-        entry.window = static_cast<uint32_t>(header[14] << 8 | header[15]);
-        entry.flags = header[13];
-        entry.seq = Be32(header + 4);
-        entry.ack = Be32(header + 8);
+        const TcpSegmentRecord fields = ReadTcpSegment(header, 0, 0);
+        entry.window = fields.window;
+        entry.flags = fields.flags;
+        entry.seq = fields.seq;
+        entry.ack = fields.ack;
         entry.segmentLength = static_cast<uint32_t>(facts->segmentLength);
         handOver.entries.push_back(entry);
     }

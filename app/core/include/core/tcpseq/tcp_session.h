@@ -44,6 +44,9 @@ struct TcpSegmentRecord {
     friend bool operator==(const TcpSegmentRecord&, const TcpSegmentRecord&) = default;
 };
 
+// The facts of the 20-byte TCP header at `header` (numbers big-endian in the frame).
+TcpSegmentRecord ReadTcpSegment(const uint8_t* header, uint32_t offset, int32_t dataLength);
+
 class CTcpEndpoint {
   public:
     explicit CTcpEndpoint(const EndpointKey& key) : key(key) {}
