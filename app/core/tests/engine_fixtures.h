@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/engine/message_poster.h"
@@ -44,6 +46,18 @@ class RecordingPoster : public core::MessagePoster {
     std::mutex mutex_;
     std::vector<PostedMessage> posted_;
 };
+
+// Waits until a message of the kind was posted; false after `limit`.
+inline bool WaitForPosted(RecordingPoster& poster, win::UINT message,
+                          std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (!poster.Of(message).empty())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
 
 // Window handles for the views; never dereferenced.
 inline win::HWND FakeWindow(uintptr_t n) {

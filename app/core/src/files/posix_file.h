@@ -33,6 +33,10 @@ class UniqueFd {
     int fd_ = -1;
 };
 
+// A new file beside `target`, created exclusively with the ordinary permissions; `name` gets its
+// path. Invalid, with `error` set, when none can be made.
+UniqueFd CreateTemporaryBeside(const std::filesystem::path& target, std::string& name, int& error);
+
 // Writes all bytes at `offset`, retrying short writes. Returns 0, or the errno of the failure
 // (ENOSPC when the device accepts no more bytes); `written` gets the bytes that reached the file.
 int WriteAllAt(int fd, const void* data, size_t size, uint64_t offset, size_t* written = nullptr);

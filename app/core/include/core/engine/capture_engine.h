@@ -131,6 +131,9 @@ class CaptureEngine {
     void AdapterWatchdog();
     // Shut-down: closes the current adapter in the same way.
     void CloseCurrentAdapter();
+    // Sends one frame on the current adapter, holding it as the capture thread does: 1 when the
+    // driver took it, 0 when it failed or no adapter is open. From any thread.
+    int WriteCurrentAdapter(const uint8_t* frame, uint32_t length);
 
     // --- Capture filter and event records ------------------------------------------------------
 
@@ -197,6 +200,9 @@ class CaptureEngine {
     void CheckStopCountItem(int item, std::optional<uint64_t> measured);
     void CheckStopErrorItem(int item, std::optional<uint64_t> measured);
     void CheckIntervalItems();
+
+    // Where the threads post their messages; null when nothing listens.
+    MessagePoster* GetPoster() const { return poster_; }
 
   private:
     struct FilterCondition {
