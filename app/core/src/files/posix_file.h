@@ -44,10 +44,6 @@ int WriteAllAt(int fd, const void* data, size_t size, uint64_t offset, size_t* w
 // -1 with errno set.
 ssize_t ReadUpTo(int fd, void* data, size_t size, uint64_t offset);
 
-// A new file beside `target` for writing, created exclusively with the ordinary permissions, to
-// be renamed over the target once it is whole. `name` gets its path; on failure `error` the errno.
-UniqueFd CreateTemporaryBeside(const std::filesystem::path& target, std::string& name, int& error);
-
 // The messages of the file failures, by errno.
 FileMessage OpenHdFileMessage(int error);  // 203 access denied, else 202
 FileMessage OpenSaveMessage(int error);    // 202 too many open files, else 203
