@@ -1,17 +1,15 @@
 #include "core/capture_save.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <vector>
 
 #include "core/capture_file.h"
 #include "posix_file.h"
+#include "win/file_access.h"
 #include "win/path.h"
 
 namespace core {
@@ -27,29 +25,6 @@ std::string ResolvedPath(const std::string& path, const std::string& installDir)
     if (target.is_relative() && !installDir.empty())
         target = win::NativePath(installDir) / target;
     return target.string();
-}
-
-// A new file beside `target`, created exclusively with the ordinary permissions.
-files::UniqueFd CreateTemporaryBeside(const std::filesystem::path& target, std::string& name,
-                                      int& error) {
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    std::filesystem::path folder = target.parent_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%016llx.tmp",
-                      static_cast<unsigned long long>(random()));
-        std::filesystem::path candidate = folder / ("." + target.filename().string() + suffix);
-        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            name = candidate.string();
-            return files::UniqueFd(fd);
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    error = errno;
-    return {};
 }
 
 }  // namespace
@@ -82,10 +57,11 @@ int CaptureFileWriter::Fail(FileMessage message) {
 int CaptureFileWriter::Create(const std::string& path, const std::string& installDir) {
     Impl& impl = *impl_;
     impl.target = ResolvedPath(path, installDir);
-    int error = 0;
-    impl.fd = CreateTemporaryBeside(impl.target, impl.temporary, error);
+    std::filesystem::path temporary;
+    impl.fd = files::UniqueFd(win::CreateTemporaryFor(impl.target, {}, temporary));
     if (!impl.fd.valid())
-        return Fail(files::OpenSaveMessage(error));
+        return Fail(files::OpenSaveMessage(errno));
+    impl.temporary = temporary.string();
     impl.buffer.reserve(kWriteBufferSize);
     uint8_t magic[CAPTURE_MAGIC_SIZE] = {CAPTURE_MAGIC[0], CAPTURE_MAGIC[1], CAPTURE_MAGIC[2],
                                          CAPTURE_FILE_SAVED};
@@ -136,9 +112,10 @@ int CaptureFileWriter::Commit() {
         return Fail(files::WriteMessage(errno));
     if (int error = impl.fd.close())
         return Fail(files::WriteMessage(error));
-    if (::rename(impl.temporary.c_str(), impl.target.c_str()) != 0)
-        return Fail(files::WriteMessage(errno));
+    const int renameError = win::ReplaceWithTemporary(impl.temporary, impl.target);
     impl.temporary.clear();
+    if (renameError)
+        return Fail(files::WriteMessage(renameError));
     return 1;
 }
 
