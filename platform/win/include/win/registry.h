@@ -12,10 +12,10 @@
 // folder (environment variable TARNWICK_REGISTRY, else $XDG_CONFIG_HOME/tarnwick/registry, else
 // ~/.config/tarnwick/registry). Key and value names compare without regard to case and keep the
 // spelling they were created with. Every change is written at once, atomically (temporary file,
-// then rename); a file that cannot be read whole is refused with ERROR_REGISTRY_CORRUPT and is
-// never overwritten. Calls return a Win32 status (ERROR_SUCCESS...) and leave the last error
-// alone. Thread-safe. Subkeys enumerate in case-insensitive name order, values in the order
-// they were created.
+// then rename); a file that cannot be read whole is refused (ERROR_REGISTRY_CORRUPT when it is
+// damaged, ERROR_REGISTRY_IO_FAILED when it is not a regular file) and is never overwritten.
+// Calls return a Win32 status (ERROR_SUCCESS...) and leave the last error alone. Thread-safe.
+// Subkeys enumerate in case-insensitive name order, values in the order they were created.
 namespace win {
 
 struct RegistryKeyTag;
