@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "alias_fixture.h"
+#include "win_testing/fifo.h"
+#include "win_testing/stale_temporary.h"
 
 namespace {
 
@@ -170,13 +172,27 @@ TEST_F(AliasFiles, ReplacingLeavesNoOldFileBehindAndNoTemporaryInInfo) {
     EXPECT_EQ(names, std::vector<std::filesystem::path>{"~Port.inf"});
 }
 
-TEST_F(AliasFiles, ReadErrorShows203AndEmptiesTheList) {
-    Aliases().stations.add({"00A0C9123456", "printer"});
+TEST_F(AliasFiles, AFileThatCannotBeOpenedShows203AndKeepsTheList) {
     std::filesystem::create_directories(info("~Station.inf"));
+    const win_testing::Fifo fifo(info("~Ip.inf"));
+    Aliases().stations.add({"00A0C9123456", "printer"});
+    Aliases().ips.add({"10.0.0.1", "router"});
     char header[ALIAS_HEADER_BUFFER_SIZE] = {};
     EXPECT_EQ(ReadStationFile(&Aliases().stations, header), 0);
-    EXPECT_EQ(GetStationCnt(), 0);
-    EXPECT_EQ(shownTexts(), std::vector<std::string>{"File access error."});
+    EXPECT_EQ(ReadIpFile(&Aliases().ips, header), 0);
+    EXPECT_EQ(LoadIpInfo(), 0);
+    EXPECT_EQ(GetStationCnt(), 1);
+    EXPECT_EQ(GetIpCnt(), 1);
+    EXPECT_EQ(shownTexts(), std::vector<std::string>(3, "File access error."));
+}
+
+TEST_F(AliasFiles, WritingRemovesWhatKilledWritesLeftBehind) {
+    const auto stale = win_testing::StaleTemporary(info("~Port.inf"), root() / "tmp");
+    ASSERT_FALSE(stale.empty());
+    Aliases().ports.add({"80", "web"});
+    ASSERT_EQ(WritePortFile(&Aliases().ports, "SORT=0"), 1);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::is_empty(root() / "tmp"));
 }
 
 TEST_F(AliasFiles, MissingInfoFolderIsAFailureNotAMissingFile) {

@@ -25,6 +25,7 @@ class AliasFolderTest : public ::testing::Test {
         std::filesystem::create_directories(root() / "tmp");
         SetInstallDir(root().string());
         ReleaseAll();
+        ForgetHeaders();
     }
     void TearDown() override { ReleaseAll(); }
 
@@ -46,6 +47,21 @@ class AliasFolderTest : public ::testing::Test {
         ReleaseIpInfo();
         ReleaseIp6Info();
         ReleasePortInfo();
+    }
+
+    // The lists keep the header of the last file read for the whole run; an empty file read
+    // whole leaves them empty, as at start-up, so that no test sees another's sort column.
+    void ForgetHeaders() const {
+        for (const char* name :
+             {"~Station.inf", "~Protocol.inf", "~Ip.inf", "~Ip6.inf", "~Port.inf"}) {
+            writeInfo(name, "");
+        }
+        auto& lists = tw::alias::Aliases();
+        EXPECT_EQ(lists.stations.reload() + lists.protocols.reload() + lists.ips.reload() +
+                      lists.ip6s.reload() + lists.ports.reload(),
+                  5);
+        for (const auto& item : std::filesystem::directory_iterator(root() / "info"))
+            std::filesystem::remove(item.path());
     }
 
     const std::filesystem::path& root() const { return folder_.path(); }

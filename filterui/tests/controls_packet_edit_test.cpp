@@ -15,7 +15,9 @@
 #include "filterui/controls/packet_edit.h"
 #include "ui/virtual_keys.h"
 #include "ui/window_handle.h"
+#include "win_testing/fifo.h"
 #include "win_testing/scripted_presenter.h"
+#include "win_testing/stale_temporary.h"
 #include "win_testing/temp_dir.h"
 
 namespace {
@@ -269,6 +271,31 @@ TEST(PacketEditModel, ShortFileGives207AndChangesNothing) {
     ASSERT_EQ(presenter.shown().size(), 1u);
     EXPECT_EQ(presenter.shown()[0].text, "File access error.");
     EXPECT_EQ(e.model.HasContent(), 0);  // a failed open leaves it cleared
+}
+
+TEST(PacketEditModel, APipeOrAFolderIsRefusedAtOpen) {
+    win_testing::TempDir dir;
+    const win_testing::Fifo fifo(dir.path() / "pipe.pkt");
+    std::filesystem::create_directory(dir.path() / "folder.pkt");
+    for (const auto& path : {fifo.path(), dir.path() / "folder.pkt"}) {
+        win_testing::ScriptedPresenter presenter;
+        Editor e(kPacketMode);
+        EXPECT_EQ(e.model.LoadFile(path.string()), 0) << path;
+        ASSERT_EQ(presenter.shown().size(), 1u) << path;
+        EXPECT_EQ(presenter.shown()[0].text, "File access error.") << path;
+    }
+}
+
+TEST(PacketEditModel, SavingRemovesWhatKilledSavesLeftBehind) {
+    win_testing::TempDir dir;
+    const auto path = dir.path() / "frame.pkt";
+    const auto stale = win_testing::StaleTemporary(path);
+    ASSERT_FALSE(stale.empty());
+    Editor e(kPacketMode);
+    e.Type("0102");
+    ASSERT_EQ(e.model.SaveFile(path.string()), 1);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 TEST(PacketEditModel, MaskBitsPastTheFrameAreIgnored) {

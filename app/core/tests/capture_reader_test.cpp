@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "capture_fixtures.h"
+#include "win_testing/fifo.h"
 #include "win_testing/scripted_presenter.h"
 #include "win_testing/temp_dir.h"
 
@@ -61,10 +62,17 @@ TEST_F(CaptureReaderTest, RefusesFilesThatAreNotCaptureFiles) {
             c.severity == 1 ? msgbox::Severity::Error : msgbox::Severity::Warning, c.number);
         EXPECT_EQ(Shown(), std::vector<std::string>{expected});
     }
-    presenter.clear();
-    CaptureFileReader reader;
-    EXPECT_EQ(reader.Open((dir.path() / "missing.tnw").string()), 0);
-    EXPECT_EQ(Shown(), std::vector<std::string>{msgbox::MessageText(msgbox::Severity::Error, 204)});
+    // Neither a missing file nor anything but a regular file opens; a pipe never blocks.
+    const win_testing::Fifo fifo(dir.path() / "pipe.tnw");
+    std::filesystem::create_directory(dir.path() / "folder.tnw");
+    for (const char* name : {"missing.tnw", "pipe.tnw", "folder.tnw"}) {
+        SCOPED_TRACE(name);
+        presenter.clear();
+        CaptureFileReader reader;
+        EXPECT_EQ(reader.Open((dir.path() / name).string()), 0);
+        EXPECT_EQ(Shown(),
+                  std::vector<std::string>{msgbox::MessageText(msgbox::Severity::Error, 204)});
+    }
 }
 
 TEST_F(CaptureReaderTest, HighBitOfThirdMagicByteIsIgnored) {

@@ -5,6 +5,7 @@
 #include "capture_fixtures.h"
 #include "core/capture_reader.h"
 #include "win_testing/scripted_presenter.h"
+#include "win_testing/stale_temporary.h"
 #include "win_testing/temp_dir.h"
 
 namespace {
@@ -76,6 +77,16 @@ TEST_F(CaptureSaveTest, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
     ASSERT_EQ(core::SaveCaptureFile((dir.path() / "missing" / "x.tnw").string(), "", {}), 0);
     ASSERT_EQ(presenter.shown().size(), 1u);
     EXPECT_EQ(presenter.shown()[0].text, msgbox::MessageText(msgbox::Severity::Error, 203));
+}
+
+TEST_F(CaptureSaveTest, SavingRemovesWhatKilledSavesLeftBehind) {
+    auto path = dir.path() / "mine.tnw";
+    auto stale = win_testing::StaleTemporary(path);
+    ASSERT_FALSE(stale.empty());
+    ASSERT_EQ(core::SaveCaptureFile(path.string(), "", {}), 1);
+    EXPECT_EQ(std::vector<std::filesystem::path>(std::filesystem::directory_iterator(dir.path()),
+                                                 std::filesystem::directory_iterator()),
+              std::vector<std::filesystem::path>{path});
 }
 
 TEST_F(CaptureSaveTest, SaveReplacesAnExistingFileWhole) {

@@ -497,36 +497,58 @@ TEST_F(CaptureTest, WatchdogClosesADeadAdapterAndReopensIt) {
     EXPECT_EQ(engine->CaptureStep(), 1);
 }
 
-// A read that stays in the driver until the test lets it go.
-std::atomic<int> readsInDriver{0};
-std::atomic<bool> releaseRead{false};
-std::atomic<bool> closedDuringRead{false};
-DriverReadAdapterProc realRead;
-DriverCloseAdapterProc realClose;
+// A read that stays in the driver until the test lets it go. The driver calls are plain
+// functions, so they reach the probe of the running test through one pointer that the probe
+// sets while it lives; each test starts with a fresh probe.
+class SlowReadProbe {
+  public:
+    explicit SlowReadProbe(core::CaptureLibrary& lib)
+        : lib_(lib),
+          realRead_(lib.m_pfnDriverReadAdapter),
+          realClose_(lib.m_pfnDriverCloseAdapter) {
+        active_ = this;
+        lib.m_pfnDriverReadAdapter = SlowRead;
+        lib.m_pfnDriverCloseAdapter = WatchedClose;
+    }
+    ~SlowReadProbe() {
+        lib_.m_pfnDriverReadAdapter = realRead_;
+        lib_.m_pfnDriverCloseAdapter = realClose_;
+        active_ = nullptr;
+    }
+    SlowReadProbe(const SlowReadProbe&) = delete;
+    SlowReadProbe& operator=(const SlowReadProbe&) = delete;
 
-int SlowRead(AdapterHandleBlock* block, void* buffer, uint32_t size, uint32_t* got) {
-    ++readsInDriver;
-    while (!releaseRead)
-        std::this_thread::sleep_for(1ms);
-    int result = realRead(block, buffer, size, got);
-    --readsInDriver;
-    return result;
-}
+    std::atomic<int> readsInDriver{0};
+    std::atomic<bool> releaseRead{false};
+    std::atomic<bool> closedDuringRead{false};
 
-void WatchedClose(AdapterHandleBlock* block) {
-    if (readsInDriver.load())
-        closedDuringRead = true;
-    realClose(block);
-}
+  private:
+    static int SlowRead(AdapterHandleBlock* block, void* buffer, uint32_t size, uint32_t* got) {
+        SlowReadProbe& probe = *active_;
+        ++probe.readsInDriver;
+        while (!probe.releaseRead)
+            std::this_thread::sleep_for(1ms);
+        int result = probe.realRead_(block, buffer, size, got);
+        --probe.readsInDriver;
+        return result;
+    }
+    static void WatchedClose(AdapterHandleBlock* block) {
+        SlowReadProbe& probe = *active_;
+        if (probe.readsInDriver.load())
+            probe.closedDuringRead = true;
+        probe.realClose_(block);
+    }
+
+    static inline SlowReadProbe* active_ = nullptr;
+    core::CaptureLibrary& lib_;
+    DriverReadAdapterProc realRead_;
+    DriverCloseAdapterProc realClose_;
+};
 
 TEST_F(CaptureTest, TheWatchdogsCloseWaitsForTheReadInProgress) {
-    core::CaptureLibrary& lib = engine->m_CaptureLib;
-    realRead = lib.m_pfnDriverReadAdapter;
-    realClose = lib.m_pfnDriverCloseAdapter;
-    lib.m_pfnDriverReadAdapter = SlowRead;
-    lib.m_pfnDriverCloseAdapter = WatchedClose;
+    SlowReadProbe probe(engine->m_CaptureLib);
     std::thread capture([&] { engine->CaptureStep(); });
-    while (readsInDriver.load() == 0)
+    while (probe.readsInDriver.load() == 0)
         std::this_thread::sleep_for(1ms);
     {
         std::lock_guard lock(engine->m_csCapture);
@@ -534,13 +556,11 @@ TEST_F(CaptureTest, TheWatchdogsCloseWaitsForTheReadInProgress) {
     }
     std::thread watchdog([&] { engine->AdapterWatchdog(); });
     std::this_thread::sleep_for(20ms);
-    releaseRead = true;
+    probe.releaseRead = true;
     capture.join();
     watchdog.join();
-    EXPECT_FALSE(closedDuringRead.load());
+    EXPECT_FALSE(probe.closedDuringRead.load());
     EXPECT_EQ(engine->GetCurrentAdapter()->handle, nullptr);
-    lib.m_pfnDriverReadAdapter = realRead;
-    lib.m_pfnDriverCloseAdapter = realClose;
 }
 
 TEST_F(CaptureTest, TheThreadCapturesUntilItIsStopped) {

@@ -1,8 +1,6 @@
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include "msgbox/msgbox.h"
 #include "netutil/filter_settings.h"
 #include "netutil/pump.h"
+#include "win/file_access.h"
 #include "win/ui.h"
 
 namespace {
@@ -133,14 +132,6 @@ bool WriteFully(int fd, const uint8_t* buffer, size_t count) {
     return true;
 }
 
-// A name in the target's folder that no other writer picks at the same time.
-fs::path TemporaryPathBeside(const fs::path& target) {
-    static std::atomic<unsigned> counter{0};
-    const std::string name = "." + target.filename().string() + ".tmp" +
-                             std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    return target.parent_path() / name;
-}
-
 void ForceUserProtocolNameEnd(FilterSettings& settings) {
     char* name = settings.protocols.userProtocolName;
     if (std::memchr(name, 0, USER_PROTOCOL_NAME_MAX + 1) == nullptr) {
@@ -154,7 +145,7 @@ int ReadFilterFile(FilterSettings& dst) {
     if (!ChooseFilterFile(true, path))
         return 0;
 
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor file(win::OpenRegularFile(path));
     if (!file.valid()) {
         const int error = errno;
         directory.restore();
@@ -206,9 +197,8 @@ int WriteFilterFile(const FilterSettings& src) {
         ErrMessage(kErrFileAccess);
         return 0;
     }
-    const fs::path temporary = TemporaryPathBeside(target);
-
-    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    fs::path temporary;
+    FileDescriptor file(win::CreateTemporaryFor(target, {}, temporary));
     if (!file.valid()) {
         const int openError = errno;
         directory.restore();
@@ -229,10 +219,12 @@ int WriteFilterFile(const FilterSettings& src) {
     const int closeError = file.close();
     if (!writeError)
         writeError = closeError;
-    if (!writeError && ::rename(temporary.c_str(), target.c_str()) != 0)
-        writeError = errno;
     if (writeError) {
         ::unlink(temporary.c_str());
+    } else {
+        writeError = win::ReplaceWithTemporary(temporary, target);
+    }
+    if (writeError) {
         ErrMessage(IoErrorNumber(writeError));
         return 0;
     }

@@ -11,7 +11,9 @@
 
 #include "msgbox/message_table.h"
 #include "netutil/filter_settings.h"
+#include "win_testing/fifo.h"
 #include "win_testing/scripted_presenter.h"
+#include "win_testing/stale_temporary.h"
 #include "win_testing/temp_dir.h"
 
 namespace {
@@ -134,6 +136,17 @@ TEST_F(FilterFileTest, SavingReplacesAnOlderFile) {
     EXPECT_EQ(filesIn(home()).size(), 1u);
 }
 
+TEST_F(FilterFileTest, SavingRemovesWhatKilledSavesLeftBehind) {
+    const fs::path file = home() / "mine.fil";
+    const fs::path stale = win_testing::StaleTemporary(file);
+    ASSERT_FALSE(stale.empty());
+    win_testing::ScriptedPresenter presenter;
+    const FilterSettings saved = SampleFilter();
+    presenter.queueFile(file.string());
+    ASSERT_EQ(WriteFilter(&saved), 1);
+    EXPECT_EQ(filesIn(home()), std::vector<fs::path>{file});
+}
+
 TEST_F(FilterFileTest, NothingToSaveIsRefusedWithoutADialog) {
     win_testing::ScriptedPresenter presenter;
     FilterSettings reset;
@@ -181,6 +194,7 @@ TEST_F(FilterFileTest, BadFilesAreRefusedAndChangeNothing) {
     const fs::path emptyFile = home() / "empty.fil";
     WriteBytes(emptyFile, {});
     fs::create_directories(home() / "folder.fil");
+    const win_testing::Fifo fifo(home() / "pipe.fil");
     const struct {
         fs::path path;
         int error;
@@ -189,6 +203,7 @@ TEST_F(FilterFileTest, BadFilesAreRefusedAndChangeNothing) {
         {emptyFile, 207},
         {home() / "missing.fil", 203},
         {home() / "folder.fil", 203},
+        {fifo.path(), 203},
     };
     for (const auto& c : cases) {
         win_testing::ScriptedPresenter presenter;

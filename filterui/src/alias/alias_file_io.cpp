@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include "win/file_access.h"
+
 namespace tw::alias {
 namespace {
 
@@ -28,13 +30,17 @@ bool FolderExists(const std::filesystem::path& file) {
 
 FileBytes ReadWholeFile(const std::filesystem::path& file) {
     FileBytes result;
-    FileHandle handle(std::fopen(file.c_str(), "rb"));
+    const int fd = win::OpenRegularFile(file);
+    FileHandle handle(fd >= 0 ? ::fdopen(fd, "rb") : nullptr);
     if (!handle) {
         const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
         if (error == ENOENT && FolderExists(file)) {
             result.missing = true;
         } else {
             result.error = OpenFailure(error);
+            result.unopened = true;
         }
         return result;
     }
@@ -54,18 +60,26 @@ FileBytes ReadWholeFile(const std::filesystem::path& file) {
 
 int ReplaceFileWith(const std::filesystem::path& temporary, const std::filesystem::path& target,
                     std::string_view content) {
-    std::FILE* raw = std::fopen(temporary.c_str(), "wb");
-    if (!raw)
-        return OpenFailure(errno);
+    std::filesystem::path writtenTo;
+    const int fd = win::CreateTemporaryFor(target, temporary.parent_path(), writtenTo);
+    std::FILE* raw = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!raw) {
+        const int error = errno;
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(writtenTo.c_str());
+        }
+        return OpenFailure(error);
+    }
     FileHandle handle(raw);
     bool written = std::fwrite(content.data(), 1, content.size(), raw) == content.size();
     written = written && std::fflush(raw) == 0 && ::fsync(::fileno(raw)) == 0;
     const bool closed = std::fclose(handle.release()) == 0;
-    if (!written || !closed)
+    if (!written || !closed) {
+        ::unlink(writtenTo.c_str());
         return kFileAccess;
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    return error ? kFileAccess : 0;
+    }
+    return win::ReplaceWithTemporary(writtenTo, target) ? kFileAccess : 0;
 }
 
 }  // namespace tw::alias

@@ -15,14 +15,16 @@ inline constexpr int kFileAccess = 203;
 struct FileBytes {
     bool missing = false;  // the file is not there, though its folder is
     int error = 0;
+    bool unopened = false;  // the error came before a byte was read
     std::vector<std::uint8_t> bytes;
 };
 
 // The whole file. Throws std::bad_alloc when it does not fit in memory.
 FileBytes ReadWholeFile(const std::filesystem::path& file);
 
-// Writes `content` to `temporary`, flushes it to disk, then renames it over `target` in one step,
-// so a failure at any point leaves the old target whole. Returns 0 or a message number.
+// Writes `content` to a temporary file of `target` in the folder of `temporary`, flushes it to
+// disk, then renames it over `target` in one step, so a failure at any point leaves the old
+// target whole. Returns 0 or a message number.
 int ReplaceFileWith(const std::filesystem::path& temporary, const std::filesystem::path& target,
                     std::string_view content);
 

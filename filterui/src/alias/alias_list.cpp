@@ -140,6 +140,11 @@ int AliasList<Entry>::readInto(bool replace, bool keepHeader, char* header) {
             return 1;
         }
         failure = file.error;
+        // A file that cannot be opened changes nothing; only a whole read replaces the list.
+        if (file.unopened) {
+            ErrMessage(failure);
+            return 0;
+        }
         if (!failure) {
             const auto parsed =
                 ParseAliasFile<Entry>(tw::FrameView(file.bytes.data(), file.bytes.size()));

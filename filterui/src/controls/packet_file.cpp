@@ -1,14 +1,12 @@
 #include "filterui/controls/packet_file.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <string>
 
 #include "framebytes/reader.h"
+#include "win/file_access.h"
 
 namespace tw::controls {
 namespace {
@@ -56,15 +54,6 @@ void StoreLe32(uint8_t* out, uint32_t value) {
         out[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-// The temporary file of a write: beside the target, so that the rename stays on one volume.
-std::filesystem::path TemporaryBeside(const std::filesystem::path& path, unsigned attempt) {
-    static std::atomic<unsigned> counter{0};
-    std::filesystem::path temp = path;
-    temp += "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + "." +
-            std::to_string(attempt) + ".tmp";
-    return temp;
-}
-
 bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(fd, bytes, size);
@@ -85,7 +74,7 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
 
 PacketFileStatus ReadPacketFile(const std::filesystem::path& path, uint32_t tag,
                                 uint8_t data[kFrameBytes], AttributeMask* mask) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor file(win::OpenRegularFile(path));
     if (file.get() < 0)
         return OpenFailure(errno);
     PacketFile image{};
@@ -130,13 +119,7 @@ PacketFileStatus WritePacketFile(const std::filesystem::path& path, uint32_t tag
         StoreLe32(image.mask + 4 * w, mask.words[w]);
 
     std::filesystem::path temp;
-    int fd = -1;
-    for (unsigned attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = TemporaryBeside(path, attempt);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    const int fd = win::CreateTemporaryFor(path, {}, temp);
     if (fd < 0)
         return OpenFailure(errno);
     FileDescriptor file(fd);
@@ -148,11 +131,8 @@ PacketFileStatus WritePacketFile(const std::filesystem::path& path, uint32_t tag
         ::unlink(temp.c_str());
         return IoFailure(error);
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
+    if (const int error = win::ReplaceWithTemporary(temp, path))
         return OpenFailure(error);
-    }
     return {};
 }
 

@@ -12,6 +12,7 @@
 #include "win/error.h"
 #include "win/services.h"
 #include "win/system.h"
+#include "win_testing/temp_dir.h"
 
 namespace {
 
@@ -85,6 +86,9 @@ struct CurrentDirectory {
 TEST(Snare95, LoadsFromTheCurrentFolderOnTheWindows95PlatformOnly) {
     drivers_testing::StandInMachine machine("95");
     {
+        // An empty folder: the one the test was started in may hold the driver file.
+        win_testing::TempDir empty;
+        CurrentDirectory elsewhere(empty.path());
         Session outside(OpenSnare95(), snare::kSnare95Codes);
         EXPECT_FALSE(outside.valid());
         EXPECT_EQ(win::GetLastError(), win::ERROR_FILE_NOT_FOUND);

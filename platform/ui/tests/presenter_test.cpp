@@ -122,6 +122,10 @@ TEST_F(QtPresenterTest, SaveDialogAddsTheDefaultExtension) {
         poll->deleteLater();
         filters = dialog->nameFilters();
         suffix = dialog->defaultSuffix();
+        // A name edit that already has the focus keeps its text: the dialog may have given it
+        // the focus before this poll found it.
+        if (QWidget* focused = dialog->focusWidget())
+            focused->clearFocus();
         dialog->selectFile("chosen");
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });

@@ -17,7 +17,6 @@ using registry::Value;
 
 constexpr REGSAM kChangingRights =
     KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | DELETE | WRITE_DAC | WRITE_OWNER;
-constexpr size_t kMaxKeyNameLength = 255;
 constexpr size_t kMaxValueNameLength = 16383;
 
 constexpr LONG Status(DWORD error) {
@@ -82,7 +81,7 @@ LONG SplitPath(const char* path, std::vector<std::string_view>& names) {
         std::string_view name = rest.substr(0, separator);
         if (name.empty())
             return Status(ERROR_BAD_PATHNAME);
-        if (name.size() > kMaxKeyNameLength)
+        if (name.size() > registry::kMaxKeyNameLength)
             return Status(ERROR_INVALID_PARAMETER);
         names.push_back(name);
         if (separator == std::string_view::npos)
@@ -224,6 +223,8 @@ LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD, char*, DWORD options, R
         std::vector<std::string_view> names;
         if (LONG status = ResolvePath(key, subKey, at, names))
             return status;
+        if (registry::Depth(*at.key) + names.size() > registry::kMaxKeyDepth)
+            return Status(ERROR_INVALID_PARAMETER);
 
         auto current = at.key;
         size_t found = 0;
@@ -297,7 +298,7 @@ LONG RegSetValueEx(HKEY key, const char* valueName, DWORD, DWORD type, const BYT
     if (!data && dataSize)
         return Status(ERROR_INVALID_PARAMETER);
     std::string_view name = valueName ? valueName : "";
-    if (name.size() > kMaxValueNameLength)
+    if (name.size() > kMaxValueNameLength || dataSize > registry::kMaxValueSize)
         return Status(ERROR_INVALID_PARAMETER);
     return LockedFor(key, KEY_SET_VALUE, [&](Resolved& at) -> LONG {
         Value replacement{std::string(name), type, {data, data + dataSize}};

@@ -3,6 +3,7 @@
 
 #include "framebytes/reader.h"
 #include "registry_tree.h"
+#include "win/error.h"
 
 // One line a record:
 //   tarnwick-registry 1
@@ -100,18 +101,32 @@ void AppendValue(std::string& out, const Value& value) {
     out += '\n';
 }
 
-void AppendKey(std::string& out, const Key& key, const std::string& path) {
-    if (key.isVolatile)
-        return;
-    if (!path.empty()) {
-        out += "key ";
-        AppendQuoted(out, path);
-        out += '\n';
-    }
-    for (const auto& value : key.values)
-        AppendValue(out, value);
-    for (const auto& subkey : key.subkeys) {
-        AppendKey(out, *subkey, path.empty() ? subkey->name : path + '\\' + subkey->name);
+// Parents before children, each key's subkeys in their order; a loop, so that no depth of the
+// tree can exhaust the stack.
+void AppendKeys(std::string& out, const Key& root) {
+    struct Pending {
+        const Key* key;
+        std::string path;
+    };
+    std::vector<Pending> pending;
+    pending.push_back({&root, {}});
+    while (!pending.empty()) {
+        Pending next = std::move(pending.back());
+        pending.pop_back();
+        if (next.key->isVolatile)
+            continue;
+        if (!next.path.empty()) {
+            out += "key ";
+            AppendQuoted(out, next.path);
+            out += '\n';
+        }
+        for (const auto& value : next.key->values)
+            AppendValue(out, value);
+        const auto& subkeys = next.key->subkeys;
+        for (auto it = subkeys.rbegin(); it != subkeys.rend(); ++it) {
+            const std::string& name = (*it)->name;
+            pending.push_back({it->get(), next.path.empty() ? name : next.path + '\\' + name});
+        }
     }
 }
 
@@ -271,19 +286,25 @@ std::optional<Value> ParseValue(LineParser& line) {
     return value;
 }
 
-// The key named by a full path whose parent exists already; nullptr when the path is malformed,
-// names a key twice, or comes before its parent.
-std::shared_ptr<Key> ParseKey(LineParser& line, Key& root) {
+// The key named by a full path whose parent exists already. Null with ERROR_REGISTRY_CORRUPT when
+// the path is malformed, names a key twice or comes before its parent, with
+// ERROR_INVALID_PARAMETER when a name or the depth is past the registry's limits.
+std::shared_ptr<Key> ParseKey(LineParser& line, Key& root, DWORD& status) {
+    status = ERROR_REGISTRY_CORRUPT;
     auto path = line.quoted();
     if (!path || path->empty() || !line.atEnd())
         return nullptr;
     Key* parent = &root;
     std::string_view rest = *path;
-    while (true) {
+    for (size_t depth = 1;; ++depth) {
         size_t separator = rest.find('\\');
         std::string_view name = rest.substr(0, separator);
-        if (name.empty() || name.size() > 255)
+        if (name.empty())
             return nullptr;
+        if (name.size() > kMaxKeyNameLength || depth > kMaxKeyDepth) {
+            status = ERROR_INVALID_PARAMETER;
+            return nullptr;
+        }
         auto existing = FindSubkey(*parent, name);
         if (separator == std::string_view::npos) {
             if (existing)
@@ -302,7 +323,7 @@ std::shared_ptr<Key> ParseKey(LineParser& line, Key& root) {
 std::string Serialize(const Key& root) {
     std::string out(kHeader);
     out += '\n';
-    AppendKey(out, root, "");
+    AppendKeys(out, root);
     out += kEnd;
     out += '\n';
     return out;
@@ -314,8 +335,8 @@ ParseResult Parse(const uint8_t* bytes, size_t size) {
     Key* current = root.get();
     bool ended = false;
     for (size_t lineNumber = 1; !file.atEnd(); ++lineNumber) {
-        auto fail = [&](const char* what) {
-            return ParseResult{nullptr, "line " + std::to_string(lineNumber) + ": " + what};
+        auto fail = [&](const char* what, DWORD status = ERROR_REGISTRY_CORRUPT) {
+            return ParseResult{nullptr, "line " + std::to_string(lineNumber) + ": " + what, status};
         };
         if (ended)
             return fail("text after the end line");
@@ -336,9 +357,12 @@ ParseResult Parse(const uint8_t* bytes, size_t size) {
                 return fail("malformed end line");
             ended = true;
         } else if (line.literal("key ")) {
-            auto key = ParseKey(line, *root);
+            DWORD status = 0;
+            auto key = ParseKey(line, *root, status);
             if (!key)
-                return fail("malformed, repeated or orphan key");
+                return fail(status == ERROR_INVALID_PARAMETER ? "key name too long or key too deep"
+                                                              : "malformed, repeated or orphan key",
+                            status);
             current = key.get();
         } else if (line.literal("value ")) {
             auto value = ParseValue(line);
@@ -352,7 +376,7 @@ ParseResult Parse(const uint8_t* bytes, size_t size) {
         }
     }
     if (!ended)
-        return {nullptr, "no end line (file cut short)"};
+        return {nullptr, "no end line (file cut short)", ERROR_REGISTRY_CORRUPT};
     return {root, {}};
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "registry_store.h"
+#include "win/file_access.h"
 
 namespace win::registry {
 namespace {
@@ -55,7 +56,7 @@ LONG StatusFromErrno(int error) {
 // Reads the whole file; ENOENT means an empty registry.
 LONG ReadFile(const std::string& path, std::string& bytes, bool& missing) {
     missing = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = OpenRegularFile(path);
     if (fd < 0) {
         if (errno == ENOENT) {
             missing = true;
@@ -64,8 +65,7 @@ LONG ReadFile(const std::string& path, std::string& bytes, bool& missing) {
         return StatusFromErrno(errno);
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<std::uintmax_t>(info.st_size) > kMaxFileSize) {
+    if (::fstat(fd, &info) != 0 || static_cast<std::uintmax_t>(info.st_size) > kMaxFileSize) {
         ::close(fd);
         return static_cast<LONG>(ERROR_REGISTRY_CORRUPT);
     }
@@ -112,7 +112,7 @@ std::shared_ptr<Hive> Load(HKEY root) {
     if (!parsed.root) {
         std::fprintf(stderr, "registry: %s is damaged (%s); it is left untouched\n",
                      hive->filePath.c_str(), parsed.error.c_str());
-        hive->status = static_cast<LONG>(ERROR_REGISTRY_CORRUPT);
+        hive->status = static_cast<LONG>(parsed.status);
         return hive;
     }
     hive->root = parsed.root;
@@ -201,22 +201,25 @@ LONG Save(const Hive& hive) {
         return StatusFromErrno(error.value());
 
     std::string text = Serialize(*hive.root);
-    std::string temp = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    // A file the next start would refuse is never written: the change fails instead.
+    if (text.size() > kMaxFileSize)
+        return static_cast<LONG>(ERROR_NOT_ENOUGH_QUOTA);
+    fs::path temp;
+    int fd = CreateTemporaryFor(file, {}, temp);
     if (fd < 0)
         return StatusFromErrno(errno);
-    bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    bool written = ::fchmod(fd, 0600) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
     int writeError = errno;
     if (::close(fd) != 0 && written) {
         written = false;
         writeError = errno;
     }
-    if (!written || ::rename(temp.c_str(), file.c_str()) != 0) {
-        if (written)
-            writeError = errno;
+    if (!written) {
         ::unlink(temp.c_str());
         return StatusFromErrno(writeError);
     }
+    if (int renameError = ReplaceWithTemporary(temp, file))
+        return StatusFromErrno(renameError);
     return ERROR_SUCCESS;
 }
 

@@ -60,9 +60,21 @@ void RemoveSubkey(Key& key, const Key& subkey) {
 }
 
 void MarkDeleted(Key& key) {
-    key.deleted = true;
-    for (auto& subkey : key.subkeys)
-        MarkDeleted(*subkey);
+    std::vector<Key*> pending{&key};
+    while (!pending.empty()) {
+        Key* next = pending.back();
+        pending.pop_back();
+        next->deleted = true;
+        for (auto& subkey : next->subkeys)
+            pending.push_back(subkey.get());
+    }
+}
+
+size_t Depth(const Key& key) {
+    size_t depth = 0;
+    for (const Key* at = key.parent; at; at = at->parent)
+        ++depth;
+    return depth;
 }
 
 Value* FindValue(Key& key, std::string_view name) {

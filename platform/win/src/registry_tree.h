@@ -12,6 +12,12 @@
 // The in-memory form of one root key and the text form of its file.
 namespace win::registry {
 
+// The limits of the registry this stands in for: longer names, deeper paths and larger values
+// are refused, so that no file holds what the next start could not read back.
+constexpr size_t kMaxKeyNameLength = 255;
+constexpr size_t kMaxKeyDepth = 512;
+constexpr size_t kMaxValueSize = 1u << 20;
+
 struct Value {
     std::string name;
     DWORD type = 0;
@@ -39,6 +45,8 @@ void InsertSubkey(Key& key, std::shared_ptr<Key> subkey);
 void RemoveSubkey(Key& key, const Key& subkey);
 // Marks the key and everything below it deleted, so that open handles notice.
 void MarkDeleted(Key& key);
+// The number of names on the key's path from its root (0 for the root).
+size_t Depth(const Key& key);
 
 Value* FindValue(Key& key, std::string_view name);
 
@@ -46,8 +54,9 @@ Value* FindValue(Key& key, std::string_view name);
 std::string Serialize(const Key& root);
 
 struct ParseResult {
-    std::shared_ptr<Key> root;  // null when the text is damaged
+    std::shared_ptr<Key> root;  // null when the text is refused
     std::string error;          // what is wrong, with its line number
+    DWORD status = 0;           // ERROR_REGISTRY_CORRUPT, or ERROR_INVALID_PARAMETER past a limit
 };
 ParseResult Parse(const uint8_t* bytes, size_t size);
 

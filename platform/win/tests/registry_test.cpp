@@ -10,7 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "win_testing/fifo.h"
 #include "win_testing/registry_sandbox.h"
+#include "win_testing/stale_temporary.h"
 
 namespace {
 
@@ -439,6 +441,96 @@ TEST(Registry, ConcurrentWritersAllLand) {
     ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_READ, &key), ERROR_SUCCESS);
     EXPECT_EQ(ValueNames(key).size(), 100u);
     RegCloseKey(key);
+}
+
+std::string KeyPath(size_t depth) {
+    std::string path = "k";
+    for (size_t i = 1; i < depth; ++i)
+        path += "\\k";
+    return path;
+}
+
+TEST(Registry, KeysPastThePlatformLimitsAreRefused) {
+    win_testing::RegistrySandbox sandbox;
+    HKEY key = nullptr;
+    for (size_t depth : {513u, 4000u}) {
+        EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, KeyPath(depth).c_str(), 0, nullptr, 0,
+                                 KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  static_cast<LONG>(ERROR_INVALID_PARAMETER))
+            << depth;
+    }
+    HKEY deepest = Create(HKEY_LOCAL_MACHINE, KeyPath(512).c_str());
+    EXPECT_EQ(RegCreateKeyEx(deepest, "one", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              static_cast<LONG>(ERROR_INVALID_PARAMETER));
+    RegCloseKey(deepest);
+    sandbox.reload();
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, KeyPath(512).c_str(), 0, KEY_READ, &key),
+              ERROR_SUCCESS)
+        << "the deepest key allowed is written and read back";
+    RegCloseKey(key);
+
+    std::string tooDeep = "tarnwick-registry 1\n";
+    for (size_t depth = 1; depth <= 513; ++depth)
+        tooDeep += "key \"" + KeyPath(depth) + "\"\n";
+    const std::string files[] = {
+        tooDeep + "end\n",
+        "tarnwick-registry 1\nkey \"" + std::string(256, 'n') + "\"\nend\n",
+    };
+    for (const std::string& text : files) {
+        WriteText(sandbox.file(HKEY_LOCAL_MACHINE), text);
+        sandbox.reload();
+        EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "k", 0, KEY_READ, &key),
+                  static_cast<LONG>(ERROR_INVALID_PARAMETER));
+        EXPECT_EQ(ReadText(sandbox.file(HKEY_LOCAL_MACHINE)), text);
+    }
+}
+
+TEST(Registry, NothingIsWrittenThatCannotBeReadBack) {
+    win_testing::RegistrySandbox sandbox;
+    HKEY key = Create(HKEY_LOCAL_MACHINE, "SOFTWARE");
+    const std::string megabyte(1u << 20, '\x5a');
+    EXPECT_EQ(
+        RegSetValueEx(key, "Big", 0, REG_BINARY, reinterpret_cast<const BYTE*>(megabyte.data()),
+                      static_cast<DWORD>(megabyte.size() + 1)),
+        static_cast<LONG>(ERROR_INVALID_PARAMETER));
+    SetBytes(key, "Big", REG_BINARY, megabyte);
+    RegCloseKey(key);
+
+    // A file close to the size the reader accepts: one more megabyte would pass it.
+    const auto file = sandbox.file(HKEY_LOCAL_MACHINE);
+    WriteText(file, "tarnwick-registry 1\nkey \"SOFTWARE\"\nvalue \"Huge\" raw 3 " +
+                        std::string(66'000'000, 'A') + "\nend\n");
+    const auto size = std::filesystem::file_size(file);
+    sandbox.reload();
+    key = Create(HKEY_LOCAL_MACHINE, "SOFTWARE");
+    EXPECT_EQ(
+        RegSetValueEx(key, "Big", 0, REG_BINARY, reinterpret_cast<const BYTE*>(megabyte.data()),
+                      static_cast<DWORD>(megabyte.size())),
+        static_cast<LONG>(ERROR_NOT_ENOUGH_QUOTA));
+    EXPECT_EQ(Query(key, "Big").status, static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+    RegCloseKey(key);
+    EXPECT_EQ(std::filesystem::file_size(file), size);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sandbox.folder()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST(Registry, AFifoForAFileIsRefusedWithoutWaiting) {
+    win_testing::RegistrySandbox sandbox;
+    std::filesystem::create_directories(sandbox.folder());
+    win_testing::Fifo fifo(sandbox.file(HKEY_LOCAL_MACHINE));
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_READ, &key),
+              static_cast<LONG>(ERROR_REGISTRY_IO_FAILED));
+}
+
+TEST(Registry, ASaveRemovesTheLeftoversOfKilledSaves) {
+    win_testing::RegistrySandbox sandbox;
+    RegCloseKey(Create(HKEY_LOCAL_MACHINE, "SOFTWARE"));
+    const auto stale = win_testing::StaleTemporary(sandbox.file(HKEY_LOCAL_MACHINE));
+    ASSERT_FALSE(stale.empty());
+    RegCloseKey(Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\Ostrel"));
+    EXPECT_FALSE(std::filesystem::exists(stale));
 }
 
 }  // namespace

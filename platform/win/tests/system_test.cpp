@@ -208,10 +208,13 @@ TEST(System, CodePageIsASettingWith932ByDefault) {
     }
 }
 
+// The handler is a plain function, so what it heard lives here; the test starts it afresh.
 int g_beeps = 0;
 DWORD g_lastFrequency = 0;
 
 TEST(System, BeepGoesToTheInstalledHandler) {
+    g_beeps = 0;
+    g_lastFrequency = 0;
     BeepHandler previous = SetBeepHandler([](DWORD frequency, DWORD) {
         ++g_beeps;
         g_lastFrequency = frequency;

@@ -13,6 +13,7 @@
 #include "msgbox/msgbox.h"
 #include "netutil/numbers.h"
 #include "win/clock.h"
+#include "win/file_access.h"
 #include "win/path.h"
 #include "win/ui.h"
 
@@ -203,7 +204,7 @@ IndexBuildResult PacketIndexBuilder::Build() {
         if (files::WriteAllAt(index.get(), header, sizeof header, 0) != 0 || index.close() != 0) {
             ShowBuildError("Error on writing index label.");
             result = IndexBuildResult::Stopped;
-        } else if (::rename(temporary.c_str(), win::NativePath(indexPath_).c_str()) != 0) {
+        } else if (win::ReplaceWithTemporary(temporary, win::NativePath(indexPath_)) != 0) {
             ShowBuildError("Index Create Error");
             result = IndexBuildResult::Stopped;
         }

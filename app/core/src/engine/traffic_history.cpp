@@ -1,16 +1,15 @@
 #include "core/engine/traffic_history.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "files/posix_file.h"
 #include "framebytes/reader.h"
+#include "win/file_access.h"
 #include "win/path.h"
 
 namespace core {
@@ -95,7 +94,7 @@ void Encode(const uint32_t* values, uint8_t* out) {
 // is no such file, 0 when it exists but cannot be read.
 int ReadDayLog(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
     bytes.clear();
-    const files::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const files::UniqueFd fd(win::OpenRegularFile(path));
     if (!fd.valid())
         return errno == ENOENT ? 1 : 0;
     bytes.resize(DAY_LOG_SIZE);
@@ -151,25 +150,16 @@ int CTrafficHistory::Save(const char* fileName, const std::string& installDir) c
     Encode(merged.data(), out.data());
     Encode(merged.data() + HISTORY_SECONDS, out.data() + kHalf);
 
-    std::filesystem::path temporary = path;
-    temporary += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(out.data()),
-                   static_cast<std::streamsize>(out.size()));
-        file.flush();
-        if (!file) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return 0;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
+    std::filesystem::path temporary;
+    files::UniqueFd file(win::CreateTemporaryFor(path, {}, temporary));
+    if (!file.valid())
+        return 0;
+    if (files::WriteAllAt(file.get(), out.data(), out.size(), 0) != 0 || file.close() != 0) {
+        ::unlink(temporary.c_str());
         return 0;
     }
+    if (win::ReplaceWithTemporary(temporary, path) != 0)
+        return 0;
     return 1;
 }
 

@@ -10,6 +10,7 @@
 
 #include "framebytes/reader.h"
 #include "posix_file.h"
+#include "win/file_access.h"
 #include "win/path.h"
 
 namespace core {
@@ -39,7 +40,7 @@ int CaptureFileReader::Open(const std::string& path) {
 
 FileMessage CaptureFileReader::OpenQuiet(const std::string& path) {
     Close();
-    files::UniqueFd fd(::open(win::NativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
+    files::UniqueFd fd(win::OpenRegularFile(win::NativePath(path)));
     if (!fd.valid())
         return ErrorMessage(204);
     struct stat st {};

@@ -1,6 +1,5 @@
 #include "core/capture_save.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +9,7 @@
 
 #include "core/capture_file.h"
 #include "posix_file.h"
+#include "win/file_access.h"
 #include "win/path.h"
 
 namespace core {
@@ -57,10 +57,11 @@ int CaptureFileWriter::Fail(FileMessage message) {
 int CaptureFileWriter::Create(const std::string& path, const std::string& installDir) {
     Impl& impl = *impl_;
     impl.target = ResolvedPath(path, installDir);
-    int error = 0;
-    impl.fd = files::CreateTemporaryBeside(impl.target, impl.temporary, error);
+    std::filesystem::path temporary;
+    impl.fd = files::UniqueFd(win::CreateTemporaryFor(impl.target, {}, temporary));
     if (!impl.fd.valid())
-        return Fail(files::OpenSaveMessage(error));
+        return Fail(files::OpenSaveMessage(errno));
+    impl.temporary = temporary.string();
     impl.buffer.reserve(kWriteBufferSize);
     uint8_t magic[CAPTURE_MAGIC_SIZE] = {CAPTURE_MAGIC[0], CAPTURE_MAGIC[1], CAPTURE_MAGIC[2],
                                          CAPTURE_FILE_SAVED};
@@ -111,9 +112,10 @@ int CaptureFileWriter::Commit() {
         return Fail(files::WriteMessage(errno));
     if (int error = impl.fd.close())
         return Fail(files::WriteMessage(error));
-    if (::rename(impl.temporary.c_str(), impl.target.c_str()) != 0)
-        return Fail(files::WriteMessage(errno));
+    const int renameError = win::ReplaceWithTemporary(impl.temporary, impl.target);
     impl.temporary.clear();
+    if (renameError)
+        return Fail(files::WriteMessage(renameError));
     return 1;
 }
 

@@ -1,5 +1,7 @@
 #include "posix_file.h"
 
+#include "win/file_access.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -74,24 +76,14 @@ ssize_t ReadUpTo(int fd, void* data, size_t size, uint64_t offset) {
 }
 
 UniqueFd CreateTemporaryBeside(const std::filesystem::path& target, std::string& name, int& error) {
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    std::filesystem::path folder = target.parent_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%016llx.tmp",
-                      static_cast<unsigned long long>(random()));
-        std::filesystem::path candidate = folder / ("." + target.filename().string() + suffix);
-        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            name = candidate.string();
-            return UniqueFd(fd);
-        }
-        if (errno != EEXIST)
-            break;
+    std::filesystem::path temporary;
+    UniqueFd fd(win::CreateTemporaryFor(target, {}, temporary));
+    if (!fd.valid()) {
+        error = errno;
+        return fd;
     }
-    error = errno;
-    return {};
+    name = temporary.string();
+    return fd;
 }
 
 FileMessage OpenHdFileMessage(int error) {

@@ -9,6 +9,7 @@
 
 #include "core/file_message.h"
 #include "posix_file.h"
+#include "win/file_access.h"
 #include "win/path.h"
 
 namespace core {
@@ -46,8 +47,8 @@ int SaveTextFile(const std::string& path, std::string_view text) {
         error = errno;
     if (!error)
         error = fd.close();
-    if (!error && ::rename(temporary.c_str(), target.c_str()) != 0)
-        error = errno;
+    if (!error)
+        error = win::ReplaceWithTemporary(temporary, target);
     if (error) {
         fd.reset();
         ::unlink(temporary.c_str());

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "files/posix_file.h"
+#include "win/file_access.h"
 #include "win/path.h"
 
 namespace core {
@@ -106,7 +107,7 @@ FileMessage WriteAppPortTable(const std::string& installDir, const AppPortTable&
         return OpenFailureMessage(error);
     bool written = files::WriteAllAt(fd.get(), table.data(), kTableBytes, 0) == 0 &&
                    ::fsync(fd.get()) == 0 && fd.close() == 0 &&
-                   ::rename(temporary.c_str(), target.c_str()) == 0;
+                   win::ReplaceWithTemporary(temporary, target) == 0;
     if (written)
         return {};
     fd.reset();

@@ -67,6 +67,7 @@ constexpr DWORD ERROR_DEVICE_NOT_CONNECTED = 1167;
 constexpr DWORD ERROR_NOT_FOUND = 1168;
 constexpr DWORD ERROR_NOT_ALL_ASSIGNED = 1300;
 constexpr DWORD ERROR_PRIVILEGE_NOT_HELD = 1314;
+constexpr DWORD ERROR_NOT_ENOUGH_QUOTA = 1816;
 
 // Thread-local, as in Win32: a call on one thread never changes another thread's last error.
 TW_API DWORD GetLastError();

@@ -12,10 +12,10 @@
 // folder (environment variable TARNWICK_REGISTRY, else $XDG_CONFIG_HOME/tarnwick/registry, else
 // ~/.config/tarnwick/registry). Key and value names compare without regard to case and keep the
 // spelling they were created with. Every change is written at once, atomically (temporary file,
-// then rename); a file that cannot be read whole is refused with ERROR_REGISTRY_CORRUPT and is
-// never overwritten. Calls return a Win32 status (ERROR_SUCCESS...) and leave the last error
-// alone. Thread-safe. Subkeys enumerate in case-insensitive name order, values in the order
-// they were created.
+// then rename); a file that cannot be read whole is refused (ERROR_REGISTRY_CORRUPT when it is
+// damaged, ERROR_REGISTRY_IO_FAILED when it is not a regular file) and is never overwritten.
+// Calls return a Win32 status (ERROR_SUCCESS...) and leave the last error alone. Thread-safe.
+// Subkeys enumerate in case-insensitive name order, values in the order they were created.
 namespace win {
 
 struct RegistryKeyTag;
@@ -63,6 +63,8 @@ constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 // another handle to `key`.
 TW_API LONG RegOpenKeyEx(HKEY key, const char* subKey, DWORD options, REGSAM desired, PHKEY result);
 // Creates every missing key on the path; `disposition` (may be nullptr) tells which happened.
+// A key name longer than 255 characters or a key more than 512 names below its root is refused
+// with ERROR_INVALID_PARAMETER (a file holding one is refused the same way when it is read).
 TW_API LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD reserved, char* keyClass,
                            DWORD options, REGSAM desired, const SECURITY_ATTRIBUTES* security,
                            PHKEY result, DWORD* disposition);
@@ -73,7 +75,9 @@ TW_API LONG RegCloseKey(HKEY key);
 // empty name is the key's default value.
 TW_API LONG RegQueryValueEx(HKEY key, const char* valueName, DWORD* reserved, DWORD* type,
                             BYTE* data, DWORD* dataSize);
-// Stores the dataSize bytes as they are (a REG_SZ caller counts its terminator).
+// Stores the dataSize bytes as they are (a REG_SZ caller counts its terminator). More than 1 MB is
+// refused with ERROR_INVALID_PARAMETER; a change that would make the root's file larger than
+// what is read back fails with ERROR_NOT_ENOUGH_QUOTA and leaves the file as it was.
 TW_API LONG RegSetValueEx(HKEY key, const char* valueName, DWORD reserved, DWORD type,
                           const BYTE* data, DWORD dataSize);
 TW_API LONG RegDeleteValue(HKEY key, const char* valueName);
