@@ -1,13 +1,11 @@
 #include "core/capture_save.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <vector>
 
 #include "core/capture_file.h"
@@ -27,29 +25,6 @@ std::string ResolvedPath(const std::string& path, const std::string& installDir)
     if (target.is_relative() && !installDir.empty())
         target = win::NativePath(installDir) / target;
     return target.string();
-}
-
-// A new file beside `target`, created exclusively with the ordinary permissions.
-files::UniqueFd CreateTemporaryBeside(const std::filesystem::path& target, std::string& name,
-                                      int& error) {
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    std::filesystem::path folder = target.parent_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%016llx.tmp",
-                      static_cast<unsigned long long>(random()));
-        std::filesystem::path candidate = folder / ("." + target.filename().string() + suffix);
-        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            name = candidate.string();
-            return files::UniqueFd(fd);
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    error = errno;
-    return {};
 }
 
 }  // namespace
@@ -83,7 +58,7 @@ int CaptureFileWriter::Create(const std::string& path, const std::string& instal
     Impl& impl = *impl_;
     impl.target = ResolvedPath(path, installDir);
     int error = 0;
-    impl.fd = CreateTemporaryBeside(impl.target, impl.temporary, error);
+    impl.fd = files::CreateTemporaryBeside(impl.target, impl.temporary, error);
     if (!impl.fd.valid())
         return Fail(files::OpenSaveMessage(error));
     impl.buffer.reserve(kWriteBufferSize);

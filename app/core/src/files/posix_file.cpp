@@ -1,8 +1,11 @@
 #include "posix_file.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <random>
 
 namespace core::files {
 
@@ -87,6 +90,27 @@ FileMessage HdWriteMessage(int error) {
     if (error == ENOSPC || error == EDQUOT)
         return Warning(1003);
     return WriteMessage(error);
+}
+
+UniqueFd CreateTemporaryBeside(const std::filesystem::path& target, std::string& name, int& error) {
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    std::filesystem::path folder = target.parent_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%016llx.tmp",
+                      static_cast<unsigned long long>(random()));
+        std::filesystem::path candidate = folder / ("." + target.filename().string() + suffix);
+        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            name = candidate.string();
+            return UniqueFd(fd);
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    error = errno;
+    return {};
 }
 
 }  // namespace core::files

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 
 #include "core/file_message.h"
 
@@ -37,6 +39,10 @@ int WriteAllAt(int fd, const void* data, size_t size, uint64_t offset, size_t* w
 // Reads up to `size` bytes at `offset`, fewer only at the end of the file. Returns the count, or
 // -1 with errno set.
 ssize_t ReadUpTo(int fd, void* data, size_t size, uint64_t offset);
+
+// A new file beside `target`, created exclusively with the ordinary permissions; its name goes to
+// `name`. Invalid, with `error` set, when none can be made.
+UniqueFd CreateTemporaryBeside(const std::filesystem::path& target, std::string& name, int& error);
 
 // The messages of the file failures, by errno.
 FileMessage OpenHdFileMessage(int error);  // 203 access denied, else 202
