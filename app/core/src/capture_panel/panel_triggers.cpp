@@ -57,10 +57,7 @@ void CapturePanel::SetTrigger(const TriggerKind& kind) {
         engine_.StartTimeTrigger(kind.flag, copy.timeItems.dateCondition, message);
     else
         engine_.StopTimeTrigger(kind.flag);
-    if (start)
-        SetStartTriggerFlag(true);
-    else
-        SetStopTriggerFlag(true);
+    SetTriggerFlag(kind.flag, true);
 }
 
 void CapturePanel::OnSetStartTrigger() {
@@ -71,32 +68,31 @@ void CapturePanel::OnSetStopTrigger() {
     SetTrigger({STOP_TRIGGER, TriggerFlag::Stop, "Stop Trigger Settings"});
 }
 
-void CapturePanel::OnClearStartTrigger() {
-    engine_.StopTimeTrigger(TriggerFlag::Start);
-    engine_.ClearEventInfo(START_TRIGGER);
+void CapturePanel::ClearTrigger(TriggerFlag flag) {
+    const bool start = IsStart(flag);
+    engine_.StopTimeTrigger(flag);
+    engine_.ClearEventInfo(start ? START_TRIGGER : STOP_TRIGGER);
     {
         std::lock_guard lock(engine_.m_csCapture);
-        engine_.m_nPreTriggerCount = 0;
+        (start ? engine_.m_nPreTriggerCount : engine_.m_nPostTriggerCount) = 0;
     }
-    SetStartTriggerFlag(false);
+    SetTriggerFlag(flag, false);
+}
+
+void CapturePanel::OnClearStartTrigger() {
+    ClearTrigger(TriggerFlag::Start);
     if (state_ == PANEL_WAITING)
         BeginCapture();
 }
 
 void CapturePanel::OnClearStopTrigger() {
-    engine_.StopTimeTrigger(TriggerFlag::Stop);
-    engine_.ClearEventInfo(STOP_TRIGGER);
-    {
-        std::lock_guard lock(engine_.m_csCapture);
-        engine_.m_nPostTriggerCount = 0;
-    }
-    SetStopTriggerFlag(false);
+    ClearTrigger(TriggerFlag::Stop);
 }
 
 void CapturePanel::OnStartTriggerMessage() {
     engine_.StopTimeTrigger(TriggerFlag::Start);
     engine_.ClearEventInfo(START_TRIGGER);
-    SetStartTriggerFlag(false);
+    SetTriggerFlag(TriggerFlag::Start, false);
     if (state_ == PANEL_WAITING)
         BeginCapture();
 }
@@ -105,7 +101,7 @@ void CapturePanel::OnStopTriggerMessage() {
     engine_.StopTimeTrigger(TriggerFlag::Stop);
     engine_.ClearEventInfo(STOP_TRIGGER);
     const bool wasSet = stopTriggerSet_;
-    SetStopTriggerFlag(false);
+    SetTriggerFlag(TriggerFlag::Stop, false);
     // A stop date reached while idle has nothing to stop and must not disarm HD capture.
     if (wasSet && state_ != PANEL_IDLE) {
         StopCapture();
@@ -128,14 +124,10 @@ void CapturePanel::OnPostTriggerMessage() {
         display_.lamp.SetState(CAPTURE_POST_TRIGGER);
 }
 
-void CapturePanel::SetStartTriggerFlag(bool on) {
-    startTriggerSet_ = on;
-    display_.lamp.SetIndicator(LAMP_START_TRIGGER, on);
-}
-
-void CapturePanel::SetStopTriggerFlag(bool on) {
-    stopTriggerSet_ = on;
-    display_.lamp.SetIndicator(LAMP_STOP_TRIGGER, on);
+void CapturePanel::SetTriggerFlag(TriggerFlag flag, bool on) {
+    const bool start = IsStart(flag);
+    (start ? startTriggerSet_ : stopTriggerSet_) = on;
+    display_.lamp.SetIndicator(start ? LAMP_START_TRIGGER : LAMP_STOP_TRIGGER, on);
 }
 
 }  // namespace core::capture_panel

@@ -86,12 +86,12 @@ void HistoryView::ShowSeconds() {
         std::min(state_.startHour * 360 + state_.startMinute * 6, HISTORY_SECOND_SCROLL_MAX);
 }
 
-void HistoryView::UnitForward() {
-    switch (state_.unit) {
-        case HISTORY_HOUR:
+void HistoryView::ShowUnit(int unit) {
+    switch (unit) {
+        case HISTORY_MINUTE:
             ShowMinutes();
             break;
-        case HISTORY_MINUTE:
+        case HISTORY_SECOND:
             ShowSeconds();
             break;
         default:
@@ -100,18 +100,12 @@ void HistoryView::UnitForward() {
     }
 }
 
+void HistoryView::UnitForward() {
+    ShowUnit((state_.unit + 1) % 3);
+}
+
 void HistoryView::UnitBack() {
-    switch (state_.unit) {
-        case HISTORY_HOUR:
-            ShowSeconds();
-            break;
-        case HISTORY_SECOND:
-            ShowMinutes();
-            break;
-        default:
-            ShowHours();
-            break;
-    }
+    ShowUnit((state_.unit + 2) % 3);
 }
 
 void HistoryView::SetMode(int mode) {

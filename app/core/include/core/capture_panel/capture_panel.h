@@ -119,9 +119,8 @@ class CapturePanel {
   private:
     struct TriggerKind;
     void SetTrigger(const TriggerKind& kind);
-    void ClearStopTriggerSettings();
-    void SetStartTriggerFlag(bool on);
-    void SetStopTriggerFlag(bool on);
+    void ClearTrigger(TriggerFlag flag);
+    void SetTriggerFlag(TriggerFlag flag, bool on);
     void SetHdArmed(bool on);
     void SetCaptureState(int state);
     bool CapturedToFile() const;

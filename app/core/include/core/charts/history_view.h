@@ -60,6 +60,8 @@ class HistoryView {
     void ShowHours();
     void ShowMinutes();
     void ShowSeconds();
+    void ShowUnit(int unit);
+    // Hour, minute, second and round again; back the other way.
     void UnitForward();
     void UnitBack();
     void SetMode(int mode);
