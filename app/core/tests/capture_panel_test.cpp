@@ -156,6 +156,13 @@ TEST_F(CapturePanelTest, HdCaptureRefusesANetworkPathAndAMissingFolderAndToggles
 
     ArmHd("x.tnw");
     EXPECT_TRUE(panel->HdArmed());
+    // A stop trigger reached while idle consumes the trigger and nothing else.
+    dialogs.editEvent = RateCondition;
+    panel->OnCommand(ID_SET_STOP_TRIGGER);
+    ASSERT_TRUE(panel->StopTriggerSet());
+    panel->OnMessage(core::WM_STOP_TRIGGER, 0, 0);
+    EXPECT_FALSE(panel->StopTriggerSet());
+    EXPECT_TRUE(panel->HdArmed());
     panel->OnCommand(ID_HD_CAPTURE);
     EXPECT_FALSE(panel->HdArmed());
     EXPECT_EQ(engine->m_HdWriter.HdPath(), "");
@@ -171,6 +178,11 @@ TEST_F(CapturePanelTest, StopWhileWaitingCancelsAndClearingTheStartTriggerStarts
     EXPECT_EQ(panel->State(), PANEL_WAITING);
     EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_WAIT_TRIGGER);
     EXPECT_EQ(panel->Display().startText, "Stop Capture");
+    const StatusLampModel& lamp = panel->Display().lamp;
+    for (uint32_t colour : {COLOUR_YELLOW, COLOUR_OFF, COLOUR_YELLOW}) {
+        EXPECT_EQ(StateLampItem(lamp.captureState, lamp.blinkPhase).lampColour, colour);
+        panel->OnTimer();
+    }
     panel->OnCommand(IDC_START_CAPTURE);
     EXPECT_EQ(panel->State(), PANEL_IDLE);
     EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_IDLE);
