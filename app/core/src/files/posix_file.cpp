@@ -1,13 +1,11 @@
 #include "posix_file.h"
 
-#include "win/file_access.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <random>
+
+#include "win/file_access.h"
 
 namespace core::files {
 

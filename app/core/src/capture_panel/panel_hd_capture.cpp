@@ -1,0 +1,58 @@
+#include <filesystem>
+#include <mutex>
+
+#include "core/capture_panel/capture_panel.h"
+#include "msgbox/msgbox.h"
+#include "netutil/disk.h"
+#include "win/path.h"
+#include "win/ui.h"
+
+namespace core::capture_panel {
+
+namespace {
+
+// The volume is asked about the folder that will hold the file.
+std::string FolderOf(const std::string& path) {
+    std::filesystem::path folder = win::NativePath(path).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
+}
+
+}  // namespace
+
+void CapturePanel::OnHdCapture() {
+    if (hdArmed_) {
+        engine_.m_HdWriter.ArmHdCapture("");
+        SetHdArmed(false);
+        return;
+    }
+    win::FileDialogRequest request;
+    request.open = false;
+    request.defaultExtension = "tnw";
+    request.fileName = "untitled";
+    request.filter = "Tarnwick files (*.tnw)|*.tnw|All Files (*.*)||";
+    request.overwritePrompt = true;
+    if (!win::ChooseFile(request))
+        return;
+    const std::string& path = request.fileName;
+    if (!path.empty() && path[0] == '\\') {
+        WarningMessage(1007);
+        return;
+    }
+    uint64_t total = 0, free = 0;
+    if (GetDriveVolumeInfo(FolderOf(path).c_str(), &total, &free) != 1) {
+        ErrMessage(203);
+        return;
+    }
+    if (free < HD_MIN_FREE_BYTES) {
+        WarningMessage(1003);
+        return;
+    }
+    engine_.m_HdWriter.ArmHdCapture(path);
+    SetHdArmed(true);
+    engine_.m_bDiskLow = 0;
+    std::lock_guard lock(engine_.m_csCapture);
+    engine_.m_nPreTriggerCount = 0;
+    engine_.m_nPostTriggerCount = 0;
+}
+
+}  // namespace core::capture_panel
