@@ -19,6 +19,7 @@
 #include "monitors/app_port_order.h"
 #include "monitors/network_export.h"
 #include "monitors/network_pages.h"
+#include "monitors/network_snapshot.h"
 #include "monitors/network_status.h"
 
 namespace {
@@ -94,24 +95,25 @@ monitors::InUseAppPorts WidestPorts() {
 
 // One refresh of tab `index` (0 the status page) as the window's timer runs it.
 void RefreshPage(core::CaptureEngine& engine, size_t index, monitors::DistributionTexts& texts) {
+    const monitors::DistributionPage* page =
+        index == 0 ? nullptr : &monitors::DistributionPages()[index - 1];
+    if (page == &monitors::ApplicationPage()) {
+        const monitors::InUseAppPorts& ports = DefaultPorts();
+        const monitors::NetworkSnapshot snapshot =
+            monitors::TakeNetworkSnapshot(engine, ports, monitors::ApplicationSummedRows(ports));
+        benchmark::DoNotOptimize(monitors::UpdateApplicationStatistics(
+            ports, snapshot.counters, snapshot.summedCounts(), texts));
+        return;
+    }
     const core::NetworkCounters counters = engine.SnapshotNetworkCounters();
-    if (index == 0) {
-        TimeFields now{};
-        TimeCnv(time(nullptr), &now);
-        benchmark::DoNotOptimize(monitors::UpdateStatusStatistics(
-            counters, now, monitors::RunSeconds(engine.m_timeStart)));
+    if (page) {
+        benchmark::DoNotOptimize(monitors::UpdateStatistics(*page, counters, texts));
         return;
     }
-    const monitors::DistributionPage& page = monitors::DistributionPages()[index - 1];
-    if (&page != &monitors::ApplicationPage()) {
-        benchmark::DoNotOptimize(monitors::UpdateStatistics(page, counters, texts));
-        return;
-    }
-    const monitors::InUseAppPorts& ports = DefaultPorts();
-    std::array<uint64_t, core::APP_PORT_ENTRIES> counts{};
-    const size_t n = static_cast<size_t>(monitors::ApplicationSummedRows(ports));
-    engine.SumAppPortCounts(ports.records().first(n), std::span(counts).first(n));
-    benchmark::DoNotOptimize(monitors::UpdateApplicationStatistics(ports, counters, counts, texts));
+    TimeFields now{};
+    TimeCnv(time(nullptr), &now);
+    benchmark::DoNotOptimize(
+        monitors::UpdateStatusStatistics(counters, now, monitors::RunSeconds(engine.m_timeStart)));
 }
 
 monitors::DistributionTexts TextsOf(size_t index) {

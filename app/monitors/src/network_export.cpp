@@ -3,11 +3,11 @@
 #include <array>
 #include <cstdio>
 #include <initializer_list>
-#include <mutex>
 #include <string_view>
 
 #include "core/engine/capture_engine.h"
 #include "monitors/network_pages.h"
+#include "monitors/network_snapshot.h"
 #include "monitors/network_status.h"
 #include "monitors/text_cells.h"
 #include "netutil/text.h"
@@ -142,16 +142,10 @@ int ExportNetworkInformation(const core::CaptureEngine& engine, const InUseAppPo
     TimeFields now{};
     TimeCnv(static_cast<time_t>(win::CurrentTime()), &now);
     const uint64_t runSeconds = RunSeconds(engine.m_timeStart);
-    std::array<uint64_t, core::APP_PORT_ENTRIES> counts{};
-    const auto summed = std::span(counts).first(static_cast<size_t>(ExportSummedRows(ports)));
-    core::NetworkCounters counters;
-    {
-        std::lock_guard lock(engine.m_csCapture);
-        counters = engine.SnapshotNetworkCounters();
-        engine.SumAppPortCounts(ports.records().first(summed.size()), summed);
-    }
-    return core::SaveTextFile(path, NetworkExportText(counters, ports, summed, now, runSeconds,
-                                                      core::LayoutOfPath(path)));
+    const NetworkSnapshot snapshot = TakeNetworkSnapshot(engine, ports, ExportSummedRows(ports));
+    return core::SaveTextFile(
+        path, NetworkExportText(snapshot.counters, ports, snapshot.summedCounts(), now, runSeconds,
+                                core::LayoutOfPath(path)));
 }
 
 }  // namespace monitors

@@ -119,6 +119,8 @@ TEST(NetworkExportTest, ExtensionPicksTheLayout) {
     core::CaptureEngine engine;
     engine.m_Stats.receivedFrames = 5000;
     engine.m_Stats.size60 = 1234;
+    engine.m_Stats.tcpFrames = 10;
+    engine.m_Stats.tcpPorts[20] = 4;  // FTP, taken from the engine with the counters
     const std::pair<const char*, const char*> cases[] = {
         {"a.PRN", "60                1,234             24.68%"},
         {"b.prn", "60                1,234             24.68%"},
@@ -135,6 +137,9 @@ TEST(NetworkExportTest, ExtensionPicksTheLayout) {
         const auto lines = Lines(text.str());
         ASSERT_EQ(lines.size(), 89u) << name;
         EXPECT_EQ(lines[18], line) << name;
+        if (std::string(name) == "e.txt") {
+            EXPECT_EQ(lines[77], "FTP\t4\t40.00%");
+        }
     }
     std::filesystem::remove_all(dir);
 }

@@ -78,44 +78,33 @@ struct PageCase {
 };
 
 TEST(NetworkPagesTest, PageCases) {
+    const auto none = [](NetworkCounters&) {};
+    const auto one60 = [](NetworkCounters& c) { c.receivedFrames = c.size60 = 1; };
+    const auto tcpAndTwoUdp = [](NetworkCounters& c) {
+        c.receivedFrames = c.ipv4Frames = 3;
+        c.tcpFrames = 1, c.udpFrames = 2;
+    };
+    const auto ipv6Only = [](NetworkCounters& c) {
+        c.receivedFrames = c.ipv6Frames = c.tcpFrames = 4;
+    };
+    const auto castsOfMany = [](NetworkCounters& c) {
+        c.receivedFrames = 1234567;
+        c.broadcastFrames = 1, c.multicastFrames = 1;
+    };
+    const char* ip = "IP Packet Distribution";
     const PageCase cases[] = {
-        {"nothing yet", "IP Packet Distribution", [](NetworkCounters&) {}, true, 0, "0", "----"},
-        {"nothing yet", "IP Packet Distribution", [](NetworkCounters&) {}, true, 1, "0", "0"},
-        {"nothing yet", "IP Packet Distribution", [](NetworkCounters&) {}, false, 5, "0", "0"},
-        {"one 60-byte frame", "Packet Size Distribution",
-         [](NetworkCounters& c) { c.receivedFrames = c.size60 = 1; }, false, 0, "1", "100.00%"},
-        {"one 60-byte frame", "Packet Size Distribution",
-         [](NetworkCounters& c) { c.receivedFrames = c.size60 = 1; }, false, 5, "0", "0.00%"},
-        {"TCP and two UDP", "IP Packet Distribution",
-         [](NetworkCounters& c) {
-             c.receivedFrames = c.ipv4Frames = 3;
-             c.tcpFrames = 1, c.udpFrames = 2;
-         },
-         false, 0, "1", "33.33%"},
-        {"TCP and two UDP", "IP Packet Distribution",
-         [](NetworkCounters& c) {
-             c.receivedFrames = c.ipv4Frames = 3;
-             c.tcpFrames = 1, c.udpFrames = 2;
-         },
-         false, 1, "2", "66.67%"},
-        {"TCP and two UDP", "IP Packet Distribution",
-         [](NetworkCounters& c) {
-             c.receivedFrames = c.ipv4Frames = 3;
-             c.tcpFrames = 1, c.udpFrames = 2;
-         },
-         true, 1, "3", "100.00%"},
-        {"IPv6 only: summary", "IP Packet Distribution",
-         [](NetworkCounters& c) { c.receivedFrames = c.ipv6Frames = c.tcpFrames = 4; }, true, 2,
-         "4", "100.00%"},
-        {"IPv6 only: detail stays", "IP Packet Distribution",
-         [](NetworkCounters& c) { c.receivedFrames = c.ipv6Frames = c.tcpFrames = 4; }, false, 0,
-         "4", "0"},
-        {"unicast is the rest", "Address Type Distribution",
-         [](NetworkCounters& c) {
-             c.receivedFrames = 1234567;
-             c.broadcastFrames = 1, c.multicastFrames = 1;
-         },
-         false, 0, "1,234,565", "100.00%"},
+        {"nothing yet", ip, none, true, 0, "0", "----"},
+        {"nothing yet", ip, none, true, 1, "0", "0"},
+        {"nothing yet", ip, none, false, 5, "0", "0"},
+        {"one 60-byte frame", "Packet Size Distribution", one60, false, 0, "1", "100.00%"},
+        {"one 60-byte frame", "Packet Size Distribution", one60, false, 5, "0", "0.00%"},
+        {"TCP and two UDP", ip, tcpAndTwoUdp, false, 0, "1", "33.33%"},
+        {"TCP and two UDP", ip, tcpAndTwoUdp, false, 1, "2", "66.67%"},
+        {"TCP and two UDP", ip, tcpAndTwoUdp, true, 1, "3", "100.00%"},
+        {"IPv6 only: summary", ip, ipv6Only, true, 2, "4", "100.00%"},
+        {"IPv6 only: detail stays", ip, ipv6Only, false, 0, "4", "0"},
+        {"unicast is the rest", "Address Type Distribution", castsOfMany, false, 0, "1,234,565",
+         "100.00%"},
     };
     for (const PageCase& c : cases) {
         NetworkCounters counters{};

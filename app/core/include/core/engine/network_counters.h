@@ -57,6 +57,13 @@ struct NetworkCounters {
     uint64_t bufferUsed;
     uint64_t bufferPeak;
 };
+// The head is copied as one block: the same fields at the same places.
+static_assert(offsetof(NetworkCounters, size60) == offsetof(NetworkStatistics, size60));
+static_assert(offsetof(NetworkCounters, networkFrames) ==
+              offsetof(NetworkStatistics, networkFrames));
+static_assert(offsetof(NetworkCounters, tcpFrames) == offsetof(NetworkStatistics, tcpFrames));
+static_assert(offsetof(NetworkCounters, ipxPlainFrames) ==
+              offsetof(NetworkStatistics, ipxPlainFrames));
 static_assert(offsetof(NetworkCounters, shortFrames) == offsetof(NetworkStatistics, shortFrames));
 static_assert(offsetof(NetworkCounters, packetLoss) == offsetof(NetworkStatistics, tcpPorts));
 static_assert(sizeof(NetworkCounters) == sizeof(NetworkStatistics) -
