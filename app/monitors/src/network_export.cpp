@@ -45,7 +45,7 @@ class ExportLines {
         return layout_ == TextLayout::Comma ? std::to_string(value) : WithCommas(value);
     }
     std::string Status(uint64_t value) const {
-        return value == NETWORK_COUNTER_NOT_KEPT ? "0" : Count(value);
+        return core::IsKept(value) ? Count(value) : "0";
     }
     std::string ShareOf(uint64_t value, uint64_t base) const {
         if (base == 0)
