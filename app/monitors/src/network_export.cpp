@@ -44,9 +44,7 @@ class ExportLines {
     std::string Count(uint64_t value) const {
         return layout_ == TextLayout::Comma ? std::to_string(value) : WithCommas(value);
     }
-    std::string Status(uint64_t value) const {
-        return core::IsKept(value) ? Count(value) : "0";
-    }
+    std::string Status(uint64_t value) const { return core::IsKept(value) ? Count(value) : "0"; }
     std::string ShareOf(uint64_t value, uint64_t base) const {
         if (base == 0)
             return "0";
