@@ -36,23 +36,6 @@ std::string Ipv6Text(const uint8_t ipv6[16]) {
     return Ip6StrToNickName(text, alias) ? std::string(alias) : std::string(text);
 }
 
-// The view writes month/day/year; the export year/month/day.
-std::string ViewTime(const TimeFields& t) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%02u/%02u/%04u %02u:%02u:%02u", unsigned(t.month),
-                  unsigned(t.day), unsigned(t.year), unsigned(t.hour), unsigned(t.minute),
-                  unsigned(t.second));
-    return text;
-}
-
-std::string ExportTime(const TimeFields& t) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%04u/%02u/%02u %02u:%02u:%02u", unsigned(t.year),
-                  unsigned(t.month), unsigned(t.day), unsigned(t.hour), unsigned(t.minute),
-                  unsigned(t.second));
-    return text;
-}
-
 const TimeFields& TimeOf(const core::StationRecord& r, int column) {
     switch (column) {
         case 3:
@@ -96,7 +79,7 @@ Counted CountedOf(const core::StationRecord& r, const StationExportTotals& total
         value = ByteToKbyteL(value);
         total = ByteToKbyteL(total);
     }
-    return {value, StationShare(value, total)};
+    return {value, Share(value, total)};
 }
 
 std::string ShareInParens(double share) {
@@ -173,14 +156,6 @@ StationExportTotals SumStations(std::span<const core::StationCopy> stations) {
     return t;
 }
 
-double StationShare(uint64_t value, uint64_t total) {
-    if (total == 0)
-        return 0.0;
-    // The product needs 128 bits: counters run to 2^64 - 1.
-    const unsigned __int128 scaled = static_cast<unsigned __int128>(value) * 100000u / total;
-    return static_cast<double>(scaled) * 0.001;
-}
-
 std::string StationName(const core::StationRecord& record) {
     char text[16];
     std::snprintf(text, sizeof text, "%02X%02X%02X%02X%02X%02X", record.mac[0], record.mac[1],
@@ -198,7 +173,7 @@ std::string StationCell(const core::StationRecord& record, const StationExportTo
     if (column == 2)
         return Ipv6Text(record.ipv6);
     if (column <= 6)
-        return ViewTime(TimeOf(record, column));
+        return ViewTimeText(TimeOf(record, column));
     const Counted counted = CountedOf(record, totals, column - 7);
     return WithCommas(counted.value) + ShareInParens(counted.share);
 }
@@ -226,10 +201,10 @@ std::string StationExportTitle(core::TextLayout layout) {
 
 std::string StationExportLine(const core::StationRecord& record, const StationExportTotals& totals,
                               core::TextLayout layout) {
-    const std::string texts[7] = {StationName(record),       Ipv4Text(record.ipv4),
-                                  Ipv6Text(record.ipv6),     ExportTime(record.txStart),
-                                  ExportTime(record.lastTx), ExportTime(record.rxStart),
-                                  ExportTime(record.lastRx)};
+    const std::string texts[7] = {StationName(record),           Ipv4Text(record.ipv4),
+                                  Ipv6Text(record.ipv6),         ExportTimeText(record.txStart),
+                                  ExportTimeText(record.lastTx), ExportTimeText(record.rxStart),
+                                  ExportTimeText(record.lastRx)};
     std::string line;
     for (int i = 0; i < 7; ++i) {
         if (layout == core::TextLayout::Fixed)

@@ -43,9 +43,9 @@ TEST(StationRowsTest, CellsShowValueAndShareOfTheColumnTotal) {
 }
 
 TEST(StationRowsTest, ShareNeverOverflowsOnHugeCounters) {
-    EXPECT_DOUBLE_EQ(monitors::StationShare(~0ull, ~0ull), 100.0);
-    EXPECT_NEAR(monitors::StationShare(~0ull / 2, ~0ull), 49.999, 1e-9);
-    EXPECT_EQ(monitors::StationShare(5, 0), 0.0);
+    EXPECT_DOUBLE_EQ(monitors::Share(~0ull, ~0ull), 100.0);
+    EXPECT_NEAR(monitors::Share(~0ull / 2, ~0ull), 49.999, 1e-9);
+    EXPECT_EQ(monitors::Share(5, 0), 0.0);
 }
 
 TEST(StationRowsTest, CompareFollowsTheColumnAndDirection) {

@@ -225,6 +225,17 @@ void CaptureEngine::SnapshotStatistics(NetworkStatistics& out) const {
     std::memcpy(&out, &m_Stats, sizeof out);
 }
 
+NetworkCounters CaptureEngine::SnapshotNetworkCounters() const {
+    std::lock_guard lock(m_csCapture);
+    return CopyNetworkCounters(m_Stats);
+}
+
+void CaptureEngine::SumAppPortCounts(std::span<const AppPortEntry> records,
+                                     std::span<uint64_t> counts) const {
+    std::lock_guard lock(m_csCapture);
+    SumPortRanges(m_Stats, records, counts);
+}
+
 TrafficRates CaptureEngine::ReadRates() const {
     std::lock_guard lock(m_csCapture);
     return m_Rates;

@@ -32,9 +32,6 @@ StationSortDirections& RunSortDirections();
 
 StationExportTotals SumStations(std::span<const core::StationCopy> stations);
 
-// ⌊value × 100000 / total⌋ × 0.001 percent on unsigned integers; 0 when total is 0.
-double StationShare(uint64_t value, uint64_t total);
-
 std::string StationName(const core::StationRecord& record);
 // The text of column 1 to 12 as the list shows it; column 0 is StationName.
 std::string StationCell(const core::StationRecord& record, const StationExportTotals& totals,

@@ -12,6 +12,7 @@
 #include "core/engine/engine_types.h"
 #include "core/engine/event_log.h"
 #include "core/engine/message_poster.h"
+#include "core/engine/network_counters.h"
 #include "core/engine/stations.h"
 #include "core/engine/statistics.h"
 #include "core/engine/traffic_history.h"
@@ -82,6 +83,8 @@ class CaptureEngine {
     int m_nIdleReads = 0;                            // lock
     std::atomic<int> m_bDiskLow{0};
     int m_nNewDocMode = NEW_DOC_EMPTY;  // user-interface thread only
+    // Start-up, on the monotonic clock: a clock set back never makes the run time negative.
+    const std::chrono::steady_clock::time_point m_timeStart = std::chrono::steady_clock::now();
     // The application-port ranges: the defaults until start-up reads the file; user-interface
     // thread only.
     AppPortTable m_pAppPortTable = DefaultAppPortTable();
@@ -146,6 +149,10 @@ class CaptureEngine {
     // --- Reading the counters ------------------------------------------------------------------
 
     void SnapshotStatistics(NetworkStatistics& out) const;
+    // Every counter but the two port tables, taken together under the lock.
+    NetworkCounters SnapshotNetworkCounters() const;
+    // The per-port counts of each record's range (SumPortRanges), under the lock.
+    void SumAppPortCounts(std::span<const AppPortEntry> records, std::span<uint64_t> counts) const;
     TrafficRates ReadRates() const;
     // The four since-start counts of m_Rates become 0 (a capture stops).
     void ZeroSinceStartCounts();
