@@ -81,6 +81,7 @@ class CaptureEngine {
     int m_nIdleReads = 0;                            // lock
     std::atomic<int> m_bDiskLow{0};
     int m_nNewDocMode = NEW_DOC_EMPTY;  // user-interface thread only
+    int64_t m_timeStart = 0;            // start-up, seconds since 1970
 
     NetworkStatistics& m_Stats;       // lock; single counters atomic
     TrafficRates m_Rates{};           // lock; single counters atomic
