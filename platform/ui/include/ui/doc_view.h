@@ -139,6 +139,7 @@ class TW_API CDocTemplate {
     QString Filter() const;
     bool MatchesFile(const QString& path) const;
     const Factories& GetFactories() const { return factories_; }
+    void SetFactories(Factories factories) { factories_ = std::move(factories); }
 
     // A new document (`path` empty) or the named file, with its frame and view in `area`;
     // nullptr when anything fails (nothing is left behind).
