@@ -1,10 +1,10 @@
 #include <cstring>
 #include <ctime>
 
+#include "core_testing/installed_machine.h"
 #include "drivers/family.h"
 #include "drivers/testing.h"
 #include "msgbox/message_table.h"
-#include "startup_machine.h"
 #include "win/error.h"
 #include "win/registry.h"
 #include "win/shutdown.h"

@@ -50,4 +50,18 @@ QIcon CommandIcon(win::UINT id) {
     return {};
 }
 
+QIcon ApplicationIcon() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x10, 0x30, 0x70), 2));
+    painter.setBrush(QColor(0x30, 0x70, 0xB0));
+    painter.drawEllipse(QRectF(2, 2, 28, 28));
+    painter.setPen(QPen(Qt::white, 3));
+    painter.drawLine(9, 10, 23, 10);
+    painter.drawLine(16, 10, 16, 25);
+    return QIcon(pixmap);
+}
+
 }  // namespace shell

@@ -8,5 +8,7 @@ namespace shell {
 
 // The toolbar's 16 x 16 pictures, drawn in code.
 QIcon CommandIcon(win::UINT id);
+// The program's own picture, for its windows.
+QIcon ApplicationIcon();
 
 }  // namespace shell

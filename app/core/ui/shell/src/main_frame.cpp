@@ -85,10 +85,22 @@ const std::vector<MenuResource>& MainMenu() {
 
 // Toolbar 128; 0 is a separator.
 constexpr win::UINT kToolBar[] = {
-    ID_CAPTURE_PANEL,       ID_DECODER,         ui::ID_FILE_OPEN,    kSeparator,
-    ID_NETWORK_INFORMATION, ID_TRAFFIC_INFORMATION, ID_TRAFFIC_HISTORY, kSeparator,
-    ID_STATION_INFORMATION, ID_EVENT_LOG,       ID_TRANSMISSION_PANEL, kSeparator,
-    ID_ALIAS_SETTINGS,      ID_SYSTEM_SETTINGS, kSeparator,          ID_APP_ABOUT,
+    ID_CAPTURE_PANEL,
+    ID_DECODER,
+    ui::ID_FILE_OPEN,
+    kSeparator,
+    ID_NETWORK_INFORMATION,
+    ID_TRAFFIC_INFORMATION,
+    ID_TRAFFIC_HISTORY,
+    kSeparator,
+    ID_STATION_INFORMATION,
+    ID_EVENT_LOG,
+    ID_TRANSMISSION_PANEL,
+    kSeparator,
+    ID_ALIAS_SETTINGS,
+    ID_SYSTEM_SETTINGS,
+    kSeparator,
+    ID_APP_ABOUT,
     ID_HELP_FINDER,
 };
 
@@ -144,6 +156,8 @@ CMainFrame::CMainFrame(CQuendleApp& app)
       router_([this] { return CommandChain(); }),
       rules_(app.m_Engine, core::DefaultFreeSpaceQuery()) {
     setWindowTitle("Tarnwick");
+    setWindowIcon(ApplicationIcon());
+    QApplication::setWindowIcon(windowIcon());
     setAcceptDrops(true);
     area_ = new QMdiArea;
     area_->setObjectName("MDIClient");
@@ -312,7 +326,8 @@ void CMainFrame::OnTimer() {
     // A close under a running dialog would destroy windows it still uses: wait until it ends.
     if (closePending_ && !QApplication::activeModalWidget()) {
         closePending_ = false;
-        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { close(); }, Qt::QueuedConnection);
     }
 }
 
@@ -331,7 +346,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     if (!rules_.Closing()) {
         for (QMdiSubWindow* child : area_->subWindowList()) {
             auto* frame = qobject_cast<ui::CChildFrame*>(child);
-            if (frame && frame->GetActiveDocument() && !frame->GetActiveDocument()->SaveModified()) {
+            if (frame && frame->GetActiveDocument() &&
+                !frame->GetActiveDocument()->SaveModified()) {
                 event->ignore();
                 return;
             }
@@ -361,9 +377,8 @@ void CMainFrame::OnChildActivated() {
     const ui::CDocTemplate* docTemplate = child ? child->GetDocTemplate() : nullptr;
     if (docTemplate && docTemplate->GetResourceId() == 129)
         app_.m_pLastDecoderFrame = child;
-    const QString title = child && child->GetActiveDocument()
-                              ? child->GetActiveDocument()->GetTitle()
-                              : QString();
+    const QString title =
+        child && child->GetActiveDocument() ? child->GetActiveDocument()->GetTitle() : QString();
     setWindowTitle(title.isEmpty() ? QString("Tarnwick") : "Tarnwick - " + title);
     menuBar()->clear();
     if (docTemplate && docTemplate->GetFactories().menus) {
@@ -418,9 +433,8 @@ void CMainFrame::OnSystemSettings() {
 }
 
 void CMainFrame::OnHelpTopics() {
-    const std::string help = win::NativePath(app_.m_Engine.m_Settings.InstallDir +
-                                             "\\doc\\TarnwickHelp.chm")
-                                 .string();
+    const std::string help =
+        win::NativePath(app_.m_Engine.m_Settings.InstallDir + "\\doc\\TarnwickHelp.chm").string();
     std::error_code error;
     if (!std::filesystem::exists(help, error) || win::ShellOpen(help.c_str()) <= 32)
         ErrMessage(204);

@@ -23,7 +23,8 @@ struct TemplateResource {
 
 // The nine window types in their order of registration.
 constexpr TemplateResource kTemplates[] = {
-    {129, "\nTarnwick\nTarnwick\nTarnwick Files (*.tnw)\n.tnw\nTarnwick.Document\nTarnwick.Document"},
+    {129,
+     "\nTarnwick\nTarnwick\nTarnwick Files (*.tnw)\n.tnw\nTarnwick.Document\nTarnwick.Document"},
     {130, "\nCapture"},
     {131, "\nNetwork"},
     {132, "\nTraffic"},

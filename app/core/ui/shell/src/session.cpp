@@ -1,10 +1,10 @@
 #include "shell/session.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "shell/main_frame.h"
 #include "ui/messages.h"

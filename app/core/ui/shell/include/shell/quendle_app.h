@@ -16,7 +16,9 @@ class CMainFrame;
 
 // The one application object: the capture core and, around it, the window types, the panel
 // windows and the commands that open them.
-class CQuendleApp : public core::QuendleCore, public ui::CommandTarget, public core::StartupWindows {
+class CQuendleApp : public core::QuendleCore,
+                    public ui::CommandTarget,
+                    public core::StartupWindows {
   public:
     explicit CQuendleApp(core::MessagePoster* poster = nullptr);
     ~CQuendleApp() override;
@@ -40,8 +42,8 @@ class CQuendleApp : public core::QuendleCore, public ui::CommandTarget, public c
     int ShowSystemSettings(SystemSettings& settings) override;
 
     CMainFrame* m_pMainFrame = nullptr;
-    QPointer<ui::CChildFrame> m_pCaptureFrame, m_pNetworkFrame, m_pTrafficFrame,
-        m_pHistoryFrame, m_pSendFrame, m_pStationFrame, m_pEventFrame;
+    QPointer<ui::CChildFrame> m_pCaptureFrame, m_pNetworkFrame, m_pTrafficFrame, m_pHistoryFrame,
+        m_pSendFrame, m_pStationFrame, m_pEventFrame;
     std::vector<QPointer<ui::CChildFrame>> m_DecoderFrames;
     QPointer<ui::CChildFrame> m_pLastDecoderFrame;
     int m_nCharCode = 0;

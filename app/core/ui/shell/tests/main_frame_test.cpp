@@ -1,0 +1,172 @@
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "msgbox/message_table.h"
+#include "shell/mdi_tabs.h"
+#include "shell/shell_ids.h"
+#include "shell_fixture.h"
+
+namespace {
+
+using namespace shell_testing;
+
+class MainFrame : public RunningShell {};
+
+TEST_F(MainFrame, MenuAndToolbarTexts) {
+    QStringList menus;
+    for (QAction* menu : frame->menuBar()->actions())
+        menus << menu->text();
+    EXPECT_EQ(menus,
+              (QStringList{"&File", "&View", "&Monitor", "&Configuration", "&Window", "&Help"}));
+    const std::pair<win::UINT, const char*> items[] = {
+        {ui::ID_FILE_OPEN, "&Open...\tCtrl+O"},
+        {shell::ID_APP_EXIT, "E&xit"},
+        {shell::ID_CAPTURE_PANEL, "&Capture Panel"},
+        {shell::ID_DECODER, "&Decoder"},
+        {shell::ID_TRANSMISSION_PANEL, "T&ransmission Panel"},
+        {shell::ID_EVENT_LOG, "&Event Log"},
+        {shell::ID_TRAFFIC_HISTORY, "Traffic &History"},
+        {shell::ID_VIEW_TOOLBAR, "&Toolbar"},
+        {shell::ID_VIEW_STATUS_BAR, "&Status Bar"},
+        {shell::ID_TRAFFIC_INFORMATION, "&Traffic Information"},
+        {shell::ID_NETWORK_INFORMATION, "&Network Information"},
+        {shell::ID_STATION_INFORMATION, "&Station Information"},
+        {shell::ID_ALIAS_SETTINGS, "&Alias Settings"},
+        {shell::ID_SYSTEM_SETTINGS, "&System Settings"},
+        {shell::ID_WINDOW_CASCADE, "&Cascade"},
+        {shell::ID_WINDOW_TILE_HORZ, "&Tile"},
+        {shell::ID_WINDOW_ARRANGE, "&Arrange Icons"},
+        {shell::ID_HELP_FINDER, "&Help Topics"},
+        {shell::ID_APP_ABOUT, "&About Tarnwick"},
+    };
+    for (const auto& [id, text] : items) {
+        ASSERT_NE(frame->ActionOf(id), nullptr) << id;
+        EXPECT_EQ(frame->ActionOf(id)->text(), text);
+    }
+    std::vector<win::UINT> toolbar;
+    for (QAction* action : frame->ToolBar()->actions())
+        toolbar.push_back(action->isSeparator() ? 0 : ui::CommandIdOf(action));
+    EXPECT_EQ(toolbar,
+              (std::vector<win::UINT>{32771, 32772, 57601, 0, 32775, 32774, 32779, 0, 32776, 32777,
+                                      32773, 0, 32780, 32783, 0, 57664, 57666}));
+    EXPECT_FALSE(frame->ActionOf(shell::ID_APP_ABOUT)->icon().isNull());
+}
+
+TEST_F(MainFrame, WindowTypesWithoutWindowsAreDisabled) {
+    ASSERT_EQ(app.Templates().size(), 9u);
+    EXPECT_EQ(app.Templates()[8]->GetDocString(ui::CDocTemplate::docName), "TcpSequencer");
+    EXPECT_FALSE(frame->Router().Query(shell::ID_CAPTURE_PANEL).enabled());
+    EXPECT_EQ(app.OpenPanel("Capture"), 0);
+    EXPECT_EQ(app.OpenPanel("Nothing"), 0);
+    app.SetTemplateFactories(130, PlainFactories());
+    EXPECT_TRUE(frame->Router().Query(shell::ID_CAPTURE_PANEL).enabled());
+    EXPECT_TRUE(frame->Router().Query(shell::ID_ALIAS_SETTINGS).enabled());
+}
+
+TEST_F(MainFrame, CapturePanelComesBackRestoredInsteadOfASecond) {
+    app.SetTemplateFactories(130, PlainFactories());
+    ASSERT_TRUE(frame->Router().Route(shell::ID_CAPTURE_PANEL));
+    ASSERT_TRUE(app.m_pCaptureFrame);
+    app.m_pCaptureFrame->showMinimized();
+    frame->Router().Route(shell::ID_CAPTURE_PANEL);
+    EXPECT_EQ(frame->MdiArea()->subWindowList().size(), 1);
+    EXPECT_FALSE(app.m_pCaptureFrame->isMinimized());
+    app.SetTemplateFactories(129, PlainFactories());
+    frame->Router().Route(shell::ID_DECODER);
+    frame->Router().Route(shell::ID_DECODER);
+    EXPECT_EQ(frame->MdiArea()->subWindowList().size(), 3);
+    EXPECT_EQ(app.m_DecoderFrames.size(), 2u);
+}
+
+TEST_F(MainFrame, ExitQuestionNoKeepsRunning) {
+    frame->show();
+    presenter_.queueAnswer(win::IDNO);
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    ASSERT_EQ(presenter_.shown().size(), 1u);
+    EXPECT_EQ(presenter_.shown()[0].text, "Are you sure you want to exit now?");
+    EXPECT_EQ(presenter_.shown()[0].caption, "Information");
+    EXPECT_EQ(presenter_.shown()[0].type, win::MB_YESNO | win::MB_ICONQUESTION);
+}
+
+TEST_F(MainFrame, FatalFlagShowsErrorOneAndClosesUnasked) {
+    frame->show();
+    {
+        std::lock_guard lock(app.m_Engine.m_csCapture);
+        app.m_Engine.m_bFatalError = 1;
+    }
+    frame->OnTimer();
+    Settle();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(ShownTexts(),
+              std::vector<std::string>{msgbox::MessageText(msgbox::Severity::Error, 1)});
+    frame->OnTimer();
+    EXPECT_EQ(presenter_.shown().size(), 1u);
+}
+
+TEST_F(MainFrame, FatalCloseWaitsForARunningDialog) {
+    frame->show();
+    QDialog dialog(frame);
+    QTimer::singleShot(0, [&] {
+        {
+            std::lock_guard lock(app.m_Engine.m_csCapture);
+            app.m_Engine.m_bFatalError = 1;
+        }
+        frame->OnTimer();
+        Settle();
+        EXPECT_TRUE(frame->isVisible());
+        dialog.reject();
+    });
+    dialog.exec();
+    frame->OnTimer();
+    Settle();
+    EXPECT_FALSE(frame->isVisible());
+}
+
+TEST_F(MainFrame, TimerRunsFromCreation) {
+    EXPECT_TRUE(ui::HasTimer(frame, shell::MAIN_FRAME_TIMER));
+    EXPECT_TRUE(app.m_Engine.IsEventLoggerRunning());
+}
+
+TEST(MainPlacement, FromTheSettings) {
+    const QList<QRect> screens{QRect(0, 0, 1024, 768)};
+    struct Case {
+        const char* window;
+        QRect normal;
+        bool maximised;
+    };
+    const Case cases[] = {
+        {"", QRect(0, 0, 1024, 768), true},
+        {"10,20,810,620,1", QRect(10, 20, 800, 600), false},
+        {"10,20,810,620,3", QRect(10, 20, 800, 600), true},
+        {"4294967288,4294967288,1032,776,1", QRect(-8, -8, 1040, 784), false},
+        {"3000,3000,3800,3600,1", QRect(0, 0, 1024, 768), true},
+    };
+    for (const Case& c : cases) {
+        SystemSettings settings;
+        ParseWindowPlacement(c.window, settings);
+        const shell::MainPlacement placement = shell::PlaceMainWindow(settings, screens);
+        EXPECT_EQ(placement.normal, c.normal) << c.window;
+        EXPECT_EQ(placement.maximised, c.maximised) << c.window;
+    }
+    SystemSettings stored;
+    shell::StorePlacement(QRect(-8, 10, 100, 50), false, stored);
+    EXPECT_EQ(static_cast<int32_t>(stored.WindowLeft), -8);
+    EXPECT_EQ(stored.WindowRight, 92u);
+    EXPECT_EQ(stored.WindowShow, shell::SW_SHOWNORMAL);
+}
+
+TEST_F(MainFrame, PlacementOpensAsStored) {
+    frame->ShowPlaced();
+    EXPECT_TRUE(frame->isMaximized());
+    ParseWindowPlacement("10,20,810,620,1", app.m_Engine.m_Settings);
+    frame->showNormal();
+    frame->ShowPlaced();
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_EQ(frame->geometry(), QRect(10, 20, 800, 600));
+}
+
+}  // namespace
