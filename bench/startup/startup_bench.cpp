@@ -140,43 +140,53 @@ class Program {
     FILE* output_ = nullptr;
 };
 
+// The installed tree, or the benchmark is skipped.
+Installation* InstalledOrSkip(benchmark::State& state) {
+    Installation& install = Installation::Get();
+    if (install.ok())
+        return &install;
+    state.SkipWithError("no installed tree (run ctest -R tarnwick_install first)");
+    return nullptr;
+}
+
+// A started program, or the benchmark is skipped.
+std::unique_ptr<Program> StartedOrSkip(benchmark::State& state, const Installation& install) {
+    auto program = std::make_unique<Program>(install.bin());
+    if (program->WaitForStartUp())
+        return program;
+    state.SkipWithError("start-up did not end");
+    return nullptr;
+}
+
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
 void BM_LaunchToStartUpLine(benchmark::State& state) {
-    Installation& install = Installation::Get();
-    if (!install.ok()) {
-        state.SkipWithError("no installed tree (run ctest -R tarnwick_install first)");
+    Installation* install = InstalledOrSkip(state);
+    if (!install)
         return;
-    }
     for (auto _ : state) {
         const auto start = Clock::now();
-        Program program(install.bin());
-        if (!program.WaitForStartUp()) {
-            state.SkipWithError("start-up did not end");
+        std::unique_ptr<Program> program = StartedOrSkip(state, *install);
+        if (!program)
             return;
-        }
         state.SetIterationTime(Seconds(Clock::now() - start));
-        program.Terminate();
+        program->Terminate();
     }
 }
 BENCHMARK(BM_LaunchToStartUpLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_SigtermToExit(benchmark::State& state) {
-    Installation& install = Installation::Get();
-    if (!install.ok()) {
-        state.SkipWithError("no installed tree (run ctest -R tarnwick_install first)");
+    Installation* install = InstalledOrSkip(state);
+    if (!install)
         return;
-    }
     for (auto _ : state) {
-        Program program(install.bin());
-        if (!program.WaitForStartUp()) {
-            state.SkipWithError("start-up did not end");
+        std::unique_ptr<Program> program = StartedOrSkip(state, *install);
+        if (!program)
             return;
-        }
         const auto start = Clock::now();
-        const int status = program.Terminate();
+        const int status = program->Terminate();
         state.SetIterationTime(Seconds(Clock::now() - start));
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
             state.SkipWithError("the program did not exit cleanly");
@@ -186,26 +196,22 @@ BENCHMARK(BM_SigtermToExit)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 
 // CPU share of one core over five seconds of a started, untouched program.
 void BM_IdleCpu(benchmark::State& state) {
-    Installation& install = Installation::Get();
-    if (!install.ok()) {
-        state.SkipWithError("no installed tree (run ctest -R tarnwick_install first)");
+    Installation* install = InstalledOrSkip(state);
+    if (!install)
         return;
-    }
     double percent = 0;
     for (auto _ : state) {
-        Program program(install.bin());
-        if (!program.WaitForStartUp()) {
-            state.SkipWithError("start-up did not end");
+        std::unique_ptr<Program> program = StartedOrSkip(state, *install);
+        if (!program)
             return;
-        }
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        const long before = program.CpuTicks();
+        const long before = program->CpuTicks();
         const auto start = Clock::now();
         std::this_thread::sleep_for(std::chrono::seconds(5));
-        const long ticks = program.CpuTicks() - before;
+        const long ticks = program->CpuTicks() - before;
         const double elapsed = Seconds(Clock::now() - start);
         percent = 100.0 * ticks / sysconf(_SC_CLK_TCK) / elapsed;
-        program.Terminate();
+        program->Terminate();
     }
     state.counters["cpu_percent"] = percent;
 }
