@@ -151,6 +151,10 @@ void StorePlacement(const QRect& normal, bool maximised, SystemSettings& s) {
     s.WindowShow = maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
 }
 
+bool SettingsNeedRestart(const SystemSettings& running, const SystemSettings& edited) {
+    return std::strcmp(edited.Adapter, running.Adapter) != 0 || edited.RcvBuf != running.RcvBuf;
+}
+
 CMainFrame::CMainFrame(CQuendleApp& app)
     : app_(app),
       router_([this] { return CommandChain(); }),
@@ -423,8 +427,7 @@ void CMainFrame::OnSystemSettings() {
     SystemSettings edited = e.m_Settings;
     if (ShowSystemSettings(this, "System Settings", edited) != win::IDOK)
         return;
-    if (std::strcmp(edited.Adapter, e.m_Settings.Adapter) != 0 ||
-        edited.RcvBuf != e.m_Settings.RcvBuf)
+    if (SettingsNeedRestart(e.m_Settings, edited))
         win::MessageBox(ui::HandleOf(this),
                         "You must restart this computer for the changes to take effect.",
                         "Information", win::MB_OK | win::MB_ICONINFORMATION);

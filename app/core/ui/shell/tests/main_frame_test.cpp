@@ -1,6 +1,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMenuBar>
+#include <cstring>
 #include <QTimer>
 #include <QToolBar>
 
@@ -157,6 +158,42 @@ TEST(MainPlacement, FromTheSettings) {
     EXPECT_EQ(static_cast<int32_t>(stored.WindowLeft), -8);
     EXPECT_EQ(stored.WindowRight, 92u);
     EXPECT_EQ(stored.WindowShow, shell::SW_SHOWNORMAL);
+}
+
+TEST(SystemSettingsTaken, RestartNoticeOnlyForAdapterOrReceiveBuffer) {
+    SystemSettings running;
+    std::strcpy(running.Adapter, "first");
+    running.RcvBuf = 8192;
+    SystemSettings columns = running;
+    columns.SysEnv[3] = '0';
+    EXPECT_FALSE(shell::SettingsNeedRestart(running, columns));
+    SystemSettings adapter = running;
+    std::strcpy(adapter.Adapter, "second");
+    EXPECT_TRUE(shell::SettingsNeedRestart(running, adapter));
+    SystemSettings buffer = running;
+    buffer.RcvBuf = 100;
+    EXPECT_TRUE(shell::SettingsNeedRestart(running, buffer));
+}
+
+TEST_F(MainFrame, HelpTopicsWithoutTheHelpFileSaysItCannotBeOpened) {
+    frame->Router().Route(shell::ID_HELP_FINDER);
+    EXPECT_EQ(ShownTexts(),
+              std::vector<std::string>{msgbox::MessageText(msgbox::Severity::Error, 204)});
+    EXPECT_TRUE(presenter_.openedTargets().empty());
+}
+
+TEST_F(MainFrame, ChildMenusReplaceTheFramesWhileActive) {
+    ui::CDocTemplate::Factories factories = PlainFactories();
+    QMenu childMenu("&Packet");
+    factories.menus = [&](QWidget*) { return std::vector<QMenu*>{&childMenu}; };
+    app.SetTemplateFactories(129, factories);
+    frame->show();
+    app.OpenPanel("Tarnwick");
+    ASSERT_EQ(frame->menuBar()->actions().size(), 1);
+    EXPECT_EQ(frame->menuBar()->actions()[0]->text(), "&Packet");
+    frame->MdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame->menuBar()->actions().size(), 6);
 }
 
 TEST_F(MainFrame, PlacementOpensAsStored) {

@@ -30,6 +30,10 @@ MainPlacement PlaceMainWindow(const SystemSettings& settings, const QList<QRect>
 // The placement fields from the window's normal position and state.
 void StorePlacement(const QRect& normal, bool maximised, SystemSettings& settings);
 
+// Whether taking `edited` over `running` needs the restart notice (the adapter or the driver's
+// receive buffer changed).
+bool SettingsNeedRestart(const SystemSettings& running, const SystemSettings& edited);
+
 class CMainFrame : public QMainWindow, public ui::CommandTarget {
   public:
     explicit CMainFrame(CQuendleApp& app);
