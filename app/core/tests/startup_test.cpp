@@ -1,9 +1,11 @@
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 #include "core_testing/installed_machine.h"
 #include "drivers/family.h"
 #include "drivers/testing.h"
+#include "drivers_testing/veth_pair.h"
 #include "msgbox/message_table.h"
 #include "win/error.h"
 #include "win/registry.h"
@@ -238,6 +240,33 @@ TEST_F(FrameTimer, FatalFlagReportedOnce) {
     EXPECT_TRUE(rules.OnTimer().reportFatal);
     EXPECT_TRUE(rules.Closing());
     EXPECT_FALSE(rules.OnTimer().reportFatal);
+}
+
+}  // namespace
+
+namespace {
+
+// As root the machine's interfaces come before the simulated segment: here only a veth end of
+// the test's own namespace.
+TEST_F(Startup, VethEndIsTheFirstAdapter) {
+    if (!drivers_testing::CanMakeNamespaces())
+        GTEST_SKIP() << "needs root (for a network namespace of the test's own)";
+    drivers_testing::VethNamespace space("startup");
+    ASSERT_TRUE(space.ok()) << space.error();
+    std::thread([&] {
+        drivers_testing::InsideNamespace inside(space);
+        ASSERT_TRUE(inside.ok());
+        drivers::testing::RebootWithInterfaces({space.first()}, 2);
+    }).join();
+    core::QuendleCore app;
+    ASSERT_EQ(app.InitInstance({}), win::TRUE);
+    ASSERT_EQ(app.m_Engine.m_AdapterList.size(), 3u);
+    EXPECT_NE(std::string(app.m_Engine.m_AdapterList[0]->description).find(space.first()),
+              std::string::npos)
+        << app.m_Engine.m_AdapterList[0]->description;
+    EXPECT_EQ(app.m_Engine.m_nAdapterIndex, 0);
+    app.ExitInstance();
+    drivers::testing::Reboot(2);
 }
 
 }  // namespace
