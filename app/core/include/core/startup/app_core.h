@@ -90,6 +90,7 @@ class FrameTimerRules {
         : engine_(engine), query_(std::move(query)) {}
 
     Tick OnTimer();
+    void SetFreeSpaceQuery(FreeSpaceQuery query) { query_ = std::move(query); }
     bool Closing() const { return closing_; }
     void SetClosing() { closing_ = true; }
 

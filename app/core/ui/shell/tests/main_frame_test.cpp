@@ -1,14 +1,16 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMenuBar>
-#include <cstring>
 #include <QTimer>
 #include <QToolBar>
+#include <cstring>
 
+#include "core/engine/message_poster.h"
 #include "msgbox/message_table.h"
 #include "shell/mdi_tabs.h"
 #include "shell/shell_ids.h"
 #include "shell_fixture.h"
+#include "ui/window_handle.h"
 
 namespace {
 
@@ -130,6 +132,43 @@ TEST_F(MainFrame, FatalCloseWaitsForARunningDialog) {
 TEST_F(MainFrame, TimerRunsFromCreation) {
     EXPECT_TRUE(ui::HasTimer(frame, shell::MAIN_FRAME_TIMER));
     EXPECT_TRUE(app.m_Engine.IsEventLoggerRunning());
+}
+
+TEST_F(MainFrame, LowDiskPostsTheStopToTheCaptureViewWithinTenTicks) {
+    QObject view;
+    int stops = 0;
+    ui::OnMessage(&view, core::WM_COMMAND,
+                  [&](ui::WPARAM w, ui::LPARAM) { stops += w == core::ID_DISK_LOW_STOP; });
+    app.m_Engine.m_hCaptureView = ui::HandleOf(&view);
+    frame->SetFreeSpaceQuery([](const std::string&, uint64_t& free) {
+        free = 99ull << 20;
+        return true;
+    });
+    app.m_Engine.m_HdWriter.ArmHdCapture((Folder("tmp") / "hd.tnw").string());
+    app.m_Engine.m_HdWriter.SetHdCapture(true);
+    app.m_Engine.m_nCaptureState = core::CAPTURE_RUNNING;
+    for (int tick = 0; tick < 10; ++tick)
+        frame->OnTimer();
+    Settle();
+    EXPECT_EQ(stops, 1);
+    app.m_Engine.m_HdWriter.SetHdCapture(false);
+    app.m_Engine.m_nCaptureState = core::CAPTURE_IDLE;
+    app.m_Engine.m_hCaptureView = nullptr;
+}
+
+TEST_F(MainFrame, IdleAdapterClosedThenReopenedByTheTimer) {
+    // Only the timer touches the idle count now.
+    app.m_Engine.StopCaptureThread();
+    app.m_Engine.StopStatisticsThread();
+    core::AdapterRecord& adapter = *app.m_Engine.m_AdapterList[0];
+    {
+        std::lock_guard lock(app.m_Engine.m_csCapture);
+        app.m_Engine.m_nIdleReads = 301;
+    }
+    frame->OnTimer();
+    EXPECT_EQ(adapter.handle, nullptr);
+    frame->OnTimer();
+    EXPECT_NE(adapter.handle, nullptr);
 }
 
 TEST(MainPlacement, FromTheSettings) {

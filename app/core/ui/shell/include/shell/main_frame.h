@@ -52,6 +52,10 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
     QAction* ActionOf(win::UINT id) const;
     QToolBar* ToolBar() const { return toolBar_; }
     bool Closing() const { return rules_.Closing(); }
+    // How the disk check asks for free space (tests give their own).
+    void SetFreeSpaceQuery(core::FreeSpaceQuery query) {
+        rules_.SetFreeSpaceQuery(std::move(query));
+    }
 
     void OnTimer();
     void OnAliasSettings();
