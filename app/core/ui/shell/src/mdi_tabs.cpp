@@ -40,12 +40,12 @@ CMdiTabCtrl::CMdiTabCtrl(CMdiTabHost& host, QWidget* parent) : QTabBar(parent), 
 CMdiTabCtrl::~CMdiTabCtrl() = default;
 
 QMdiSubWindow* CMdiTabCtrl::ChildOf(int tab) const {
-    return tab >= 0 && tab < static_cast<int>(tabs_.size()) ? tabs_[tab].child.data() : nullptr;
+    return tab >= 0 && tab < static_cast<int>(tabs_.size()) ? tabs_[tab].child() : nullptr;
 }
 
 int CMdiTabCtrl::TabOf(const QMdiSubWindow* child) const {
     for (size_t i = 0; i < tabs_.size(); ++i) {
-        if (tabs_[i].child == child && tabs_[i].className == child->metaObject()->className())
+        if (tabs_[i].child() == child && tabs_[i].className == child->metaObject()->className())
             return static_cast<int>(i);
     }
     return -1;
@@ -60,7 +60,7 @@ bool CMdiTabCtrl::Refresh() {
     refreshing_ = true;
     // Children already gone leave their tabs.
     for (int i = static_cast<int>(tabs_.size()) - 1; i >= 0; --i) {
-        if (!tabs_[i].child) {
+        if (!tabs_[i].alive) {
             tabs_.erase(tabs_.begin() + i);
             removeTab(i);
             changed = true;
@@ -104,16 +104,16 @@ bool CMdiTabCtrl::Refresh() {
 void CMdiTabCtrl::AddTab(QMdiSubWindow* child) {
     const QString title = ChildTitle(child);
     const QIcon icon = child->windowIcon();
-    tabs_.push_back({title, child->metaObject()->className(), child});
+    tabs_.push_back({title, child->metaObject()->className(), child, child, child});
     addTab(icon, title);
     if (!icon.isNull() && !iconKeys_.contains(icon.cacheKey()))
         iconKeys_.append(icon.cacheKey());
-    connect(child, &QObject::destroyed, this, [this, child] { RemoveTabOf(child); });
+    connect(child, &QObject::destroyed, this, [this](QObject* gone) { RemoveTabOf(gone); });
 }
 
-void CMdiTabCtrl::RemoveTabOf(QMdiSubWindow* child) {
+void CMdiTabCtrl::RemoveTabOf(const QObject* child) {
     for (size_t i = 0; i < tabs_.size(); ++i) {
-        if (tabs_[i].child == child || !tabs_[i].child) {
+        if (tabs_[i].identity == child) {
             const bool was = refreshing_;
             refreshing_ = true;
             tabs_.erase(tabs_.begin() + static_cast<long>(i));

@@ -15,6 +15,8 @@ using namespace shell_testing;
 class SmallWindows : public RunningShell {};
 
 TEST_F(SmallWindows, AboutShowsTheConfigurationAndUtilisation) {
+    // The statistics thread would put the driver's own buffer use in.
+    app.m_Engine.StopStatisticsThread();
     core::StoreCounter<uint64_t>(app.m_Engine.m_Stats.bufferUsed, 9000);
     core::StoreCounter<uint64_t>(app.m_Engine.m_Stats.bufferPeak, 0xFFFFFFFF);
     shell::CAboutDlg about(app, frame);

@@ -24,7 +24,7 @@ class CMdiTabCtrl : public QTabBar {
     // Brings the tabs in line with the children; returns whether a tab was added, removed or
     // renamed. Changes only what differs.
     bool Refresh();
-    void RemoveTabOf(QMdiSubWindow* child);
+    void RemoveTabOf(const QObject* child);
     QMdiSubWindow* ChildOf(int tab) const;
     int TabOf(const QMdiSubWindow* child) const;
 
@@ -35,7 +35,10 @@ class CMdiTabCtrl : public QTabBar {
     struct TabData {
         QString title;
         QString className;
-        QPointer<QMdiSubWindow> child;
+        QMdiSubWindow* window;  // reached only while `alive` says it exists
+        const QObject* identity;
+        QPointer<QObject> alive;
+        QMdiSubWindow* child() const { return alive ? window : nullptr; }
     };
     void AddTab(QMdiSubWindow* child);
     void OnSelected(int index);
