@@ -53,18 +53,34 @@ TEST_F(Startup, StaleAdapterStartsOnTheFirstAndShutDownSavesItAndEmptiesTmp) {
     EXPECT_EQ(win::GetLastError(), win::ERROR_SUCCESS);
 }
 
+void DeleteDriverReceiveBuffer() {
+    win::HKEY key = nullptr;
+    ASSERT_EQ(win::RegOpenKeyEx(win::HKEY_LOCAL_MACHINE,
+                                "SYSTEM\\CurrentControlSet\\Services\\snare2000\\Parameters", 0,
+                                win::KEY_ALL_ACCESS, &key),
+              win::ERROR_SUCCESS);
+    win::RegDeleteValue(key, "RcvBuf");
+    win::RegCloseKey(key);
+}
+
+// Each case keeps what the cases before it broke; each fails before what those broke is used.
 TEST_F(Startup, FailuresBeforeTheInstallFolderLeaveTheRegistryAlone) {
     struct Case {
         const char* name;
         std::function<void()> prepare;
         std::string message;
+        std::vector<std::string> opened;
     };
     const fs::path library = machine_.binDir() / "libgrab2k.so";
+    const std::string guide = (machine_.installDir() / "doc" / "DrvGuide.chm").string();
     const Case cases[] = {
-        {"another instance", [] {}, Fatal(1)},
-        {"no library", [&] { fs::rename(library, library.string() + ".off"); }, Fatal(8)},
-        {"no settings", [] { drivers_testing::DeleteMachineTree(drivers_testing::kProductKey); },
-         Fatal(2)},
+        {"another instance", [] {}, Fatal(1), {}},
+        {"no receive buffer", DeleteDriverReceiveBuffer, Fatal(3), {guide}},
+        {"no library", [&] { fs::rename(library, library.string() + ".off"); }, Fatal(8), {}},
+        {"no settings",
+         [] { drivers_testing::DeleteMachineTree(drivers_testing::kProductKey); },
+         Fatal(2),
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,6 +94,7 @@ TEST_F(Startup, FailuresBeforeTheInstallFolderLeaveTheRegistryAlone) {
         EXPECT_EQ(app.InitInstance({}), win::FALSE);
         app.ExitInstance();
         EXPECT_EQ(ShownTexts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(presenter_.openedTargets(), c.opened);
         EXPECT_EQ(MachineRegistryBytes(), before);
         EXPECT_EQ(fs::current_path(), startDir_);
     }

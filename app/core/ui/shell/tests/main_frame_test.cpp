@@ -129,7 +129,8 @@ TEST_F(MainFrame, FatalCloseWaitsForARunningDialog) {
     EXPECT_FALSE(frame->isVisible());
 }
 
-TEST_F(MainFrame, TimerRunsFromCreation) {
+TEST_F(MainFrame, TimerRunsFromCreationAndNoChildOpensByItself) {
+    EXPECT_TRUE(frame->MdiArea()->subWindowList().isEmpty());
     EXPECT_TRUE(ui::HasTimer(frame, shell::MAIN_FRAME_TIMER));
     EXPECT_TRUE(app.m_Engine.IsEventLoggerRunning());
 }
