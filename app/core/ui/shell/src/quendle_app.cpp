@@ -111,8 +111,12 @@ int CQuendleApp::ExitInstance() {
 
 void CQuendleApp::RegisterTemplates() {
     templates_.clear();
-    for (const TemplateResource& t : kTemplates)
-        templates_.push_back(std::make_unique<ui::CDocTemplate>(t.id, t.resource));
+    for (const TemplateResource& t : kTemplates) {
+        auto given = factories_.find(t.id);
+        templates_.push_back(std::make_unique<ui::CDocTemplate>(
+            t.id, t.resource,
+            given == factories_.end() ? ui::CDocTemplate::Factories{} : given->second));
+    }
 }
 
 ui::CDocTemplate* CQuendleApp::FindTemplate(win::UINT id) const {
@@ -124,6 +128,7 @@ ui::CDocTemplate* CQuendleApp::FindTemplate(win::UINT id) const {
 }
 
 void CQuendleApp::SetTemplateFactories(win::UINT id, ui::CDocTemplate::Factories factories) {
+    factories_[id] = factories;
     if (ui::CDocTemplate* t = FindTemplate(id))
         t->SetFactories(std::move(factories));
 }

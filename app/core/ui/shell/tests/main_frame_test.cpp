@@ -247,3 +247,34 @@ TEST_F(MainFrame, PlacementOpensAsStored) {
 }
 
 }  // namespace
+
+namespace {
+
+class OpeningDocument : public ui::CDocument {
+  public:
+    bool OnOpenDocument(const QString& path) override { return path.endsWith("good.tnw"); }
+};
+
+// A capture file named on the command line opens in a decoder window; one that cannot be read
+// ends the start-up.
+class CommandLineFile : public startup_testing::InstalledMachine {};
+
+TEST_F(CommandLineFile, OpensInADecoderWindow) {
+    for (const auto& [file, started] :
+         {std::pair{"/data/good.tnw", true}, {"/data/bad.tnw", false}}) {
+        shell::CQuendleApp app;
+        ui::CDocTemplate::Factories factories = shell_testing::PlainFactories();
+        factories.document = [] { return new OpeningDocument; };
+        app.SetTemplateFactories(129, factories);
+        core::CommandLineInfo line = core::ParseCommandLine({"--nosplash", file});
+        EXPECT_EQ(app.InitInstance(line), started ? win::TRUE : win::FALSE) << file;
+        if (started) {
+            ASSERT_EQ(app.m_pMainFrame->MdiArea()->subWindowList().size(), 1);
+            EXPECT_EQ(app.m_pMainFrame->MdiArea()->subWindowList()[0]->windowTitle(), "good.tnw");
+            EXPECT_EQ(app.m_pRecentFileList->Files(), QStringList{"/data/good.tnw"});
+        }
+        app.ExitInstance();
+    }
+}
+
+}  // namespace

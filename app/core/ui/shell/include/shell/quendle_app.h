@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -34,7 +35,8 @@ class CQuendleApp : public core::QuendleCore,
 
     const std::vector<std::unique_ptr<ui::CDocTemplate>>& Templates() const { return templates_; }
     ui::CDocTemplate* FindTemplate(win::UINT id) const;
-    // The windows of a kind are built elsewhere: they give their template its factories here.
+    // The windows of a kind are built elsewhere: they give their template its factories here,
+    // before or after the templates are registered.
     void SetTemplateFactories(win::UINT id, ui::CDocTemplate::Factories factories);
     // Opens a capture file in the window type that reads it; false when none does or it fails.
     bool OpenDocumentFile(const QString& path);
@@ -60,6 +62,7 @@ class CQuendleApp : public core::QuendleCore,
     QPointer<ui::CChildFrame>* PanelMemberOf(const ui::CDocTemplate* docTemplate);
 
     std::vector<std::unique_ptr<ui::CDocTemplate>> templates_;
+    std::map<win::UINT, ui::CDocTemplate::Factories> factories_;
     std::unique_ptr<CMainFrame> frame_;
 };
 
