@@ -1,8 +1,10 @@
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
 #include <QThread>
+#include <QUrl>
 #include <type_traits>
 #include <vector>
 
@@ -131,6 +133,16 @@ class QtPresenter : public win::Presenter {
             return;
         for (int attempt = 0; attempt < maxMessages; ++attempt)
             QCoreApplication::processEvents();
+    }
+
+    // A path or an address: the desktop's handler for its kind.
+    bool openTarget(const std::string& target) override {
+        if (!QCoreApplication::instance() || target.empty())
+            return false;
+        return OnGuiThread([&] {
+            return QDesktopServices::openUrl(QUrl::fromUserInput(
+                QString::fromLocal8Bit(target.c_str()), QString(), QUrl::AssumeLocalFile));
+        });
     }
 };
 

@@ -26,26 +26,42 @@ int DefaultAnswer(UINT type) {
 
 }  // namespace
 
-Presenter* SetPresenter(Presenter* presenter) { return g_presenter.exchange(presenter); }
+Presenter* SetPresenter(Presenter* presenter) {
+    return g_presenter.exchange(presenter);
+}
 
-Presenter* GetPresenter() { return g_presenter.load(); }
+Presenter* GetPresenter() {
+    return g_presenter.load();
+}
 
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     const std::string body = text ? text : "";
     const std::string title = caption ? caption : "";
-    if (Presenter* presenter = g_presenter.load()) return presenter->messageBox(owner, body, title, type);
+    if (Presenter* presenter = g_presenter.load())
+        return presenter->messageBox(owner, body, title, type);
     std::lock_guard lock(g_stderrMutex);
     std::fprintf(stderr, "%s: %s\n", title.c_str(), body.c_str());
     return DefaultAnswer(type);
 }
 
 bool ChooseFile(FileDialogRequest& request) {
-    if (Presenter* presenter = g_presenter.load()) return presenter->chooseFile(request);
+    if (Presenter* presenter = g_presenter.load())
+        return presenter->chooseFile(request);
     return false;
 }
 
 void PumpEvents(int maxMessages) {
-    if (Presenter* presenter = g_presenter.load()) presenter->pumpEvents(maxMessages);
+    if (Presenter* presenter = g_presenter.load())
+        presenter->pumpEvents(maxMessages);
+}
+
+int ShellOpen(const char* target) {
+    const std::string what = target ? target : "";
+    if (Presenter* presenter = g_presenter.load())
+        return presenter->openTarget(what) ? SHELL_OPEN_DONE : SHELL_OPEN_FAILED;
+    std::lock_guard lock(g_stderrMutex);
+    std::fprintf(stderr, "open: %s\n", what.c_str());
+    return SHELL_OPEN_FAILED;
 }
 
 }  // namespace win

@@ -33,18 +33,18 @@ constexpr int IDNO = 7;
 
 // One open or save file dialog. `filter` is in the MFC form "Text (*.txt)|*.txt|All (*.*)|*.*||".
 struct FileDialogRequest {
-    bool open = true;                // false: a save dialog
-    std::string title;               // empty: the toolkit's default
-    std::string defaultExtension;    // without the dot; appended when the name has none
-    std::string fileName;            // initial name; on success the chosen full path
+    bool open = true;              // false: a save dialog
+    std::string title;             // empty: the toolkit's default
+    std::string defaultExtension;  // without the dot; appended when the name has none
+    std::string fileName;          // initial name; on success the chosen full path
     std::string filter;
     std::string initialDirectory;
-    bool overwritePrompt = true;     // save: ask before replacing a file
-    bool fileMustExist = true;       // open: only existing files
+    bool overwritePrompt = true;  // save: ask before replacing a file
+    bool fileMustExist = true;    // open: only existing files
 };
 
 class Presenter {
-public:
+  public:
     virtual ~Presenter() = default;
     // Shows a modal box with the text and caption (bytes in the ANSI code page); returns the
     // button pressed (IDOK, IDYES, ...).
@@ -54,6 +54,11 @@ public:
     virtual bool chooseFile(FileDialogRequest& request) = 0;
     // Dispatches up to `maxMessages` pending window messages of the calling thread.
     virtual void pumpEvents(int maxMessages) = 0;
+    // Opens a path or address with the desktop's handler for it; false when nothing opened it.
+    virtual bool openTarget(const std::string& target) {
+        (void)target;
+        return false;
+    }
 };
 
 // Installs the process-wide presenter (nullptr: back to standard error and default answers).
@@ -64,5 +69,11 @@ TW_API Presenter* GetPresenter();
 TW_API int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
 TW_API bool ChooseFile(FileDialogRequest& request);
 TW_API void PumpEvents(int maxMessages);
+
+// The shell's "open": above 32 when the target was handed to its handler, else an error value
+// of 32 or less (without a presenter the request goes to standard error and fails).
+constexpr int SHELL_OPEN_FAILED = 2;
+constexpr int SHELL_OPEN_DONE = 42;
+TW_API int ShellOpen(const char* target);
 
 }  // namespace win

@@ -2,9 +2,13 @@
 
 namespace win_testing {
 
-ScriptedPresenter::ScriptedPresenter() { previous_ = win::SetPresenter(this); }
+ScriptedPresenter::ScriptedPresenter() {
+    previous_ = win::SetPresenter(this);
+}
 
-ScriptedPresenter::~ScriptedPresenter() { win::SetPresenter(previous_); }
+ScriptedPresenter::~ScriptedPresenter() {
+    win::SetPresenter(previous_);
+}
 
 int ScriptedPresenter::messageBox(win::HWND, const std::string& text, const std::string& caption,
                                   win::UINT type) {
@@ -30,10 +34,12 @@ int ScriptedPresenter::messageBox(win::HWND, const std::string& text, const std:
 bool ScriptedPresenter::chooseFile(win::FileDialogRequest& request) {
     std::lock_guard lock(mutex_);
     fileDialogs_.push_back(request);
-    if (files_.empty()) return false;
+    if (files_.empty())
+        return false;
     std::string path = std::move(files_.front());
     files_.pop_front();
-    if (path.empty()) return false;
+    if (path.empty())
+        return false;
     request.fileName = std::move(path);
     return true;
 }
@@ -41,6 +47,26 @@ bool ScriptedPresenter::chooseFile(win::FileDialogRequest& request) {
 void ScriptedPresenter::pumpEvents(int) {
     std::lock_guard lock(mutex_);
     ++pumpCalls_;
+}
+
+bool ScriptedPresenter::openTarget(const std::string& target) {
+    std::lock_guard lock(mutex_);
+    targets_.push_back(target);
+    if (openResults_.empty())
+        return false;
+    const bool opened = openResults_.front();
+    openResults_.pop_front();
+    return opened;
+}
+
+void ScriptedPresenter::queueOpenResult(bool opened) {
+    std::lock_guard lock(mutex_);
+    openResults_.push_back(opened);
+}
+
+std::vector<std::string> ScriptedPresenter::openedTargets() const {
+    std::lock_guard lock(mutex_);
+    return targets_;
 }
 
 void ScriptedPresenter::queueAnswer(int button) {
@@ -74,6 +100,8 @@ void ScriptedPresenter::clear() {
     fileDialogs_.clear();
     answers_.clear();
     files_.clear();
+    openResults_.clear();
+    targets_.clear();
     pumpCalls_ = 0;
 }
 

@@ -83,8 +83,9 @@ class CaptureEngine {
     int m_nIdleReads = 0;                            // lock
     std::atomic<int> m_bDiskLow{0};
     int m_nNewDocMode = NEW_DOC_EMPTY;  // user-interface thread only
+    int64_t m_timeStart = 0;            // start-up, seconds since 1970
     // Start-up, on the monotonic clock: a clock set back never makes the run time negative.
-    const std::chrono::steady_clock::time_point m_timeStart = std::chrono::steady_clock::now();
+    const std::chrono::steady_clock::time_point m_steadyStart = std::chrono::steady_clock::now();
     // The application-port ranges: the defaults until start-up reads the file; user-interface
     // thread only.
     AppPortTable m_pAppPortTable = DefaultAppPortTable();

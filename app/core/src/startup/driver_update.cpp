@@ -1,0 +1,72 @@
+#include <filesystem>
+#include <system_error>
+
+#include "core/startup/app_core.h"
+#include "msgbox/msgbox.h"
+#include "win/error.h"
+#include "win/path.h"
+#include "win/registry.h"
+#include "win/shutdown.h"
+#include "win/system.h"
+
+namespace core {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* NT5_DRIVER_FILE = "snare2000.sys";
+constexpr const char* NT4_DRIVER_KEYS[] = {
+    "SYSTEM\\CurrentControlSet\\Services\\SnareNT\\Enum",
+    "SYSTEM\\CurrentControlSet\\Services\\SnareNT\\Security",
+    "SYSTEM\\CurrentControlSet\\Services\\SnareNT",
+};
+
+// Copies beside the destination first, so a failed copy leaves the old driver whole.
+bool ReplaceFile(const fs::path& source, const fs::path& destination) {
+    std::error_code error;
+    if (fs::exists(destination, error))
+        fs::permissions(destination, fs::perms::owner_write, fs::perm_options::add, error);
+    const fs::path temporary = destination.string() + ".new";
+    if (!fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, error))
+        return false;
+    fs::rename(temporary, destination, error);
+    if (error) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int QuendleCore::InstallNt5Driver() {
+    const fs::path source =
+        win::NativePath(m_Engine.m_Settings.InstallDir + "\\bin\\" + NT5_DRIVER_FILE);
+    char system[4096] = {};
+    const win::UINT length = win::GetSystemDirectory(system, sizeof system);
+    const bool copied =
+        length > 0 && length < sizeof system &&
+        ReplaceFile(source, win::NativePath(std::string(system) + "\\drivers\\" + NT5_DRIVER_FILE));
+    if (copied)
+        return 1;
+    ErrMessage(14);
+    return 0;
+}
+
+int QuendleCore::RemoveNt4DriverKeys() {
+    for (const char* key : NT4_DRIVER_KEYS) {
+        if (win::RegDeleteKey(win::HKEY_LOCAL_MACHINE, key) != win::ERROR_SUCCESS) {
+            ErrMessage(14);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void QuendleCore::RestartSystem() {
+    win::EnableShutdownPrivilege();
+    if (win::ExitWindowsEx(win::EWX_REBOOT, 0))
+        m_bRestartRequested = 1;
+}
+
+}  // namespace core

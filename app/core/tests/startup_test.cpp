@@ -1,0 +1,289 @@
+#include <cstring>
+#include <ctime>
+#include <thread>
+
+#include "core_testing/installed_machine.h"
+#include "drivers/family.h"
+#include "drivers/testing.h"
+#include "drivers_testing/veth_pair.h"
+#include "msgbox/message_table.h"
+#include "win/error.h"
+#include "win/registry.h"
+#include "win/shutdown.h"
+#include "win/sync.h"
+
+namespace {
+
+using namespace startup_testing;
+
+std::string Fatal(int n) {
+    return msgbox::MessageText(msgbox::Severity::Fatal, n);
+}
+
+std::string SavedAdapter() {
+    return drivers_testing::ReadMachineTextForTest(drivers_testing::kProductKey, "Adapter");
+}
+
+class Startup : public InstalledMachine {};
+
+TEST_F(Startup, StaleAdapterStartsOnTheFirstAndShutDownSavesItAndEmptiesTmp) {
+    drivers_testing::WriteMachineText(drivers_testing::kProductKey, "Adapter", "gone");
+    core::QuendleCore app;
+    ASSERT_EQ(app.InitInstance({}), win::TRUE);
+    const std::string first = drivers::AdapterName(drivers::Family::Windows2000, 0);
+    EXPECT_TRUE(ShownTexts().empty());  // no ~apl.inf either: silent
+    EXPECT_EQ(app.m_Engine.m_AdapterList.size(), 2u);
+    EXPECT_STREQ(app.m_Engine.m_Settings.Adapter, first.c_str());
+    EXPECT_NE(app.m_Engine.m_AdapterList[0]->handle, nullptr);
+    EXPECT_TRUE(app.m_Engine.IsCaptureThreadRunning());
+    EXPECT_TRUE(app.m_Engine.IsStatisticsThreadRunning());
+    EXPECT_EQ(fs::current_path(), machine_.installDir());
+    EXPECT_NE(app.m_Engine.m_timeStart, 0);
+    EXPECT_STREQ(app.m_szSubProgram, "Windows2000 2.0");
+    Touch(Folder("tmp") / "scratch.tmp");
+
+    app.ExitInstance();
+    EXPECT_FALSE(app.m_Engine.IsCaptureThreadRunning());
+    EXPECT_FALSE(app.m_Engine.IsStatisticsThreadRunning());
+    EXPECT_TRUE(app.m_Engine.m_AdapterList.empty());
+    EXPECT_EQ(SavedAdapter(), first);
+    EXPECT_TRUE(fs::is_empty(Folder("tmp")));
+    EXPECT_EQ(fs::current_path(), startDir_);
+    win::UniqueHandle again(win::CreateMutex(nullptr, win::TRUE, core::SINGLE_INSTANCE_NAME));
+    EXPECT_EQ(win::GetLastError(), win::ERROR_SUCCESS);
+}
+
+void DeleteDriverReceiveBuffer() {
+    win::HKEY key = nullptr;
+    ASSERT_EQ(win::RegOpenKeyEx(win::HKEY_LOCAL_MACHINE,
+                                "SYSTEM\\CurrentControlSet\\Services\\snare2000\\Parameters", 0,
+                                win::KEY_ALL_ACCESS, &key),
+              win::ERROR_SUCCESS);
+    win::RegDeleteValue(key, "RcvBuf");
+    win::RegCloseKey(key);
+}
+
+// Each case keeps what the cases before it broke; each fails before what those broke is used.
+TEST_F(Startup, FailuresBeforeTheInstallFolderLeaveTheRegistryAlone) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::string message;
+        std::vector<std::string> opened;
+    };
+    const fs::path library = machine_.binDir() / "libgrab2k.so";
+    const std::string guide = (machine_.installDir() / "doc" / "DrvGuide.chm").string();
+    const Case cases[] = {
+        {"another instance", [] {}, Fatal(1), {}},
+        {"no receive buffer", DeleteDriverReceiveBuffer, Fatal(3), {guide}},
+        {"no library", [&] { fs::rename(library, library.string() + ".off"); }, Fatal(8), {}},
+        {"no settings",
+         [] { drivers_testing::DeleteMachineTree(drivers_testing::kProductKey); },
+         Fatal(2),
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<win::UniqueHandle> other;
+        if (c.message == Fatal(1))
+            other.emplace(win::CreateMutex(nullptr, win::TRUE, core::SINGLE_INSTANCE_NAME));
+        c.prepare();
+        const std::string before = MachineRegistryBytes();
+        presenter_.clear();
+        core::QuendleCore app;
+        EXPECT_EQ(app.InitInstance({}), win::FALSE);
+        app.ExitInstance();
+        EXPECT_EQ(ShownTexts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(presenter_.openedTargets(), c.opened);
+        EXPECT_EQ(MachineRegistryBytes(), before);
+        EXPECT_EQ(fs::current_path(), startDir_);
+    }
+}
+
+TEST_F(Startup, FailuresAfterTheInstallFolderShowTheirMessage) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no description",
+         [] { drivers::testing::FailRequests(drivers::Request::GetDescription, 1, 31); },
+         msgbox::MessageText(msgbox::Severity::Error, 11)},
+        {"old driver", [] { setenv("TARNWICK_DRIVER_VERSION", "3.05", 1); },
+         msgbox::MessageText(msgbox::Severity::Warning, 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        presenter_.clear();
+        core::QuendleCore app;
+        EXPECT_EQ(app.InitInstance({}), win::FALSE);
+        app.ExitInstance();
+        EXPECT_EQ(ShownTexts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(fs::current_path(), startDir_);
+        drivers::testing::ClearFailures();
+        drivers::testing::Reboot(2);
+        unsetenv("TARNWICK_DRIVER_VERSION");
+    }
+}
+
+class DriverUpdate : public InstalledMachine {
+  protected:
+    DriverUpdate() : version_("TARNWICK_DRIVER_VERSION", "3.99") {}
+    drivers_testing::ScopedEnvironment version_;
+};
+
+TEST_F(DriverUpdate, NoGoesOnWithTheOldDriver) {
+    presenter_.queueAnswer(win::IDNO);
+    presenter_.queueAnswer(win::IDNO);
+    core::QuendleCore app;
+    EXPECT_EQ(app.InitInstance({}), win::TRUE);
+    app.ExitInstance();
+    // Asked once for every adapter probed.
+    ASSERT_EQ(presenter_.shown().size(), 2u);
+    EXPECT_EQ(presenter_.shown()[0].text,
+              "Tarnwick Packet Capture Driver has been updated.\n\nDo you want to install now?");
+    EXPECT_EQ(presenter_.shown()[0].type, win::MB_YESNO | win::MB_ICONQUESTION);
+}
+
+TEST_F(DriverUpdate, YesCopiesTheDriverAndRecordsTheRestart) {
+    const fs::path installed = machine_.protocolDriverFile();
+    fs::resize_file(installed, 1);
+    presenter_.queueAnswer(win::IDYES);
+    presenter_.queueAnswer(win::IDYES);
+    const int restarts = win::RestartRequestCount();
+    core::QuendleCore app;
+    EXPECT_EQ(app.InitInstance({}), win::FALSE);
+    app.ExitInstance();
+    EXPECT_EQ(fs::file_size(installed), fs::file_size(machine_.binDir() / "snare2000.sys"));
+    ASSERT_EQ(presenter_.shown().size(), 2u);
+    EXPECT_EQ(presenter_.shown()[1].text,
+              "You must restart your computer to apply the changes.\nDo you want to restart now?");
+    EXPECT_EQ(win::RestartRequestCount(), restarts + 1);
+    EXPECT_EQ(app.m_bRestartRequested, 1);
+}
+
+std::string DayLogName(int daysAgo) {
+    const std::time_t when = std::time(nullptr) - daysAgo * 86400;
+    std::tm local{};
+    localtime_r(&when, &local);
+    char name[16];
+    std::strftime(name, sizeof name, "%Y%m%d.trf", &local);
+    return name;
+}
+
+TEST_F(Startup, PurgeKeepsHistoryNumDaysAndEveryOtherName) {
+    core::QuendleCore app;
+    app.m_Engine.m_Settings.InstallDir = machine_.installDir().string();
+    app.m_Engine.m_Settings.HistoryNum = 7;
+    for (const std::string& name : {DayLogName(9), DayLogName(7), std::string("notes.txt"),
+                                    std::string("1.txt"), std::string("20230230.trf")})
+        Touch(Folder("log") / name);
+    fs::create_directory(Folder("log") / "19990101.trf");
+    app.PurgeLogFolder();
+    EXPECT_FALSE(fs::exists(Folder("log") / DayLogName(9)));
+    for (const std::string& name : {DayLogName(7), std::string("notes.txt"), std::string("1.txt"),
+                                    std::string("20230230.trf"), std::string("19990101.trf")})
+        EXPECT_TRUE(fs::exists(Folder("log") / name)) << name;
+}
+
+TEST(DayLogName, OnlyRealDates) {
+    const std::pair<const char*, bool> cases[] = {
+        {"20240229.trf", true},  {"20240101.TRF", true},  {"20230229.trf", false},
+        {"20241301.trf", false}, {"19691231.trf", false}, {"20240101.Trf", false},
+        {"1.txt", false},        {"2024010.trf", false},  {"2024-101.trf", false},
+    };
+    for (const auto& [name, real] : cases) {
+        TimeFields date{};
+        EXPECT_EQ(core::IsDayLogName(name, date), real) << name;
+    }
+}
+
+class FrameTimer : public InstalledMachine {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(app.InitInstance({}), win::TRUE);
+        app.m_Engine.StopCaptureThread();
+        app.m_Engine.StopStatisticsThread();
+    }
+    void TearDown() override { app.ExitInstance(); }
+    core::AdapterRecord& Adapter() { return *app.m_Engine.m_AdapterList[0]; }
+
+    core::QuendleCore app;
+    uint64_t freeBytes = 99ull << 20;
+    int queries = 0;
+    core::FrameTimerRules rules{app.m_Engine, [this](const std::string&, uint64_t& out) {
+                                    ++queries;
+                                    out = freeBytes;
+                                    return true;
+                                }};
+};
+
+TEST_F(FrameTimer, IdleAdapterClosesAndReopensNextTick) {
+    app.m_Engine.m_nIdleReads = 300;
+    rules.OnTimer();
+    EXPECT_NE(Adapter().handle, nullptr);
+    app.m_Engine.m_nIdleReads = 301;
+    rules.OnTimer();
+    EXPECT_EQ(Adapter().handle, nullptr);
+    rules.OnTimer();
+    EXPECT_NE(Adapter().handle, nullptr);
+    EXPECT_EQ(app.m_Engine.m_nIdleReads, 0);
+}
+
+TEST_F(FrameTimer, LowDiskDuringHdCaptureWithinTenTicks) {
+    app.m_Engine.m_HdWriter.ArmHdCapture((Folder("tmp") / "hd.tnw").string());
+    app.m_Engine.m_HdWriter.SetHdCapture(true);
+    app.m_Engine.m_nCaptureState = core::CAPTURE_RUNNING;
+    int posted = 0;
+    for (int tick = 1; tick <= 10; ++tick)
+        posted += rules.OnTimer().diskLow ? tick : 0;
+    EXPECT_EQ(posted, 10);
+    EXPECT_EQ(app.m_Engine.m_bDiskLow.load(), 1);
+    freeBytes = 101ull << 20;
+    for (int tick = 1; tick <= 10; ++tick)
+        EXPECT_FALSE(rules.OnTimer().diskLow);
+    app.m_Engine.m_HdWriter.SetHdCapture(false);
+    EXPECT_EQ(queries, 2);
+}
+
+TEST_F(FrameTimer, FatalFlagReportedOnce) {
+    EXPECT_FALSE(rules.OnTimer().reportFatal);
+    {
+        std::lock_guard lock(app.m_Engine.m_csCapture);
+        app.m_Engine.m_bFatalError = 1;
+    }
+    EXPECT_TRUE(rules.OnTimer().reportFatal);
+    EXPECT_TRUE(rules.Closing());
+    EXPECT_FALSE(rules.OnTimer().reportFatal);
+}
+
+}  // namespace
+
+namespace {
+
+// As root the machine's interfaces come before the simulated segment: here only a veth end of
+// the test's own namespace.
+TEST_F(Startup, VethEndIsTheFirstAdapter) {
+    if (!drivers_testing::CanMakeNamespaces())
+        GTEST_SKIP() << "needs root (for a network namespace of the test's own)";
+    drivers_testing::VethNamespace space("startup");
+    ASSERT_TRUE(space.ok()) << space.error();
+    std::thread([&] {
+        drivers_testing::InsideNamespace inside(space);
+        ASSERT_TRUE(inside.ok());
+        drivers::testing::RebootWithInterfaces({space.first()}, 2);
+    }).join();
+    core::QuendleCore app;
+    ASSERT_EQ(app.InitInstance({}), win::TRUE);
+    ASSERT_EQ(app.m_Engine.m_AdapterList.size(), 3u);
+    EXPECT_NE(std::string(app.m_Engine.m_AdapterList[0]->description).find(space.first()),
+              std::string::npos)
+        << app.m_Engine.m_AdapterList[0]->description;
+    EXPECT_EQ(app.m_Engine.m_nAdapterIndex, 0);
+    app.ExitInstance();
+    drivers::testing::Reboot(2);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/startup/app_core.h"
+#include "ui/commands.h"
+#include "ui/doc_view.h"
+#include "ui/recent_files.h"
+
+namespace shell {
+
+class CMainFrame;
+
+// The one application object: the capture core and, around it, the window types, the panel
+// windows and the commands that open them.
+class CQuendleApp : public core::QuendleCore,
+                    public ui::CommandTarget,
+                    public core::StartupWindows {
+  public:
+    explicit CQuendleApp(core::MessagePoster* poster = nullptr);
+    ~CQuendleApp() override;
+
+    // The whole start-up; FALSE ends the program, after which ExitInstance still runs.
+    int InitInstance(const core::CommandLineInfo& commandLine);
+    int ExitInstance();
+
+    // The first template whose document name is `name`: a new document with its frame and view.
+    int OpenPanel(const QString& name);
+    void ShowPanelFrame(ui::CChildFrame* frame);
+    void OpenTcpSequencer();
+
+    const std::vector<std::unique_ptr<ui::CDocTemplate>>& Templates() const { return templates_; }
+    ui::CDocTemplate* FindTemplate(win::UINT id) const;
+    // The windows of a kind are built elsewhere: they give their template its factories here,
+    // before or after the templates are registered.
+    void SetTemplateFactories(win::UINT id, ui::CDocTemplate::Factories factories);
+    // Opens a capture file in the window type that reads it; false when none does or it fails.
+    bool OpenDocumentFile(const QString& path);
+
+    int ShowSystemSettings(SystemSettings& settings) override;
+
+    CMainFrame* m_pMainFrame = nullptr;
+    QPointer<ui::CChildFrame> m_pCaptureFrame, m_pNetworkFrame, m_pTrafficFrame, m_pHistoryFrame,
+        m_pSendFrame, m_pStationFrame, m_pEventFrame;
+    std::vector<QPointer<ui::CChildFrame>> m_DecoderFrames;
+    QPointer<ui::CChildFrame> m_pLastDecoderFrame;
+    int m_nCharCode = 0;
+    int m_nPrintContents = 0;
+    std::unique_ptr<ui::CRecentFileList> m_pRecentFileList;
+
+  private:
+    void RegisterTemplates();
+    void RegisterCommands();
+    void PanelCommand(win::UINT id, QPointer<ui::CChildFrame> CQuendleApp::*frame,
+                      const char* name);
+    void OnFileOpen();
+    void OnOpenRecentFile(int index);
+    QPointer<ui::CChildFrame>* PanelMemberOf(const ui::CDocTemplate* docTemplate);
+
+    std::vector<std::unique_ptr<ui::CDocTemplate>> templates_;
+    std::map<win::UINT, ui::CDocTemplate::Factories> factories_;
+    std::unique_ptr<CMainFrame> frame_;
+};
+
+// The application object of the running program.
+CQuendleApp* GetApp();
+
+}  // namespace shell

@@ -1,0 +1,451 @@
+#include "shell/main_frame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "command_icons.h"
+#include "core/engine/message_poster.h"
+#include "filterui/alias_dialog.h"
+#include "msgbox/msgbox.h"
+#include "shell/about_dlg.h"
+#include "shell/mdi_tabs.h"
+#include "shell/quendle_app.h"
+#include "shell/shell_ids.h"
+#include "shell/splash_wnd.h"
+#include "shell/system_settings_entry.h"
+#include "ui/doc_view.h"
+#include "ui/window_handle.h"
+#include "ui/window_timers.h"
+#include "win/path.h"
+#include "win/system.h"
+#include "win/ui.h"
+
+namespace shell {
+namespace {
+
+constexpr win::UINT kRecentFiles = 1;  // where the recent-file list stands in the File menu
+constexpr win::UINT kSeparator = 0;
+
+struct MenuItem {
+    win::UINT id;
+    const char* text;
+};
+
+struct MenuResource {
+    const char* title;
+    std::vector<MenuItem> items;
+};
+
+const std::vector<MenuResource>& MainMenu() {
+    static const std::vector<MenuResource> menu = {
+        {"&File",
+         {{ui::ID_FILE_OPEN, "&Open...\tCtrl+O"},
+          {kRecentFiles, nullptr},
+          {kSeparator, nullptr},
+          {ID_APP_EXIT, "E&xit"}}},
+        {"&View",
+         {{ID_CAPTURE_PANEL, "&Capture Panel"},
+          {ID_DECODER, "&Decoder"},
+          {ID_TRANSMISSION_PANEL, "T&ransmission Panel"},
+          {ID_EVENT_LOG, "&Event Log"},
+          {ID_TRAFFIC_HISTORY, "Traffic &History"},
+          {kSeparator, nullptr},
+          {ID_VIEW_TOOLBAR, "&Toolbar"},
+          {ID_VIEW_STATUS_BAR, "&Status Bar"}}},
+        {"&Monitor",
+         {{ID_TRAFFIC_INFORMATION, "&Traffic Information"},
+          {ID_NETWORK_INFORMATION, "&Network Information"},
+          {ID_STATION_INFORMATION, "&Station Information"}}},
+        {"&Configuration",
+         {{ID_ALIAS_SETTINGS, "&Alias Settings"}, {ID_SYSTEM_SETTINGS, "&System Settings"}}},
+        {"&Window",
+         {{ID_WINDOW_CASCADE, "&Cascade"},
+          {ID_WINDOW_TILE_HORZ, "&Tile"},
+          {ID_WINDOW_ARRANGE, "&Arrange Icons"}}},
+        {"&Help", {{ID_HELP_FINDER, "&Help Topics"}, {ID_APP_ABOUT, "&About Tarnwick"}}},
+    };
+    return menu;
+}
+
+// Toolbar 128; 0 is a separator.
+constexpr win::UINT kToolBar[] = {
+    ID_CAPTURE_PANEL,
+    ID_DECODER,
+    ui::ID_FILE_OPEN,
+    kSeparator,
+    ID_NETWORK_INFORMATION,
+    ID_TRAFFIC_INFORMATION,
+    ID_TRAFFIC_HISTORY,
+    kSeparator,
+    ID_STATION_INFORMATION,
+    ID_EVENT_LOG,
+    ID_TRANSMISSION_PANEL,
+    kSeparator,
+    ID_ALIAS_SETTINGS,
+    ID_SYSTEM_SETTINGS,
+    kSeparator,
+    ID_APP_ABOUT,
+    ID_HELP_FINDER,
+};
+
+// The menu text without its mnemonic and accelerator: the tool tip.
+QString PlainText(const char* text) {
+    QString plain = QString::fromLatin1(text);
+    plain = plain.left(plain.indexOf('\t') < 0 ? plain.size() : plain.indexOf('\t'));
+    return plain.remove('&').remove("...");
+}
+
+bool IsMinimisedShow(win::UINT show) {
+    return show == SW_SHOWMINIMIZED || show == SW_MINIMIZE || show == SW_SHOWMINNOACTIVE;
+}
+
+}  // namespace
+
+MainPlacement PlaceMainWindow(const SystemSettings& s, const QList<QRect>& screens) {
+    MainPlacement placement;
+    const QRect first = screens.isEmpty() ? QRect(0, 0, 1024, 768) : screens.front();
+    const auto left = static_cast<int32_t>(s.WindowLeft);
+    const auto top = static_cast<int32_t>(s.WindowTop);
+    const auto right = static_cast<int32_t>(s.WindowRight);
+    const auto bottom = static_cast<int32_t>(s.WindowBottom);
+    if (left == 0 && top == 0 && right == 0 && bottom == 0) {
+        placement.normal = first;
+        placement.maximised = true;
+        return placement;
+    }
+    placement.normal = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    bool onScreen = false;
+    for (const QRect& screen : screens)
+        onScreen = onScreen || screen.intersects(placement.normal);
+    if (!onScreen || placement.normal.isEmpty()) {
+        placement.normal = first;
+        placement.maximised = true;
+        return placement;
+    }
+    placement.maximised = s.WindowShow == SW_SHOWMAXIMIZED;
+    placement.minimised = IsMinimisedShow(s.WindowShow);
+    return placement;
+}
+
+void StorePlacement(const QRect& normal, bool maximised, SystemSettings& s) {
+    s.WindowLeft = static_cast<uint32_t>(normal.left());
+    s.WindowTop = static_cast<uint32_t>(normal.top());
+    s.WindowRight = static_cast<uint32_t>(normal.left() + normal.width());
+    s.WindowBottom = static_cast<uint32_t>(normal.top() + normal.height());
+    s.WindowShow = maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+}
+
+bool SettingsNeedRestart(const SystemSettings& running, const SystemSettings& edited) {
+    return std::strcmp(edited.Adapter, running.Adapter) != 0 || edited.RcvBuf != running.RcvBuf;
+}
+
+CMainFrame::CMainFrame(CQuendleApp& app)
+    : app_(app),
+      router_([this] { return CommandChain(); }),
+      rules_(app.m_Engine, core::DefaultFreeSpaceQuery()) {
+    setWindowTitle("Tarnwick");
+    setWindowIcon(ApplicationIcon());
+    QApplication::setWindowIcon(windowIcon());
+    setAcceptDrops(true);
+    area_ = new QMdiArea;
+    area_->setObjectName("MDIClient");
+    setCentralWidget(area_);
+    RegisterCommands();
+    connect(area_, &QMdiArea::subWindowActivated, this, [this] { OnChildActivated(); });
+}
+
+CMainFrame::~CMainFrame() {
+    StopTimers();
+    tabHost_.reset();
+}
+
+std::vector<const ui::CommandMap*> CMainFrame::CommandChain() const {
+    std::vector<const ui::CommandMap*> chain;
+    if (auto* child = qobject_cast<ui::CChildFrame*>(area_->currentSubWindow())) {
+        if (ui::CView* view = child->GetActiveView())
+            chain.push_back(&view->Commands());
+        if (ui::CDocument* document = child->GetActiveDocument())
+            chain.push_back(&document->Commands());
+        chain.push_back(&child->Commands());
+    }
+    chain.push_back(&Commands());
+    chain.push_back(&app_.Commands());
+    return chain;
+}
+
+QAction* CMainFrame::ActionOf(win::UINT id) const {
+    auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::BuildMenus() {
+    for (const MenuResource& resource : MainMenu()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(resource.title));
+        ownMenus_.append(menu);
+        for (const MenuItem& item : resource.items) {
+            if (item.id == kSeparator) {
+                menu->addSeparator();
+            } else if (item.id == kRecentFiles) {
+                fileMenu_ = menu;
+                recentSeparator_ = menu->addSeparator();
+            } else {
+                QAction* action = router_.MakeAction(item.id, QString::fromLatin1(item.text), this);
+                action->setStatusTip(PlainText(item.text));
+                actions_[item.id] = action;
+                menu->addAction(action);
+            }
+        }
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            if (menu == fileMenu_)
+                UpdateRecentFiles();
+            router_.UpdateActions(menu->actions());
+        });
+    }
+    ActionOf(ui::ID_FILE_OPEN)->setShortcut(QKeySequence::Open);
+    ActionOf(ID_VIEW_TOOLBAR)->setCheckable(true);
+    ActionOf(ID_VIEW_STATUS_BAR)->setCheckable(true);
+    UpdateRecentFiles();
+}
+
+void CMainFrame::UpdateRecentFiles() {
+    for (QAction* action : recentActions_)
+        fileMenu_->removeAction(action);
+    qDeleteAll(recentActions_);
+    recentActions_.clear();
+    const ui::CRecentFileList* list = app_.m_pRecentFileList.get();
+    const int count = list ? static_cast<int>(list->Files().size()) : 0;
+    for (int i = 0; i < count; ++i) {
+        QAction* action = router_.MakeAction(ui::ID_FILE_MRU_FILE1 + i, list->MenuText(i), this);
+        fileMenu_->insertAction(recentSeparator_, action);
+        recentActions_.append(action);
+    }
+    recentSeparator_->setVisible(count > 0);
+}
+
+void CMainFrame::BuildToolBar() {
+    toolBar_ = new QToolBar("Standard", this);
+    toolBar_->setObjectName("ToolBar128");
+    toolBar_->setIconSize(QSize(16, 16));
+    toolBar_->setMovable(true);
+    for (win::UINT id : kToolBar) {
+        if (id == kSeparator) {
+            toolBar_->addSeparator();
+            continue;
+        }
+        QAction* action = ActionOf(id);
+        action->setIcon(CommandIcon(id));
+        action->setToolTip(action->statusTip());
+        toolBar_->addAction(action);
+    }
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+    auto* idle = new QTimer(this);
+    connect(idle, &QTimer::timeout, this, [this] { UpdateToolBar(); });
+    idle->start(250);
+}
+
+void CMainFrame::UpdateToolBar() {
+    router_.UpdateActions(toolBar_->actions());
+}
+
+void CMainFrame::RegisterCommands() {
+    Commands().On(ID_ALIAS_SETTINGS, [this] { OnAliasSettings(); });
+    Commands().On(ID_SYSTEM_SETTINGS, [this] { OnSystemSettings(); });
+    Commands().On(ID_HELP_FINDER, [this] { OnHelpTopics(); });
+    Commands().On(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    Commands().On(ID_WINDOW_CASCADE, [this] { area_->cascadeSubWindows(); });
+    Commands().On(ID_WINDOW_TILE_HORZ, [this] { area_->tileSubWindows(); });
+    Commands().On(ID_WINDOW_ARRANGE, [this] { area_->tileSubWindows(); });
+    auto hasChild = [this](ui::CmdUI& cmd) { cmd.Enable(!area_->subWindowList().isEmpty()); };
+    for (win::UINT id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE})
+        Commands().OnUpdate(id, hasChild);
+    Commands().On(ID_VIEW_TOOLBAR, [this] { toolBar_->setVisible(!toolBar_->isVisible()); });
+    Commands().OnUpdate(ID_VIEW_TOOLBAR,
+                        [this](ui::CmdUI& cmd) { cmd.SetCheck(toolBar_->isVisibleTo(this)); });
+    Commands().On(ID_VIEW_STATUS_BAR,
+                  [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+    Commands().OnUpdate(ID_VIEW_STATUS_BAR,
+                        [this](ui::CmdUI& cmd) { cmd.SetCheck(statusBar()->isVisibleTo(this)); });
+}
+
+bool CMainFrame::OnCreate() {
+    BuildMenus();
+    BuildToolBar();
+    statusBar()->showMessage("Ready");
+    CSplashWnd::ShowSplashScreen(this);
+    tabHost_ = std::make_unique<CMdiTabHost>();
+    if (!tabHost_->Attach(this, 515))
+        tabHost_.reset();
+    if (!app_.m_Engine.StartEventLogger())
+        return true;
+    ui::SetTimer(this, MAIN_FRAME_TIMER, 1000, [this] { OnTimer(); });
+    timerRunning_ = true;
+    return true;
+}
+
+void CMainFrame::ShowPlaced() {
+    QList<QRect> screens;
+    for (QScreen* screen : QGuiApplication::screens())
+        screens.append(screen->geometry());
+    const MainPlacement placement = PlaceMainWindow(app_.m_Engine.m_Settings, screens);
+    setGeometry(placement.normal);
+    if (placement.maximised)
+        showMaximized();
+    else if (placement.minimised)
+        showMinimized();
+    else
+        showNormal();
+}
+
+void CMainFrame::StopTimers() {
+    ui::KillTimer(this, MAIN_FRAME_TIMER);
+    timerRunning_ = false;
+}
+
+void CMainFrame::OnTimer() {
+    const core::FrameTimerRules::Tick tick = rules_.OnTimer();
+    if (tick.reportFatal) {
+        ErrMessage(1);
+        closePending_ = timerRunning_;
+    }
+    if (tick.diskLow) {
+        if (win::HWND view = app_.m_Engine.m_hCaptureView.load())
+            ui::PostMessage(view, core::WM_COMMAND, core::ID_DISK_LOW_STOP, 0);
+    }
+    // A close under a running dialog would destroy windows it still uses: wait until it ends.
+    if (closePending_ && !QApplication::activeModalWidget()) {
+        closePending_ = false;
+        QMetaObject::invokeMethod(
+            this, [this] { close(); }, Qt::QueuedConnection);
+    }
+}
+
+void CMainFrame::CloseWithoutQuestion() {
+    rules_.SetClosing();
+    close();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!rules_.Closing() &&
+        win::MessageBox(ui::HandleOf(this), "Are you sure you want to exit now?", "Information",
+                        win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES) {
+        event->ignore();
+        return;
+    }
+    if (!rules_.Closing()) {
+        for (QMdiSubWindow* child : area_->subWindowList()) {
+            auto* frame = qobject_cast<ui::CChildFrame*>(child);
+            if (frame && frame->GetActiveDocument() &&
+                !frame->GetActiveDocument()->SaveModified()) {
+                event->ignore();
+                return;
+            }
+        }
+    }
+    if (!isMinimized())
+        StorePlacement(normalGeometry(), isMaximized(), app_.m_Engine.m_Settings);
+    StopTimers();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            app_.OpenDocumentFile(url.toLocalFile());
+    }
+}
+
+void CMainFrame::OnChildActivated() {
+    auto* child = qobject_cast<ui::CChildFrame*>(area_->currentSubWindow());
+    const ui::CDocTemplate* docTemplate = child ? child->GetDocTemplate() : nullptr;
+    if (docTemplate && docTemplate->GetResourceId() == 129)
+        app_.m_pLastDecoderFrame = child;
+    const QString title =
+        child && child->GetActiveDocument() ? child->GetActiveDocument()->GetTitle() : QString();
+    setWindowTitle(title.isEmpty() ? QString("Tarnwick") : "Tarnwick - " + title);
+    menuBar()->clear();
+    if (docTemplate && docTemplate->GetFactories().menus) {
+        for (QMenu* menu : docTemplate->GetFactories().menus(this))
+            menuBar()->addMenu(menu);
+        return;
+    }
+    for (QMenu* menu : ownMenus_)
+        menuBar()->addMenu(menu);
+}
+
+void CMainFrame::OnAliasSettings() {
+    std::vector<std::unique_ptr<StationAddrItem>> items;
+    {
+        core::CaptureEngine& e = app_.m_Engine;
+        std::lock_guard lock(e.m_csCapture);
+        try {
+            for (size_t i = 0; i < e.m_StationList.size(); ++i) {
+                const core::StationRecord& station = e.m_StationList.at(i);
+                auto item = std::make_unique<StationAddrItem>();
+                std::memcpy(item->mac, station.mac, sizeof item->mac);
+                std::memcpy(item->ipv4, station.ipv4, sizeof item->ipv4);
+                std::memcpy(item->ipv6, station.ipv6, sizeof item->ipv6);
+                items.push_back(std::move(item));
+            }
+        } catch (const std::bad_alloc&) {
+            // The stations copied so far are offered.
+        }
+    }
+    std::vector<StationAddrItem*> pointers;
+    for (const auto& item : items)
+        pointers.push_back(item.get());
+    char saved[4096] = {};
+    win::GetCurrentDirectory(sizeof saved, saved);
+    win::SetCurrentDirectory(app_.m_Engine.m_Settings.InstallDir.c_str());
+    ControlDlg(pointers.data(), static_cast<int>(pointers.size()));
+    win::SetCurrentDirectory(saved);
+}
+
+void CMainFrame::OnSystemSettings() {
+    core::CaptureEngine& e = app_.m_Engine;
+    SystemSettings edited = e.m_Settings;
+    if (ShowSystemSettings(this, "System Settings", edited) != win::IDOK)
+        return;
+    if (SettingsNeedRestart(e.m_Settings, edited))
+        win::MessageBox(ui::HandleOf(this),
+                        "You must restart this computer for the changes to take effect.",
+                        "Information", win::MB_OK | win::MB_ICONINFORMATION);
+    std::lock_guard lock(e.m_csCapture);
+    e.m_Settings = edited;
+}
+
+void CMainFrame::OnHelpTopics() {
+    const std::string help =
+        win::NativePath(app_.m_Engine.m_Settings.InstallDir + "\\doc\\TarnwickHelp.chm").string();
+    std::error_code error;
+    if (!std::filesystem::exists(help, error) || win::ShellOpen(help.c_str()) <= 32)
+        ErrMessage(204);
+}
+
+void CMainFrame::OnAppAbout() {
+    CAboutDlg about(app_, this);
+    about.exec();
+}
+
+}  // namespace shell

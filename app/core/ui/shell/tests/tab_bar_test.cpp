@@ -1,0 +1,91 @@
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "shell/mdi_tabs.h"
+#include "shell_fixture.h"
+
+namespace {
+
+using namespace shell_testing;
+
+class TabBar : public RunningShell {
+  protected:
+    void SetUp() override {
+        RunningShell::SetUp();
+        app.SetTemplateFactories(129, PlainFactories());
+        frame->resize(900, 600);
+        frame->show();
+    }
+    shell::CMdiTabCtrl& Tabs() { return *frame->TabHost()->Tabs(); }
+    QStringList TabTexts() {
+        QStringList texts;
+        for (int i = 0; i < Tabs().count(); ++i)
+            texts << Tabs().tabText(i);
+        return texts;
+    }
+    ui::CChildFrame* Child(int i) {
+        return qobject_cast<ui::CChildFrame*>(
+            frame->MdiArea()->subWindowList(QMdiArea::CreationOrder).at(i));
+    }
+    void DoubleClickTab(int tab) {
+        const QPoint at = Tabs().tabRect(tab).center();
+        QMouseEvent event(QEvent::MouseButtonDblClick, at, Tabs().mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Tabs(), &event);
+    }
+};
+
+TEST_F(TabBar, TwoDecodersTwoTabsAndClosingOneRemovesItsTab) {
+    ASSERT_EQ(app.OpenPanel("Tarnwick"), 1);
+    ASSERT_EQ(app.OpenPanel("Tarnwick"), 1);
+    Settle();
+    EXPECT_EQ(TabTexts(), (QStringList{"Tarnwick1", "Tarnwick2"}));
+    EXPECT_EQ(Tabs().currentIndex(), 1);
+    frame->grab().save(ScreenshotPath("main_frame_two_tabs.png"));
+    Child(0)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(TabTexts(), QStringList{"Tarnwick2"});
+}
+
+TEST_F(TabBar, RenamedDocumentRenamesItsTabWithinHalfASecond) {
+    app.OpenPanel("Tarnwick");
+    Settle();
+    Child(0)->GetActiveDocument()->SetTitle("saved.tnw");
+    Settle(600);
+    EXPECT_EQ(TabTexts(), QStringList{"saved.tnw"});
+}
+
+TEST_F(TabBar, DoubleClickRestoresAndMaximises) {
+    app.OpenPanel("Tarnwick");
+    Settle();
+    Child(0)->showMaximized();
+    Settle();
+    DoubleClickTab(0);
+    EXPECT_FALSE(Child(0)->isMaximized());
+    DoubleClickTab(0);
+    EXPECT_TRUE(Child(0)->isMaximized());
+}
+
+TEST_F(TabBar, MinimisedWindowKeepsItsTabAndTheTabActivatesIt) {
+    app.OpenPanel("Tarnwick");
+    app.OpenPanel("Tarnwick");
+    Settle();
+    Child(0)->showMinimized();
+    Settle(600);
+    EXPECT_EQ(Tabs().count(), 2);
+    Tabs().setCurrentIndex(1);
+    Tabs().setCurrentIndex(0);
+    EXPECT_EQ(frame->MdiArea()->currentSubWindow(), Child(0));
+}
+
+TEST_F(TabBar, RefreshChangesNothingWhenNothingChanged) {
+    for (int i = 0; i < 5; ++i)
+        app.OpenPanel("Tarnwick");
+    Settle();
+    Tabs().Refresh();
+    EXPECT_FALSE(Tabs().Refresh());
+    EXPECT_EQ(Tabs().count(), 5);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#include <QApplication>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "drivers/boot.h"
+#include "shell/main_frame.h"
+#include "shell/quendle_app.h"
+#include "shell/session.h"
+#include "ui/presenter.h"
+
+int main(int argc, char** argv) {
+    // The machine's capture drivers are there before the program, and stay until it has gone.
+    drivers::Boot();
+    QApplication qt(argc, argv);
+    qt.setQuitOnLastWindowClosed(false);
+    // Offscreen nobody can answer: boxes go to standard error with their default answers.
+    const bool offscreen = QGuiApplication::platformName() == "offscreen";
+    if (!offscreen)
+        ui::InstallQtPresenter();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    shell::WindowPoster poster;
+    shell::CQuendleApp app(&poster);
+    if (!app.InitInstance(core::ParseCommandLine(args))) {
+        app.ExitInstance();
+        return 1;
+    }
+    shell::EndSessionOnSignals(*app.m_pMainFrame);
+    if (offscreen) {
+        std::printf("Tarnwick: start-up ended\n");
+        std::fflush(stdout);
+    }
+    const int result = qt.exec();
+    app.ExitInstance();
+    return result;
+}
