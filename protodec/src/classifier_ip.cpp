@@ -142,7 +142,9 @@ void classifyIpv4(const tw::FrameView& packet, size_t at, PacketCheckInfo& info)
         info.srcPort = 0;
         return;
     }
-    if (*packet.be16(10) != 0 && wrong(checksumOf(packet.bytes(0, headerLength)))) {
+    // A header cut short by the frame's end gets no verdict.
+    if (*packet.be16(10) != 0 && headerLength <= packet.size() &&
+        wrong(checksumOf(packet.bytes(0, headerLength)))) {
         info.checksumFlags |= CHK_ERROR | CHK_IP_HEADER;
     }
     // Without a whole header of at least 20 bytes there is no telling where the segment starts.

@@ -166,6 +166,15 @@ TEST(TextFieldTest, TextStopsAtItsNulWhichTheRangeCovers) {
     EXPECT_EQ(d.lines(), (std::vector<Line>{{"[Name] HOST", 75, 1, 2, 6, 4, 9}}));
 }
 
+TEST(TextFieldTest, ControlBytesBecomeOneBlankEach) {
+    Decoding d(text(std::string("A\r\n\x7F\x01\xE9", 6)));
+    EXPECT_EQ(AddTextFieldLines(d.ctx(), kField, "[Name] ", d.rest(), 6), 6);
+    EXPECT_EQ(d.lines(), (std::vector<Line>{{"[Name] A    \xE9", 75, 1, 0, 5, 4, 9}}));
+    Decoding chars(text("A\tB"));
+    ASSERT_TRUE(AddCharFieldLines(chars.ctx(), kField, "[Option] ", chars.rest(), 3));
+    EXPECT_EQ(chars.lines()[0].text, "[Option] A B");
+}
+
 TEST(TextFieldTest, LongTextWrapsBehindBlanks) {
     // Label of 7 characters: 68 characters a line.
     const std::string body(100, 'q');

@@ -173,6 +173,11 @@ TEST(NbnsTest, NodeStatusShowsEachNameAndTheStatistics) {
     EXPECT_EQ(from[7].text, "    [Active Name Flag] 1 (All entries have this flag set to one)");
     EXPECT_EQ(from[9].text, "[NODE_NAME -2-] WORKGROUP      ");
     EXPECT_EQ(from[17].text, "[NODE_NAME -3-] FRED           ");
+    Bytes control = nodeStatusResponse();
+    control[58] = '\r';
+    control[59] = 0x7F;
+    EXPECT_EQ(display::From(Decode(NbnsOutput, control), "[NODE_NAME -1-]")[0].text,
+              "[NODE_NAME -1-] F  D           ");
     const int32_t e = 57 + 3 * 18;
     EXPECT_EQ(from[25], kNb.field("[UNIT_ID] 00,11,22,33,44,55", e, e + 5));
     EXPECT_EQ(from[26], kNb.field("[JUMPERS] 7 (0x07)", e + 6, e + 6));

@@ -10,8 +10,11 @@ namespace protodec {
 namespace {
 
 constexpr const Style& kStyle = kArpStyle;
-// Ethernet hardware and IPv4 protocol addresses, whatever the length fields say.
+// The fixed header, then Ethernet hardware and IPv4 protocol addresses.
+constexpr size_t kFixedHeader = 8;
 constexpr size_t kPacketLength = 28;
+constexpr uint8_t kHardwareAddressLength = 6;
+constexpr uint8_t kProtocolAddressLength = 4;
 constexpr uint16_t kEthernetHardware = 1;
 
 constexpr WordNameEntry kOperationNames[] = {
@@ -43,12 +46,19 @@ void ArpOutput(DecodeContext& ctx, tw::FrameView data) {
     }
     const uint16_t hardware = *data.be16(0);
     const uint16_t protocol = *data.be16(2);
+    const uint8_t hardwareLength = *data.u8(4);
+    const uint8_t protocolLength = *data.u8(5);
     const uint16_t operation = *data.be16(6);
     const char* operationName = LookupName(kOperationNames, operation, uint16_t{0});
+    const bool ethernetIpv4 =
+        hardwareLength == kHardwareAddressLength && protocolLength == kProtocolAddressLength;
+    const size_t addressArea = 2 * (size_t{hardwareLength} + protocolLength);
 
     AddSeparatorLine(ctx);
     ctx.markInnermost();
-    AddTitleLine(ctx, kStyle.banner(ctx.at(0, kPacketLength - 1)), "%s",
+    const int64_t last = ethernetIpv4 ? int64_t{kPacketLength} - 1
+                                      : static_cast<int64_t>(kFixedHeader + addressArea) - 1;
+    AddTitleLine(ctx, kStyle.banner(Within(ctx, data, 0, last)), "%s",
                  *operationName ? operationName : "Unknown");
     const bool madeHardware =
         hardware == kEthernetHardware
@@ -58,14 +68,22 @@ void ArpOutput(DecodeContext& ctx, tw::FrameView data) {
         !AddLine(ctx, kStyle.field(ctx.at(2, 3)), "[Protocol Type] 0x%.4X %s", protocol,
                  EtherTypeNickText(protocol).c_str()) ||
         !AddLine(ctx, kStyle.field(ctx.at(4)), "[Hardware Address Length] %u byte(s)",
-                 *data.u8(4)) ||
-        !AddLine(ctx, kStyle.field(ctx.at(5)), "[Protocol Address Length] %u byte(s)", *data.u8(5)))
+                 hardwareLength) ||
+        !AddLine(ctx, kStyle.field(ctx.at(5)), "[Protocol Address Length] %u byte(s)",
+                 protocolLength))
         return;
     const bool madeOperation =
         *operationName ? AddLine(ctx, kStyle.field(ctx.at(6, 7)), "[Operation] %u (%s)", operation,
                                  operationName)
                        : AddLine(ctx, kStyle.field(ctx.at(6, 7)), "[Operation] %u", operation);
-    if (!madeOperation || !addHardwareAddressLine(ctx, "Sender Hardware Address", data, 8) ||
+    if (!madeOperation)
+        return;
+    // Addresses of other lengths are not read as Ethernet and IPv4 ones: their bytes are shown.
+    if (!ethernetIpv4) {
+        AddDataBlock(ctx, data.sub(kFixedHeader, addressArea), kStyle.subHeading(kNoRange));
+        return;
+    }
+    if (!addHardwareAddressLine(ctx, "Sender Hardware Address", data, 8) ||
         !addProtocolAddressLine(ctx, "Sender Protocol Address", data, 14) ||
         !addHardwareAddressLine(ctx, "Target Hardware Address", data, 18))
         return;

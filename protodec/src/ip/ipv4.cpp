@@ -115,6 +115,9 @@ bool addHeaderLines(DecodeContext& ctx, const tw::FrameView& header, size_t head
     bool madeChecksum;
     if (checksum == 0) {
         madeChecksum = AddLine(ctx, checksumAttrs, "[Checksum] None");
+    } else if (datagram.size() < headerLength) {
+        // Part of the header is missing, so the sum can give no verdict.
+        madeChecksum = AddLine(ctx, checksumAttrs, "[Checksum] 0x%.4X", checksum);
     } else {
         const tw::FrameView covered = datagram.sub(0, headerLength);
         const bool ok =

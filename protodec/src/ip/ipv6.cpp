@@ -43,9 +43,12 @@ class PseudoHeader {
 };
 
 bool addAddressLine(DecodeContext& ctx, const char* label, const Ipv6Address& address, size_t at) {
+    // The alias file keys on the alias form; the line shows the address text.
+    char key[48];
+    FormatIp6AddrSimple2(key, address.data());
     char text[48];
-    FormatIp6AddrSimple2(text, address.data());
-    NickText nick = Ip6NickText(text);
+    FormatIp6AddrCompressed(text, address.data());
+    NickText nick = Ip6NickText(key);
     // The nickname text carries two parentheses besides the alias.
     if (!nick.empty() && std::strlen(nick.c_str()) - 2 + std::strlen(text) > kAddressTextMax)
         nick = NickText();

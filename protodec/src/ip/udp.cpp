@@ -31,7 +31,10 @@ void UdpOutput(DecodeContext& ctx, tw::FrameView segment, int ipVersion, tw::Fra
         !AddTransportChecksumLine(ctx, kStyle, segment, kChecksumAt, ipVersion, pseudoHeader,
                                   moreFragments))
         return;
-    UdpPortOutput(ctx, ctx.handOver(segment, kHeader), source, destination);
+    // The datagram ends where its length says; bytes after it are the data link's padding.
+    const uint16_t length = *segment.be16(4);
+    const size_t dataLength = length > kHeader ? length - kHeader : 0;
+    UdpPortOutput(ctx, ctx.handOver(segment, kHeader).sub(0, dataLength), source, destination);
 }
 
 }  // namespace protodec

@@ -1,3 +1,6 @@
+#include <cstring>
+
+#include "core/char_codes.h"
 #include "core/line_makers.h"
 #include "core/names.h"
 #include "ipx/ipx_decoders.h"
@@ -22,6 +25,7 @@ bool addEntryLines(DecodeContext& ctx, const tw::FrameView& entry) {
     const uint16_t serverType = *entry.be16(0);
     char name[kServerName + 1] = {};
     entry.copy(2, name, kServerName);
+    ReplaceControlBytes(name, std::strlen(name));
     uint8_t network[4] = {}, node[6] = {};
     entry.copy(50, network, sizeof network);
     entry.copy(54, node, sizeof node);

@@ -1,9 +1,11 @@
 #include "netbios/nbns_records.h"
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <utility>
 
+#include "core/char_codes.h"
 #include "core/line_makers.h"
 #include "netbios/name_service_lines.h"
 
@@ -93,6 +95,7 @@ bool addNodeStatusLines(DecodeContext& ctx, const tw::FrameView& rdata) {
         std::array<char, kShownNodeNameChars + 1> name{};
         if (!entry.copy(0, name.data(), kShownNodeNameChars))
             return true;
+        ReplaceControlBytes(name.data(), std::strlen(name.data()));
         if (!AddLine(ctx, kNbtStyle.field(ctx.rangeOf(entry.sub(0, 16))), "[NODE_NAME -%u-] %s", i,
                      name.data()))
             return false;

@@ -1,5 +1,6 @@
 #include "netbios_frames/netbios_lines.h"
 
+#include "core/char_codes.h"
 #include "core/decoders.h"
 #include "core/line_makers.h"
 #include "core/names.h"
@@ -48,7 +49,7 @@ NetbiosNameText NetbiosName(const tw::FrameView& data, size_t at) {
     NetbiosNameText name;
     const auto bytes = data.bytes(at, kShownNameBytes);
     for (size_t i = 0; i < bytes.size() && bytes[i] != 0; ++i)
-        name.text[i] = static_cast<char>(bytes[i]);
+        name.text[i] = ShownTextByte(bytes[i]);
     return name;
 }
 

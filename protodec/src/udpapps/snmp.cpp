@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "core/aliases.h"
+#include "core/char_codes.h"
 #include "core/decoders.h"
 #include "core/format.h"
 #include "core/line_makers.h"
@@ -228,6 +230,7 @@ void SnmpOutput(DecodeContext& ctx, tw::FrameView data) {
     std::array<char, kMostCommunityChars + 1> community{};
     const tw::FrameView shown = layout->community.content.sub(0, kMostCommunityChars);
     shown.copy(0, community.data(), shown.size());
+    ReplaceControlBytes(community.data(), std::strlen(community.data()));
     if (!AddLine(ctx, kStyle.field(ctx.at(v + 2, v + 3)), "[Version] %u (SNMPv%u)", version,
                  version + 1u) ||
         !AddLine(ctx, kStyle.field(ctx.rangeOf(shown)), "[Community] %s", community.data()))
