@@ -91,9 +91,10 @@ TEST(NbssTest, OtherMessagesGoToSmbOrTheDump) {
     EXPECT_TRUE(Decode(NbssOutput, Bytes{0x85, 0x00, 0x00}).empty());
 
     Bytes smb = Bytes{0x00, 0x00, 0x00, 0x20} + Bytes{0xFF, 'S', 'M', 'B'} + Bytes(28, 0);
-    if (!protodec::IsSmbMessage(tw::FrameView(smb.data() + 4, smb.size() - 4)))
-        GTEST_SKIP() << "the SMB decoder has not landed";
-    EXPECT_FALSE(HasText(Decode(NbssOutput, smb), "---[Data] 32 (0x0020) byte(s) "));
+    ASSERT_TRUE(protodec::IsSmbMessage(tw::FrameView(smb.data() + 4, smb.size() - 4)));
+    const auto smbLines = Decode(NbssOutput, smb);
+    EXPECT_FALSE(display::From(smbLines, "--- SMB Header").empty());
+    EXPECT_FALSE(HasText(smbLines, "---[Data] 32 (0x0020) byte(s) "));
 }
 
 TEST(NbnsTest, NameQueryShowsTheHeaderAndItsQuestion) {
