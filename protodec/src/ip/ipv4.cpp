@@ -23,8 +23,6 @@ constexpr uint8_t kOptionEnd = 0;
 constexpr uint8_t kOptionNop = 1;
 constexpr uint8_t kDebuggingClass = 2;
 
-enum Protocol : uint8_t { kIcmp = 1, kIgmp = 2, kTcp = 6, kUdp = 17, kIpv6 = 41 };
-
 bool addTypeOfServiceLine(DecodeContext& ctx, uint8_t tos) {
     const LineAttrs attrs = kStyle.field(ctx.at(1));
     const unsigned t = (tos >> 1) & 0x0F;
@@ -144,27 +142,8 @@ void payloadOutput(DecodeContext& ctx, const tw::FrameView& header, tw::FrameVie
     header.copy(0, fixed.data(), fixed.size());
     std::array<uint8_t, kPseudoHeader> pseudo{};
     IpPsuadoHeder(fixed.data(), pseudo.data());
-    const tw::FrameView pseudoView(pseudo.data(), pseudo.size());
-    switch (protocol) {
-        case kIcmp:
-            IcmpOutput(ctx, payload, moreFragments);
-            break;
-        case kIgmp:
-            IgmpOutput(ctx, payload, moreFragments);
-            break;
-        case kTcp:
-            TcpOutput(ctx, payload, 4, pseudoView, moreFragments);
-            break;
-        case kUdp:
-            UdpOutput(ctx, payload, 4, pseudoView, moreFragments);
-            break;
-        case kIpv6:
-            Ipv6Output(ctx, payload);
-            break;
-        default:
-            AddDataDump(ctx, payload);
-            break;
-    }
+    const IpCarrier carrier{4, tw::FrameView(pseudo.data(), pseudo.size()), moreFragments};
+    IpProtocolOutput(ctx, payload, protocol, carrier);
 }
 
 }  // namespace

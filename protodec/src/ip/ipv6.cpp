@@ -6,6 +6,7 @@
 #include "core/aliases.h"
 #include "core/decoders.h"
 #include "core/line_makers.h"
+#include "framebytes/protocol_numbers.h"
 #include "ip/ip_decoders.h"
 #include "ipv6text/ipv6text.h"
 
@@ -15,8 +16,6 @@ namespace {
 constexpr const Style& kStyle = kIpv6Style;
 constexpr size_t kHeader = 40;
 constexpr size_t kAddressTextMax = 59;  // address and alias together, for the line to fit
-
-enum NextHeader : uint8_t { kHopByHop = 0, kTcp = 6, kUdp = 17, kIcmpv6 = 58 };
 
 using Ipv6Address = std::array<uint8_t, 16>;
 
@@ -87,7 +86,7 @@ size_t hopByHopLines(DecodeContext& ctx, const tw::FrameView& header) {
 // Passes the Hop-by-Hop headers, each at least 8 bytes, then hands the rest to the transport.
 void nextHeaderOutput(DecodeContext& ctx, tw::FrameView data, uint8_t nextHeader,
                       PseudoHeader& pseudo) {
-    while (nextHeader == kHopByHop) {
+    while (nextHeader == tw::kIpProtocolHopByHop) {
         if (data.size() < 2) {
             AddDataDump(ctx, data);
             return;
@@ -100,21 +99,8 @@ void nextHeaderOutput(DecodeContext& ctx, tw::FrameView data, uint8_t nextHeader
         if (data.size() <= 1)
             return;
     }
-    const tw::FrameView pseudoView = pseudo.view(data.size(), nextHeader);
-    switch (nextHeader) {
-        case kTcp:
-            TcpOutput(ctx, data, 6, pseudoView, false);
-            break;
-        case kUdp:
-            UdpOutput(ctx, data, 6, pseudoView, false);
-            break;
-        case kIcmpv6:
-            Icmp6Output(ctx, data, pseudoView);
-            break;
-        default:
-            AddDataDump(ctx, data);
-            break;
-    }
+    const IpCarrier carrier{6, pseudo.view(data.size(), nextHeader), false};
+    IpProtocolOutput(ctx, data, nextHeader, carrier);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "core/dispatch.h"
 #include "core/line_makers.h"
+#include "framebytes/protocol_numbers.h"
 #include "ip/ip_decoders.h"
 
 namespace protodec {
@@ -11,7 +12,6 @@ namespace {
 constexpr const Style& kStyle = kTcpStyle;
 constexpr size_t kFixedHeader = 20;
 constexpr size_t kChecksumAt = 16;
-constexpr int kTcpProtocol = 6;
 
 enum Kind : uint8_t {
     kEnd = 0,
@@ -145,8 +145,8 @@ bool addHeaderLines(DecodeContext& ctx, const tw::FrameView& segment, size_t dat
     const uint32_t sequence = *segment.be32(4), acknowledgment = *segment.be32(8);
     const uint8_t flags = *segment.u8(13);
     const uint16_t window = *segment.be16(14);
-    if (!AddSourcePortLine(ctx, kStyle.field(ctx.at(0, 1)), source, kTcpProtocol) ||
-        !AddDestinationPortLine(ctx, kStyle.field(ctx.at(2, 3)), destination, kTcpProtocol) ||
+    if (!AddSourcePortLine(ctx, kStyle.field(ctx.at(0, 1)), source, tw::kIpProtocolTcp) ||
+        !AddDestinationPortLine(ctx, kStyle.field(ctx.at(2, 3)), destination, tw::kIpProtocolTcp) ||
         !AddLine(ctx, kStyle.field(ctx.at(4, 7)), "[Sequence No] %u (0x%.8X)", sequence,
                  sequence) ||
         !AddLine(ctx, kStyle.field(ctx.at(8, 11)), "[Acknowledgment No] %u (0x%.8X)",

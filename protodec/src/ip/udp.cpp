@@ -2,6 +2,7 @@
 
 #include "core/dispatch.h"
 #include "core/line_makers.h"
+#include "framebytes/protocol_numbers.h"
 #include "ip/ip_decoders.h"
 
 namespace protodec {
@@ -10,7 +11,6 @@ namespace {
 constexpr const Style& kStyle = kUdpStyle;
 constexpr size_t kHeader = 8;
 constexpr size_t kChecksumAt = 6;
-constexpr int kUdpProtocol = 17;
 
 }  // namespace
 
@@ -25,8 +25,8 @@ void UdpOutput(DecodeContext& ctx, tw::FrameView segment, int ipVersion, tw::Fra
     ctx.markInnermost();
     AddTitleLine(ctx, kStyle.banner(ctx.at(0, kHeader - 1)), "UDP Header [%u] --> [%u]", source,
                  destination);
-    if (!AddSourcePortLine(ctx, kStyle.field(ctx.at(0, 1)), source, kUdpProtocol) ||
-        !AddDestinationPortLine(ctx, kStyle.field(ctx.at(2, 3)), destination, kUdpProtocol) ||
+    if (!AddSourcePortLine(ctx, kStyle.field(ctx.at(0, 1)), source, tw::kIpProtocolUdp) ||
+        !AddDestinationPortLine(ctx, kStyle.field(ctx.at(2, 3)), destination, tw::kIpProtocolUdp) ||
         !AddDataLengthLine(ctx, kStyle.field(ctx.at(4, 5)), *segment.be16(4)) ||
         !AddTransportChecksumLine(ctx, kStyle, segment, kChecksumAt, ipVersion, pseudoHeader,
                                   moreFragments))

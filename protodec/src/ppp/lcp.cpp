@@ -2,6 +2,7 @@
 
 #include "core/line_makers.h"
 #include "core/names.h"
+#include "framebytes/protocol_numbers.h"
 #include "ppp/ppp_decoders.h"
 #include "ppp/ppp_names.h"
 
@@ -9,7 +10,7 @@ namespace protodec {
 namespace {
 
 constexpr size_t kSmallestLcp = 16, kControlHeader = 4, kMagicNumber = 4;
-constexpr uint16_t kChap = 0xC223;
+constexpr uint16_t kChap = tw::kPppProtocolChap;
 constexpr uint8_t kChapWithAlgorithm = 5;  // option length that carries the algorithm byte
 
 constexpr const Style& kStyle = kControlStyle;

@@ -1,6 +1,7 @@
 #include "core/decoders.h"
 #include "core/line_makers.h"
 #include "core/names.h"
+#include "framebytes/protocol_numbers.h"
 #include "ppp/ppp_decoders.h"
 #include "ppp/ppp_names.h"
 
@@ -17,8 +18,9 @@ struct PppRoute {
     Decoder decoder;
 };
 constexpr PppRoute kPppRoutes[] = {
-    {0x0021, IpOutput},  {0x8021, IpcpOutput}, {0xC021, LcpOutput},
-    {0xC023, PapOutput}, {0xC223, ChapOutput},
+    {tw::kPppProtocolIpv4, IpOutput},   {tw::kPppProtocolIpcp, IpcpOutput},
+    {tw::kPppProtocolLcp, LcpOutput},   {tw::kPppProtocolPap, PapOutput},
+    {tw::kPppProtocolChap, ChapOutput},
 };
 
 void PppoeTagsOutput(DecodeContext& ctx, tw::FrameView tags) {
