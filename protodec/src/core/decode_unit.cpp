@@ -1,0 +1,45 @@
+#include "core/decode_unit.h"
+
+#include <cstdarg>
+
+#include "core/format.h"
+#include "core/line_makers.h"
+
+namespace protodec {
+
+bool DecodeUnit::refuse() {
+    if (failed_)
+        ctx_.restoreInnermost({ctx_.innermost(), false});
+    return failed_;
+}
+
+bool DecodeUnit::line(const LineAttrs& attrs, const char* format, ...) {
+    if (refuse())
+        return false;
+    char* text = AllocDspText(ctx_);
+    if (!text) {
+        failed_ = true;
+        return false;
+    }
+    va_list args;
+    va_start(args, format);
+    FormatText(text, DSP_TEXT_MAX + 1, format, args);
+    va_end(args);
+    failed_ = !AddDspLine(ctx_, text, attrs);
+    return !failed_;
+}
+
+bool DecodeUnit::title(const LineAttrs& attrs, const char* format, ...) {
+    char text[DSP_TEXT_MAX + 1];
+    va_list args;
+    va_start(args, format);
+    FormatText(text, sizeof text, format, args);
+    va_end(args);
+    return use([&] { AddTitleLine(ctx_, attrs, "%s", text); });
+}
+
+bool DecodeUnit::separator() {
+    return use([&] { AddSeparatorLine(ctx_); });
+}
+
+}  // namespace protodec
