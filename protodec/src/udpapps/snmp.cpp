@@ -4,6 +4,7 @@
 
 #include "core/aliases.h"
 #include "core/char_codes.h"
+#include "core/decode_unit.h"
 #include "core/decoders.h"
 #include "core/format.h"
 #include "core/line_makers.h"
@@ -221,32 +222,31 @@ void SnmpOutput(DecodeContext& ctx, tw::FrameView data) {
         AddDataDump(ctx, data);
         return;
     }
-    const uint8_t version = *data.u8(layout->versionAt + 2);
-    const uint8_t pduTag = *data.u8(layout->pduAt);
-    AddSeparatorLine(ctx);
+    DecodeUnit snmp(ctx, data);
+    const uint8_t version = snmp.u8(layout->versionAt + 2);
+    const uint8_t pduTag = snmp.u8(layout->pduAt);
+    snmp.separator();
     ctx.markInnermost();
-    AddTitleLine(ctx, kStyle.banner(ctx.rangeOf(data)), "SNMP (%s)", typeName(pduTag));
+    snmp.title(kStyle.banner(ctx.rangeOf(data)), "SNMP (%s)", typeName(pduTag));
     const auto v = static_cast<int64_t>(layout->versionAt);
     std::array<char, kMostCommunityChars + 1> community{};
     const tw::FrameView shown = layout->community.content.sub(0, kMostCommunityChars);
     shown.copy(0, community.data(), shown.size());
     ReplaceControlBytes(community.data(), std::strlen(community.data()));
-    if (!AddLine(ctx, kStyle.field(ctx.at(v + 2, v + 3)), "[Version] %u (SNMPv%u)", version,
-                 version + 1u) ||
-        !AddLine(ctx, kStyle.field(ctx.rangeOf(shown)), "[Community] %s", community.data()))
+    snmp.line(kStyle.field(snmp.at(v + 2, v + 3)), "[Version] %u (SNMPv%u)", version, version + 1u);
+    snmp.line(kStyle.field(ctx.rangeOf(shown)), "[Community] %s", community.data());
+    if (snmp.failed())
         return;
     const tw::FrameView pduBytes = ctx.handOver(data, layout->pduAt);
-    if (!AddLine(ctx, kStyle.field(ctx.at(0)), "[PDU type] %u (%s)", pduTag & 0x1Fu,
-                 typeName(pduTag)))
-        return;
+    snmp.line(kStyle.field(snmp.at(0)), "[PDU type] %u (%s)", pduTag & 0x1Fu, typeName(pduTag));
     const auto pdu = ReadBerItem(pduBytes, 0);
-    if (!pdu)
+    if (snmp.failed() || !pdu)
         return;
     const tw::FrameView content = ctx.handOver(pduBytes, pdu->headerSize).sub(0, pdu->length);
     if (pduTag == kTrap)
-        trapFields(ctx, content);
+        snmp.use([&] { trapFields(ctx, content); });
     else
-        requestFields(ctx, content);
+        snmp.use([&] { requestFields(ctx, content); });
 }
 
 }  // namespace protodec
