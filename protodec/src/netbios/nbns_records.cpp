@@ -126,7 +126,8 @@ size_t NbnsRecordLength(const tw::FrameView& rest) {
     if (rest.size() < kShortestRecord)
         return kShortestRecord;
     const size_t n = nameLength(rest);
-    return n + kFixedFields + rest.be16(n + 8).value_or(0);
+    const auto rdlength = rest.be16(n + 8);
+    return n + kFixedFields + (rdlength ? *rdlength : 0);
 }
 
 bool NbnsResourceOutput(DecodeContext& ctx, const tw::FrameView& message,
@@ -138,11 +139,13 @@ bool NbnsResourceOutput(DecodeContext& ctx, const tw::FrameView& message,
     const auto type = record.be16(n);
     if (!type)
         return true;
-    AddQuestionTypeLine(ctx, ctx.at(n64, n64 + 1), *type);
-    if (const auto recordClass = record.be16(n + 2))
-        AddClassLine(ctx, kNbtStyle.field(ctx.at(n64 + 2, n64 + 3)), *recordClass);
-    else
+    if (!AddQuestionTypeLine(ctx, ctx.at(n64, n64 + 1), *type))
+        return false;
+    const auto recordClass = record.be16(n + 2);
+    if (!recordClass)
         return true;
+    if (!AddClassLine(ctx, kNbtStyle.field(ctx.at(n64 + 2, n64 + 3)), *recordClass))
+        return false;
     const auto ttl = record.be32(n + 4);
     if (!ttl)
         return true;
