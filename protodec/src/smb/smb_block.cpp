@@ -9,11 +9,11 @@
 namespace protodec {
 
 size_t SmbBlockLength(const tw::FrameView& block) {
-    if (block.size() < 3)
+    const auto wordCount = block.u8(0);
+    if (block.size() < 3 || !wordCount)
         return 0;
-    const size_t wordCount = *block.u8(0);
-    const size_t byteCount = block.le16(2 * wordCount + 1).value_or(0);
-    return std::min(block.size(), 2 * wordCount + 3 + byteCount);
+    const auto byteCount = block.le16(2 * size_t{*wordCount} + 1);
+    return std::min(block.size(), 2 * size_t{*wordCount} + 3 + (byteCount ? *byteCount : 0));
 }
 
 SmbBlock::SmbBlock(DecodeContext& ctx, SmbMessage& message, size_t start, uint8_t command)
