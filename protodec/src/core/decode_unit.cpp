@@ -14,6 +14,14 @@ bool DecodeUnit::refuse() {
 }
 
 bool DecodeUnit::line(const LineAttrs& attrs, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const bool made = lineV(attrs, format, args);
+    va_end(args);
+    return made;
+}
+
+bool DecodeUnit::lineV(const LineAttrs& attrs, const char* format, va_list args) {
     if (refuse())
         return false;
     char* text = AllocDspText(ctx_);
@@ -21,10 +29,7 @@ bool DecodeUnit::line(const LineAttrs& attrs, const char* format, ...) {
         failed_ = true;
         return false;
     }
-    va_list args;
-    va_start(args, format);
     FormatText(text, DSP_TEXT_MAX + 1, format, args);
-    va_end(args);
     failed_ = !AddDspLine(ctx_, text, attrs);
     return !failed_;
 }

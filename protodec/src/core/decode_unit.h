@@ -11,6 +11,7 @@
 // other and checks failed() where it loops, decides or hands its bytes on. Lines that a shared
 // maker writes go through use().
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 
@@ -34,6 +35,7 @@ class DecodeUnit {
     uint32_t be32(size_t at) const { return data_.be32(at).value_or(0); }
     uint16_t le16(size_t at) const { return data_.le16(at).value_or(0); }
     uint32_t le32(size_t at) const { return data_.le32(at).value_or(0); }
+    uint64_t le64(size_t at) const { return data_.le64(at).value_or(0); }
 
     // Frame range of the unit's bytes first..last (see DecodeContext::at).
     ByteRange at(int64_t first, int64_t last) const { return ctx_.at(first, last); }
@@ -43,6 +45,8 @@ class DecodeUnit {
     // One line; false, and every later line refused, when it is lost.
     bool line(const LineAttrs& attrs, const char* format, ...)
         __attribute__((format(printf, 3, 4)));
+    bool lineV(const LineAttrs& attrs, const char* format, va_list args)
+        __attribute__((format(printf, 3, 0)));
     // A banner (AddTitleLine).
     bool title(const LineAttrs& attrs, const char* format, ...)
         __attribute__((format(printf, 3, 4)));
