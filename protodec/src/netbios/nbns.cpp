@@ -69,7 +69,6 @@ void NbnsOutput(DecodeContext& ctx, tw::FrameView data) {
     headerLines(nbns);
     if (nbns.failed())
         return;
-    const tw::FrameView message = data;
     tw::FrameView rest = ctx.handOver(data, kHeaderLength);
     if (!questionsOutput(nbns, rest))
         return;
@@ -79,7 +78,7 @@ void NbnsOutput(DecodeContext& ctx, tw::FrameView data) {
         for (unsigned i = 1; i <= count && !rest.empty(); ++i) {
             const size_t length = NbnsRecordLength(rest);
             nbns.line(kNbtStyle.field(ctx.rangeOf(rest.sub(0, length))), section.heading, i);
-            nbns.use([&] { NbnsResourceOutput(ctx, message, rest.sub(0, length)); });
+            NbnsResourceOutput(nbns, rest.sub(0, length));
             if (nbns.failed())
                 return;
             rest = ctx.handOver(rest, length);
