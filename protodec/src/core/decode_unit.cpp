@@ -35,12 +35,15 @@ bool DecodeUnit::lineV(const LineAttrs& attrs, const char* format, va_list args)
 }
 
 bool DecodeUnit::title(const LineAttrs& attrs, const char* format, ...) {
-    char text[DSP_TEXT_MAX + 1];
+    if (refuse())
+        return false;
+    const int refused = ctx_.refusedLines();
     va_list args;
     va_start(args, format);
-    FormatText(text, sizeof text, format, args);
+    AddTitleLineV(ctx_, attrs, format, args);
     va_end(args);
-    return use([&] { AddTitleLine(ctx_, attrs, "%s", text); });
+    failed_ = ctx_.refusedLines() != refused;
+    return !failed_;
 }
 
 bool DecodeUnit::separator() {

@@ -18,6 +18,7 @@
 // `ctx.at(...)` count from the decoder's first byte; the makers that take a view (`run`) find
 // the frame offsets of its bytes themselves.
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 
@@ -44,6 +45,8 @@ bool StartInnermostHeader(DecodeContext& ctx, const tw::FrameView& data, size_t 
 // Banner: "--- " title " " and dashes to 75 characters (titles up to 70 characters).
 bool AddTitleLine(DecodeContext& ctx, const LineAttrs& attrs, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+bool AddTitleLineV(DecodeContext& ctx, const LineAttrs& attrs, const char* format, va_list args)
+    __attribute__((format(printf, 3, 0)));
 
 // "[Source Port] %u %s" / "[Destination Port] %u %s" with the port's name for the IP protocol
 // (6 TCP, 17 UDP) in parentheses.

@@ -47,7 +47,7 @@ void addressLine(DecodeUnit& ip, const char* label, const Ipv6Address& address, 
     char key[48];
     FormatIp6AddrSimple2(key, address.data());
     char text[48];
-    FormatIp6AddrCompressed(text, address.data());
+    Ip6AddressTextOfKey(key, text);
     NickText nick = Ip6NickText(key);
     // The nickname text carries two parentheses besides the alias.
     if (!nick.empty() && std::strlen(nick.c_str()) - 2 + std::strlen(text) > kAddressTextMax)

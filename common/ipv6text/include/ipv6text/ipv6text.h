@@ -20,12 +20,9 @@ TW_EXTERN_C_END
 
 #ifdef __cplusplus
 // The compressed form as an address text: a leading run written as "::" (::1, ::1:0:0:0:0:0),
-// everything else as FormatIp6AddrSimple2 writes it. out holds at least 40 characters.
-inline void FormatIp6AddrCompressed(char* out, const uint8_t* addr) {
-    if (!out)
-        return;
-    char key[40];
-    FormatIp6AddrSimple2(key, addr);
+// everything else as FormatIp6AddrSimple2 writes it. `key` is what FormatIp6AddrSimple2 wrote;
+// out holds at least 40 characters.
+inline void Ip6AddressTextOfKey(const char* key, char* out) {
     // A single leading colon means a zero first group, so the text has room for one more.
     const bool singleLeadingColon = key[0] == ':' && key[1] != ':';
     char* to = out;
@@ -33,5 +30,14 @@ inline void FormatIp6AddrCompressed(char* out, const uint8_t* addr) {
         *to++ = ':';
     for (const char* from = key; (*to++ = *from++) != '\0';) {
     }
+}
+
+// The same from the address's bytes.
+inline void FormatIp6AddrCompressed(char* out, const uint8_t* addr) {
+    if (!out)
+        return;
+    char key[40];
+    FormatIp6AddrSimple2(key, addr);
+    Ip6AddressTextOfKey(key, out);
 }
 #endif
