@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "classifier_steps.h"
+#include "framebytes/protocol_numbers.h"
 #include "protodec/classifier.h"
 
 namespace protodec {
@@ -23,10 +24,10 @@ constexpr CodeEntry kSapCodes[] = {
     {0x06, PROTO_IP}, {0xE0, PROTO_IPX}, {0xF0, PROTO_NETBIOS}, {0x80, PROTO_XNS}};
 
 // PPP protocols inside a PPPoE session besides IPv4.
-constexpr CodeEntry kPppCodes[] = {{0x8021, PROTO_PPP_IPCP},
-                                   {0xC021, PROTO_PPP_LCP},
-                                   {0xC023, PROTO_PPP_PAP},
-                                   {0xC223, PROTO_PPP_CHAP}};
+constexpr CodeEntry kPppCodes[] = {{tw::kPppProtocolIpcp, PROTO_PPP_IPCP},
+                                   {tw::kPppProtocolLcp, PROTO_PPP_LCP},
+                                   {tw::kPppProtocolPap, PROTO_PPP_PAP},
+                                   {tw::kPppProtocolChap, PROTO_PPP_CHAP}};
 
 template <size_t N>
 uint32_t codeFor(const CodeEntry (&table)[N], uint16_t key) {
@@ -50,7 +51,7 @@ void classifyPppoeSession(const tw::FrameView& frame, size_t at, PacketCheckInfo
     auto protocol = frame.be16(at + kPppoeHeader);
     if (!protocol)
         return;
-    if (*protocol == 0x0021) {
+    if (*protocol == tw::kPppProtocolIpv4) {
         info.protocolCode = PROTO_IP;
         classifyIpv4(frame.from(payload), payload, info);
         return;
@@ -65,38 +66,38 @@ void classifyEtherType(const tw::FrameView& frame, size_t at, uint16_t etherType
     info.etherType = etherType;
     const tw::FrameView network = frame.from(at);
     switch (etherType) {
-        case 0x0600:
+        case tw::kEtherTypeXns:
             info.protocolCode = PROTO_XNS;
             break;
-        case 0x809B:
+        case tw::kEtherTypeAppleTalk:
             info.protocolCode = PROTO_APPLETALK;
             break;
-        case 0x80F3:
+        case tw::kEtherTypeAarp:
             info.protocolCode = PROTO_AARP;
             break;
-        case 0x0800:
+        case tw::kEtherTypeIpv4:
             info.protocolCode = PROTO_IP;
             classifyIpv4(network, at, info);
             break;
-        case 0x0806:
-        case 0x8035:
-            info.protocolCode = etherType == 0x0806 ? PROTO_ARP : PROTO_RARP;
+        case tw::kEtherTypeArp:
+        case tw::kEtherTypeRarp:
+            info.protocolCode = etherType == tw::kEtherTypeArp ? PROTO_ARP : PROTO_RARP;
             classifyArp(network, info);
             break;
-        case 0x8137:
+        case tw::kEtherTypeIpx:
             info.protocolCode = PROTO_IPX;
             classifyIpx(network, info);
             break;
-        case 0x86DD:
+        case tw::kEtherTypeIpv6:
             info.protocolCode = PROTO_IPV6;
             classifyIpv6(network, at, true, info);
             break;
-        case 0x8863:
+        case tw::kEtherTypePppoeDiscovery:
             info.protocolCode = PROTO_PPPOE;
             if (auto code = network.u8(1))
                 info.subType = *code;
             break;
-        case 0x8864:
+        case tw::kEtherTypePppoeSession:
             classifyPppoeSession(frame, at, info);
             break;
         default:

@@ -3,6 +3,7 @@
 
 #include "checksum_internal.h"
 #include "classifier_steps.h"
+#include "framebytes/protocol_numbers.h"
 
 namespace protodec {
 namespace {
@@ -10,13 +11,6 @@ namespace {
 constexpr size_t kIpv4Header = 20;
 constexpr size_t kIpv6Header = 40;
 constexpr uint8_t kMoreFragments = 0x20;
-
-constexpr uint8_t kIcmp = 1;
-constexpr uint8_t kTcp = 6;
-constexpr uint8_t kUdp = 17;
-constexpr uint8_t kIpv6InIpv4 = 41;
-constexpr uint8_t kHopByHop = 0;
-constexpr uint8_t kIcmpv6 = 58;
 
 // What a transport step needs to verify its checksum: the pseudo header, or nothing when the
 // checksum must not be tested (a fragment holds only part of the segment).
@@ -83,7 +77,7 @@ void classifyIpv6Payload(tw::FrameView payload, uint8_t nextHeader, uint8_t (&ps
                          bool verify, PacketCheckInfo& info) {
     for (;;) {
         info.upperProtocol = nextHeader;
-        if (nextHeader != kHopByHop)
+        if (nextHeader != tw::kIpProtocolHopByHop)
             break;
         auto following = payload.u8(0);
         auto extension = payload.u8(1);
@@ -105,13 +99,13 @@ void classifyIpv6Payload(tw::FrameView payload, uint8_t nextHeader, uint8_t (&ps
     pseudo[39] = nextHeader;
     const PseudoHeader header{pseudo, verify};
     switch (nextHeader) {
-        case kTcp:
+        case tw::kIpProtocolTcp:
             classifyTcp(payload, header, info);
             break;
-        case kUdp:
+        case tw::kIpProtocolUdp:
             classifyUdp(payload, header, info);
             break;
-        case kIcmpv6:
+        case tw::kIpProtocolIcmpv6:
             classifyIcmpv6(payload, header, info);
             break;
         default:
@@ -142,7 +136,9 @@ void classifyIpv4(const tw::FrameView& packet, size_t at, PacketCheckInfo& info)
         info.srcPort = 0;
         return;
     }
-    if (*packet.be16(10) != 0 && wrong(checksumOf(packet.bytes(0, headerLength)))) {
+    // A header cut short by the frame's end gets no verdict.
+    if (*packet.be16(10) != 0 && headerLength <= packet.size() &&
+        wrong(checksumOf(packet.bytes(0, headerLength)))) {
         info.checksumFlags |= CHK_ERROR | CHK_IP_HEADER;
     }
     // Without a whole header of at least 20 bytes there is no telling where the segment starts.
@@ -156,16 +152,16 @@ void classifyIpv4(const tw::FrameView& packet, size_t at, PacketCheckInfo& info)
     const tw::FrameView segment = packet.sub(headerLength, claimed);
     const PseudoHeader header{pseudo, !moreFragments};
     switch (info.upperProtocol) {
-        case kIcmp:
+        case tw::kIpProtocolIcmp:
             classifyIcmp(segment, !moreFragments, info);
             break;
-        case kTcp:
+        case tw::kIpProtocolTcp:
             classifyTcp(segment, header, info);
             break;
-        case kUdp:
+        case tw::kIpProtocolUdp:
             classifyUdp(segment, header, info);
             break;
-        case kIpv6InIpv4:
+        case tw::kIpProtocolIpv6:
             // The record describes the IPv6 datagram only when its header is really there.
             if (segment.size() < kIpv6Header)
                 break;

@@ -219,6 +219,8 @@ std::vector<Case> ipv4Cases() {
     longClaim.resize(longClaim.size() - 10);  // total length now claims 10 bytes too many
     Bytes shortHeaderLength = tcpIpv4();
     shortHeaderLength[kIp] = 0x44;
+    Bytes headerPastTheFrame = tcpIpv4();
+    headerPastTheFrame[kIp] = 0x4F;  // 60 bytes claimed, 46 there
 
     return {
         {"TCP, no payload, padded", tcpIpv4(), ipv4Record(kTcp, 1025, 80, 0x18)},
@@ -295,6 +297,9 @@ std::vector<Case> ipv4Cases() {
          ipv4Record(kTcp, 1025, 80, 0x18, CHK_ERROR | CHK_TCP)},
         {"header length below 20: no segment", shortHeaderLength,
          with(ipv4Record(kTcp, 0, 0, 0, CHK_ERROR | CHK_IP_HEADER),
+              [](PacketCheckInfo& r) { r.transportOffset = r.networkOffset; })},
+        {"header longer than the frame: no checksum verdict", headerPastTheFrame,
+         with(ipv4Record(kTcp, 0, 0, 0),
               [](PacketCheckInfo& r) { r.transportOffset = r.networkOffset; })},
     };
 }

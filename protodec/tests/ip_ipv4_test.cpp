@@ -106,6 +106,10 @@ TEST(Ipv4Decoder, ChecksumVerdicts) {
     const uint16_t bad = good ^ 0x0101;
     EXPECT_EQ(lineOf(withField(frame, kIpChecksum, bad)).text,
               "[Checksum] 0x" + Hex4(bad) + " (NG)");
+    // A header length of 60 with 46 bytes captured: no verdict over bytes that are not there.
+    Bytes cut = padded(frame);
+    cut[kIp] = 0x4F;
+    EXPECT_EQ(lineOf(cut), (Line{"[Checksum] 0x" + Hex4(good), 110, 1, 24, 25, 4, 3}));
 }
 
 TEST(Ipv4Decoder, FlagsAndFragmentOffset) {
@@ -279,6 +283,35 @@ TEST(ArpDecoder, OperationsAndTypes) {
     const auto lines = Section(Analyze(ethernet(0x0806, other)).lines, "ARP Request");
     EXPECT_EQ(lines[1].text, "[Hardware Type] 6");
     EXPECT_EQ(lines[2].text, "[Protocol Type] 0x9000 ");
+}
+
+TEST(ArpDecoder, OtherAddressLengthsShowTheAddressAreaAsData) {
+    struct Case {
+        uint8_t hardwareLength, protocolLength;
+        int32_t last;  // of the banner and the address area, in a frame padded to 60
+        const char* block;
+        size_t hexLines;
+    } cases[] = {
+        {8, 4, 45, "---[Data] 24 (0x0018) byte(s) ", 2},
+        {6, 16, 59, "---[Data] 38 (0x0026) byte(s) ", 3},  // more than the frame holds
+    };
+    for (const auto& c : cases) {
+        const Bytes packet = be16(1) + be16(0x0800) + Bytes{c.hardwareLength, c.protocolLength} +
+                             be16(1) + filler(24);
+        const auto lines = Section(Analyze(padded(ethernet(0x0806, packet))).lines, "ARP Request");
+        // The fixed header's lines, the block and its hex lines: no address lines.
+        ASSERT_EQ(lines.size(), 7 + c.hexLines);
+        EXPECT_EQ(lines[0], (Line{Banner("ARP Request"), 25, 0, 14, c.last, 9, 6}));
+        EXPECT_EQ(lines[3].text,
+                  "[Hardware Address Length] " + std::to_string(c.hardwareLength) + " byte(s)");
+        EXPECT_EQ(lines[4].text,
+                  "[Protocol Address Length] " + std::to_string(c.protocolLength) + " byte(s)");
+        EXPECT_EQ(lines[5].text, "[Operation] 1 (ARP Request)");
+        EXPECT_EQ(lines[6], (Line{lines[6].text, 25, 1, 22, c.last, 9, 6}));
+        EXPECT_EQ(lines[6].text.substr(0, 30), c.block);
+        EXPECT_EQ(lines.back().image, 88u);
+        EXPECT_EQ(lines.back().last, c.last);
+    }
 }
 
 TEST(ArpDecoder, FewerThanTwentyEightBytesAreOnlyDumped) {

@@ -85,6 +85,19 @@ TEST(Ipv6Decoder, TrafficClassFlowLabelAndAliases) {
               "[Destination Address] " + std::string(longAddress) + " (abcdefghijklmnopqrstu)");
 }
 
+TEST(Ipv6Decoder, ZeroRunAtTheStartOrTheEndIsWrittenAsTwoColons) {
+    const Ipv6Header header{.nextHeader = kIcmpv6,
+                            .src = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+                            .dst = {0xFE, 0x80}};
+    auto& aliases = tw::alias::Aliases();
+    aliases.ip6s.add({":1", "loopback"});  // the alias file's own form of ::1
+    const auto lines = Section(Analyze(Icmp6Frame(icmp(128, 0), header)).lines, "IPv6 Header");
+    aliases.ip6s.reset();
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[7].text, "[Source Address] ::1 (loopback)");
+    EXPECT_EQ(lines[8].text, "[Destination Address] FE80:: ");
+}
+
 TEST(Ipv6Decoder, HopByHopHeaderThenTcpWithItsPseudoHeader) {
     const Bytes frame =
         ethernet(0x86DD, ipv6({.nextHeader = kTcp, .hopByHopUnits = 1}, tcp(1025, 443, 0x02)));

@@ -181,6 +181,21 @@ TEST(UdpDecoder, HeaderLinesThenTheDataDump) {
     EXPECT_EQ(dump[0].last, 51);
 }
 
+TEST(UdpDecoder, LengthFieldEndsWhatIsHandedOn) {
+    // Bytes after the datagram, inside the IPv4 total length, are not the application's.
+    const Bytes query = ethernet(0x0800, ipv4({.protocol = kUdp}, udp(5353, 53, dnsQuery())));
+    const auto empty = Analyze(withField(query, kTransport + 4, 8)).lines;
+    EXPECT_EQ(empty.back().text, Section(empty, "UDP Header")[4].text);
+    EXPECT_EQ(Analyze(withField(query, kTransport + 4, 3)).lines.back().text, empty.back().text);
+    const Bytes data = ethernet(0x0800, ipv4({.protocol = kUdp}, udp(5000, 5001, filler(10))));
+    const auto dump =
+        display::From(Analyze(withField(data, kTransport + 4, 12)).lines, "---[Data]");
+    ASSERT_EQ(dump.size(), 2u);
+    EXPECT_EQ(dump[0].text.substr(0, 29), "---[Data] 4 (0x0004) byte(s) ");
+    EXPECT_EQ(dump[0].first, 42);
+    EXPECT_EQ(dump[0].last, 45);
+}
+
 TEST(UdpDecoder, ChecksumZeroIsNoneAndOtherVerdicts) {
     const Bytes v4 = udpDns();
     const auto checksumOf = [](const Bytes& f) {

@@ -356,6 +356,9 @@ TEST_F(IpxDecodersTest, SapEntriesWithAndWithoutSubHeadings) {
         sap("[Intermediate Network] 2", s + 64, s + 65),
     };
     EXPECT_EQ(one, want);
+    const auto control =
+        header(Analyze(ipxFrame(h, be16(2) + sapEntry(0x0111, "T\rRN"))).lines, "SAP Packet");
+    EXPECT_EQ(control[4], sap("[Server Name] T RN", s + 4, s + 51));
 
     // Two entries and a partial third: two sub-headings, nothing read of the third.
     const Bytes two =

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/decode_context.h"
+#include "core/decode_unit.h"
 #include "core/line_makers.h"
 #include "core/line_store.h"
 #include "display_lines.h"
@@ -166,6 +167,15 @@ TEST(TextFieldTest, TextStopsAtItsNulWhichTheRangeCovers) {
     EXPECT_EQ(d.lines(), (std::vector<Line>{{"[Name] HOST", 75, 1, 2, 6, 4, 9}}));
 }
 
+TEST(TextFieldTest, ControlBytesBecomeOneBlankEach) {
+    Decoding d(text(std::string("A\r\n\x7F\x01\xE9", 6)));
+    EXPECT_EQ(AddTextFieldLines(d.ctx(), kField, "[Name] ", d.rest(), 6), 6);
+    EXPECT_EQ(d.lines(), (std::vector<Line>{{"[Name] A    \xE9", 75, 1, 0, 5, 4, 9}}));
+    Decoding chars(text("A\tB"));
+    ASSERT_TRUE(AddCharFieldLines(chars.ctx(), kField, "[Option] ", chars.rest(), 3));
+    EXPECT_EQ(chars.lines()[0].text, "[Option] A B");
+}
+
 TEST(TextFieldTest, LongTextWrapsBehindBlanks) {
     // Label of 7 characters: 68 characters a line.
     const std::string body(100, 'q');
@@ -292,6 +302,28 @@ TEST_F(InnermostTest, ALineThatCannotBeMadeKeepsTheIndexRight) {
     protodec::testing::FailLineAllocationsAfter(-1);
     AddLine(ctx, kField, "later");
     EXPECT_EQ(ctx.innermost(), 1);
+}
+
+// After its first lost line a unit tries no other: no second report, and a pending mark does
+// not pass to a later line of another decoder.
+TEST_F(InnermostTest, AUnitRefusesEveryLineAfterItsFirstLostOne) {
+    Decoding d(counting(60));
+    auto& ctx = d.ctx();
+    AddLine(ctx, kField, "first");
+    DecodeUnit unit(ctx, d.rest());
+    protodec::testing::FailLineAllocationsAfter(0);
+    EXPECT_FALSE(unit.line(kField, "lost"));
+    protodec::testing::FailLineAllocationsAfter(-1);
+    ctx.markInnermost();
+    EXPECT_FALSE(unit.title(kIpv4Style.banner(kNoRange), "refused"));
+    EXPECT_FALSE(unit.use([&] { AddLine(ctx, kField, "refused too"); }));
+    EXPECT_TRUE(unit.failed());
+    EXPECT_TRUE(AddLine(ctx, kField, "after"));
+    EXPECT_EQ(ctx.lineCount(), 2);
+    EXPECT_EQ(ctx.innermost(), 0);
+    EXPECT_EQ(presenter_.shown().size(), 1u);
+    EXPECT_EQ(unit.be16(58), 0x3A3B);
+    EXPECT_EQ(unit.be16(59), 0u);  // past the end
 }
 
 TEST_F(InnermostTest, SavedMarkComesBack) {

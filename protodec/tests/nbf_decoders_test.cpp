@@ -99,6 +99,12 @@ TEST_F(NetbiosFramesTest, CommandNamesAndNames) {
     EXPECT_EQ(From(lines, "[Receiver's Name]")[0].text, "[Receiver's Name] ABCDEFGHIJKLMNO");
     EXPECT_EQ(From(lines, "[Sender's Name]")[0].text, "[Sender's Name] SEN");
     EXPECT_EQ(From(lines, "--- NetBIOS")[0].text, Banner("NetBIOS [SEN] --> [ABCDEFGHIJKLMNO]"));
+    // Control bytes show as one blank each.
+    header[12] = '\n';
+    header[28 + 1] = 0x7F;
+    const auto control = Analyze(uiFrame(header)).lines;
+    EXPECT_EQ(From(control, "[Receiver's Name]")[0].text, "[Receiver's Name]  BCDEFGHIJKLMNO");
+    EXPECT_EQ(From(control, "[Sender's Name]")[0].text, "[Sender's Name] S N");
 }
 
 TEST_F(NetbiosFramesTest, UiHeaderLongerThanTheFrameShowsOnlyTheBytesAfterItsLength) {

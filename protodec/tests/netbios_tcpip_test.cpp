@@ -91,9 +91,10 @@ TEST(NbssTest, OtherMessagesGoToSmbOrTheDump) {
     EXPECT_TRUE(Decode(NbssOutput, Bytes{0x85, 0x00, 0x00}).empty());
 
     Bytes smb = Bytes{0x00, 0x00, 0x00, 0x20} + Bytes{0xFF, 'S', 'M', 'B'} + Bytes(28, 0);
-    if (!protodec::IsSmbMessage(tw::FrameView(smb.data() + 4, smb.size() - 4)))
-        GTEST_SKIP() << "the SMB decoder has not landed";
-    EXPECT_FALSE(HasText(Decode(NbssOutput, smb), "---[Data] 32 (0x0020) byte(s) "));
+    ASSERT_TRUE(protodec::IsSmbMessage(tw::FrameView(smb.data() + 4, smb.size() - 4)));
+    const auto smbLines = Decode(NbssOutput, smb);
+    EXPECT_FALSE(display::From(smbLines, "--- SMB Header").empty());
+    EXPECT_FALSE(HasText(smbLines, "---[Data] 32 (0x0020) byte(s) "));
 }
 
 TEST(NbnsTest, NameQueryShowsTheHeaderAndItsQuestion) {
@@ -173,6 +174,11 @@ TEST(NbnsTest, NodeStatusShowsEachNameAndTheStatistics) {
     EXPECT_EQ(from[7].text, "    [Active Name Flag] 1 (All entries have this flag set to one)");
     EXPECT_EQ(from[9].text, "[NODE_NAME -2-] WORKGROUP      ");
     EXPECT_EQ(from[17].text, "[NODE_NAME -3-] FRED           ");
+    Bytes control = nodeStatusResponse();
+    control[58] = '\r';
+    control[59] = 0x7F;
+    EXPECT_EQ(display::From(Decode(NbnsOutput, control), "[NODE_NAME -1-]")[0].text,
+              "[NODE_NAME -1-] F  D           ");
     const int32_t e = 57 + 3 * 18;
     EXPECT_EQ(from[25], kNb.field("[UNIT_ID] 00,11,22,33,44,55", e, e + 5));
     EXPECT_EQ(from[26], kNb.field("[JUMPERS] 7 (0x07)", e + 6, e + 6));

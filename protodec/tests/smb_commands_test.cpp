@@ -90,6 +90,11 @@ TEST(SmbNegotiate, LanmanReplyFieldsFollowTheWordLayout) {
         field("[Domain Name] WORKGROUP", 79, 88),
     };
     EXPECT_EQ(commandLines(negotiateLanmanResponse()), expected);
+    // A control byte in an 8-bit string shows as one blank.
+    Bytes control = negotiateLanmanResponse();
+    control[control.size() - 9] = '\n';
+    EXPECT_EQ(display::From(commandLines(control), "[Domain Name]")[0],
+              field("[Domain Name] W RKGROUP", 79, 88));
 }
 
 TEST(SmbNegotiate, ReplyOfUnknownWordCountShowsItsCountAndADump) {

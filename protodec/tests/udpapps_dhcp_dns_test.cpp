@@ -117,6 +117,7 @@ TEST(DhcpTest, OptionLinesReadOnlyTheirOwnLength) {
         {{51, 4, 0, 1, 0x51, 0x80}, {"[Lease Time] 86400 (0x00015180) \x95\x62"}},
         {{13, 2, 0x01, 0x00}, {"[Boot File Size] 256 (0x0100)\xCA\xDE\xB2\xC4"}},
         {{12, 3, 'p', 'c', '1'}, {"[Hostname] pc1"}},
+        {{12, 4, 'p', '\r', '\n', 0x7F}, {"[Hostname] p   "}},
         {{15, 4, 'a', 0, 'b', 'c'}, {"[DNS Domain Name] a"}},
         {{28, 4, 10, 0, 0, 255}, {"[Braodcast Address] 10.0.0.255"}},
         {{50, 4, 10, 0, 0, 9}, {"[IP Address] 10.0.0.9 "}},
@@ -180,6 +181,14 @@ TEST(DnsTest, QueryForOneName) {
         kDns.field("[CLASS] 1 (Internet)", 31, 32),
     };
     EXPECT_EQ(Decode(DnsOutput, dnsQuery()), want);
+}
+
+TEST(DnsTest, ControlBytesInANameBecomeOneBlankEach) {
+    const Bytes name = dnsName({"a\r\nb", std::string("\0\x7F\x1F"
+                                                      "c\xE9",
+                                                      5)});
+    const auto lines = Decode(DnsOutput, dnsHeader(0x0100, 1, 0) + name + be16(1) + be16(1));
+    EXPECT_EQ(display::From(lines, "[QNAME]")[0], kDns.field("[QNAME] a  b.   c\xE9.", 12, 23));
 }
 
 TEST(DnsTest, CompressedAnswerNameShowsTheQuestionsName) {

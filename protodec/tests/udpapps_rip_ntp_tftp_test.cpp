@@ -179,6 +179,10 @@ TEST(TftpTest, ReadRequestWithAnOption) {
     // A text without its NUL is not taken.
     const auto cut = Decode(TftpOutput, frames::head(tftpReadRequest(), 27));
     EXPECT_EQ(cut.back().text, "[Option] blksize");
+    // Control bytes in a text show as one blank each.
+    const auto control = Decode(TftpOutput, be16(1) + Text(std::string("a\nb\0oc\x7F\0", 8)));
+    EXPECT_EQ(control[3], kTftp.field("[File Name] a b", 2, 9));
+    EXPECT_EQ(control[4], kTftp.field("[Mode] oc ", 6, 9));
 }
 
 TEST(TftpTest, DataAcknowledgmentAndError) {

@@ -110,6 +110,8 @@ TEST(SnmpTest, CommunityObjectIdentifierAndPduLimits) {
         Decode(SnmpOutput, message(0, "abcdefghijklmnopqrst", 0xA1, request({})));
     EXPECT_EQ(longCommunity[3], kSnmp.field("[Community] abcdefghijklmnop", 7, 22));
     EXPECT_EQ(longCommunity[4].text, "[PDU type] 1 (GetNextRequest)");
+    const auto control = Decode(SnmpOutput, message(0, "pu\nlic", 0xA0, {}));
+    EXPECT_EQ(control[3], kSnmp.field("[Community] pu lic", 7, 12));
 
     // A 20-byte identifier shows only what its first 16 bytes hold.
     const Bytes longOid = Bytes{0x2B} + Bytes(19, 0x01);

@@ -52,6 +52,27 @@ TEST(Ipv6Text, CompressedFormKeepsItsQuirks) {
     }
 }
 
+TEST(Ipv6Text, AddressTextWritesALeadingRunAsTwoColons) {
+    const struct {
+        std::array<unsigned, 8> groups;
+        const char* text;
+    } cases[] = {
+        {{0, 0, 0, 0, 0, 0, 0, 1}, "::1"},
+        {{0, 0x24, 0, 0, 0, 0x1E, 0xA0A, 0x141E}, "::24:0:0:0:1E:A0A:141E"},
+        {{0, 0, 1, 0, 0, 0, 0, 0}, "::1:0:0:0:0:0"},
+        {{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF},
+         "::FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF"},
+        {{0xFE80, 0, 0, 0, 0, 0, 0, 0}, "FE80::"},
+        {{0, 0, 0, 0, 0, 0, 0, 0}, "::"},
+        {{0x2001, 0xDB8, 0, 0, 0, 0, 0, 1}, "2001:DB8::1"},
+        {{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF},
+         "FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Formatted(FormatIp6AddrCompressed, FromGroups(c.groups)), c.text);
+    }
+}
+
 TEST(Ipv6Text, FullAndLowGroupForms) {
     EXPECT_EQ(Formatted(FormatIp6Addr, FromGroups({0x2001, 0xDB8, 0, 0, 0, 0, 0, 1})),
               "2001:DB8:0:0:0:0:0:1");

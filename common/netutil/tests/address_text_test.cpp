@@ -32,6 +32,12 @@ std::string Compressed(const Address& a) {
     return out;
 }
 
+std::string AddressText(const Address& a) {
+    char out[40];
+    FormatIp6AddrCompressed(out, a.data());
+    return out;
+}
+
 TEST(CheckIpAddress, DottedDecimal) {
     const struct {
         const char* text;
@@ -116,6 +122,7 @@ TEST(Cnv6SrtAddrToBin, GivesBackWhatTheCompressedFormWrote) {
         }
         const Address a = FromGroups(groups);
         EXPECT_EQ(Parsed(Compressed(a).c_str()), a) << Compressed(a);
+        EXPECT_EQ(Parsed(AddressText(a).c_str()), a) << AddressText(a);
     }
     EXPECT_EQ(Compressed(Parsed("::1")), ":1");
 }

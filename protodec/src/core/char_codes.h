@@ -27,4 +27,15 @@ bool JisToSjis(uint8_t& first, uint8_t& second);
 // The name a data dump's banner shows for the code: " ASCII ", " SJIS ", ...
 const char* CharCodeName(int charCode);
 
+// A name or text byte copied from the frame into a line: a control byte (below 0x20, or 0x7F)
+// becomes one blank, so the line holds no CR, LF or box and its length stays visible.
+constexpr char ShownTextByte(uint8_t c) {
+    return c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c);
+}
+// The same for the first `length` characters of `text`, in place.
+inline void ReplaceControlBytes(char* text, size_t length) {
+    for (size_t i = 0; i < length; ++i)
+        text[i] = ShownTextByte(static_cast<uint8_t>(text[i]));
+}
+
 }  // namespace protodec

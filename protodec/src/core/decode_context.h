@@ -5,11 +5,12 @@
 // How a decoder uses it: a decoder is `void XxxOutput(DecodeContext& ctx, tw::FrameView data)`,
 // where `data` holds the bytes of its protocol unit (the rest of the frame, or what an
 // enclosing length allows) and data's first byte lies at ctx.offset() in the frame. It reads
-// fields only through `data` (u8/be16/le16..., all bounded), gives every line a frame range
-// with ctx.at(first, last) in positions relative to its first byte, and hands the bytes after
-// its header on with `auto rest = ctx.handOver(data, headerLength)`, which also advances the
-// current frame offset. It marks itself as the innermost header with ctx.markInnermost()
-// right after its separator line. Lines are made with the functions of core/line_makers.h.
+// fields and makes its lines through a DecodeUnit over `data` (core/decode_unit.h: bounded
+// reads, lines with a sticky failure), gives every line a frame range with ctx.at(first, last)
+// in positions relative to its first byte, and hands the bytes after its header on with
+// `auto rest = ctx.handOver(data, headerLength)`, which also advances the current frame
+// offset. It marks itself as the innermost header with ctx.markInnermost() right after its
+// separator line.
 
 #include <cstddef>
 #include <cstdint>

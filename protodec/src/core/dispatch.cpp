@@ -1,4 +1,5 @@
 #include "core/dispatch.h"
+#include "framebytes/protocol_numbers.h"
 
 #include "core/decoders.h"
 #include "core/line_makers.h"
@@ -12,9 +13,13 @@ struct EtherTypeRoute {
 };
 
 constexpr EtherTypeRoute kEtherTypeRoutes[] = {
-    {0x0800, IpOutput},           {0x0806, ArpOutput},  {0x8035, ArpOutput},
-    {0x8137, IpxOutput},          {0x86DD, Ipv6Output}, {0x8863, PppoeDiscoveryOutput},
-    {0x8864, PppoeSessionOutput},
+    {tw::kEtherTypeIpv4, IpOutput},
+    {tw::kEtherTypeArp, ArpOutput},
+    {tw::kEtherTypeRarp, ArpOutput},
+    {tw::kEtherTypeIpx, IpxOutput},
+    {tw::kEtherTypeIpv6, Ipv6Output},
+    {tw::kEtherTypePppoeDiscovery, PppoeDiscoveryOutput},
+    {tw::kEtherTypePppoeSession, PppoeSessionOutput},
 };
 
 // Which ports a route looks at.

@@ -5,6 +5,7 @@
 
 #include "core/aliases.h"
 #include "core/decode_context.h"
+#include "core/decode_unit.h"
 #include "core/hex_lines.h"
 #include "core/line_makers.h"
 #include "core/line_store.h"
@@ -81,15 +82,15 @@ int analyze(DspBuffer& buffer, tw::FrameView frame, uint32_t timeHigh, uint32_t 
     DecodeContext ctx(buffer, frame, charCode);
     const MacField destination = macField(ctx, 0);
     const MacField source = macField(ctx, kMacLength);
-    AddTitleLine(ctx, kMacStyle.banner(ctx.rangeOf(frame.sub(0, 2 * kMacLength))),
-                 "MAC [%s] --> [%s]", source.text.c_str(), destination.text.c_str());
-    if (!addTimeLine(ctx, timeHigh, timeLow))
-        return 0;
-    if (!AddLine(ctx, kMacStyle.field(kNoRange), "[Length] %u (0x%.4X) byte(s)",
-                 static_cast<unsigned>(frame.size()), static_cast<unsigned>(frame.size())))
-        return 0;
-    if (!addAddressLine(ctx, "Destination Address", 0) ||
-        !addAddressLine(ctx, "Source Address", kMacLength))
+    DecodeUnit mac(ctx, frame);
+    mac.title(kMacStyle.banner(ctx.rangeOf(frame.sub(0, 2 * kMacLength))), "MAC [%s] --> [%s]",
+              source.text.c_str(), destination.text.c_str());
+    mac.use([&] { addTimeLine(ctx, timeHigh, timeLow); });
+    mac.line(kMacStyle.field(kNoRange), "[Length] %u (0x%.4X) byte(s)",
+             static_cast<unsigned>(frame.size()), static_cast<unsigned>(frame.size()));
+    mac.use([&] { addAddressLine(ctx, "Destination Address", 0); });
+    mac.use([&] { addAddressLine(ctx, "Source Address", kMacLength); });
+    if (mac.failed())
         return 0;
     DataLinkOutput(ctx, frame);
     return ctx.innermost();

@@ -59,16 +59,21 @@ bool StartInnermostHeader(DecodeContext& ctx, const tw::FrameView& data, size_t 
 }
 
 bool AddTitleLine(DecodeContext& ctx, const LineAttrs& attrs, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const bool made = AddTitleLineV(ctx, attrs, format, args);
+    va_end(args);
+    return made;
+}
+
+bool AddTitleLineV(DecodeContext& ctx, const LineAttrs& attrs, const char* format, va_list args) {
     char* text = AllocDspText(ctx);
     if (!text)
         return false;
     // The title goes between two blanks from column 3; a title too long for the 75 dashes
     // makes the line end at its closing blank.
     char title[DSP_TEXT_MAX + 1];
-    va_list args;
-    va_start(args, format);
     const size_t written = FormatText(title, sizeof title, format, args);
-    va_end(args);
     const size_t length = std::min(written, DSP_TEXT_MAX - kTitleColumn - 2);
     std::memset(text, '-', kBannerWidth);
     text[kTitleColumn] = ' ';

@@ -1,20 +1,24 @@
 #pragma once
 
-// The shared line makers. Every protocol header is a separator line, a banner and field lines:
+// The shared line makers. Every protocol header is a separator line, a banner and field lines,
+// which a decoder writes through its DecodeUnit (core/decode_unit.h):
 //
-//     AddSeparatorLine(ctx);
+//     DecodeUnit udp(ctx, segment);
+//     udp.separator();
 //     ctx.markInnermost();  // when the decoder is an innermost header
-//     if (!AddTitleLine(ctx, kUdpStyle.banner(ctx.at(0, 7)), "UDP Header [%u] --> [%u]", s, d))
-//         return;
-//     if (!AddLine(ctx, kUdpStyle.field(ctx.at(4, 5)), "[Length] %u", length))
+//     udp.title(kUdpStyle.banner(udp.at(0, 7)), "UDP Header [%u] --> [%u]", s, d);
+//     udp.line(kUdpStyle.field(udp.at(4, 5)), "[Length] %u", udp.be16(4));
+//     udp.use([&] { AddDataLengthLine(ctx, kUdpStyle.field(udp.at(4, 5)), length); });
+//     if (udp.failed())
 //         return;
 //
 // Each maker returns false when its line could not be made (out of memory, already reported
-// with error 101, or the call's line limit reached); a decoder whose own line fails stops
-// decoding the frame. Texts longer than 128 characters are cut. Positions in `ctx.at(...)`
-// count from the decoder's first byte; the makers that take a view (`run`) find the frame
-// offsets of its bytes themselves.
+// with error 101, or the call's line limit reached); the unit then refuses every later line,
+// and the decoder stops where it checks. Texts longer than 128 characters are cut. Positions in
+// `ctx.at(...)` count from the decoder's first byte; the makers that take a view (`run`) find
+// the frame offsets of its bytes themselves.
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 
@@ -41,6 +45,8 @@ bool StartInnermostHeader(DecodeContext& ctx, const tw::FrameView& data, size_t 
 // Banner: "--- " title " " and dashes to 75 characters (titles up to 70 characters).
 bool AddTitleLine(DecodeContext& ctx, const LineAttrs& attrs, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+bool AddTitleLineV(DecodeContext& ctx, const LineAttrs& attrs, const char* format, va_list args)
+    __attribute__((format(printf, 3, 0)));
 
 // "[Source Port] %u %s" / "[Destination Port] %u %s" with the port's name for the IP protocol
 // (6 TCP, 17 UDP) in parentheses.

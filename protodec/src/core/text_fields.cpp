@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/char_codes.h"
 #include "core/code_page.h"
 #include "core/line_makers.h"
 
@@ -69,7 +70,7 @@ int AddTextFieldLines(DecodeContext& ctx, const LineAttrs& attrs, const char* la
         const size_t lineStart = taken;
         while (taken < bytes.size() &&
                static_cast<size_t>(out - text) - wrap.labelLength < wrap.width && bytes[taken] != 0)
-            *out++ = static_cast<char>(bytes[taken++]);
+            *out++ = ShownTextByte(bytes[taken++]);
         *out = '\0';
         terminated = taken < bytes.size() && bytes[taken] == 0;
         const size_t shown = taken - lineStart;
@@ -98,7 +99,7 @@ bool AddCharFieldLines(DecodeContext& ctx, const LineAttrs& attrs, const char* l
         char* out = wrap.start(text, at == 0);
         const size_t n = std::min(wrap.width, bytes.size() - at);
         for (size_t i = 0; i < n && bytes[at + i] != 0; ++i)
-            *out++ = static_cast<char>(bytes[at + i]);
+            *out++ = ShownTextByte(bytes[at + i]);
         *out = '\0';
         LineAttrs line = attrs;
         line.range = rangeAt(base, at, at + n - 1);

@@ -1,6 +1,7 @@
 #include "datalink/datalink.h"
 
 #include "classifier_steps.h"
+#include "core/decode_unit.h"
 #include "core/decoders.h"
 #include "core/dispatch.h"
 #include "core/line_makers.h"
@@ -20,18 +21,17 @@ constexpr uint8_t kUnnumberedInformation = 3;
 
 constexpr const Style& kStyle = kDataLinkStyle;
 
-// Separator and banner; a shared line that cannot be made is simply missing.
-void openHeader(DecodeContext& ctx, const char* title, ByteRange range) {
-    AddSeparatorLine(ctx);
-    AddTitleLine(ctx, kStyle.banner(range), "%s", title);
+void openHeader(DecodeUnit& link, const char* title, ByteRange range) {
+    link.separator();
+    link.title(kStyle.banner(range), "%s", title);
 }
 
 void Ieee8023Output(DecodeContext& ctx, tw::FrameView frame) {
-    openHeader(ctx, "Data Link [IEEE802.3]", ctx.at(12, 13));
-    if (!AddLine(ctx, kStyle.field(ctx.at(12, 13)), "[Frame Type] IEEE802.3"))
-        return;
-    AddFrameLengthLine(ctx, kStyle.field(ctx.at(12, 13)), frame.be16(12).value_or(0));
-    if (frame.size() < kEthernetHeader)
+    DecodeUnit link(ctx, frame);
+    openHeader(link, "Data Link [IEEE802.3]", link.at(12, 13));
+    link.line(kStyle.field(link.at(12, 13)), "[Frame Type] IEEE802.3");
+    link.use([&] { AddFrameLengthLine(ctx, kStyle.field(link.at(12, 13)), link.be16(12)); });
+    if (link.failed() || frame.size() < kEthernetHeader)
         return;
     const bool ipx = frame.u8(14) == 0xFF && frame.u8(15) == 0xFF;
     const tw::FrameView rest = ctx.handOver(frame, kEthernetHeader);
@@ -42,21 +42,20 @@ void Ieee8023Output(DecodeContext& ctx, tw::FrameView frame) {
 }
 
 void LlcOutput(DecodeContext& ctx, tw::FrameView frame, uint8_t dsap, uint8_t ssap) {
-    openHeader(ctx, "Data Link [IEEE802.2(LLC)]", ctx.at(12, 16));
-    if (!AddLine(ctx, kStyle.field(ctx.at(12, 16)), "[Frame Type] IEEE802.2(LLC)"))
-        return;
-    AddFrameLengthLine(ctx, kStyle.field(ctx.at(12, 13)), frame.be16(12).value_or(0));
+    DecodeUnit link(ctx, frame);
+    openHeader(link, "Data Link [IEEE802.2(LLC)]", link.at(12, 16));
+    link.line(kStyle.field(link.at(12, 16)), "[Frame Type] IEEE802.2(LLC)");
+    link.use([&] { AddFrameLengthLine(ctx, kStyle.field(link.at(12, 13)), link.be16(12)); });
     const auto control = frame.u8(16);
-    if (!control)
+    if (link.failed() || !control)
         return;
     const bool unnumbered = *control == kUnnumberedInformation;
     const bool named = unnumbered || !(*control & 1);
     const NickText sapName = named ? SapNickText(dsap, ssap) : NickText();
-    if (!AddLine(ctx, kStyle.field(ctx.at(14, 16)),
-                 "[LLC] [DSAP] 0x%.2X [SSAP] 0x%.2X [Control] 0x%.2X %s", dsap, ssap, *control,
-                 sapName.c_str()))
-        return;
-    if (frame.size() < kLlcHeader)
+    link.line(kStyle.field(link.at(14, 16)),
+              "[LLC] [DSAP] 0x%.2X [SSAP] 0x%.2X [Control] 0x%.2X %s", dsap, ssap, *control,
+              sapName.c_str());
+    if (link.failed() || frame.size() < kLlcHeader)
         return;
     const bool sameSaps = dsap == ssap;
     if (unnumbered && sameSaps && (dsap == 0x06 || dsap == 0xE0 || dsap == 0xF0)) {
@@ -75,34 +74,33 @@ void LlcOutput(DecodeContext& ctx, tw::FrameView frame, uint8_t dsap, uint8_t ss
 }
 
 void SnapOutput(DecodeContext& ctx, tw::FrameView frame) {
-    openHeader(ctx, "Data Link [IEEE802.2(SNAP)]", ctx.at(12, 21));
-    if (!AddLine(ctx, kStyle.field(ctx.at(12, 21)), "[Frame Type] IEEE802.2(SNAP)"))
-        return;
+    DecodeUnit link(ctx, frame);
+    openHeader(link, "Data Link [IEEE802.2(SNAP)]", link.at(12, 21));
+    link.line(kStyle.field(link.at(12, 21)), "[Frame Type] IEEE802.2(SNAP)");
     uint8_t organization[3];
-    if (frame.copy(17, organization, sizeof organization) &&
-        !AddLine(ctx, kStyle.field(ctx.at(17, 19)), "[Organaization Code] 0x%.2X 0x%.2X 0x%.2X",
-                 organization[0], organization[1], organization[2]))
-        return;
+    if (frame.copy(17, organization, sizeof organization))
+        link.line(kStyle.field(link.at(17, 19)), "[Organaization Code] 0x%.2X 0x%.2X 0x%.2X",
+                  organization[0], organization[1], organization[2]);
     const auto etherType = frame.be16(20);
-    if (!etherType)
+    if (link.failed() || !etherType)
         return;
-    if (!AddLine(ctx, kStyle.field(ctx.at(20, 21)), "[Protocol Type] 0x%.4X %s", *etherType,
-                 EtherTypeNickText(*etherType).c_str()))
-        return;
-    EtherTypeOutput(ctx, ctx.handOver(frame, kSnapHeader), *etherType);
+    link.line(kStyle.field(link.at(20, 21)), "[Protocol Type] 0x%.4X %s", *etherType,
+              EtherTypeNickText(*etherType).c_str());
+    if (!link.failed())
+        EtherTypeOutput(ctx, ctx.handOver(frame, kSnapHeader), *etherType);
 }
 
 void EthernetOutput(DecodeContext& ctx, tw::FrameView frame) {
-    openHeader(ctx, "Data Link [Ethernet_II]", ctx.at(12, 13));
-    if (!AddLine(ctx, kStyle.field(ctx.at(12, 13)), "[Frame Type] Ethernet_II"))
-        return;
+    DecodeUnit link(ctx, frame);
+    openHeader(link, "Data Link [Ethernet_II]", link.at(12, 13));
+    link.line(kStyle.field(link.at(12, 13)), "[Frame Type] Ethernet_II");
     const auto etherType = frame.be16(12);
-    if (!etherType)
+    if (link.failed() || !etherType)
         return;
-    if (!AddLine(ctx, kStyle.field(ctx.at(12, 13)), "[Protocol Type] 0x%.4X %s", *etherType,
-                 EtherTypeNickText(*etherType).c_str()))
-        return;
-    EtherTypeOutput(ctx, ctx.handOver(frame, kEthernetHeader), *etherType);
+    link.line(kStyle.field(link.at(12, 13)), "[Protocol Type] 0x%.4X %s", *etherType,
+              EtherTypeNickText(*etherType).c_str());
+    if (!link.failed())
+        EtherTypeOutput(ctx, ctx.handOver(frame, kEthernetHeader), *etherType);
 }
 
 }  // namespace
@@ -111,7 +109,7 @@ void DataLinkOutput(DecodeContext& ctx, tw::FrameView frame) {
     // Below 17 bytes the kind cannot be told, except that of an Ethernet II frame; the bytes
     // after the addresses are dumped.
     if (frame.size() < kKindBytes) {
-        if (frame.be16(12).value_or(0) > kLargestLength)
+        if (const auto type = frame.be16(12); type && *type > kLargestLength)
             EthernetOutput(ctx, frame);
         else
             AddDataDump(ctx, ctx.handOver(frame, kMacHeader));

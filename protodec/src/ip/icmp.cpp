@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "core/aliases.h"
+#include "core/decode_unit.h"
 #include "core/line_makers.h"
 #include "core/names.h"
 #include "ip/ip_decoders.h"
@@ -23,10 +24,9 @@ constexpr size_t kWholeMessage = 0;
 
 // What follows the type line, by type.
 struct Body {
-    // Lines after the type line; false when one of them could not be made.
-    bool (*lines)(DecodeContext& ctx, const tw::FrameView& message, bool moreFragments);
+    void (*lines)(DecodeUnit& icmp, bool moreFragments);
     // Where the data dump starts, or kNoDump.
-    size_t (*dumpFrom)(const tw::FrameView& message);
+    size_t (*dumpFrom)(const DecodeUnit& icmp);
 };
 constexpr size_t kNoDump = SIZE_MAX;
 
@@ -37,134 +37,129 @@ struct TypeRow {
     Body body;
 };
 
-LineAttrs field(const DecodeContext& ctx, int64_t first, int64_t last) {
-    return kStyle.field(ctx.at(first, last));
+LineAttrs field(const DecodeUnit& icmp, int64_t first, int64_t last) {
+    return kStyle.field(icmp.at(first, last));
 }
 
-bool addPlainCode(DecodeContext& ctx, const tw::FrameView& message) {
-    return AddLine(ctx, field(ctx, 1, 1), "[Code] %u", *message.u8(1));
+void checksumLine(DecodeUnit& icmp, bool moreFragments) {
+    icmp.use([&] { AddIcmpChecksumLine(icmp.ctx(), kStyle, icmp.data(), moreFragments); });
 }
 
-bool addIdAndSequence(DecodeContext& ctx, const tw::FrameView& message) {
-    return AddIdLine(ctx, field(ctx, 4, 5), *message.be16(4)) &&
-           AddSequenceNoLine(ctx, field(ctx, 6, 7), *message.be16(6));
+void plainCodeLine(DecodeUnit& icmp) {
+    icmp.line(field(icmp, 1, 1), "[Code] %u", icmp.u8(1));
 }
 
-bool addRouterAddress(DecodeContext& ctx, const char* label, const tw::FrameView& message,
-                      size_t at) {
+void idAndSequenceLines(DecodeUnit& icmp) {
+    icmp.use([&] { AddIdLine(icmp.ctx(), field(icmp, 4, 5), icmp.be16(4)); });
+    icmp.use([&] { AddSequenceNoLine(icmp.ctx(), field(icmp, 6, 7), icmp.be16(6)); });
+}
+
+void routerAddressLine(DecodeUnit& icmp, const char* label, size_t at) {
     Ipv4Address address{};
-    if (!message.copy(at, address.data(), address.size()))
-        return true;
-    return AddLine(ctx, field(ctx, at, at + 3), "[%s] %s %s", label, Ipv4Text(address).c_str(),
-                   Ipv4NickText(address).c_str());
+    if (!icmp.data().copy(at, address.data(), address.size()))
+        return;
+    icmp.line(field(icmp, at, at + 3), "[%s] %s %s", label, Ipv4Text(address).c_str(),
+              Ipv4NickText(address).c_str());
 }
 
-bool echoLines(DecodeContext& ctx, const tw::FrameView& message, bool moreFragments) {
-    return addPlainCode(ctx, message) && AddIcmpChecksumLine(ctx, kStyle, message, moreFragments) &&
-           addIdAndSequence(ctx, message);
+void echoLines(DecodeUnit& icmp, bool moreFragments) {
+    plainCodeLine(icmp);
+    checksumLine(icmp, moreFragments);
+    idAndSequenceLines(icmp);
 }
 
-bool codeAndChecksumLines(DecodeContext& ctx, const tw::FrameView& message, bool moreFragments) {
-    return addPlainCode(ctx, message) && AddIcmpChecksumLine(ctx, kStyle, message, moreFragments);
+void codeAndChecksumLines(DecodeUnit& icmp, bool moreFragments) {
+    plainCodeLine(icmp);
+    checksumLine(icmp, moreFragments);
 }
 
-bool unreachableLines(DecodeContext& ctx, const tw::FrameView& message, bool moreFragments) {
-    const uint8_t code = *message.u8(1);
-    return AddLine(ctx, field(ctx, 1, 1), "[Code] %u %s", code,
-                   NickNameText(IcmpUnreachableCodeToName(code)).c_str()) &&
-           AddIcmpChecksumLine(ctx, kStyle, message, moreFragments);
+void unreachableLines(DecodeUnit& icmp, bool moreFragments) {
+    const uint8_t code = icmp.u8(1);
+    icmp.line(field(icmp, 1, 1), "[Code] %u %s", code,
+              NickNameText(IcmpUnreachableCodeToName(code)).c_str());
+    checksumLine(icmp, moreFragments);
 }
 
-bool redirectLines(DecodeContext& ctx, const tw::FrameView& message, bool moreFragments) {
-    const uint8_t code = *message.u8(1);
-    return AddLine(ctx, field(ctx, 1, 1), "[Code] %u %s", code,
-                   NickNameText(IcmpRedirectCodeToName(code)).c_str()) &&
-           AddIcmpChecksumLine(ctx, kStyle, message, moreFragments) &&
-           addRouterAddress(ctx, "Router IP Address", message, 4);
+void redirectLines(DecodeUnit& icmp, bool moreFragments) {
+    const uint8_t code = icmp.u8(1);
+    icmp.line(field(icmp, 1, 1), "[Code] %u %s", code,
+              NickNameText(IcmpRedirectCodeToName(code)).c_str());
+    checksumLine(icmp, moreFragments);
+    routerAddressLine(icmp, "Router IP Address", 4);
 }
 
-bool routerAdvertisementLines(DecodeContext& ctx, const tw::FrameView& message,
-                              bool moreFragments) {
-    const uint8_t count = *message.u8(4);
-    const uint8_t entrySize = *message.u8(5);
-    if (!codeAndChecksumLines(ctx, message, moreFragments) ||
-        !AddLine(ctx, field(ctx, 4, 4), "[Number Of Address] %u", count) ||
-        !AddLine(ctx, field(ctx, 5, 5), "[Address Entry Size] %u (%u bits.words)", entrySize,
-                 entrySize * 16u) ||
-        !AddLine(ctx, field(ctx, 6, 7), "[Lifetime] %u", *message.be16(6)))
-        return false;
+void routerAdvertisementLines(DecodeUnit& icmp, bool moreFragments) {
+    const uint8_t count = icmp.u8(4);
+    const uint8_t entrySize = icmp.u8(5);
+    codeAndChecksumLines(icmp, moreFragments);
+    icmp.line(field(icmp, 4, 4), "[Number Of Address] %u", count);
+    icmp.line(field(icmp, 5, 5), "[Address Entry Size] %u (%u bits.words)", entrySize,
+              entrySize * 16u);
+    icmp.line(field(icmp, 6, 7), "[Lifetime] %u", icmp.be16(6));
     // Only the entries the message really holds.
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count && !icmp.failed(); ++i) {
         const size_t at = kHeader + kRouterEntry * i;
-        if (!message.has(at, 4))
+        if (!icmp.data().has(at, 4))
             break;
-        if (!addRouterAddress(ctx, "Router Address", message, at))
-            return false;
-        const auto preference = message.be32(at + 4);
+        routerAddressLine(icmp, "Router Address", at);
+        const auto preference = icmp.data().be32(at + 4);
         if (!preference)
             break;
-        if (!AddLine(ctx, field(ctx, at + 4, at + 7), "[Preference Level] %u", *preference))
-            return false;
+        icmp.line(field(icmp, at + 4, at + 7), "[Preference Level] %u", *preference);
     }
-    return true;
 }
 
-bool timeExceededLines(DecodeContext& ctx, const tw::FrameView& message, bool moreFragments) {
-    const uint8_t code = *message.u8(1);
-    const LineAttrs attrs = field(ctx, 1, 1);
-    const bool made = code == 0 ? AddLine(ctx, attrs, "[Code] 0 (time to live exceeded in transit)")
-                      : code == 1
-                          ? AddLine(ctx, attrs, "[Code] 1 (fragment reassembly time exceeded)")
-                          : AddLine(ctx, attrs, "[Code] %u", code);
-    return made && AddIcmpChecksumLine(ctx, kStyle, message, moreFragments);
+void timeExceededLines(DecodeUnit& icmp, bool moreFragments) {
+    const uint8_t code = icmp.u8(1);
+    const LineAttrs attrs = field(icmp, 1, 1);
+    if (code == 0)
+        icmp.line(attrs, "[Code] 0 (time to live exceeded in transit)");
+    else if (code == 1)
+        icmp.line(attrs, "[Code] 1 (fragment reassembly time exceeded)");
+    else
+        icmp.line(attrs, "[Code] %u", code);
+    checksumLine(icmp, moreFragments);
 }
 
-bool parameterProblemLines(DecodeContext& ctx, const tw::FrameView& message, bool moreFragments) {
-    const uint8_t code = *message.u8(1);
-    const LineAttrs attrs = field(ctx, 1, 1);
-    bool made;
+void parameterProblemLines(DecodeUnit& icmp, bool moreFragments) {
+    const uint8_t code = icmp.u8(1);
+    const LineAttrs attrs = field(icmp, 1, 1);
     if (code == 0) {
-        made = AddLine(ctx, attrs, "[Code] 0 (pointer indicates the error)") &&
-               AddLine(ctx, field(ctx, 4, 4), "[Pointer] %u", *message.u8(4));
+        icmp.line(attrs, "[Code] 0 (pointer indicates the error)");
+        icmp.line(field(icmp, 4, 4), "[Pointer] %u", icmp.u8(4));
     } else if (code == 1) {
-        made = AddLine(ctx, attrs, "[Code] 1 (required option is missing)");
+        icmp.line(attrs, "[Code] 1 (required option is missing)");
     } else {
-        made = AddLine(ctx, attrs, "[Code] %u (Unknown)", code);
+        icmp.line(attrs, "[Code] %u (Unknown)", code);
     }
-    return made && AddIcmpChecksumLine(ctx, kStyle, message, moreFragments);
+    checksumLine(icmp, moreFragments);
 }
 
-bool timestampLines(DecodeContext& ctx, const tw::FrameView& message, bool moreFragments) {
-    return echoLines(ctx, message, moreFragments) &&
-           AddLine(ctx, field(ctx, 8, 11), "[Originate Timestamp] %u ", *message.be32(8)) &&
-           AddLine(ctx, field(ctx, 12, 15), "[Receive Timestamp] %u ", *message.be32(12)) &&
-           AddLine(ctx, field(ctx, 16, 19), "[Transmit Timestamp] %u ", *message.be32(16));
+void timestampLines(DecodeUnit& icmp, bool moreFragments) {
+    echoLines(icmp, moreFragments);
+    icmp.line(field(icmp, 8, 11), "[Originate Timestamp] %u ", icmp.be32(8));
+    icmp.line(field(icmp, 12, 15), "[Receive Timestamp] %u ", icmp.be32(12));
+    icmp.line(field(icmp, 16, 19), "[Transmit Timestamp] %u ", icmp.be32(16));
 }
 
-bool addressMaskLines(DecodeContext& ctx, const tw::FrameView& message, bool moreFragments) {
-    if (!echoLines(ctx, message, moreFragments))
-        return false;
+void addressMaskLines(DecodeUnit& icmp, bool moreFragments) {
+    echoLines(icmp, moreFragments);
     Ipv4Address mask{};
-    if (!message.copy(8, mask.data(), mask.size()))
-        return true;
-    return AddLine(ctx, field(ctx, 8, 11), "[Address Mask] %u.%u.%u.%u", mask[0], mask[1], mask[2],
-                   mask[3]);
+    if (!icmp.data().copy(8, mask.data(), mask.size()))
+        return;
+    icmp.line(field(icmp, 8, 11), "[Address Mask] %u.%u.%u.%u", mask[0], mask[1], mask[2], mask[3]);
 }
 
-bool checksumOnlyLines(DecodeContext& ctx, const tw::FrameView& message, bool moreFragments) {
-    return AddIcmpChecksumLine(ctx, kStyle, message, moreFragments);
-}
-
-size_t fromHeader(const tw::FrameView&) {
+size_t fromHeader(const DecodeUnit&) {
     return kHeader;
 }
-size_t fromChecksum(const tw::FrameView&) {
+size_t fromChecksum(const DecodeUnit&) {
     return 4;
 }
-size_t afterEntries(const tw::FrameView& message) {
-    return kHeader + kRouterEntry * message.u8(4).value_or(0);
+size_t afterEntries(const DecodeUnit& icmp) {
+    return kHeader + kRouterEntry * icmp.u8(4);
 }
-size_t noDump(const tw::FrameView&) {
+size_t noDump(const DecodeUnit&) {
     return kNoDump;
 }
 
@@ -188,7 +183,7 @@ constexpr TypeRow kTypes[] = {
     {17, kAddressMaskHeader, kHeader, {addressMaskLines, noDump}},
     {18, kAddressMaskHeader, kHeader, {addressMaskLines, noDump}},
 };
-constexpr TypeRow kOtherType{0, kWholeMessage, kHeader, {checksumOnlyLines, fromChecksum}};
+constexpr TypeRow kOtherType{0, kWholeMessage, kHeader, {checksumLine, fromChecksum}};
 
 const TypeRow& rowOf(uint8_t type) {
     const auto* row = std::find_if(std::begin(kTypes), std::end(kTypes),
@@ -203,23 +198,25 @@ void IcmpOutput(DecodeContext& ctx, tw::FrameView message, bool moreFragments) {
         AddDataDump(ctx, message);
         return;
     }
-    const uint8_t type = *message.u8(0);
+    DecodeUnit icmp(ctx, message);
+    const uint8_t type = icmp.u8(0);
     const TypeRow& row = rowOf(type);
     size_t bannerLength = row.bannerLength == kWholeMessage ? message.size() : row.bannerLength;
     if (type == kRouterAdvertisement)
-        bannerLength = afterEntries(message);
+        bannerLength = afterEntries(icmp);
 
-    AddSeparatorLine(ctx);
+    icmp.separator();
     ctx.markInnermost();
-    AddTitleLine(ctx,
-                 kStyle.banner(Within(ctx, message, 0, static_cast<int64_t>(bannerLength) - 1)),
-                 "ICMP Header %s", NickNameText(IcmpTypeInfoToName(type)).c_str());
-    if (!AddLine(ctx, field(ctx, 0, 0), "[Type] %u %s", type,
-                 NickNameText(IcmpTypeInfoToName(type)).c_str()))
+    icmp.title(kStyle.banner(Within(ctx, message, 0, static_cast<int64_t>(bannerLength) - 1)),
+               "ICMP Header %s", NickNameText(IcmpTypeInfoToName(type)).c_str());
+    icmp.line(field(icmp, 0, 0), "[Type] %u %s", type,
+              NickNameText(IcmpTypeInfoToName(type)).c_str());
+    if (icmp.failed() || message.size() < row.needs)
         return;
-    if (message.size() < row.needs || !row.body.lines(ctx, message, moreFragments))
+    row.body.lines(icmp, moreFragments);
+    if (icmp.failed())
         return;
-    const size_t dumpFrom = row.body.dumpFrom(message);
+    const size_t dumpFrom = row.body.dumpFrom(icmp);
     if (dumpFrom != kNoDump)
         AddDataDump(ctx, message.from(dumpFrom));
 }

@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "core/decode_unit.h"
 #include "core/line_makers.h"
 #include "ip/ip_decoders.h"
 
@@ -18,21 +19,23 @@ void IgmpOutput(DecodeContext& ctx, tw::FrameView message, bool moreFragments) {
         AddDataDump(ctx, message);
         return;
     }
-    const uint8_t first = *message.u8(0);
+    DecodeUnit igmp(ctx, message);
+    const uint8_t first = igmp.u8(0);
     const unsigned type = first & 0x0F;
-    AddSeparatorLine(ctx);
+    igmp.separator();
     ctx.markInnermost();
-    AddTitleLine(ctx, kStyle.banner(ctx.at(0, kMessage - 1)), "IGMP Header");
-    if (!AddLine(ctx, kStyle.field(ctx.at(0)), "[Version] %u", first >> 4u))
-        return;
-    const LineAttrs typeAttrs = kStyle.field(ctx.at(0));
-    const bool madeType = type == 1   ? AddLine(ctx, typeAttrs, "[Type] 1 (Host Membership Query)")
-                          : type == 2 ? AddLine(ctx, typeAttrs, "[Type] 2 (Host Membership Report)")
-                                      : AddLine(ctx, typeAttrs, "[Type] %u", type);
-    if (!madeType || !AddIcmpChecksumLine(ctx, kStyle, message, moreFragments))
-        return;
-    AddLine(ctx, kStyle.field(ctx.at(4, 7)), "[Group Address] %u.%u.%u.%u", *message.u8(4),
-            *message.u8(5), *message.u8(6), *message.u8(7));
+    igmp.title(kStyle.banner(igmp.at(0, kMessage - 1)), "IGMP Header");
+    igmp.line(kStyle.field(igmp.at(0)), "[Version] %u", first >> 4u);
+    const LineAttrs typeAttrs = kStyle.field(igmp.at(0));
+    if (type == 1)
+        igmp.line(typeAttrs, "[Type] 1 (Host Membership Query)");
+    else if (type == 2)
+        igmp.line(typeAttrs, "[Type] 2 (Host Membership Report)");
+    else
+        igmp.line(typeAttrs, "[Type] %u", type);
+    igmp.use([&] { AddIcmpChecksumLine(ctx, kStyle, message, moreFragments); });
+    igmp.line(kStyle.field(igmp.at(4, 7)), "[Group Address] %u.%u.%u.%u", igmp.u8(4), igmp.u8(5),
+              igmp.u8(6), igmp.u8(7));
 }
 
 }  // namespace protodec

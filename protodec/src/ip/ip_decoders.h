@@ -13,6 +13,19 @@
 
 namespace protodec {
 
+// What a transport decoder needs of the IP header before it: the version (4 or 6), the
+// pseudo header of its checksum and, for IPv4, the More Fragments flag.
+struct IpCarrier {
+    int version;
+    tw::FrameView pseudoHeader;
+    bool moreFragments;
+};
+
+// The decoder of IP protocol (IPv6 next header) `protocol`, or the data dump: for IPv4 ICMP,
+// IGMP, TCP, UDP and IPv6; for IPv6 TCP, UDP and ICMPv6.
+void IpProtocolOutput(DecodeContext& ctx, tw::FrameView payload, uint8_t protocol,
+                      const IpCarrier& carrier);
+
 // `message` is the IPv4 payload; with More Fragments set the checksum cannot be verified.
 void IcmpOutput(DecodeContext& ctx, tw::FrameView message, bool moreFragments);
 void IgmpOutput(DecodeContext& ctx, tw::FrameView message, bool moreFragments);

@@ -1,7 +1,9 @@
 #include <cstdint>
 
+#include "core/decode_unit.h"
 #include "core/dispatch.h"
 #include "core/line_makers.h"
+#include "framebytes/protocol_numbers.h"
 #include "ip/ip_decoders.h"
 
 namespace protodec {
@@ -10,7 +12,6 @@ namespace {
 constexpr const Style& kStyle = kUdpStyle;
 constexpr size_t kHeader = 8;
 constexpr size_t kChecksumAt = 6;
-constexpr int kUdpProtocol = 17;
 
 }  // namespace
 
@@ -20,18 +21,28 @@ void UdpOutput(DecodeContext& ctx, tw::FrameView segment, int ipVersion, tw::Fra
         AddDataDump(ctx, segment);
         return;
     }
-    const uint16_t source = *segment.be16(0), destination = *segment.be16(2);
-    AddSeparatorLine(ctx);
+    DecodeUnit udp(ctx, segment);
+    const uint16_t source = udp.be16(0), destination = udp.be16(2);
+    const uint16_t length = udp.be16(4);
+    udp.separator();
     ctx.markInnermost();
-    AddTitleLine(ctx, kStyle.banner(ctx.at(0, kHeader - 1)), "UDP Header [%u] --> [%u]", source,
-                 destination);
-    if (!AddSourcePortLine(ctx, kStyle.field(ctx.at(0, 1)), source, kUdpProtocol) ||
-        !AddDestinationPortLine(ctx, kStyle.field(ctx.at(2, 3)), destination, kUdpProtocol) ||
-        !AddDataLengthLine(ctx, kStyle.field(ctx.at(4, 5)), *segment.be16(4)) ||
-        !AddTransportChecksumLine(ctx, kStyle, segment, kChecksumAt, ipVersion, pseudoHeader,
-                                  moreFragments))
+    udp.title(kStyle.banner(udp.at(0, kHeader - 1)), "UDP Header [%u] --> [%u]", source,
+              destination);
+    udp.use(
+        [&] { AddSourcePortLine(ctx, kStyle.field(udp.at(0, 1)), source, tw::kIpProtocolUdp); });
+    udp.use([&] {
+        AddDestinationPortLine(ctx, kStyle.field(udp.at(2, 3)), destination, tw::kIpProtocolUdp);
+    });
+    udp.use([&] { AddDataLengthLine(ctx, kStyle.field(udp.at(4, 5)), length); });
+    udp.use([&] {
+        AddTransportChecksumLine(ctx, kStyle, segment, kChecksumAt, ipVersion, pseudoHeader,
+                                 moreFragments);
+    });
+    if (udp.failed())
         return;
-    UdpPortOutput(ctx, ctx.handOver(segment, kHeader), source, destination);
+    // The datagram ends where its length says; bytes after it are the data link's padding.
+    const size_t dataLength = length > kHeader ? length - kHeader : 0;
+    UdpPortOutput(ctx, ctx.handOver(segment, kHeader).sub(0, dataLength), source, destination);
 }
 
 }  // namespace protodec

@@ -1,3 +1,4 @@
+#include "core/decode_unit.h"
 #include "core/decoders.h"
 #include "core/line_makers.h"
 #include "core/names.h"
@@ -55,14 +56,14 @@ Decoder decoderFor(uint8_t packetType, uint16_t source, uint16_t destination) {
     return dumpRest;
 }
 
-bool addAddressLines(DecodeContext& ctx, const SideLabels& labels, size_t at, const Address& a,
-                     uint16_t socket) {
-    return AddLine(ctx, kStyle.field(ctx.at(at, at + 3)), "%s %.2X%.2X%.2X%.2X", labels.network,
-                   a.network[0], a.network[1], a.network[2], a.network[3]) &&
-           AddLine(ctx, kStyle.field(ctx.at(at + 4, at + 9)), "%s %.2X%.2X%.2X%.2X%.2X%.2X",
-                   labels.node, a.node[0], a.node[1], a.node[2], a.node[3], a.node[4], a.node[5]) &&
-           AddLine(ctx, kStyle.field(ctx.at(at + 10, at + 11)), "%s %u (0x%.4X) %s", labels.socket,
-                   socket, socket, NickNameText(NwSocketToName(socket)).c_str());
+void addressLines(DecodeUnit& ipx, const SideLabels& labels, size_t at, const Address& a,
+                  uint16_t socket) {
+    ipx.line(kStyle.field(ipx.at(at, at + 3)), "%s %.2X%.2X%.2X%.2X", labels.network, a.network[0],
+             a.network[1], a.network[2], a.network[3]);
+    ipx.line(kStyle.field(ipx.at(at + 4, at + 9)), "%s %.2X%.2X%.2X%.2X%.2X%.2X", labels.node,
+             a.node[0], a.node[1], a.node[2], a.node[3], a.node[4], a.node[5]);
+    ipx.line(kStyle.field(ipx.at(at + 10, at + 11)), "%s %u (0x%.4X) %s", labels.socket, socket,
+             socket, NickNameText(NwSocketToName(socket)).c_str());
 }
 
 }  // namespace
@@ -72,36 +73,36 @@ void IpxOutput(DecodeContext& ctx, tw::FrameView data) {
         AddDataDump(ctx, data);
         return;
     }
-    const uint16_t checksum = *data.le16(0);  // shown with its first byte as the low-order one
-    const uint16_t packetLength = *data.be16(2);
-    const uint8_t hops = *data.u8(4);
-    const uint8_t packetType = *data.u8(5);
+    DecodeUnit ipx(ctx, data);
+    const uint16_t checksum = ipx.le16(0);  // shown with its first byte as the low-order one
+    const uint16_t packetLength = ipx.be16(2);
+    const uint8_t hops = ipx.u8(4);
+    const uint8_t packetType = ipx.u8(5);
     const Address destination = addressAt(data, 6);
-    const uint16_t destinationSocket = *data.be16(16);
+    const uint16_t destinationSocket = ipx.be16(16);
     const Address source = addressAt(data, 18);
-    const uint16_t sourceSocket = *data.be16(28);
-
-    AddSeparatorLine(ctx);
+    const uint16_t sourceSocket = ipx.be16(28);
+    ipx.separator();
     ctx.markInnermost();
-    AddTitleLine(ctx, kStyle.banner(ctx.at(0, 29)),
-                 "IPX Header [%.2X%.2X%.2X%.2X-%.2X%.2X%.2X%.2X%.2X%.2X] --> "
-                 "[%.2X%.2X%.2X%.2X-%.2X%.2X%.2X%.2X%.2X%.2X]",
-                 source.network[0], source.network[1], source.network[2], source.network[3],
-                 source.node[0], source.node[1], source.node[2], source.node[3], source.node[4],
-                 source.node[5], destination.network[0], destination.network[1],
-                 destination.network[2], destination.network[3], destination.node[0],
-                 destination.node[1], destination.node[2], destination.node[3], destination.node[4],
-                 destination.node[5]);
-    if (!AddLine(ctx, kStyle.field(ctx.at(0, 1)), "[Header Checksum] 0x%.4X", checksum) ||
-        !AddLine(ctx, kStyle.field(ctx.at(2, 3)), "[Packet Length] %u (0x%.4X) byte(s)",
-                 packetLength, packetLength) ||
-        !AddLine(ctx, kStyle.field(ctx.at(4)), "[Transport Control ] %u hop(s)", hops) ||
-        !AddLine(ctx, kStyle.field(ctx.at(5)), "[Packet Type] %u %s", packetType,
-                 NickNameText(NwPacketToName(packetType)).c_str()) ||
-        !addAddressLines(ctx, kDestinationLabels, 6, destination, destinationSocket) ||
-        !addAddressLines(ctx, kSourceLabels, 18, source, sourceSocket))
+    ipx.title(kStyle.banner(ipx.at(0, 29)),
+              "IPX Header [%.2X%.2X%.2X%.2X-%.2X%.2X%.2X%.2X%.2X%.2X] --> "
+              "[%.2X%.2X%.2X%.2X-%.2X%.2X%.2X%.2X%.2X%.2X]",
+              source.network[0], source.network[1], source.network[2], source.network[3],
+              source.node[0], source.node[1], source.node[2], source.node[3], source.node[4],
+              source.node[5], destination.network[0], destination.network[1],
+              destination.network[2], destination.network[3], destination.node[0],
+              destination.node[1], destination.node[2], destination.node[3], destination.node[4],
+              destination.node[5]);
+    ipx.line(kStyle.field(ipx.at(0, 1)), "[Header Checksum] 0x%.4X", checksum);
+    ipx.line(kStyle.field(ipx.at(2, 3)), "[Packet Length] %u (0x%.4X) byte(s)", packetLength,
+             packetLength);
+    ipx.line(kStyle.field(ipx.at(4)), "[Transport Control ] %u hop(s)", hops);
+    ipx.line(kStyle.field(ipx.at(5)), "[Packet Type] %u %s", packetType,
+             NickNameText(NwPacketToName(packetType)).c_str());
+    addressLines(ipx, kDestinationLabels, 6, destination, destinationSocket);
+    addressLines(ipx, kSourceLabels, 18, source, sourceSocket);
+    if (ipx.failed())
         return;
-
     // The packet-length field bounds what follows, but never beyond the bytes the frame holds;
     // a length below the header leaves nothing.
     const size_t payloadLength = packetLength > kIpxHeader ? packetLength - kIpxHeader : 0;

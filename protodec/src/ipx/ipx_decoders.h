@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/decode_context.h"
+#include "core/decode_unit.h"
 #include "core/styles.h"
 #include "framebytes/reader.h"
 #include "protodec/names.h"
@@ -17,10 +18,9 @@ void NcpOutput(DecodeContext& ctx, tw::FrameView data);
 void IpxRipOutput(DecodeContext& ctx, tw::FrameView data);
 void SapOutput(DecodeContext& ctx, tw::FrameView data);
 
-// "[Packet Type] 0x%.4X (%s)" over bytes 0-1 of the RIP or SAP packet, named from `names`
-// (ending in its {0, "Unknown"} row).
-bool AddIpxOperationLine(DecodeContext& ctx, const Style& style, uint16_t operation,
-                         const WordNameEntry* names);
+// "[Packet Type] 0x%.4X (%s)" of bytes 0-1 of the RIP or SAP packet `unit`, named from
+// `names` (ending in its {0, "Unknown"} row).
+void AddIpxOperationLine(DecodeUnit& unit, const Style& style, const WordNameEntry* names);
 
 // The SAP server type's name, "" for a type without a row.
 const char* SapServerTypeToName(uint16_t serverType);

@@ -4,10 +4,10 @@
 
 namespace protodec {
 
-bool AddIpxOperationLine(DecodeContext& ctx, const Style& style, uint16_t operation,
-                         const WordNameEntry* names) {
-    return AddLine(ctx, style.field(ctx.at(0, 1)), "[Packet Type] 0x%.4X (%s)", operation,
-                   LookupName(names, operation, uint16_t{0}));
+void AddIpxOperationLine(DecodeUnit& unit, const Style& style, const WordNameEntry* names) {
+    const uint16_t operation = unit.be16(0);
+    unit.line(style.field(unit.at(0, 1)), "[Packet Type] 0x%.4X (%s)", operation,
+              LookupName(names, operation, uint16_t{0}));
 }
 
 }  // namespace protodec

@@ -1,3 +1,4 @@
+#include "core/decode_unit.h"
 #include "core/line_makers.h"
 #include "ipx/ipx_decoders.h"
 
@@ -43,14 +44,10 @@ size_t headerExtent(uint8_t connectionControl) {
     return 11;
 }
 
-bool addConnectionControl(DecodeContext& ctx, uint8_t control) {
-    if (!AddLine(ctx, kStyle.subHeading(ctx.at(0)), "[Connection Control] 0x%.2X", control))
-        return false;
-    for (const Bit& b : kConnectionControlBits) {
-        if (!AddLine(ctx, kStyle.detail(ctx.at(0)), b.format, control >> b.bit & 1u))
-            return false;
-    }
-    return true;
+void connectionControlLines(DecodeUnit& spx, uint8_t control) {
+    spx.line(kStyle.subHeading(spx.at(0)), "[Connection Control] 0x%.2X", control);
+    for (const Bit& b : kConnectionControlBits)
+        spx.line(kStyle.detail(spx.at(0)), b.format, control >> b.bit & 1u);
 }
 
 }  // namespace
@@ -58,26 +55,26 @@ bool addConnectionControl(DecodeContext& ctx, uint8_t control) {
 void SpxOutput(DecodeContext& ctx, tw::FrameView data) {
     if (!StartInnermostHeader(ctx, data, kSpxHeader))
         return;
-    const uint8_t control = *data.u8(0);
+    DecodeUnit spx(ctx, data);
+    const uint8_t control = spx.u8(0);
     const size_t extent = headerExtent(control);
     if (data.size() <= extent)
         return;
-    AddTitleLine(ctx, kStyle.banner(ctx.at(0, static_cast<int64_t>(extent))), "SPX/SPX2 Header");
-    const uint8_t datastream = *data.u8(1);
-    const uint16_t source = *data.be16(2), destination = *data.be16(4);
-    const uint16_t acknowledge = *data.be16(8), allocation = *data.be16(10);
-    if (!addConnectionControl(ctx, control) ||
-        !AddLine(ctx, kStyle.field(ctx.at(1)), "[Datastream Type] 0x%.2X %s", datastream,
-                 datastreamTypeName(datastream)) ||
-        !AddLine(ctx, kStyle.field(ctx.at(2, 3)), "[Souce Connection ID] %u (0x%.4X)", source,
-                 source) ||
-        !AddLine(ctx, kStyle.field(ctx.at(4, 5)), "[Destination Connection ID] %u (0x%.4X)",
-                 destination, destination))
-        return;
-    AddSequenceNoLine(ctx, kStyle.field(ctx.at(6, 7)), *data.be16(6));
-    if (!AddLine(ctx, kStyle.field(ctx.at(8, 9)), "[Acknowledgement No] %u (0x%.4X)", acknowledge,
-                 acknowledge) ||
-        !AddLine(ctx, kStyle.field(ctx.at(10, 11)), "[Allocation No] %u", allocation))
+    spx.title(kStyle.banner(spx.at(0, static_cast<int64_t>(extent))), "SPX/SPX2 Header");
+    const uint8_t datastream = spx.u8(1);
+    const uint16_t source = spx.be16(2), destination = spx.be16(4);
+    const uint16_t acknowledge = spx.be16(8), allocation = spx.be16(10);
+    connectionControlLines(spx, control);
+    spx.line(kStyle.field(spx.at(1)), "[Datastream Type] 0x%.2X %s", datastream,
+             datastreamTypeName(datastream));
+    spx.line(kStyle.field(spx.at(2, 3)), "[Souce Connection ID] %u (0x%.4X)", source, source);
+    spx.line(kStyle.field(spx.at(4, 5)), "[Destination Connection ID] %u (0x%.4X)", destination,
+             destination);
+    spx.use([&] { AddSequenceNoLine(ctx, kStyle.field(spx.at(6, 7)), spx.be16(6)); });
+    spx.line(kStyle.field(spx.at(8, 9)), "[Acknowledgement No] %u (0x%.4X)", acknowledge,
+             acknowledge);
+    spx.line(kStyle.field(spx.at(10, 11)), "[Allocation No] %u", allocation);
+    if (spx.failed())
         return;
     if (data.size() <= 13) {
         AddDataDump(ctx, ctx.handOver(data, kSpxHeader));
@@ -85,11 +82,12 @@ void SpxOutput(DecodeContext& ctx, tw::FrameView data) {
     }
     size_t header = kSpxHeader;
     if (control == kExtendedAck || control == kNegotiateSize) {
-        const uint16_t value = *data.be16(12);
-        if (!AddLine(ctx, kStyle.field(ctx.at(12, 13)),
-                     control == kExtendedAck ? "[Extended ACK No.] %u (0x%.4X)"
-                                             : "[Negotiate Size] %u (0x%.4X)",
-                     value, value))
+        const uint16_t value = spx.be16(12);
+        spx.line(kStyle.field(spx.at(12, 13)),
+                 control == kExtendedAck ? "[Extended ACK No.] %u (0x%.4X)"
+                                         : "[Negotiate Size] %u (0x%.4X)",
+                 value, value);
+        if (spx.failed())
             return;
         header = kSpx2Header;
     }

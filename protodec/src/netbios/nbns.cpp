@@ -1,5 +1,6 @@
 #include <array>
 
+#include "core/decode_unit.h"
 #include "core/decoders.h"
 #include "core/line_makers.h"
 #include "netbios/name_service_lines.h"
@@ -23,25 +24,32 @@ constexpr std::array<Section, 3> kRecordSections = {{
     {"--- ADDITIONAL RECORDS SECTION %u --------", 10},
 }};
 
-bool addHeaderLines(DecodeContext& ctx, const tw::FrameView& data) {
-    AddIdLine(ctx, kNbtStyle.field(ctx.at(0, 1)), *data.be16(0));
-    AddNameServiceFlagLines(ctx, kNbtStyle.field(ctx.at(2, 3)), *data.be16(2), true);
-    AddCountsLine(ctx, kNbtStyle.field(ctx.at(4, 11)), *data.be16(4), *data.be16(6), *data.be16(8),
-                  *data.be16(10));
-    return !ctx.full();
+void headerLines(DecodeUnit& nbns) {
+    DecodeContext& ctx = nbns.ctx();
+    nbns.use([&] { AddIdLine(ctx, kNbtStyle.field(nbns.at(0, 1)), nbns.be16(0)); });
+    nbns.use(
+        [&] { AddNameServiceFlagLines(ctx, kNbtStyle.field(nbns.at(2, 3)), nbns.be16(2), true); });
+    nbns.use([&] {
+        AddCountsLine(ctx, kNbtStyle.field(nbns.at(4, 11)), nbns.be16(4), nbns.be16(6),
+                      nbns.be16(8), nbns.be16(10));
+    });
 }
 
-// Returns false when the questions end the decoder: a line failed or one ran short.
-bool questionsOutput(DecodeContext& ctx, tw::FrameView& rest, unsigned count) {
+// Returns false when the questions end the decoder: a line was lost or one ran short.
+bool questionsOutput(DecodeUnit& nbns, tw::FrameView& rest) {
+    DecodeContext& ctx = nbns.ctx();
+    const unsigned count = nbns.be16(4);
     for (unsigned i = 1; i <= count; ++i) {
         if (rest.size() < kQuestionLength)
             return false;
-        if (!AddLine(ctx, kNbtStyle.field(ctx.at(0, 37)),
-                     "--- QUESTION SECTION %u ------------------", i))
+        DecodeUnit question(ctx, rest);
+        nbns.line(kNbtStyle.field(nbns.at(0, 37)), "--- QUESTION SECTION %u ------------------", i);
+        nbns.use(
+            [&] { AddNetbiosNameLine(ctx, rest.sub(0, 34), "[QUESTION_NAME] ", nbns.at(0, 33)); });
+        nbns.use([&] { AddQuestionTypeLine(ctx, nbns.at(34, 35), question.be16(34)); });
+        nbns.use([&] { AddClassLine(ctx, kNbtStyle.field(nbns.at(36, 37)), question.be16(36)); });
+        if (nbns.failed())
             return false;
-        AddNetbiosNameLine(ctx, rest.sub(0, 34), "[QUESTION_NAME] ", ctx.at(0, 33));
-        AddQuestionTypeLine(ctx, ctx.at(34, 35), *rest.be16(34));
-        AddClassLine(ctx, kNbtStyle.field(ctx.at(36, 37)), *rest.be16(36));
         rest = ctx.handOver(rest, kQuestionLength);
     }
     return true;
@@ -54,26 +62,24 @@ void NbnsOutput(DecodeContext& ctx, tw::FrameView data) {
         AddDataDump(ctx, data);
         return;
     }
-    AddSeparatorLine(ctx);
+    DecodeUnit nbns(ctx, data);
+    nbns.separator();
     ctx.markInnermost();
-    AddTitleLine(ctx, kNbtStyle.banner(ctx.rangeOf(data)), "NetBIOS Name Service");
-    if (!addHeaderLines(ctx, data))
+    nbns.title(kNbtStyle.banner(ctx.rangeOf(data)), "NetBIOS Name Service");
+    headerLines(nbns);
+    if (nbns.failed())
         return;
-    const tw::FrameView message = data;
     tw::FrameView rest = ctx.handOver(data, kHeaderLength);
-    if (!questionsOutput(ctx, rest, *data.be16(4)))
+    if (!questionsOutput(nbns, rest))
         return;
     // However large the counts, the walk ends with the bytes.
     for (const Section& section : kRecordSections) {
-        const unsigned count = *data.be16(section.countAt);
-        for (unsigned i = 1; i <= count; ++i) {
-            if (rest.empty())
-                return;
+        const unsigned count = nbns.be16(section.countAt);
+        for (unsigned i = 1; i <= count && !rest.empty(); ++i) {
             const size_t length = NbnsRecordLength(rest);
-            if (!AddLine(ctx, kNbtStyle.field(ctx.rangeOf(rest.sub(0, length))), section.heading,
-                         i))
-                return;
-            if (!NbnsResourceOutput(ctx, message, rest.sub(0, length)))
+            nbns.line(kNbtStyle.field(ctx.rangeOf(rest.sub(0, length))), section.heading, i);
+            NbnsResourceOutput(nbns, rest.sub(0, length));
+            if (nbns.failed())
                 return;
             rest = ctx.handOver(rest, length);
         }

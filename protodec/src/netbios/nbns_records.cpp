@@ -1,9 +1,12 @@
 #include "netbios/nbns_records.h"
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <utility>
 
+#include "core/char_codes.h"
+#include "core/decode_unit.h"
 #include "core/line_makers.h"
 #include "netbios/name_service_lines.h"
 
@@ -52,69 +55,78 @@ constexpr StatisticsField kCounterFields[] = {
     {"[SESSION_DATA_PACKET_SIZE] %u ", 44, 2},
 };
 
-bool addStatisticsLines(DecodeContext& ctx, const tw::FrameView& stats) {
+// `nbns` is the message's unit; positions of the parts are found from their views.
+ByteRange rangeOf(const DecodeUnit& nbns, const tw::FrameView& part) {
+    return nbns.ctx().rangeOf(part);
+}
+
+void statisticsLines(DecodeUnit& nbns, const tw::FrameView& stats) {
     uint8_t unit[6];
     if (!stats.copy(0, unit, sizeof unit))
-        return true;
-    if (!AddLine(ctx, kNbtStyle.field(ctx.rangeOf(stats.sub(0, 6))),
-                 "[UNIT_ID] %.2X,%.2X,%.2X,%.2X,%.2X,%.2X", unit[0], unit[1], unit[2], unit[3],
-                 unit[4], unit[5]))
-        return false;
+        return;
+    nbns.line(kNbtStyle.field(rangeOf(nbns, stats.sub(0, 6))),
+              "[UNIT_ID] %.2X,%.2X,%.2X,%.2X,%.2X,%.2X", unit[0], unit[1], unit[2], unit[3],
+              unit[4], unit[5]);
     for (const auto& [format, at] : {std::pair{"[JUMPERS] %u (0x%.2X)", size_t{6}},
                                      {"[TEST_RESULT] %u (0x%.2X)", size_t{7}}}) {
         const auto value = stats.u8(at);
         if (!value)
-            return true;
-        if (!AddLine(ctx, kNbtStyle.field(ctx.rangeOf(stats.sub(at, 1))), format, *value, *value))
-            return false;
+            return;
+        nbns.line(kNbtStyle.field(rangeOf(nbns, stats.sub(at, 1))), format, *value, *value);
     }
     for (const StatisticsField& field : kCounterFields) {
         std::optional<uint32_t> value = stats.be32(field.at);
         if (field.size == 2)
             value = stats.be16(field.at);
-        if (!value)
-            return true;
-        if (!AddLine(ctx, kNbtStyle.field(ctx.rangeOf(stats.sub(field.at, field.size))),
-                     field.format, *value))
-            return false;
+        if (!value || nbns.failed())
+            return;
+        nbns.line(kNbtStyle.field(rangeOf(nbns, stats.sub(field.at, field.size))), field.format,
+                  *value);
     }
-    return true;
 }
 
-bool addNodeStatusLines(DecodeContext& ctx, const tw::FrameView& rdata) {
+void nodeStatusLines(DecodeUnit& nbns, const tw::FrameView& rdata) {
     const auto count = rdata.u8(0);
     if (!count)
-        return true;
-    if (!AddLine(ctx, kNbtStyle.field(ctx.rangeOf(rdata.sub(0, 1))), "[NUM_NAMES] %u", *count))
-        return false;
+        return;
+    nbns.line(kNbtStyle.field(rangeOf(nbns, rdata.sub(0, 1))), "[NUM_NAMES] %u", *count);
     size_t at = 1;
-    for (unsigned i = 1; i <= *count; ++i, at += kNodeNameEntry) {
+    for (unsigned i = 1; i <= *count && !nbns.failed(); ++i, at += kNodeNameEntry) {
         const tw::FrameView entry = rdata.sub(at, kNodeNameEntry);
         std::array<char, kShownNodeNameChars + 1> name{};
         if (!entry.copy(0, name.data(), kShownNodeNameChars))
-            return true;
-        if (!AddLine(ctx, kNbtStyle.field(ctx.rangeOf(entry.sub(0, 16))), "[NODE_NAME -%u-] %s", i,
-                     name.data()))
-            return false;
+            return;
+        ReplaceControlBytes(name.data(), std::strlen(name.data()));
+        nbns.line(kNbtStyle.field(rangeOf(nbns, entry.sub(0, 16))), "[NODE_NAME -%u-] %s", i,
+                  name.data());
         const auto flags = entry.be16(16);
         if (!flags)
-            return true;
-        if (!AddNameFlagLines(ctx, ctx.rangeOf(entry.sub(16, 2)), *flags, true))
-            return false;
+            return;
+        nbns.use(
+            [&] { AddNameFlagLines(nbns.ctx(), rangeOf(nbns, entry.sub(16, 2)), *flags, true); });
     }
-    return addStatisticsLines(ctx, rdata.from(at));
+    if (!nbns.failed())
+        statisticsLines(nbns, rdata.from(at));
 }
 
-bool addRecordName(DecodeContext& ctx, const tw::FrameView& message, const tw::FrameView& record) {
-    if (record.u8(0) != kPointer)
-        return AddNetbiosNameLine(ctx, record.sub(0, kEncodedName), "[RR_NAME] ", ctx.at(0, 33));
+void recordNameLine(DecodeUnit& nbns, const tw::FrameView& record) {
+    DecodeContext& ctx = nbns.ctx();
+    if (record.u8(0) != kPointer) {
+        nbns.use([&] {
+            AddNetbiosNameLine(ctx, record.sub(0, kEncodedName), "[RR_NAME] ", ctx.at(0, 33));
+        });
+        return;
+    }
     // A pointer shows the name it points at, which must lie before the record.
+    const tw::FrameView& message = nbns.data();
     const auto target = record.u8(1);
     const size_t recordAt = static_cast<size_t>(record.data() - message.data());
     if (!target || *target >= recordAt)
-        return true;
-    return AddNetbiosNameLine(ctx, message.sub(*target, recordAt - *target), "[RR_NAME] ",
-                              ctx.at(0, 1));
+        return;
+    nbns.use([&] {
+        AddNetbiosNameLine(ctx, message.sub(*target, recordAt - *target), "[RR_NAME] ",
+                           ctx.at(0, 1));
+    });
 }
 
 }  // namespace
@@ -123,47 +135,47 @@ size_t NbnsRecordLength(const tw::FrameView& rest) {
     if (rest.size() < kShortestRecord)
         return kShortestRecord;
     const size_t n = nameLength(rest);
-    return n + kFixedFields + rest.be16(n + 8).value_or(0);
+    const auto rdlength = rest.be16(n + 8);
+    return n + kFixedFields + (rdlength ? *rdlength : 0);
 }
 
-bool NbnsResourceOutput(DecodeContext& ctx, const tw::FrameView& message,
-                        const tw::FrameView& record) {
+void NbnsResourceOutput(DecodeUnit& nbns, const tw::FrameView& record) {
+    DecodeContext& ctx = nbns.ctx();
     const size_t n = nameLength(record);
     const auto n64 = static_cast<int64_t>(n);
-    if (!addRecordName(ctx, message, record))
-        return false;
+    recordNameLine(nbns, record);
     const auto type = record.be16(n);
     if (!type)
-        return true;
-    AddQuestionTypeLine(ctx, ctx.at(n64, n64 + 1), *type);
-    if (const auto recordClass = record.be16(n + 2))
-        AddClassLine(ctx, kNbtStyle.field(ctx.at(n64 + 2, n64 + 3)), *recordClass);
-    else
-        return true;
+        return;
+    nbns.use([&] { AddQuestionTypeLine(ctx, ctx.at(n64, n64 + 1), *type); });
+    const auto recordClass = record.be16(n + 2);
+    if (!recordClass)
+        return;
+    nbns.use([&] { AddClassLine(ctx, kNbtStyle.field(ctx.at(n64 + 2, n64 + 3)), *recordClass); });
     const auto ttl = record.be32(n + 4);
     if (!ttl)
-        return true;
-    if (!AddLine(ctx, kNbtStyle.field(ctx.at(n64 + 4, n64 + 7)), "[TTL] %u sec", *ttl))
-        return false;
+        return;
+    nbns.line(kNbtStyle.field(ctx.at(n64 + 4, n64 + 7)), "[TTL] %u sec", *ttl);
     const auto rdlength = record.be16(n + 8);
     if (!rdlength)
-        return true;
-    if (!AddLine(ctx, kNbtStyle.field(ctx.at(n64 + 8, n64 + 9)), "[RDLENGTH] %u sec", *rdlength))
-        return false;
-    if (!record.has(n + kFixedFields, *rdlength))
-        return true;
+        return;
+    nbns.line(kNbtStyle.field(ctx.at(n64 + 8, n64 + 9)), "[RDLENGTH] %u sec", *rdlength);
+    if (nbns.failed() || !record.has(n + kFixedFields, *rdlength))
+        return;
     const tw::FrameView rdata = record.sub(n + kFixedFields, *rdlength);
     if (*type == kGeneralName) {
-        const auto flags = rdata.be16(0);
-        if (flags && !AddNameFlagLines(ctx, ctx.rangeOf(rdata.sub(0, 2)), *flags, false))
-            return false;
+        if (const auto flags = rdata.be16(0))
+            nbns.use([&] { AddNameFlagLines(ctx, ctx.rangeOf(rdata.sub(0, 2)), *flags, false); });
         const tw::FrameView address = rdata.sub(2, 4);
-        return AddIpAddressLine(ctx, kNbtStyle.field(ctx.rangeOf(address)), address);
+        nbns.use([&] { AddIpAddressLine(ctx, kNbtStyle.field(ctx.rangeOf(address)), address); });
+        return;
     }
-    if (*type == kNodeStatus)
-        return addNodeStatusLines(ctx, rdata);
-    return AddLine(ctx, kNbtStyle.field(ctx.rangeOf(rdata)), "[RESOURCE]") &&
-           AddHexLines(ctx, rdata, kNbtStyle.detail(kNoRange));
+    if (*type == kNodeStatus) {
+        nodeStatusLines(nbns, rdata);
+        return;
+    }
+    nbns.line(kNbtStyle.field(ctx.rangeOf(rdata)), "[RESOURCE]");
+    nbns.use([&] { AddHexLines(ctx, rdata, kNbtStyle.detail(kNoRange)); });
 }
 
 }  // namespace protodec

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "core/decode_context.h"
+#include "core/decode_unit.h"
 #include "framebytes/reader.h"
 
 namespace protodec {
@@ -14,8 +14,7 @@ namespace protodec {
 size_t NbnsRecordLength(const tw::FrameView& rest);
 
 // The lines of one record, `record` (cut to its length) starting at the current offset, inside
-// `message`. Each line is made only when its bytes are there. False when a line failed.
-bool NbnsResourceOutput(DecodeContext& ctx, const tw::FrameView& message,
-                        const tw::FrameView& record);
+// the message `nbns`, as lines of that unit. Each line is made only when its bytes are there.
+void NbnsResourceOutput(DecodeUnit& nbns, const tw::FrameView& record);
 
 }  // namespace protodec

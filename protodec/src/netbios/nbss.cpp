@@ -1,3 +1,4 @@
+#include "core/decode_unit.h"
 #include "core/decoders.h"
 #include "core/line_makers.h"
 #include "core/names.h"
@@ -15,15 +16,17 @@ constexpr size_t kEncodedName = 34;  // length byte, 32 bytes, terminating label
 void NbssOutput(DecodeContext& ctx, tw::FrameView data) {
     if (data.size() < kHeaderLength)
         return;
-    const uint8_t type = *data.u8(0);
-    AddSeparatorLine(ctx);
+    DecodeUnit nbss(ctx, data);
+    const uint8_t type = nbss.u8(0);
+    nbss.separator();
     ctx.markInnermost();
-    AddTitleLine(ctx, kNbtStyle.banner(ctx.at(0, 3)), "NetBIOS Session Service");
-    if (!AddLine(ctx, kNbtStyle.field(ctx.at(0)), "[Type] %u %s", type,
-                 NickNameText(LookupName(NbssTypeNameTable, type, uint8_t{0xFF})).c_str()) ||
-        !AddLine(ctx, kNbtStyle.field(ctx.at(1)), "[Flags] %u", *data.u8(1)))
+    nbss.title(kNbtStyle.banner(nbss.at(0, 3)), "NetBIOS Session Service");
+    nbss.line(kNbtStyle.field(nbss.at(0)), "[Type] %u %s", type,
+              NickNameText(LookupName(NbssTypeNameTable, type, uint8_t{0xFF})).c_str());
+    nbss.line(kNbtStyle.field(nbss.at(1)), "[Flags] %u", nbss.u8(1));
+    nbss.use([&] { AddDataLengthLine(ctx, kNbtStyle.field(nbss.at(2, 3)), nbss.be16(2)); });
+    if (nbss.failed())
         return;
-    AddDataLengthLine(ctx, kNbtStyle.field(ctx.at(2, 3)), *data.be16(2));
     const tw::FrameView rest = ctx.handOver(data, kHeaderLength);
     if (type != kSessionRequest) {
         NbtSmbOrDataOutput(ctx, rest);
@@ -31,8 +34,8 @@ void NbssOutput(DecodeContext& ctx, tw::FrameView data) {
     }
     const tw::FrameView called = rest.sub(0, kEncodedName);
     const tw::FrameView calling = rest.sub(kEncodedName, kEncodedName);
-    if (AddNetbiosNameLine(ctx, called, "[CALLED NAME] ", ctx.rangeOf(called)))
-        AddNetbiosNameLine(ctx, calling, "[CALLING NAME] ", ctx.rangeOf(calling));
+    nbss.use([&] { AddNetbiosNameLine(ctx, called, "[CALLED NAME] ", ctx.rangeOf(called)); });
+    nbss.use([&] { AddNetbiosNameLine(ctx, calling, "[CALLING NAME] ", ctx.rangeOf(calling)); });
 }
 
 }  // namespace protodec

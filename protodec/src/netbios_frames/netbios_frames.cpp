@@ -24,17 +24,16 @@ void dumpAfterLengthField(DecodeContext& ctx, const tw::FrameView& data) {
 }
 
 // Each field line of the UI header is left out when the frame ends before its bytes.
-bool addUiByteLine(DecodeContext& ctx, const tw::FrameView& data, size_t at, const char* format) {
-    const auto value = data.u8(at);
-    return !value || AddLine(ctx, kStyle.field(ctx.at(static_cast<int64_t>(at))), format, *value);
+void uiByteLine(DecodeUnit& nb, size_t at, const char* format) {
+    if (const auto value = nb.data().u8(at))
+        nb.line(kStyle.field(nb.at(static_cast<int64_t>(at))), format, *value);
 }
 
-bool addUiNameLine(DecodeContext& ctx, const tw::FrameView& data, size_t at, const char* format) {
-    if (!data.u8(at))
-        return true;
+void uiNameLine(DecodeUnit& nb, size_t at, const char* format) {
+    if (!nb.data().u8(at))
+        return;
     const auto first = static_cast<int64_t>(at);
-    return AddLine(ctx, kStyle.field(ctx.at(first, first + 15)), format,
-                   NetbiosName(data, at).c_str());
+    nb.line(kStyle.field(nb.at(first, first + 15)), format, NetbiosName(nb.data(), at).c_str());
 }
 
 }  // namespace
@@ -42,58 +41,55 @@ bool addUiNameLine(DecodeContext& ctx, const tw::FrameView& data, size_t at, con
 void NetbiosOutput(DecodeContext& ctx, tw::FrameView data) {
     if (!StartInnermostHeader(ctx, data, kHeaderLengthField))
         return;
-    const uint16_t headerLength = *data.le16(0);
+    DecodeUnit nb(ctx, data);
+    const uint16_t headerLength = nb.le16(0);
     if (data.size() < headerLength) {
         dumpAfterLengthField(ctx, data);
         return;
     }
-    AddTitleLine(ctx, kStyle.banner(headerRange(ctx, headerLength)), "NetBIOS [%s] --> [%s]",
-                 NetbiosName(data, 28).c_str(), NetbiosName(data, 12).c_str());
-    AddHeaderLengthLine(ctx, kStyle.field(ctx.at(0, 1)), headerLength);
-    AddDeliminaterLine(ctx, data, 2);
-    AddCommandLine(ctx, data, 4);
-    if (!addUiByteLine(ctx, data, 5, "[Optional Data1] 0x%.2X"))
-        return;
-    if (const auto data2 = data.le16(6);
-        data2 && !AddLine(ctx, kStyle.field(ctx.at(6, 7)), "[Optional Data2] 0x%.4X", *data2))
-        return;
-    AddTransmitCorrelatorLine(ctx, data, 8);
-    AddResponseCorrelatorLine(ctx, data, 10);
-    if (!addUiNameLine(ctx, data, 12, "[Receiver's Name] %s") ||
-        !addUiNameLine(ctx, data, 28, "[Sender's Name] %s"))
-        return;
-    SmbOrDataOutput(ctx, ctx.handOver(data, headerLength));
+    nb.title(kStyle.banner(headerRange(ctx, headerLength)), "NetBIOS [%s] --> [%s]",
+             NetbiosName(data, 28).c_str(), NetbiosName(data, 12).c_str());
+    nb.use([&] { AddHeaderLengthLine(ctx, kStyle.field(nb.at(0, 1)), headerLength); });
+    AddDeliminaterLine(nb, 2);
+    AddCommandLine(nb, 4);
+    uiByteLine(nb, 5, "[Optional Data1] 0x%.2X");
+    if (const auto data2 = data.le16(6))
+        nb.line(kStyle.field(nb.at(6, 7)), "[Optional Data2] 0x%.4X", *data2);
+    AddTransmitCorrelatorLine(nb, 8);
+    AddResponseCorrelatorLine(nb, 10);
+    uiNameLine(nb, 12, "[Receiver's Name] %s");
+    uiNameLine(nb, 28, "[Sender's Name] %s");
+    if (!nb.failed())
+        SmbOrDataOutput(ctx, ctx.handOver(data, headerLength));
 }
 
 void NetbiosSessionOutput(DecodeContext& ctx, tw::FrameView data) {
     if (!StartInnermostHeader(ctx, data, kHeaderLengthField))
         return;
+    DecodeUnit nb(ctx, data);
     // A header-length field beyond the bytes there are would hand SMB a negative count; such a
     // frame, like one too short for the session header, shows the bytes after the field.
-    const uint16_t headerLength = *data.le16(0);
+    const uint16_t headerLength = nb.le16(0);
     if (data.size() < headerLength || data.size() < kSessionHeader) {
         dumpAfterLengthField(ctx, data);
         return;
     }
-    const uint8_t flags = *data.u8(5);
+    const uint8_t flags = nb.u8(5);
     const unsigned ack = flags >> 3 & 1u, hasData = flags >> 2 & 1u, noAck = flags >> 1 & 1u;
-    const uint8_t remote = *data.u8(12), local = *data.u8(13);
-    AddTitleLine(ctx, kStyle.banner(headerRange(ctx, headerLength)),
-                 "NetBIOS [%u] --> [%u] [ACK] %u [Data] %u [NoACK] %u", local, remote, ack, hasData,
-                 noAck);
-    AddHeaderLengthLine(ctx, kStyle.field(ctx.at(0, 1)), headerLength);
-    AddDeliminaterLine(ctx, data, 2);
-    AddCommandLine(ctx, data, 4);
-    if (!AddLine(ctx, kStyle.field(ctx.at(5)), "[Flags] [ACK] %u [Data] %u [NoACK] %u", ack,
-                 hasData, noAck))
-        return;
-    AddTransmitCorrelatorLine(ctx, data, 8);
-    AddResponseCorrelatorLine(ctx, data, 10);
-    if (!AddLine(ctx, kStyle.field(ctx.at(12)), "[Remote Session No] %u (0x%.2X)", remote,
-                 remote) ||
-        !AddLine(ctx, kStyle.field(ctx.at(13)), "[Local Session No] %u (0x%.2X)", local, local))
-        return;
-    SmbOrDataOutput(ctx, ctx.handOver(data, headerLength));
+    const uint8_t remote = nb.u8(12), local = nb.u8(13);
+    nb.title(kStyle.banner(headerRange(ctx, headerLength)),
+             "NetBIOS [%u] --> [%u] [ACK] %u [Data] %u [NoACK] %u", local, remote, ack, hasData,
+             noAck);
+    nb.use([&] { AddHeaderLengthLine(ctx, kStyle.field(nb.at(0, 1)), headerLength); });
+    AddDeliminaterLine(nb, 2);
+    AddCommandLine(nb, 4);
+    nb.line(kStyle.field(nb.at(5)), "[Flags] [ACK] %u [Data] %u [NoACK] %u", ack, hasData, noAck);
+    AddTransmitCorrelatorLine(nb, 8);
+    AddResponseCorrelatorLine(nb, 10);
+    nb.line(kStyle.field(nb.at(12)), "[Remote Session No] %u (0x%.2X)", remote, remote);
+    nb.line(kStyle.field(nb.at(13)), "[Local Session No] %u (0x%.2X)", local, local);
+    if (!nb.failed())
+        SmbOrDataOutput(ctx, ctx.handOver(data, headerLength));
 }
 
 }  // namespace protodec

@@ -1,5 +1,6 @@
 #include "netbios_frames/netbios_lines.h"
 
+#include "core/char_codes.h"
 #include "core/decoders.h"
 #include "core/line_makers.h"
 #include "core/names.h"
@@ -35,10 +36,10 @@ const ByteNameEntry NetbiosCommandNameTable[] = {
     {0xFF, ""},
 };
 
-void addWordLine(DecodeContext& ctx, const tw::FrameView& data, size_t at, const char* format) {
-    if (const auto value = data.le16(at)) {
+void addWordLine(DecodeUnit& unit, size_t at, const char* format) {
+    if (const auto value = unit.data().le16(at)) {
         const auto first = static_cast<int64_t>(at);
-        AddLine(ctx, kNbStyle.field(ctx.at(first, first + 1)), format, *value);
+        unit.line(kNbStyle.field(unit.at(first, first + 1)), format, *value);
     }
 }
 
@@ -48,7 +49,7 @@ NetbiosNameText NetbiosName(const tw::FrameView& data, size_t at) {
     NetbiosNameText name;
     const auto bytes = data.bytes(at, kShownNameBytes);
     for (size_t i = 0; i < bytes.size() && bytes[i] != 0; ++i)
-        name.text[i] = static_cast<char>(bytes[i]);
+        name.text[i] = ShownTextByte(bytes[i]);
     return name;
 }
 
@@ -56,22 +57,22 @@ const char* NetbiosCommandToName(uint8_t command) {
     return LookupName(NetbiosCommandNameTable, command, uint8_t{0xFF});
 }
 
-void AddDeliminaterLine(DecodeContext& ctx, const tw::FrameView& data, size_t at) {
-    addWordLine(ctx, data, at, "[Deliminater] 0x%X");
+void AddDeliminaterLine(DecodeUnit& unit, size_t at) {
+    addWordLine(unit, at, "[Deliminater] 0x%X");
 }
 
-void AddCommandLine(DecodeContext& ctx, const tw::FrameView& data, size_t at) {
-    if (const auto command = data.u8(at))
-        AddLine(ctx, kNbStyle.field(ctx.at(static_cast<int64_t>(at))), "[Command] 0x%.2X (%s)",
-                *command, NetbiosCommandToName(*command));
+void AddCommandLine(DecodeUnit& unit, size_t at) {
+    if (const auto command = unit.data().u8(at))
+        unit.line(kNbStyle.field(unit.at(static_cast<int64_t>(at))), "[Command] 0x%.2X (%s)",
+                  *command, NetbiosCommandToName(*command));
 }
 
-void AddTransmitCorrelatorLine(DecodeContext& ctx, const tw::FrameView& data, size_t at) {
-    addWordLine(ctx, data, at, "[Transmit Correlator] 0x%.4X");
+void AddTransmitCorrelatorLine(DecodeUnit& unit, size_t at) {
+    addWordLine(unit, at, "[Transmit Correlator] 0x%.4X");
 }
 
-void AddResponseCorrelatorLine(DecodeContext& ctx, const tw::FrameView& data, size_t at) {
-    addWordLine(ctx, data, at, "[Response Correlator] 0x%.4X");
+void AddResponseCorrelatorLine(DecodeUnit& unit, size_t at) {
+    addWordLine(unit, at, "[Response Correlator] 0x%.4X");
 }
 
 void SmbOrDataOutput(DecodeContext& ctx, tw::FrameView rest, bool dumpOthers) {

@@ -1,13 +1,13 @@
 #pragma once
 
 // What the NetBIOS Frames and NetBIOS-over-IPX decoders share: the name text, their common
-// field lines (each a shared line: one that cannot be made is left out) and the hand-over to
-// SMB.
+// field lines (lines of the caller's unit) and the hand-over to SMB.
 
 #include <array>
 #include <cstdint>
 
 #include "core/decode_context.h"
+#include "core/decode_unit.h"
 #include "core/styles.h"
 #include "framebytes/reader.h"
 
@@ -25,12 +25,12 @@ NetbiosNameText NetbiosName(const tw::FrameView& data, size_t at);
 
 const char* NetbiosCommandToName(uint8_t command);
 
-// "[Deliminater] 0x%X" of the 16-bit value at `at` (low byte first), and the like; positions
-// count from the current offset. A field the bytes do not hold gets no line.
-void AddDeliminaterLine(DecodeContext& ctx, const tw::FrameView& data, size_t at);
-void AddCommandLine(DecodeContext& ctx, const tw::FrameView& data, size_t at);
-void AddTransmitCorrelatorLine(DecodeContext& ctx, const tw::FrameView& data, size_t at);
-void AddResponseCorrelatorLine(DecodeContext& ctx, const tw::FrameView& data, size_t at);
+// "[Deliminater] 0x%X" of the 16-bit value at `at` (low byte first) of the unit (its first
+// byte at the current offset), and the like. A field the bytes do not hold gets no line.
+void AddDeliminaterLine(DecodeUnit& unit, size_t at);
+void AddCommandLine(DecodeUnit& unit, size_t at);
+void AddTransmitCorrelatorLine(DecodeUnit& unit, size_t at);
+void AddResponseCorrelatorLine(DecodeUnit& unit, size_t at);
 
 // The rest of a NetBIOS message: to SMB when it is an SMB message, else the data dump, or
 // (dumpOthers false) nothing.

@@ -26,16 +26,17 @@ constexpr NameMessage kDeregisterName{"NetBIOS Deregister Name", 65, false};
 void nameMessageOutput(DecodeContext& ctx, const tw::FrameView& data, const NameMessage& kind) {
     if (!StartInnermostHeader(ctx, data, kNameMessage))
         return;
-    AddTitleLine(ctx, kStyle.banner(ctx.at(0, kind.bannerLast)), "%s", kind.title);
-    AddNetworkWordLines(ctx, data, "Broadcast Network");
+    DecodeUnit nb(ctx, data);
+    nb.title(kStyle.banner(nb.at(0, kind.bannerLast)), "%s", kind.title);
+    AddNetworkWordLines(nb, "Broadcast Network");
     if (kind.nameTypeFlag)
-        AddNameTypeFlagLines(ctx, data);
-    AddDataStreamTypeLine(ctx, data, kDataStreamType);
+        AddNameTypeFlagLines(nb);
+    AddDataStreamTypeLine(nb, kDataStreamType);
     for (size_t t = 0; t < kMostNames && kNameLength * t + kNameMessage <= data.size(); ++t) {
         const size_t at = kFirstName + kNameLength * t;
-        if (data.u8(at) == 0)
+        if (nb.failed() || nb.u8(at) == 0)
             break;
-        AddClaimNameLine(ctx, data, at);
+        AddClaimNameLine(nb, at);
     }
 }
 
@@ -69,14 +70,15 @@ void NwNameRecognizedOutput(DecodeContext& ctx, tw::FrameView data) {
                          : data.size() < k + kNameMessage + kNameLength ? 1
                                                                         : 2;
     const size_t end = kFirstName + k + kNameLength * names;
-    AddTitleLine(ctx, kStyle.banner(ctx.at(0, static_cast<int64_t>(end) - 1)),
-                 "NetBIOS Name Recognized");
-    AddNetworkWordLines(ctx, data, "Route");
-    AddNameTypeFlagLines(ctx, data);
-    AddDataStreamTypeLine(ctx, data, kDataStreamType);
+    DecodeUnit nb(ctx, data);
+    nb.title(kStyle.banner(nb.at(0, static_cast<int64_t>(end) - 1)), "NetBIOS Name Recognized");
+    AddNetworkWordLines(nb, "Route");
+    AddNameTypeFlagLines(nb);
+    AddDataStreamTypeLine(nb, kDataStreamType);
     for (size_t t = 0; t < names; ++t)
-        AddClaimNameLine(ctx, data, kFirstName + k + kNameLength * t);
-    SmbOrDataOutput(ctx, ctx.handOver(data, end), false);
+        AddClaimNameLine(nb, kFirstName + k + kNameLength * t);
+    if (!nb.failed())
+        SmbOrDataOutput(ctx, ctx.handOver(data, end), false);
 }
 
 }  // namespace protodec

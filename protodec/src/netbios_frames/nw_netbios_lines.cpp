@@ -54,68 +54,64 @@ const char* dataStreamTypeSuffix(uint8_t type) {
     return type < std::size(kSuffixes) ? kSuffixes[type] : "";
 }
 
-void addConnectionIdLine(DecodeContext& ctx, const tw::FrameView& data, size_t at,
-                         const char* format) {
-    if (const auto id = data.le16(at)) {
+void addConnectionIdLine(DecodeUnit& unit, size_t at, const char* format) {
+    if (const auto id = unit.data().le16(at)) {
         const auto first = static_cast<int64_t>(at);
-        AddLine(ctx, kStyle.field(ctx.at(first, first + 1)), format, *id, *id);
+        unit.line(kStyle.field(unit.at(first, first + 1)), format, *id, *id);
     }
 }
 
 }  // namespace
 
-void AddNetworkWordLines(DecodeContext& ctx, const tw::FrameView& data, const char* label) {
-    for (size_t i = 0; i < kNetworkWords; ++i) {
-        const auto word = data.le32(4 * i);
+void AddNetworkWordLines(DecodeUnit& unit, const char* label) {
+    for (size_t i = 0; i < kNetworkWords && !unit.failed(); ++i) {
+        const auto word = unit.data().le32(4 * i);
         const auto first = static_cast<int64_t>(4 * i);
-        if (word && *word &&
-            !AddLine(ctx, kStyle.field(ctx.at(first, first + 3)), "[%s] 0x%.8X", label, *word))
-            return;
+        if (word && *word)
+            unit.line(kStyle.field(unit.at(first, first + 3)), "[%s] 0x%.8X", label, *word);
     }
 }
 
-void AddNameTypeFlagLines(DecodeContext& ctx, const tw::FrameView& data) {
-    const auto flag = data.u8(kNameTypeFlag);
-    const ByteRange range = ctx.at(kNameTypeFlag);
-    if (!flag || !AddLine(ctx, kStyle.subHeading(range), "[Name type flag] 0x%.2X", *flag))
+void AddNameTypeFlagLines(DecodeUnit& unit) {
+    const auto flag = unit.data().u8(kNameTypeFlag);
+    const ByteRange range = unit.at(kNameTypeFlag);
+    if (!flag)
         return;
+    unit.line(kStyle.subHeading(range), "[Name type flag] 0x%.2X", *flag);
     for (const FlagBit& b : kNameTypeBits) {
         const unsigned value = *flag >> b.bit & 1u;
-        if (!AddLine(ctx, kStyle.detail(range), "    [bit%d] %u (%s)", b.bit, value,
-                     value ? b.set : b.clear))
-            return;
+        unit.line(kStyle.detail(range), "    [bit%d] %u (%s)", b.bit, value,
+                  value ? b.set : b.clear);
     }
 }
 
-void AddDataStreamTypeLine(DecodeContext& ctx, const tw::FrameView& data, size_t at) {
-    if (const auto type = data.u8(at))
-        AddLine(ctx, kStyle.field(ctx.at(static_cast<int64_t>(at))), "[Data Stream Type] %u%s",
-                *type, dataStreamTypeSuffix(*type));
+void AddDataStreamTypeLine(DecodeUnit& unit, size_t at) {
+    if (const auto type = unit.data().u8(at))
+        unit.line(kStyle.field(unit.at(static_cast<int64_t>(at))), "[Data Stream Type] %u%s", *type,
+                  dataStreamTypeSuffix(*type));
 }
 
-void AddConnectionControlLines(DecodeContext& ctx, const tw::FrameView& data) {
-    const auto control = data.u8(0);
-    const ByteRange range = ctx.at(0);
-    if (!control ||
-        !AddLine(ctx, kStyle.subHeading(range), "[Connection control] 0x%.2X", *control))
+void AddConnectionControlLines(DecodeUnit& unit) {
+    const auto control = unit.data().u8(0);
+    const ByteRange range = unit.at(0);
+    if (!control)
         return;
-    for (const ControlBit& b : kConnectionControlBits) {
-        if (!AddLine(ctx, kStyle.detail(range), b.format, *control >> b.bit & 1u))
-            return;
-    }
+    unit.line(kStyle.subHeading(range), "[Connection control] 0x%.2X", *control);
+    for (const ControlBit& b : kConnectionControlBits)
+        unit.line(kStyle.detail(range), b.format, *control >> b.bit & 1u);
 }
 
-void AddConnectionIdLines(DecodeContext& ctx, const tw::FrameView& data) {
-    addConnectionIdLine(ctx, data, 2, "[Source Connection ID] %u (0x%.4X)");
-    addConnectionIdLine(ctx, data, 4, "[Destination Connection ID] %u (0x%.4X)");
+void AddConnectionIdLines(DecodeUnit& unit) {
+    addConnectionIdLine(unit, 2, "[Source Connection ID] %u (0x%.4X)");
+    addConnectionIdLine(unit, 4, "[Destination Connection ID] %u (0x%.4X)");
 }
 
-void AddClaimNameLine(DecodeContext& ctx, const tw::FrameView& data, size_t at) {
-    if (!data.u8(at))
+void AddClaimNameLine(DecodeUnit& unit, size_t at) {
+    if (!unit.data().u8(at))
         return;
     const auto first = static_cast<int64_t>(at);
-    AddLine(ctx, kStyle.field(ctx.at(first, first + 15)), "[Claim name] %s",
-            NetbiosName(data, at).c_str());
+    unit.line(kStyle.field(unit.at(first, first + 15)), "[Claim name] %s",
+              NetbiosName(unit.data(), at).c_str());
 }
 
 }  // namespace protodec

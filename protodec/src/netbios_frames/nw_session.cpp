@@ -25,10 +25,11 @@ constexpr WordField kSessionDataFields[] = {
 void sessionEndOutput(DecodeContext& ctx, const tw::FrameView& data, const char* title) {
     if (!StartInnermostHeader(ctx, data, kSessionEndHeader))
         return;
-    AddTitleLine(ctx, kStyle.banner(ctx.at(0, 5)), "%s", title);
-    AddConnectionControlLines(ctx, data);
-    AddDataStreamTypeLine(ctx, data, 1);
-    AddConnectionIdLines(ctx, data);
+    DecodeUnit nb(ctx, data);
+    nb.title(kStyle.banner(nb.at(0, 5)), "%s", title);
+    AddConnectionControlLines(nb);
+    AddDataStreamTypeLine(nb, 1);
+    AddConnectionIdLines(nb);
 }
 
 }  // namespace
@@ -36,30 +37,30 @@ void sessionEndOutput(DecodeContext& ctx, const tw::FrameView& data, const char*
 void NwDatagramOutput(DecodeContext& ctx, tw::FrameView data) {
     if (!StartInnermostHeader(ctx, data, kDatagramHeader))
         return;
-    AddTitleLine(ctx, kStyle.banner(ctx.at(0, 33)), "NetBIOS Directed Datagram");
-    AddDataStreamTypeLine(ctx, data, 1);
-    if (!AddLine(ctx, kStyle.field(ctx.at(2, 17)), "[Sender's Name] %s",
-                 NetbiosName(data, 2).c_str()) ||
-        !AddLine(ctx, kStyle.field(ctx.at(18, 33)), "[Receiver's Name] %s",
-                 NetbiosName(data, 18).c_str()))
-        return;
-    SmbOrDataOutput(ctx, ctx.handOver(data, kDatagramHeader));
+    DecodeUnit nb(ctx, data);
+    nb.title(kStyle.banner(nb.at(0, 33)), "NetBIOS Directed Datagram");
+    AddDataStreamTypeLine(nb, 1);
+    nb.line(kStyle.field(nb.at(2, 17)), "[Sender's Name] %s", NetbiosName(data, 2).c_str());
+    nb.line(kStyle.field(nb.at(18, 33)), "[Receiver's Name] %s", NetbiosName(data, 18).c_str());
+    if (!nb.failed())
+        SmbOrDataOutput(ctx, ctx.handOver(data, kDatagramHeader));
 }
 
 void NwSessionDataOutput(DecodeContext& ctx, tw::FrameView data) {
     if (!StartInnermostHeader(ctx, data, kSessionDataHeader))
         return;
-    AddTitleLine(ctx, kStyle.banner(ctx.at(0, 17)), "NetBIOS Session Data [%u] --> [%u]",
-                 *data.le16(2), *data.le16(4));
-    AddConnectionControlLines(ctx, data);
-    AddDataStreamTypeLine(ctx, data, 1);
-    AddConnectionIdLines(ctx, data);
+    DecodeUnit nb(ctx, data);
+    nb.title(kStyle.banner(nb.at(0, 17)), "NetBIOS Session Data [%u] --> [%u]", nb.le16(2),
+             nb.le16(4));
+    AddConnectionControlLines(nb);
+    AddDataStreamTypeLine(nb, 1);
+    AddConnectionIdLines(nb);
     for (const WordField& field : kSessionDataFields) {
-        const uint16_t value = *data.le16(static_cast<size_t>(field.at));
-        if (!AddLine(ctx, kStyle.field(ctx.at(field.at, field.at + 1)), field.format, value, value))
-            return;
+        const uint16_t value = nb.le16(static_cast<size_t>(field.at));
+        nb.line(kStyle.field(nb.at(field.at, field.at + 1)), field.format, value, value);
     }
-    SmbOrDataOutput(ctx, ctx.handOver(data, kSessionDataHeader));
+    if (!nb.failed())
+        SmbOrDataOutput(ctx, ctx.handOver(data, kSessionDataHeader));
 }
 
 void NwSessionEndOutput(DecodeContext& ctx, tw::FrameView data) {

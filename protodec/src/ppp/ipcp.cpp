@@ -20,14 +20,14 @@ enum OptionType : uint8_t {
 };
 
 // An address line from bytes value..value+3 of the option, when the option holds them.
-bool addAddressLine(DecodeContext& ctx, const tw::FrameView& option, int64_t p, size_t value,
-                    const char* label) {
+void addressLine(DecodeUnit& ipcp, const tw::FrameView& option, int64_t p, size_t value,
+                 const char* label) {
     Ipv4Address address;
     if (!option.copy(value, address.data(), address.size()))
-        return true;
+        return;
     const auto first = p + static_cast<int64_t>(value);
-    return AddLine(ctx, kStyle.field(ctx.at(first, first + 3)), "%s %s %s", label,
-                   Ipv4Text(address).c_str(), Ipv4NickText(address).c_str());
+    ipcp.line(kStyle.field(ipcp.at(first, first + 3)), "%s %s %s", label, Ipv4Text(address).c_str(),
+              Ipv4NickText(address).c_str());
 }
 
 const char* maxSlotName(uint16_t slot) {
@@ -38,54 +38,52 @@ const char* compressedSlotName(uint16_t slot) {
     return slot == 0 ? "(UNCOMPRESSED_TCP)" : slot == 1 ? "(COMPRESSED_TCP)" : "(Unknown)";
 }
 
-bool addCompressionLines(DecodeContext& ctx, const tw::FrameView& option, int64_t p) {
-    if (const auto protocol = option.be16(2);
-        protocol &&
-        !AddLine(ctx, kStyle.field(ctx.at(p + 2, p + 3)), "[IP Compression Protocol] 0x%.4X (%s)",
-                 *protocol, *protocol == kVanJacobson ? "Van Jacobson Compression" : "Unknown"))
-        return false;
-    if (const auto maxSlot = option.be16(4);
-        maxSlot && !AddLine(ctx, kStyle.field(ctx.at(p + 4, p + 5)), "[Max Slot ID] %u %s",
-                            *maxSlot, maxSlotName(*maxSlot)))
-        return false;
-    const auto compressedSlot = option.be16(6);
-    return !compressedSlot ||
-           AddLine(ctx, kStyle.field(ctx.at(p + 6, p + 7)), "[Compressed Slot ID] %u %s",
-                   *compressedSlot, compressedSlotName(*compressedSlot));
+void compressionLines(DecodeUnit& ipcp, const tw::FrameView& option, int64_t p) {
+    if (const auto protocol = option.be16(2))
+        ipcp.line(kStyle.field(ipcp.at(p + 2, p + 3)), "[IP Compression Protocol] 0x%.4X (%s)",
+                  *protocol, *protocol == kVanJacobson ? "Van Jacobson Compression" : "Unknown");
+    if (const auto maxSlot = option.be16(4))
+        ipcp.line(kStyle.field(ipcp.at(p + 4, p + 5)), "[Max Slot ID] %u %s", *maxSlot,
+                  maxSlotName(*maxSlot));
+    if (const auto compressedSlot = option.be16(6))
+        ipcp.line(kStyle.field(ipcp.at(p + 6, p + 7)), "[Compressed Slot ID] %u %s",
+                  *compressedSlot, compressedSlotName(*compressedSlot));
 }
 
-bool addOptionValueLines(DecodeContext& ctx, const tw::FrameView& option, int64_t p) {
-    const uint8_t type = *option.u8(0);
-    if (type == kIpAddresses)
-        return addAddressLine(ctx, option, p, 2, "[Source Address]") &&
-               addAddressLine(ctx, option, p, 6, "[Destination Address]");
-    if (type == kIpCompressionProtocol)
-        return addCompressionLines(ctx, option, p);
-    if (type == kIpAddress || (type >= kFirstNameServerAddress && type <= kLastNameServerAddress)) {
+void optionValueLines(DecodeUnit& ipcp, const tw::FrameView& option, int64_t p) {
+    const uint8_t type = option.bytes(0, 1)[0];  // an option holds its type and length
+    if (type == kIpAddresses) {
+        addressLine(ipcp, option, p, 2, "[Source Address]");
+        addressLine(ipcp, option, p, 6, "[Destination Address]");
+    } else if (type == kIpCompressionProtocol) {
+        compressionLines(ipcp, option, p);
+    } else if (type == kIpAddress ||
+               (type >= kFirstNameServerAddress && type <= kLastNameServerAddress)) {
         uint8_t a[4];
-        return !option.copy(2, a, sizeof a) ||
-               AddLine(ctx, kStyle.field(ctx.at(p + 2, p + 5)), "[IP Address] %u.%u.%u.%u", a[0],
-                       a[1], a[2], a[3]);
+        if (option.copy(2, a, sizeof a))
+            ipcp.line(kStyle.field(ipcp.at(p + 2, p + 5)), "[IP Address] %u.%u.%u.%u", a[0], a[1],
+                      a[2], a[3]);
     }
-    return true;
 }
 
 }  // namespace
 
-void IpcpOptionsOutput(DecodeContext& ctx, tw::FrameView options) {
-    AddControlOptions(ctx, options, IpcpOptionToName, addOptionValueLines);
+void IpcpOptionsOutput(DecodeUnit& unit, const tw::FrameView& options) {
+    AddControlOptions(unit, options, IpcpOptionToName, optionValueLines);
 }
 
 void IpcpOutput(DecodeContext& ctx, tw::FrameView data) {
     if (data.size() < kControlHeader)
         return;
-    AddSeparatorLine(ctx);
+    DecodeUnit ipcp(ctx, data);
+    ipcp.separator();
     ctx.markInnermost();
-    const uint8_t code = *data.u8(0);
-    AddTitleLine(ctx, kStyle.banner(RangeTo(ctx, int64_t{*data.be16(2)} - 1)), "IPCP Header (%s)",
-                 IpcpCodeToName(code));
-    if (AddControlHeaderLines(ctx, data, IpcpCodeToName(code)))
-        IpcpOptionsOutput(ctx, ctx.handOver(data, kControlHeader));
+    const uint8_t code = ipcp.u8(0);
+    ipcp.title(kStyle.banner(RangeTo(ctx, int64_t{ipcp.be16(2)} - 1)), "IPCP Header (%s)",
+               IpcpCodeToName(code));
+    AddControlHeaderLines(ipcp, IpcpCodeToName(code));
+    if (!ipcp.failed())
+        IpcpOptionsOutput(ipcp, ctx.handOver(data, kControlHeader));
 }
 
 }  // namespace protodec

@@ -18,45 +18,45 @@ constexpr const Style& kStyle = kControlStyle;
 
 // Separator, banner over the length field's bytes and the code, identifier and length lines;
 // the packet bounded by its length field, or an empty view when decoding ends here.
-tw::FrameView openControlPacket(DecodeContext& ctx, const tw::FrameView& data, const char* title,
-                                const char* codeName) {
-    AddSeparatorLine(ctx);
-    ctx.markInnermost();
-    const uint16_t length = *data.be16(2);
-    AddTitleLine(ctx, kStyle.banner(RangeTo(ctx, int64_t{length} - 1)), "%s (%s)", title, codeName);
-    if (!AddControlHeaderLines(ctx, data, codeName))
+tw::FrameView openControlPacket(DecodeUnit& control, const char* title, const char* codeName) {
+    control.separator();
+    control.ctx().markInnermost();
+    const uint16_t length = control.be16(2);
+    control.title(kStyle.banner(RangeTo(control.ctx(), int64_t{length} - 1)), "%s (%s)", title,
+                  codeName);
+    AddControlHeaderLines(control, codeName);
+    if (control.failed())
         return {};
-    return data.sub(0, length);
+    return control.data().sub(0, length);
 }
 
-void papRequestOutput(DecodeContext& ctx, const tw::FrameView& packet) {
-    const uint8_t peerLength = *packet.u8(4);
-    if (!AddLine(ctx, kStyle.field(ctx.at(4)), "[Identifier] %u byte(s)", peerLength))
-        return;
+// `packet` holds at least the header and the byte after it.
+void papRequestOutput(DecodeUnit& pap, const tw::FrameView& packet) {
+    const uint8_t peerLength = packet.bytes(4, 1)[0];
+    pap.line(kStyle.field(pap.at(4)), "[Identifier] %u byte(s)", peerLength);
     const tw::FrameView peer = packet.sub(kSmallestBody, peerLength);
-    if (!AddControlDataBlock(ctx, peer))
-        return;
+    AddControlDataBlock(pap, peer);
     const size_t passwordLengthAt = kSmallestBody + peer.size();
     if (const auto passwordLength = packet.u8(passwordLengthAt))
-        AddControlDataBlock(ctx, packet.sub(passwordLengthAt + 1, *passwordLength));
+        AddControlDataBlock(pap, packet.sub(passwordLengthAt + 1, *passwordLength));
 }
 
-void papMessageOutput(DecodeContext& ctx, const tw::FrameView& packet) {
-    AddByteLengthLine(ctx, packet, 4);
-    AddControlDataBlock(ctx, packet.sub(kSmallestBody, *packet.u8(4)));
+void papMessageOutput(DecodeUnit& pap, const tw::FrameView& packet) {
+    AddByteLengthLine(pap, packet, 4);
+    AddControlDataBlock(pap, packet.sub(kSmallestBody, packet.bytes(4, 1)[0]));
 }
 
 // The value is bounded by the bytes present, the name behind it by the length field too.
-void chapValueOutput(DecodeContext& ctx, const tw::FrameView& data, const tw::FrameView& packet) {
-    const uint8_t valueSize = *packet.u8(4);
-    if (!AddLine(ctx, kStyle.field(ctx.at(4)), "[Value Size] %u byte(s)", valueSize))
-        return;
-    if (!AddControlDataBlock(ctx, data.sub(kSmallestBody, valueSize)))
-        return;
+void chapValueOutput(DecodeUnit& chap, const tw::FrameView& packet) {
+    const uint8_t valueSize = packet.bytes(4, 1)[0];
+    chap.line(kStyle.field(chap.at(4)), "[Value Size] %u byte(s)", valueSize);
+    AddControlDataBlock(chap, chap.data().sub(kSmallestBody, valueSize));
     const size_t nameAt = kSmallestBody + valueSize;
     if (packet.size() > nameAt)
-        AddTextFieldLines(ctx, kStyle.field(kNoRange), "[Name] ", packet.from(nameAt),
-                          static_cast<int>(packet.size() - nameAt));
+        chap.use([&] {
+            AddTextFieldLines(chap.ctx(), kStyle.field(kNoRange), "[Name] ", packet.from(nameAt),
+                              static_cast<int>(packet.size() - nameAt));
+        });
 }
 
 }  // namespace
@@ -64,27 +64,29 @@ void chapValueOutput(DecodeContext& ctx, const tw::FrameView& data, const tw::Fr
 void PapOutput(DecodeContext& ctx, tw::FrameView data) {
     if (data.size() < kControlHeader)
         return;
-    const uint8_t code = *data.u8(0);
-    const tw::FrameView packet = openControlPacket(ctx, data, "PAP Header", PapCodeToName(code));
+    DecodeUnit pap(ctx, data);
+    const uint8_t code = pap.u8(0);
+    const tw::FrameView packet = openControlPacket(pap, "PAP Header", PapCodeToName(code));
     if (packet.size() < kSmallestBody)
         return;
     if (code == kAuthenticateRequest)
-        papRequestOutput(ctx, packet);
+        papRequestOutput(pap, packet);
     else if (code == kAuthenticateAck || code == kAuthenticateNak)
-        papMessageOutput(ctx, packet);
+        papMessageOutput(pap, packet);
 }
 
 void ChapOutput(DecodeContext& ctx, tw::FrameView data) {
     if (data.size() < kControlHeader)
         return;
-    const uint8_t code = *data.u8(0);
-    const tw::FrameView packet = openControlPacket(ctx, data, "CHAP Header", ChapCodeToName(code));
+    DecodeUnit chap(ctx, data);
+    const uint8_t code = chap.u8(0);
+    const tw::FrameView packet = openControlPacket(chap, "CHAP Header", ChapCodeToName(code));
     if (packet.size() < kSmallestBody)
         return;
     if (code == kChallenge || code == kResponse)
-        chapValueOutput(ctx, data, packet);
+        chapValueOutput(chap, packet);
     else if (code == kSuccess || code == kFailure)
-        AddControlDataBlock(ctx, packet.from(kControlHeader));
+        AddControlDataBlock(chap, packet.from(kControlHeader));
 }
 
 }  // namespace protodec

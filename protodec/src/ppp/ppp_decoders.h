@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/decode_context.h"
+#include "core/decode_unit.h"
 #include "core/styles.h"
 #include "framebytes/reader.h"
 
@@ -18,30 +19,33 @@ void IpcpOutput(DecodeContext& ctx, tw::FrameView data);
 void PapOutput(DecodeContext& ctx, tw::FrameView data);
 void ChapOutput(DecodeContext& ctx, tw::FrameView data);
 
-void LcpOptionsOutput(DecodeContext& ctx, tw::FrameView options);
-void IpcpOptionsOutput(DecodeContext& ctx, tw::FrameView options);
+// The options of a configure packet, lines of `unit` (its first byte at the current offset,
+// where the options start).
+void LcpOptionsOutput(DecodeUnit& unit, const tw::FrameView& options);
+void IpcpOptionsOutput(DecodeUnit& unit, const tw::FrameView& options);
 
-// The shared lines: one that cannot be made is left out. "[Identifier] 0x%.2X" of byte `at`,
-// "[Length] %u (0x%.4X) byte(s)" of the 16-bit field at `at`, "[Length] %u byte(s)" of the
-// byte at `at`.
-void AddIdentifierLine(DecodeContext& ctx, const tw::FrameView& data, size_t at);
-void AddPacketLengthLine(DecodeContext& ctx, const tw::FrameView& data, size_t at);
-void AddByteLengthLine(DecodeContext& ctx, const tw::FrameView& data, size_t at);
+// Lines of the control packet `unit`, the current offset at its first byte. "[Identifier]
+// 0x%.2X" of byte `at`, "[Length] %u (0x%.4X) byte(s)" of the 16-bit field at `at`; a field the
+// bytes do not hold gets no line.
+void AddIdentifierLine(DecodeUnit& unit, size_t at);
+void AddPacketLengthLine(DecodeUnit& unit, size_t at);
+// "[Length] %u byte(s)" of byte `at` of `data`, which starts at the current offset.
+void AddByteLengthLine(DecodeUnit& unit, const tw::FrameView& data, size_t at);
 
-// "[Code] %u (%s)" with the code's name, then the identifier and length lines. False when the
-// code line could not be made.
-bool AddControlHeaderLines(DecodeContext& ctx, const tw::FrameView& packet, const char* codeName);
+// "[Code] %u (%s)" with the code's name, then the identifier and length lines; no lines when
+// the code byte is missing.
+void AddControlHeaderLines(DecodeUnit& packet, const char* codeName);
 
 // The options of a configure packet, one after the other: "--- Option %u ---..." over the
 // option, "[Type] %u (%s)" with `typeName`, its length, then `valueLines` of the option's own
 // bytes (from its type byte; `at` is its position). Stops at an option of length 0, one that
-// runs past the bytes present, or a line that could not be made.
-using ControlOptionLines = bool (*)(DecodeContext& ctx, const tw::FrameView& option, int64_t at);
-void AddControlOptions(DecodeContext& ctx, const tw::FrameView& options,
+// runs past the bytes present, or a lost line.
+using ControlOptionLines = void (*)(DecodeUnit& unit, const tw::FrameView& option, int64_t at);
+void AddControlOptions(DecodeUnit& unit, const tw::FrameView& options,
                        const char* (*typeName)(uint8_t), ControlOptionLines valueLines);
 
 // A data block of `run` (banner image 13, level 1, colours 5, 9).
-bool AddControlDataBlock(DecodeContext& ctx, const tw::FrameView& run);
+void AddControlDataBlock(DecodeUnit& unit, const tw::FrameView& run);
 
 // Bytes 0 to last, none when last is below 0.
 ByteRange RangeTo(const DecodeContext& ctx, int64_t last);

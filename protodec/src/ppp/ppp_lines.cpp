@@ -3,56 +3,57 @@
 
 namespace protodec {
 
-void AddIdentifierLine(DecodeContext& ctx, const tw::FrameView& data, size_t at) {
-    if (const auto identifier = data.u8(at))
-        AddLine(ctx, kControlStyle.field(ctx.at(static_cast<int64_t>(at))), "[Identifier] 0x%.2X",
-                *identifier);
+void AddIdentifierLine(DecodeUnit& unit, size_t at) {
+    if (const auto identifier = unit.data().u8(at))
+        unit.line(kControlStyle.field(unit.at(static_cast<int64_t>(at))), "[Identifier] 0x%.2X",
+                  *identifier);
 }
 
-void AddPacketLengthLine(DecodeContext& ctx, const tw::FrameView& data, size_t at) {
-    if (const auto length = data.be16(at)) {
+void AddPacketLengthLine(DecodeUnit& unit, size_t at) {
+    if (const auto length = unit.data().be16(at)) {
         const auto first = static_cast<int64_t>(at);
-        AddLine(ctx, kControlStyle.field(ctx.at(first, first + 1)), "[Length] %u (0x%.4X) byte(s)",
-                *length, *length);
+        unit.line(kControlStyle.field(unit.at(first, first + 1)), "[Length] %u (0x%.4X) byte(s)",
+                  *length, *length);
     }
 }
 
-void AddByteLengthLine(DecodeContext& ctx, const tw::FrameView& data, size_t at) {
+void AddByteLengthLine(DecodeUnit& unit, const tw::FrameView& data, size_t at) {
     if (const auto length = data.u8(at))
-        AddLine(ctx, kControlStyle.field(ctx.at(static_cast<int64_t>(at))), "[Length] %u byte(s)",
-                *length);
+        unit.line(kControlStyle.field(unit.at(static_cast<int64_t>(at))), "[Length] %u byte(s)",
+                  *length);
 }
 
-bool AddControlHeaderLines(DecodeContext& ctx, const tw::FrameView& packet, const char* codeName) {
-    const auto code = packet.u8(0);
-    if (!code || !AddLine(ctx, kControlStyle.field(ctx.at(0)), "[Code] %u (%s)", *code, codeName))
-        return false;
-    AddIdentifierLine(ctx, packet, 1);
-    AddPacketLengthLine(ctx, packet, 2);
-    return true;
+void AddControlHeaderLines(DecodeUnit& packet, const char* codeName) {
+    const auto code = packet.data().u8(0);
+    if (!code)
+        return;
+    packet.line(kControlStyle.field(packet.at(0)), "[Code] %u (%s)", *code, codeName);
+    AddIdentifierLine(packet, 1);
+    AddPacketLengthLine(packet, 2);
 }
 
-void AddControlOptions(DecodeContext& ctx, const tw::FrameView& options,
+void AddControlOptions(DecodeUnit& unit, const tw::FrameView& options,
                        const char* (*typeName)(uint8_t), ControlOptionLines valueLines) {
     size_t p = 0;
-    for (unsigned k = 1; options.size() - p > 1; ++k) {
-        const uint8_t type = *options.u8(p), length = *options.u8(p + 1);
+    for (unsigned k = 1; options.size() - p > 1 && !unit.failed(); ++k) {
+        const auto option = options.bytes(p, 2);
+        const uint8_t type = option[0], length = option[1];
         if (length == 0 || length > options.size() - p)
             return;
         const auto at = static_cast<int64_t>(p);
-        if (!AddLine(ctx, kControlStyle.subHeading(ctx.at(at, at + length - 1)),
-                     "--- Option %u ----------------------------", k) ||
-            !AddLine(ctx, kControlStyle.field(ctx.at(at)), "[Type] %u (%s)", type, typeName(type)))
+        unit.line(kControlStyle.subHeading(unit.at(at, at + length - 1)),
+                  "--- Option %u ----------------------------", k);
+        unit.line(kControlStyle.field(unit.at(at)), "[Type] %u (%s)", type, typeName(type));
+        AddByteLengthLine(unit, options, p + 1);
+        if (unit.failed())
             return;
-        AddByteLengthLine(ctx, options, p + 1);
-        if (!valueLines(ctx, options.sub(p, length), at))
-            return;
+        valueLines(unit, options.sub(p, length), at);
         p += length;
     }
 }
 
-bool AddControlDataBlock(DecodeContext& ctx, const tw::FrameView& run) {
-    return AddDataBlock(ctx, run, kControlStyle.subHeading(kNoRange));
+void AddControlDataBlock(DecodeUnit& unit, const tw::FrameView& run) {
+    unit.use([&] { AddDataBlock(unit.ctx(), run, kControlStyle.subHeading(kNoRange)); });
 }
 
 ByteRange RangeTo(const DecodeContext& ctx, int64_t last) {

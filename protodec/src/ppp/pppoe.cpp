@@ -1,6 +1,8 @@
+#include "core/decode_unit.h"
 #include "core/decoders.h"
 #include "core/line_makers.h"
 #include "core/names.h"
+#include "framebytes/protocol_numbers.h"
 #include "ppp/ppp_decoders.h"
 #include "ppp/ppp_names.h"
 
@@ -17,40 +19,46 @@ struct PppRoute {
     Decoder decoder;
 };
 constexpr PppRoute kPppRoutes[] = {
-    {0x0021, IpOutput},  {0x8021, IpcpOutput}, {0xC021, LcpOutput},
-    {0xC023, PapOutput}, {0xC223, ChapOutput},
+    {tw::kPppProtocolIpv4, IpOutput},   {tw::kPppProtocolIpcp, IpcpOutput},
+    {tw::kPppProtocolLcp, LcpOutput},   {tw::kPppProtocolPap, PapOutput},
+    {tw::kPppProtocolChap, ChapOutput},
 };
 
-void PppoeTagsOutput(DecodeContext& ctx, tw::FrameView tags) {
+void tagsOutput(DecodeUnit& pppoe, const tw::FrameView& tags) {
     size_t p = 0;
-    for (unsigned t = 1; tags.size() - p >= kTagHeader; ++t) {
-        const uint16_t type = *tags.be16(p), length = *tags.be16(p + 2);
+    for (unsigned t = 1; tags.size() - p >= kTagHeader && !pppoe.failed(); ++t) {
+        const auto header = tags.bytes(p, kTagHeader);
+        const auto type = static_cast<uint16_t>(header[0] << 8 | header[1]);
+        const auto length = static_cast<uint16_t>(header[2] << 8 | header[3]);
         if (tags.size() - p < length + kTagHeader)
             return;
         const auto at = static_cast<int64_t>(p);
         const int64_t last = at + length + 3;
-        if (!AddLine(ctx, kStyle.subHeading(ctx.at(at, last)),
-                     "--- Tag %u -------------------------------", t) ||
-            !AddLine(ctx, kStyle.field(ctx.at(at, at + 1)), "[Type] 0x%.4X (%s)", type,
-                     PppoeTagToName(type)) ||
-            !AddLine(ctx, kStyle.field(ctx.at(at + 2, at + 3)), "[Length] %u byte(s)", length))
-            return;
-        if (length != 0 &&
-            (!AddLine(ctx, kStyle.subHeading(ctx.at(at + 4, last)), "[Tag] %u byte(s)", length) ||
-             !AddHexLines(ctx, tags.sub(p + kTagHeader, length), kStyle.detail(kNoRange))))
-            return;
+        pppoe.line(kStyle.subHeading(pppoe.at(at, last)),
+                   "--- Tag %u -------------------------------", t);
+        pppoe.line(kStyle.field(pppoe.at(at, at + 1)), "[Type] 0x%.4X (%s)", type,
+                   PppoeTagToName(type));
+        pppoe.line(kStyle.field(pppoe.at(at + 2, at + 3)), "[Length] %u byte(s)", length);
+        if (length != 0) {
+            pppoe.line(kStyle.subHeading(pppoe.at(at + 4, last)), "[Tag] %u byte(s)", length);
+            pppoe.use([&] {
+                AddHexLines(pppoe.ctx(), tags.sub(p + kTagHeader, length), kStyle.detail(kNoRange));
+            });
+        }
         p += kTagHeader + length;
     }
 }
 
-void sessionStageOutput(DecodeContext& ctx, const tw::FrameView& data) {
-    const auto protocol = data.be16(6);
+void sessionStageOutput(DecodeUnit& pppoe) {
+    DecodeContext& ctx = pppoe.ctx();
+    const auto protocol = pppoe.data().be16(6);
     if (!protocol)
         return;
-    if (!AddLine(ctx, kStyle.field(ctx.at(6, 7)), "[PPP Protocol] 0x%.4X %s", *protocol,
-                 NickNameText(PppProtocolToName(*protocol)).c_str()))
+    pppoe.line(kStyle.field(pppoe.at(6, 7)), "[PPP Protocol] 0x%.4X %s", *protocol,
+               NickNameText(PppProtocolToName(*protocol)).c_str());
+    if (pppoe.failed())
         return;
-    const tw::FrameView rest = ctx.handOver(data, kSessionHeader);
+    const tw::FrameView rest = ctx.handOver(pppoe.data(), kSessionHeader);
     for (const PppRoute& route : kPppRoutes) {
         if (route.protocol == *protocol) {
             route.decoder(ctx, rest);
@@ -60,20 +68,20 @@ void sessionStageOutput(DecodeContext& ctx, const tw::FrameView& data) {
     AddDataDump(ctx, rest);
 }
 
-void PppoeHeaderOutput(DecodeContext& ctx, tw::FrameView data) {
-    const uint8_t versionType = *data.u8(0), code = *data.u8(1);
-    const uint16_t session = *data.be16(2), length = *data.be16(4);
-    if (!AddLine(ctx, kStyle.field(ctx.at(0)), "[Ver] %u", versionType >> 4u) ||
-        !AddLine(ctx, kStyle.field(ctx.at(0)), "[Type] %u", versionType & 0xFu) ||
-        !AddLine(ctx, kStyle.field(ctx.at(1)), "[Code] 0x%.2X (%s)", code,
-                 PPPSessionToName(code)) ||
-        !AddLine(ctx, kStyle.field(ctx.at(2, 3)), "[Session ID] 0x%.4X", session) ||
-        !AddLine(ctx, kStyle.field(ctx.at(4, 5)), "[Length] %u(0x%.4X) byte(s)", length, length))
+void headerOutput(DecodeUnit& pppoe) {
+    const uint8_t versionType = pppoe.u8(0), code = pppoe.u8(1);
+    const uint16_t session = pppoe.be16(2), length = pppoe.be16(4);
+    pppoe.line(kStyle.field(pppoe.at(0)), "[Ver] %u", versionType >> 4u);
+    pppoe.line(kStyle.field(pppoe.at(0)), "[Type] %u", versionType & 0xFu);
+    pppoe.line(kStyle.field(pppoe.at(1)), "[Code] 0x%.2X (%s)", code, PPPSessionToName(code));
+    pppoe.line(kStyle.field(pppoe.at(2, 3)), "[Session ID] 0x%.4X", session);
+    pppoe.line(kStyle.field(pppoe.at(4, 5)), "[Length] %u(0x%.4X) byte(s)", length, length);
+    if (pppoe.failed())
         return;
     if (code == kSessionStage)
-        sessionStageOutput(ctx, data);
+        sessionStageOutput(pppoe);
     else
-        PppoeTagsOutput(ctx, ctx.handOver(data, kPppoeHeader).sub(0, length));
+        tagsOutput(pppoe, pppoe.ctx().handOver(pppoe.data(), kPppoeHeader).sub(0, length));
 }
 
 }  // namespace
@@ -81,17 +89,18 @@ void PppoeHeaderOutput(DecodeContext& ctx, tw::FrameView data) {
 void PppoeDiscoveryOutput(DecodeContext& ctx, tw::FrameView data) {
     if (!StartInnermostHeader(ctx, data, kPppoeHeader))
         return;
-    const uint16_t length = *data.be16(4);
-    AddTitleLine(ctx, kStyle.banner(ctx.at(0, int64_t{length} + 5)), "PPPoE Discovery Header (%s)",
-                 PPPSessionToName(*data.u8(1)));
-    PppoeHeaderOutput(ctx, data);
+    DecodeUnit pppoe(ctx, data);
+    pppoe.title(kStyle.banner(pppoe.at(0, int64_t{pppoe.be16(4)} + 5)),
+                "PPPoE Discovery Header (%s)", PPPSessionToName(pppoe.u8(1)));
+    headerOutput(pppoe);
 }
 
 void PppoeSessionOutput(DecodeContext& ctx, tw::FrameView data) {
     if (!StartInnermostHeader(ctx, data, kSessionHeader))
         return;
-    AddTitleLine(ctx, kStyle.banner(ctx.at(0, 7)), "PPP Session Header");
-    PppoeHeaderOutput(ctx, data);
+    DecodeUnit pppoe(ctx, data);
+    pppoe.title(kStyle.banner(pppoe.at(0, 7)), "PPP Session Header");
+    headerOutput(pppoe);
 }
 
 }  // namespace protodec

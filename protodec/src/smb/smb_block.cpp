@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cstdarg>
 
-#include "core/format.h"
 #include "core/line_makers.h"
 
 namespace protodec {
 
 size_t SmbBlockLength(const tw::FrameView& block) {
-    if (block.size() < 3)
+    const auto wordCount = block.u8(0);
+    if (block.size() < 3 || !wordCount)
         return 0;
-    const size_t wordCount = *block.u8(0);
-    const size_t byteCount = block.le16(2 * wordCount + 1).value_or(0);
-    return std::min(block.size(), 2 * wordCount + 3 + byteCount);
+    const auto byteCount = block.le16(2 * size_t{*wordCount} + 1);
+    return std::min(block.size(), 2 * size_t{*wordCount} + 3 + (byteCount ? *byteCount : 0));
 }
 
 SmbBlock::SmbBlock(DecodeContext& ctx, SmbMessage& message, size_t start, uint8_t command)
@@ -22,7 +21,8 @@ SmbBlock::SmbBlock(DecodeContext& ctx, SmbMessage& message, size_t start, uint8_
       start_(start),
       command_(command),
       data_(message.bytes.from(start)),
-      length_(SmbBlockLength(data_)) {}
+      length_(SmbBlockLength(data_)),
+      unit_(ctx, data_) {}
 
 ByteRange SmbBlock::range(size_t first, size_t last) const {
     if (last < first)
@@ -31,19 +31,11 @@ ByteRange SmbBlock::range(size_t first, size_t last) const {
 }
 
 bool SmbBlock::line(const LineAttrs& attrs, const char* format, ...) {
-    if (failed_)
-        return false;
-    char* text = AllocDspText(ctx_);
-    if (!text) {
-        failed_ = true;
-        return false;
-    }
     va_list args;
     va_start(args, format);
-    FormatText(text, DSP_TEXT_MAX + 1, format, args);
+    const bool made = unit_.lineV(attrs, format, args);
     va_end(args);
-    failed_ = !AddDspLine(ctx_, text, attrs);
-    return !failed_;
+    return made;
 }
 
 bool SmbBlock::banner(const char* title) {
@@ -73,7 +65,7 @@ size_t SmbBlock::wordString(const char* label, size_t pos, size_t end) {
 
 size_t SmbBlock::textString(const char* label, size_t pos, size_t end) {
     end = std::min(end, count());
-    if (failed_ || pos >= end)
+    if (failed() || pos >= end)
         return 0;
     int shown = 0;
     use([&] {
@@ -85,7 +77,7 @@ size_t SmbBlock::textString(const char* label, size_t pos, size_t end) {
 
 size_t SmbBlock::unicodeString(const char* label, size_t pos, size_t end) {
     end = std::min(end, count());
-    if (failed_ || pos >= end)
+    if (failed() || pos >= end)
         return 0;
     int shown = 0;
     use([&] {
@@ -96,14 +88,14 @@ size_t SmbBlock::unicodeString(const char* label, size_t pos, size_t end) {
 }
 
 SmbNext SmbBlock::plainEnding() {
-    if (failed_)
+    if (failed())
         return std::nullopt;
     AddDataDump(ctx_, ctx_.handOver(data_, length_));
     return std::nullopt;
 }
 
 SmbNext SmbBlock::andXEnding() {
-    if (failed_)
+    if (failed())
         return std::nullopt;
     const uint8_t next = u8(1);
     const size_t offset = u16(3);

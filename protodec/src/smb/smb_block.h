@@ -8,15 +8,16 @@
 // bytes. Every read is bounded by the bytes present; a decoder's minimum count guarantees
 // the fixed fields it reads, and anything past the end reads as 0 and shows no bytes.
 //
-// Lines: a block remembers when one of its own lines could not be made; from then on every
-// further line of the block is refused, so a decoder may write its lines one after the other
-// and check `failed()` only where it loops or decides.
+// Lines: the block's lines are those of its DecodeUnit: once one is lost every further line of
+// the block is refused, so a decoder may write its lines one after the other and check
+// `failed()` only where it loops or decides.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
 #include "core/decode_context.h"
+#include "core/decode_unit.h"
 #include "core/styles.h"
 #include "framebytes/reader.h"
 
@@ -60,12 +61,12 @@ class SmbBlock {
     size_t length() const { return length_; }  // SmbBlockLength
     uint8_t wordCount() const { return u8(0); }
     bool unicode() const { return message_.unicode(); }
-    bool failed() const { return failed_; }
+    bool failed() const { return unit_.failed(); }
 
-    uint8_t u8(size_t pos) const { return data_.u8(pos).value_or(0); }
-    uint16_t u16(size_t pos) const { return data_.le16(pos).value_or(0); }
-    uint32_t u32(size_t pos) const { return data_.le32(pos).value_or(0); }
-    uint64_t u64(size_t pos) const { return data_.le64(pos).value_or(0); }
+    uint8_t u8(size_t pos) const { return unit_.u8(pos); }
+    uint16_t u16(size_t pos) const { return unit_.le16(pos); }
+    uint32_t u32(size_t pos) const { return unit_.le32(pos); }
+    uint64_t u64(size_t pos) const { return unit_.le64(pos); }
 
     // Bytes of the block, clamped to those present.
     tw::FrameView bytes(size_t pos, size_t count) const { return data_.sub(pos, count); }
@@ -98,12 +99,7 @@ class SmbBlock {
     // line has failed, and a line it could not make refuses every later one.
     template <typename Make>
     bool use(Make&& make) {
-        if (failed_)
-            return false;
-        const int refused = ctx_.refusedLines();
-        make();
-        failed_ = ctx_.refusedLines() != refused;
-        return !failed_;
+        return unit_.use(make);
     }
     // The decoder's banner over bytes 0 to length - 1.
     bool banner(const char* title);
@@ -134,7 +130,7 @@ class SmbBlock {
     uint8_t command_;
     tw::FrameView data_;
     size_t length_;
-    bool failed_ = false;
+    DecodeUnit unit_;
 };
 
 // A command decoder; `title` is its banner text.

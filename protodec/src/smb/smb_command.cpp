@@ -134,7 +134,7 @@ SmbNext SmbCommandOutput(DecodeContext& ctx, SmbMessage& message, size_t start, 
     if (block.count() == 0)
         return std::nullopt;
     const auto before = ctx.innermostMark();
-    AddSeparatorLine(ctx);
+    block.use([&] { AddSeparatorLine(ctx); });
     // The first command of a message is its innermost header; those chained behind are not.
     if (message.chainCount == 0)
         ctx.markInnermost();

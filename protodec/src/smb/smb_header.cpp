@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "core/decode_unit.h"
 #include "core/decoders.h"
 #include "core/line_makers.h"
 #include "core/names.h"
@@ -60,54 +61,51 @@ struct Header {
     }
 };
 
-bool statusLines(DecodeContext& ctx, const Header& h, const tw::FrameView& data) {
+void statusLines(DecodeUnit& smb, const Header& h) {
     if (!h.message.response()) {
         if (h.status != 0)
-            return AddLine(ctx, kStyle.field(ctx.at(5, 8)), "[Status] 0x%.4X", h.status);
-        return AddLine(ctx, kStyle.field(ctx.at(5, 8)), "[Status] 0x0000 (OK)");
+            smb.line(kStyle.field(smb.at(5, 8)), "[Status] 0x%.4X", h.status);
+        else
+            smb.line(kStyle.field(smb.at(5, 8)), "[Status] 0x0000 (OK)");
+        return;
     }
     if (h.message.ntStatus()) {
-        return AddLine(ctx, kStyle.field(ctx.at(5, 8)), "[32 bit error code] 0x%.8X (%s)", h.status,
-                       NtStatusName(h.status));
+        smb.line(kStyle.field(smb.at(5, 8)), "[32 bit error code] 0x%.8X (%s)", h.status,
+                 NtStatusName(h.status));
+        return;
     }
-    const uint8_t errorClass = *data.u8(5);
-    const uint16_t code = *data.le16(7);
-    if (!AddLine(ctx, kStyle.field(ctx.at(5)), "[Error Class] 0x%.2X %s", errorClass,
-                 NickNameText(SmbErrorClassName(errorClass)).c_str()))
-        return false;
+    const uint8_t errorClass = smb.u8(5);
+    const uint16_t code = smb.le16(7);
+    smb.line(kStyle.field(smb.at(5)), "[Error Class] 0x%.2X %s", errorClass,
+             NickNameText(SmbErrorClassName(errorClass)).c_str());
     if (const char* name = SmbErrorCodeName(errorClass, code))
-        return AddLine(ctx, kStyle.field(ctx.at(7, 8)), "[Error Code] 0x%.4X %s", code,
-                       NickNameText(name).c_str());
-    return AddLine(ctx, kStyle.field(ctx.at(7, 8)), "[Error Code] 0x%.4X", code);
+        smb.line(kStyle.field(smb.at(7, 8)), "[Error Code] 0x%.4X %s", code,
+                 NickNameText(name).c_str());
+    else
+        smb.line(kStyle.field(smb.at(7, 8)), "[Error Code] 0x%.4X", code);
 }
 
 template <size_t N>
-bool flagLines(DecodeContext& ctx, ByteRange range, uint32_t value, const FlagText (&texts)[N]) {
-    for (const auto& t : texts) {
-        if (!AddLine(ctx, kStyle.detail(range), "    %s", value >> t.bit & 1 ? t.set : t.clear))
-            return false;
-    }
-    return true;
+void flagLines(DecodeUnit& smb, ByteRange range, uint32_t value, const FlagText (&texts)[N]) {
+    for (const auto& t : texts)
+        smb.line(kStyle.detail(range), "    %s", value >> t.bit & 1 ? t.set : t.clear);
 }
 
-bool headerLines(DecodeContext& ctx, const Header& h, const tw::FrameView& data) {
-    const uint16_t tid = *data.le16(24), pid = *data.le16(26), uid = *data.le16(28),
-                   mid = *data.le16(30);
-    return AddTitleLine(ctx, kStyle.banner(ctx.at(0, 31)),
-                        "SMB Header [Command] 0x%.2X %s [Status] %s", h.command,
-                        NickNameText(SmbCommandName(h.command)).c_str(),
-                        h.failed() ? "NG" : "OK") &&
-           AddLine(ctx, kStyle.field(ctx.at(0, 3)), "[Protocol] 0xFF,'SMB'") &&
-           AddLine(ctx, kStyle.field(ctx.at(4)), "[Command] 0x%.2X %s", h.command,
-                   NickNameText(SmbCommandName(h.command)).c_str()) &&
-           statusLines(ctx, h, data) &&
-           AddLine(ctx, kStyle.subHeading(ctx.at(9)), "[Flags] 0x%.2X", h.message.flags) &&
-           flagLines(ctx, ctx.at(9), h.message.flags, kFlagTexts) &&
-           AddLine(ctx, kStyle.subHeading(ctx.at(10, 11)), "[Flags2] 0x%.4X", h.message.flags2) &&
-           flagLines(ctx, ctx.at(10, 11), h.message.flags2, kFlags2Texts) &&
-           AddLine(ctx, kStyle.field(ctx.at(12, 13)), "[PID Extra] 0x%.4X", *data.le16(12)) &&
-           AddLine(ctx, kStyle.field(ctx.at(24, 31)),
-                   "[TID] 0x%.4X [PID] 0x%.4X [UID] 0x%.4X [MID] 0x%.4X", tid, pid, uid, mid);
+void headerLines(DecodeUnit& smb, const Header& h) {
+    const uint16_t tid = smb.le16(24), pid = smb.le16(26), uid = smb.le16(28), mid = smb.le16(30);
+    smb.title(kStyle.banner(smb.at(0, 31)), "SMB Header [Command] 0x%.2X %s [Status] %s", h.command,
+              NickNameText(SmbCommandName(h.command)).c_str(), h.failed() ? "NG" : "OK");
+    smb.line(kStyle.field(smb.at(0, 3)), "[Protocol] 0xFF,'SMB'");
+    smb.line(kStyle.field(smb.at(4)), "[Command] 0x%.2X %s", h.command,
+             NickNameText(SmbCommandName(h.command)).c_str());
+    statusLines(smb, h);
+    smb.line(kStyle.subHeading(smb.at(9)), "[Flags] 0x%.2X", h.message.flags);
+    flagLines(smb, smb.at(9), h.message.flags, kFlagTexts);
+    smb.line(kStyle.subHeading(smb.at(10, 11)), "[Flags2] 0x%.4X", h.message.flags2);
+    flagLines(smb, smb.at(10, 11), h.message.flags2, kFlags2Texts);
+    smb.line(kStyle.field(smb.at(12, 13)), "[PID Extra] 0x%.4X", smb.le16(12));
+    smb.line(kStyle.field(smb.at(24, 31)), "[TID] 0x%.4X [PID] 0x%.4X [UID] 0x%.4X [MID] 0x%.4X",
+             tid, pid, uid, mid);
 }
 
 }  // namespace
@@ -124,15 +122,17 @@ void SmbOutput(DecodeContext& ctx, tw::FrameView data) {
         AddDataDump(ctx, data);
         return;
     }
-    Header h{*data.u8(4), *data.le32(5), {}};
+    DecodeUnit smb(ctx, data);
+    Header h{smb.u8(4), smb.le32(5), {}};
     h.message.bytes = data;
     h.message.frameOffset = ctx.offset();
-    h.message.flags = *data.u8(9);
-    h.message.flags2 = *data.le16(10);
+    h.message.flags = smb.u8(9);
+    h.message.flags2 = smb.le16(10);
 
-    AddSeparatorLine(ctx);
+    smb.separator();
     ctx.markInnermost();
-    if (!headerLines(ctx, h, data))
+    headerLines(smb, h);
+    if (smb.failed())
         return;
     const auto body = ctx.handOver(data, kSmbHeaderLength);
     if (h.failed()) {

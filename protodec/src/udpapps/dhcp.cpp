@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/aliases.h"
+#include "core/decode_unit.h"
 #include "core/decoders.h"
 #include "core/format.h"
 #include "core/line_makers.h"
@@ -125,160 +126,171 @@ const OptionLine* optionLineOf(uint8_t code) {
     return nullptr;
 }
 
-bool hexBlock(DecodeContext& ctx, const tw::FrameView& value, const char* format) {
-    return AddLine(ctx, kStyle.subHeading(ctx.rangeOf(value)), format,
-                   static_cast<unsigned>(value.size())) &&
-           AddHexLines(ctx, value, kStyle.detail(kNoRange));
+ByteRange rangeOf(const DecodeUnit& dhcp, const tw::FrameView& part) {
+    return dhcp.ctx().rangeOf(part);
 }
 
-bool parameterLines(DecodeContext& ctx, const tw::FrameView& value) {
+void hexBlock(DecodeUnit& dhcp, const tw::FrameView& value, const char* format) {
+    dhcp.line(kStyle.subHeading(rangeOf(dhcp, value)), format, static_cast<unsigned>(value.size()));
+    dhcp.use([&] { AddHexLines(dhcp.ctx(), value, kStyle.detail(kNoRange)); });
+}
+
+void parameterLines(DecodeUnit& dhcp, const tw::FrameView& value) {
     const auto codes = value.bytes(0, value.size());
-    for (size_t i = 0; i < codes.size(); ++i) {
+    for (size_t i = 0; i < codes.size() && !dhcp.failed(); ++i) {
         const uint8_t code = codes[i];
-        if (!AddLine(
-                ctx, kStyle.field(ctx.rangeOf(value.sub(i, 1))),
-                "[Parameter Request List - %u] %u %s", static_cast<unsigned>(i + 1), code,
-                NickNameText(LookupName(DhcpOptionNameTable, uint16_t{code}, uint16_t{0})).c_str()))
-            return false;
+        dhcp.line(
+            kStyle.field(rangeOf(dhcp, value.sub(i, 1))), "[Parameter Request List - %u] %u %s",
+            static_cast<unsigned>(i + 1), code,
+            NickNameText(LookupName(DhcpOptionNameTable, uint16_t{code}, uint16_t{0})).c_str());
     }
-    return true;
 }
 
-bool clientIdLine(DecodeContext& ctx, const tw::FrameView& value) {
+void clientIdLine(DecodeUnit& dhcp, const tw::FrameView& value) {
     char hex[2 * kMostClientIdBytes + 1] = {};
     const auto bytes = value.bytes(0, kMostClientIdBytes);
     for (size_t i = 0; i < bytes.size(); ++i)
         FormatTo(hex + 2 * i, 3, "%.2X", bytes[i]);
-    return AddLine(ctx, kStyle.field(ctx.rangeOf(value)), "[Client Identifier] %s", hex);
+    dhcp.line(kStyle.field(rangeOf(dhcp, value)), "[Client Identifier] %s", hex);
 }
 
 // The value's lines; every read stays inside the option's own length.
-bool valueLines(DecodeContext& ctx, const Option& option) {
+void valueLines(DecodeUnit& dhcp, const Option& option) {
+    DecodeContext& ctx = dhcp.ctx();
     const tw::FrameView& value = option.value;
     const OptionLine* line = optionLineOf(option.code);
-    if (!line)
-        return hexBlock(ctx, value, "[Data] %u byte(s)");
-    const tw::FrameView first4 = value.sub(0, 4);
-    const LineAttrs over4 = kStyle.field(ctx.rangeOf(first4));
+    if (!line) {
+        hexBlock(dhcp, value, "[Data] %u byte(s)");
+        return;
+    }
+    const LineAttrs over4 = kStyle.field(rangeOf(dhcp, value.sub(0, 4)));
     uint8_t b[4];
     const bool has4 = value.copy(0, b, sizeof b);
     switch (line->form) {
         case Form::Address:
-            return !has4 || AddLine(ctx, over4, line->label, b[0], b[1], b[2], b[3]);
-        case Form::Seconds: {
-            const auto seconds = value.be32(0);
-            return !seconds || AddLine(ctx, over4, line->label, *seconds, *seconds, kSecondsUnit);
-        }
-        case Form::Text: {
-            const int refused = ctx.refusedLines();
-            AddTextFieldLines(ctx, kStyle.field(kNoRange), line->label, value,
-                              static_cast<int>(value.size()));
-            return ctx.refusedLines() == refused;
-        }
-        case Form::BootFileSize: {
-            const auto size = value.be16(0);
-            return !size || AddLine(ctx, kStyle.field(ctx.rangeOf(value.sub(0, 2))),
-                                    "[Boot File Size] %u (0x%.4X)%s", *size, *size, kByteUnit);
-        }
+            if (has4)
+                dhcp.line(over4, line->label, b[0], b[1], b[2], b[3]);
+            break;
+        case Form::Seconds:
+            if (const auto seconds = value.be32(0))
+                dhcp.line(over4, line->label, *seconds, *seconds, kSecondsUnit);
+            break;
+        case Form::Text:
+            dhcp.use([&] {
+                AddTextFieldLines(ctx, kStyle.field(kNoRange), line->label, value,
+                                  static_cast<int>(value.size()));
+            });
+            break;
+        case Form::BootFileSize:
+            if (const auto size = value.be16(0))
+                dhcp.line(kStyle.field(rangeOf(dhcp, value.sub(0, 2))),
+                          "[Boot File Size] %u (0x%.4X)%s", *size, *size, kByteUnit);
+            break;
         case Form::IpAddress:
-            return AddIpAddressLine(ctx, over4, value);
+            dhcp.use([&] { AddIpAddressLine(ctx, over4, value); });
+            break;
         case Form::MessageType: {
-            const uint8_t type = *value.u8(0);
-            return AddLine(ctx, kStyle.field(ctx.rangeOf(value)), "[Message Time] %d %s", type,
-                           NickNameText(messageTypeName(type)).c_str());
+            const uint8_t type = value.bytes(0, 1)[0];  // a value is never empty here
+            dhcp.line(kStyle.field(rangeOf(dhcp, value)), "[Message Time] %d %s", type,
+                      NickNameText(messageTypeName(type)).c_str());
+            break;
         }
         case Form::Parameters:
-            return parameterLines(ctx, value);
+            parameterLines(dhcp, value);
+            break;
         case Form::ClientId:
-            return clientIdLine(ctx, value);
+            clientIdLine(dhcp, value);
+            break;
         case Form::DynamicDns:
-            return hexBlock(ctx, value, "[Dynamic DNS Update] %u byte(s)");
+            hexBlock(dhcp, value, "[Dynamic DNS Update] %u byte(s)");
+            break;
     }
-    return true;
 }
 
-void optionsOutput(DecodeContext& ctx, const tw::FrameView& data) {
-    OptionWalk options(data);
+void optionsOutput(DecodeUnit& dhcp) {
+    OptionWalk options(dhcp.data());
     unsigned number = 0;
     while (const auto option = options.next()) {
-        if (!AddLine(ctx, kStyle.field(ctx.rangeOf(option->whole)),
-                     "--- Option tag %u ------------------------", ++number))
-            return;
-        if (!option->value.empty() && !valueLines(ctx, *option))
+        dhcp.line(kStyle.field(rangeOf(dhcp, option->whole)),
+                  "--- Option tag %u ------------------------", ++number);
+        if (!option->value.empty())
+            valueLines(dhcp, *option);
+        if (dhcp.failed())
             return;
     }
 }
 
-bool addressLine(DecodeContext& ctx, const tw::FrameView& data, size_t at, const char* label) {
+void addressLine(DecodeUnit& dhcp, size_t at, const char* label) {
     Ipv4Address address;
-    data.copy(at, address.data(), address.size());
+    dhcp.data().copy(at, address.data(), address.size());
     const auto first = static_cast<int64_t>(at);
-    return AddLine(ctx, kStyle.field(ctx.at(first, first + 3)), "%s %s %s", label,
-                   Ipv4Text(address).c_str(), Ipv4NickText(address).c_str());
+    dhcp.line(kStyle.field(dhcp.at(first, first + 3)), "%s %s %s", label, Ipv4Text(address).c_str(),
+              Ipv4NickText(address).c_str());
 }
 
-bool opAndHardwareLines(DecodeContext& ctx, const tw::FrameView& data) {
-    const uint8_t op = *data.u8(0);
-    const uint8_t type = *data.u8(1);
-    const bool opOk = op == 1 ? AddLine(ctx, kStyle.field(ctx.at(0)), "[op code] 1 (BOOTREQUEST)")
-                      : op == 2
-                          ? AddLine(ctx, kStyle.field(ctx.at(0)), "[op code] 2 (BOOTREPLY)")
-                          : AddLine(ctx, kStyle.field(ctx.at(0)), "[op code] %u (Unknown)", op);
-    if (!opOk)
-        return false;
-    const bool typeOk =
-        type == 1 ? AddLine(ctx, kStyle.field(ctx.at(1)), "[hardware address type] 1 (Ethernet)")
-                  : AddLine(ctx, kStyle.field(ctx.at(1)), "[hardware address type] %u ", type);
-    return typeOk &&
-           AddLine(ctx, kStyle.field(ctx.at(2)), "[hardware address length] %u ", *data.u8(2));
+void opAndHardwareLines(DecodeUnit& dhcp) {
+    const uint8_t op = dhcp.u8(0);
+    const uint8_t type = dhcp.u8(1);
+    if (op == 1)
+        dhcp.line(kStyle.field(dhcp.at(0)), "[op code] 1 (BOOTREQUEST)");
+    else if (op == 2)
+        dhcp.line(kStyle.field(dhcp.at(0)), "[op code] 2 (BOOTREPLY)");
+    else
+        dhcp.line(kStyle.field(dhcp.at(0)), "[op code] %u (Unknown)", op);
+    if (type == 1)
+        dhcp.line(kStyle.field(dhcp.at(1)), "[hardware address type] 1 (Ethernet)");
+    else
+        dhcp.line(kStyle.field(dhcp.at(1)), "[hardware address type] %u ", type);
+    dhcp.line(kStyle.field(dhcp.at(2)), "[hardware address length] %u ", dhcp.u8(2));
 }
 
-bool fixedFieldLines(DecodeContext& ctx, const tw::FrameView& data, bool dhcp) {
-    const uint32_t transaction = *data.be32(4);
-    const uint16_t flags = *data.be16(10);
-    if (!opAndHardwareLines(ctx, data) ||
-        !AddLine(ctx, kStyle.field(ctx.at(3)), "[hops] %u hop(s)", *data.u8(3)) ||
-        !AddLine(ctx, kStyle.field(ctx.at(4, 7)), "[transaction ID] %u (0x%.4X)", transaction,
-                 transaction) ||
-        !AddLine(ctx, kStyle.field(ctx.at(8, 9)), "[elapsed] %u second(s)", *data.be16(8)))
-        return false;
-    if ((flags & 0x8000) &&
-        !AddLine(ctx, kStyle.field(ctx.at(10, 11)), "[flags] 0x%.4X (boradcast)", flags))
-        return false;
-    if (!addressLine(ctx, data, 12, "[client IP address]") ||
-        !addressLine(ctx, data, 16, "[user IP address]") ||
-        !addressLine(ctx, data, 20, "[server IP address]") ||
-        !addressLine(ctx, data, 24, dhcp ? "[router IP address]" : "[gateway IP address]"))
-        return false;
+void fixedFieldLines(DecodeUnit& dhcp, bool isDhcp) {
+    const uint32_t transaction = dhcp.be32(4);
+    const uint16_t flags = dhcp.be16(10);
+    opAndHardwareLines(dhcp);
+    dhcp.line(kStyle.field(dhcp.at(3)), "[hops] %u hop(s)", dhcp.u8(3));
+    dhcp.line(kStyle.field(dhcp.at(4, 7)), "[transaction ID] %u (0x%.4X)", transaction,
+              transaction);
+    dhcp.line(kStyle.field(dhcp.at(8, 9)), "[elapsed] %u second(s)", dhcp.be16(8));
+    if (flags & 0x8000)
+        dhcp.line(kStyle.field(dhcp.at(10, 11)), "[flags] 0x%.4X (boradcast)", flags);
+    addressLine(dhcp, 12, "[client IP address]");
+    addressLine(dhcp, 16, "[user IP address]");
+    addressLine(dhcp, 20, "[server IP address]");
+    addressLine(dhcp, 24, isDhcp ? "[router IP address]" : "[gateway IP address]");
     char hardware[2 * kMostHardwareAddressBytes + 1] = {};
-    const auto bytes = data.bytes(28, std::min<size_t>(*data.u8(2), kMostHardwareAddressBytes));
+    const auto bytes =
+        dhcp.data().bytes(28, std::min<size_t>(dhcp.u8(2), kMostHardwareAddressBytes));
     for (size_t i = 0; i < bytes.size(); ++i)
         FormatTo(hardware + 2 * i, 3, "%.2X", bytes[i]);
-    if (!AddLine(ctx, kStyle.field(ctx.at(28, 43)), "[client hardware address] %s", hardware))
-        return false;
-    const int refused = ctx.refusedLines();
-    AddTextFieldLines(ctx, kStyle.field(kNoRange), "[server host name] ", data.from(44),
-                      kMostNameChars);
-    AddTextFieldLines(ctx, kStyle.field(kNoRange), "[boot file name] ", data.from(108),
-                      kMostNameChars);
-    return ctx.refusedLines() == refused;
+    dhcp.line(kStyle.field(dhcp.at(28, 43)), "[client hardware address] %s", hardware);
+    dhcp.use([&] {
+        AddTextFieldLines(dhcp.ctx(), kStyle.field(kNoRange), "[server host name] ",
+                          dhcp.data().from(44), kMostNameChars);
+    });
+    dhcp.use([&] {
+        AddTextFieldLines(dhcp.ctx(), kStyle.field(kNoRange), "[boot file name] ",
+                          dhcp.data().from(108), kMostNameChars);
+    });
 }
 
-void vendorAreaOutput(DecodeContext& ctx, const tw::FrameView& data) {
+void vendorAreaOutput(DecodeUnit& dhcp) {
+    const tw::FrameView& data = dhcp.data();
     std::array<uint8_t, 4> cookie{};
     data.copy(kCookieAt, cookie.data(), cookie.size());
     if (cookie == kMagicCookie) {
-        if (AddLine(ctx, kStyle.field(ctx.at(236, 239)),
-                    "[vendor-specific area] %u.%u.%u.%u (0x%.2X%.2X%.2X%.2X)", cookie[0], cookie[1],
-                    cookie[2], cookie[3], cookie[0], cookie[1], cookie[2], cookie[3]))
-            optionsOutput(ctx, data);
+        dhcp.line(kStyle.field(dhcp.at(236, 239)),
+                  "[vendor-specific area] %u.%u.%u.%u (0x%.2X%.2X%.2X%.2X)", cookie[0], cookie[1],
+                  cookie[2], cookie[3], cookie[0], cookie[1], cookie[2], cookie[3]);
+        if (!dhcp.failed())
+            optionsOutput(dhcp);
         return;
     }
     if (data.size() < kVendorAreaMessage)
         return;
     const tw::FrameView area = data.from(kCookieAt);
-    if (AddLine(ctx, kStyle.subHeading(ctx.rangeOf(area)), "[Vendor Information]"))
-        AddHexLines(ctx, area, kStyle.detail(kNoRange));
+    dhcp.line(kStyle.subHeading(rangeOf(dhcp, area)), "[Vendor Information]");
+    dhcp.use([&] { AddHexLines(dhcp.ctx(), area, kStyle.detail(kNoRange)); });
 }
 
 }  // namespace
@@ -286,14 +298,16 @@ void vendorAreaOutput(DecodeContext& ctx, const tw::FrameView& data) {
 void DhcpOutput(DecodeContext& ctx, tw::FrameView data) {
     if (!StartInnermostHeader(ctx, data, kShortestMessage))
         return;
+    DecodeUnit dhcp(ctx, data);
     const auto type = messageTypeOf(data);
     if (type)
-        AddTitleLine(ctx, kStyle.banner(ctx.rangeOf(data)), "DHCP Packet %s",
-                     NickNameText(messageTypeName(*type)).c_str());
+        dhcp.title(kStyle.banner(ctx.rangeOf(data)), "DHCP Packet %s",
+                   NickNameText(messageTypeName(*type)).c_str());
     else
-        AddTitleLine(ctx, kStyle.banner(ctx.rangeOf(data)), "BOOTP Packet");
-    if (fixedFieldLines(ctx, data, type.has_value()))
-        vendorAreaOutput(ctx, data);
+        dhcp.title(kStyle.banner(ctx.rangeOf(data)), "BOOTP Packet");
+    fixedFieldLines(dhcp, type.has_value());
+    if (!dhcp.failed())
+        vendorAreaOutput(dhcp);
 }
 
 }  // namespace protodec

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "core/decode_unit.h"
 #include "core/decoders.h"
 #include "core/line_makers.h"
 #include "core/names.h"
@@ -41,147 +42,159 @@ const char* typeName(uint16_t type) {
     return type == 0 ? "Unknown" : LookupName(kTypeNames, type, uint16_t{0});
 }
 
-bool AddDnsTypeLine(DecodeContext& ctx, ByteRange range, uint16_t type) {
-    return AddLine(ctx, kStyle.field(range), "[TYPE] %u (%s)", type, typeName(type));
+void typeLine(DecodeUnit& dns, ByteRange range, uint16_t type) {
+    dns.line(kStyle.field(range), "[TYPE] %u (%s)", type, typeName(type));
 }
 
-// Positions of a part of the message, and the decoder's view of it.
+// The message's unit, and the positions of its parts.
 class Message {
   public:
-    Message(DecodeContext& ctx, const tw::FrameView& bytes) : ctx_(ctx), bytes_(bytes) {}
+    explicit Message(DecodeUnit& dns) : dns_(dns) {}
 
-    DecodeContext& ctx() { return ctx_; }
-    const tw::FrameView& bytes() const { return bytes_; }
+    DecodeUnit& unit() { return dns_; }
+    DecodeContext& ctx() { return dns_.ctx(); }
     size_t positionOf(const tw::FrameView& part) const {
-        return static_cast<size_t>(part.data() - bytes_.data());
+        return static_cast<size_t>(part.data() - dns_.data().data());
     }
     // The name at the start of `part`, its own bytes inside `part`.
     void readName(const tw::FrameView& part, DomainName& name) const {
         const size_t at = positionOf(part);
-        ReadDomainName(bytes_, at, at + part.size(), name);
+        ReadDomainName(dns_.data(), at, at + part.size(), name);
     }
-    // Name lines of the name at the start of `part`; returns its length.
-    bool nameLines(const tw::FrameView& part, const char* label, DomainName& name,
-                   ByteRange range) {
+    void nameLines(const char* label, const DomainName& name, ByteRange range) {
+        dns_.use([&] { AddDomainNameLines(ctx(), kStyle.field(range), label, name); });
+    }
+    // Name lines of the name at the start of `part`.
+    void readNameLines(const tw::FrameView& part, const char* label, ByteRange range) {
+        DomainName name;
         readName(part, name);
-        return AddDomainNameLines(ctx_, kStyle.field(range), label, name);
+        nameLines(label, name, range);
     }
 
   private:
-    DecodeContext& ctx_;
-    tw::FrameView bytes_;
+    DecodeUnit& dns_;
 };
 
-bool addHeaderLines(DecodeContext& ctx, const tw::FrameView& data) {
-    AddIdLine(ctx, kStyle.field(ctx.at(0, 1)), *data.be16(0));
-    AddNameServiceFlagLines(ctx, kStyle.field(ctx.at(2, 3)), *data.be16(2), false);
-    AddCountsLine(ctx, kStyle.field(ctx.at(4, 11)), *data.be16(4), *data.be16(6), *data.be16(8),
-                  *data.be16(10));
-    return !ctx.full();
+void headerLines(DecodeUnit& dns) {
+    DecodeContext& ctx = dns.ctx();
+    dns.use([&] { AddIdLine(ctx, kStyle.field(dns.at(0, 1)), dns.be16(0)); });
+    dns.use([&] { AddNameServiceFlagLines(ctx, kStyle.field(dns.at(2, 3)), dns.be16(2), false); });
+    dns.use([&] {
+        AddCountsLine(ctx, kStyle.field(dns.at(4, 11)), dns.be16(4), dns.be16(6), dns.be16(8),
+                      dns.be16(10));
+    });
 }
 
-bool questionOutput(Message& message, tw::FrameView& rest, unsigned number) {
+void questionOutput(Message& message, tw::FrameView& rest, unsigned number) {
+    DecodeUnit& dns = message.unit();
     DecodeContext& ctx = message.ctx();
     DomainName name;
     message.readName(rest, name);
     const auto n = static_cast<int64_t>(name.length);
-    if (!AddLine(ctx, kStyle.field(ctx.rangeOf(rest.sub(0, name.length + 4))),
-                 "--- Question section %u ---------------------", number) ||
-        !AddDomainNameLines(ctx, kStyle.field(ctx.at(0, n - 1)), "[QNAME] ", name))
-        return false;
+    dns.line(kStyle.field(ctx.rangeOf(rest.sub(0, name.length + 4))),
+             "--- Question section %u ---------------------", number);
+    message.nameLines("[QNAME] ", name, ctx.at(0, n - 1));
     if (const auto type = rest.be16(name.length))
-        AddDnsTypeLine(ctx, ctx.at(n, n + 1), *type);
+        typeLine(dns, ctx.at(n, n + 1), *type);
     if (const auto recordClass = rest.be16(name.length + 2))
-        AddClassLine(ctx, kStyle.field(ctx.at(n + 2, n + 3)), *recordClass);
+        dns.use([&] { AddClassLine(ctx, kStyle.field(ctx.at(n + 2, n + 3)), *recordClass); });
     rest = ctx.handOver(rest, name.length + 4);
-    return true;
 }
 
-bool soaLines(Message& message, const tw::FrameView& rdata) {
+void soaLines(Message& message, const tw::FrameView& rdata) {
     DecodeContext& ctx = message.ctx();
     DomainName name;
     const tw::FrameView mname = rdata;
     message.readName(mname, name);
-    if (!AddDomainNameLines(ctx, kStyle.field(ctx.rangeOf(mname.sub(0, name.length))), "[MName] ",
-                            name))
-        return false;
+    message.nameLines("[MName] ", name, ctx.rangeOf(mname.sub(0, name.length)));
     const tw::FrameView rname = rdata.from(name.length);
     message.readName(rname, name);
-    if (!AddDomainNameLines(ctx, kStyle.field(ctx.rangeOf(rname.sub(0, name.length))), "[RName] ",
-                            name))
-        return false;
+    message.nameLines("[RName] ", name, ctx.rangeOf(rname.sub(0, name.length)));
     const tw::FrameView numbers = rname.from(name.length);
-    for (size_t i = 0; i < kSoaNumbers; ++i) {
+    for (size_t i = 0; i < kSoaNumbers && !message.unit().failed(); ++i) {
         const auto value = numbers.be32(4 * i);
         if (!value)
-            return true;
-        if (!AddLine(ctx, kStyle.field(ctx.rangeOf(numbers.sub(4 * i, 4))), kSoaFormats[i], *value))
-            return false;
+            return;
+        message.unit().line(kStyle.field(ctx.rangeOf(numbers.sub(4 * i, 4))), kSoaFormats[i],
+                            *value);
     }
-    return true;
 }
 
 // The record's data by type; `rdata` is all there.
-bool rdataLines(Message& message, uint16_t type, const tw::FrameView& rdata) {
+void rdataLines(Message& message, uint16_t type, const tw::FrameView& rdata) {
+    DecodeUnit& dns = message.unit();
     DecodeContext& ctx = message.ctx();
-    DomainName name;
     const ByteRange whole = ctx.rangeOf(rdata);
     switch (type) {
         case 1:
-            return AddIpAddressLine(ctx, kStyle.field(ctx.rangeOf(rdata.sub(0, 4))), rdata);
+            dns.use(
+                [&] { AddIpAddressLine(ctx, kStyle.field(ctx.rangeOf(rdata.sub(0, 4))), rdata); });
+            break;
         case 2:
-            return message.nameLines(rdata, "[NS] ", name, whole);
+            message.readNameLines(rdata, "[NS] ", whole);
+            break;
         case 5:
-            return message.nameLines(rdata, "[CNAME] ", name, whole);
+            message.readNameLines(rdata, "[CNAME] ", whole);
+            break;
         case 12:
-            return message.nameLines(rdata, "[PTR] ", name, whole);
+            message.readNameLines(rdata, "[PTR] ", whole);
+            break;
         case 6:
-            return soaLines(message, rdata);
+            soaLines(message, rdata);
+            break;
         case 15: {
             const auto preference = rdata.be16(0);
             if (!preference)
-                return true;
+                break;
             const tw::FrameView exchange = rdata.from(2);
-            return AddLine(ctx, kStyle.field(ctx.rangeOf(rdata.sub(0, 2))), "[PREFERENCE] %u",
-                           *preference) &&
-                   (exchange.empty() ||
-                    message.nameLines(exchange, "[EXCHANGE] ", name, ctx.rangeOf(exchange)));
+            dns.line(kStyle.field(ctx.rangeOf(rdata.sub(0, 2))), "[PREFERENCE] %u", *preference);
+            if (!exchange.empty())
+                message.readNameLines(exchange, "[EXCHANGE] ", ctx.rangeOf(exchange));
+            break;
         }
         case 28:
-            return AddIp6AddressLine(ctx, kStyle.field(ctx.rangeOf(rdata.sub(0, 16))), rdata);
+            dns.use([&] {
+                AddIp6AddressLine(ctx, kStyle.field(ctx.rangeOf(rdata.sub(0, 16))), rdata);
+            });
+            break;
         default:
-            return AddLine(ctx, kStyle.field(whole), "[RESOURCE]") &&
-                   AddHexLines(ctx, rdata, kStyle.detail(kNoRange));
+            dns.line(kStyle.field(whole), "[RESOURCE]");
+            dns.use([&] { AddHexLines(ctx, rdata, kStyle.detail(kNoRange)); });
+            break;
     }
 }
 
-// The record at the start of `record`; false when a line failed.
-bool recordLines(Message& message, const tw::FrameView& record, const DomainName& name) {
+// The record at the start of `record`, as far as its fields are there.
+void recordLines(Message& message, const tw::FrameView& record, const DomainName& name) {
+    DecodeUnit& dns = message.unit();
     DecodeContext& ctx = message.ctx();
     const size_t n = name.length;
     const auto n64 = static_cast<int64_t>(n);
-    if (!AddDomainNameLines(ctx, kStyle.field(ctx.at(0, n64 - 1)), "[NAME] ", name))
-        return false;
+    message.nameLines("[NAME] ", name, ctx.at(0, n64 - 1));
     const auto type = record.be16(n);
     if (!type)
-        return true;
-    AddDnsTypeLine(ctx, ctx.at(n64, n64 + 1), *type);
+        return;
+    typeLine(dns, ctx.at(n64, n64 + 1), *type);
     const auto recordClass = record.be16(n + 2);
     if (!recordClass)
-        return true;
-    AddClassLine(ctx, kStyle.field(ctx.at(n64 + 2, n64 + 3)), *recordClass);
+        return;
+    dns.use([&] { AddClassLine(ctx, kStyle.field(ctx.at(n64 + 2, n64 + 3)), *recordClass); });
     const auto ttl = record.be32(n + 4);
     if (!ttl)
-        return true;
-    if (!AddLine(ctx, kStyle.field(ctx.at(n64 + 4, n64 + 7)), "[TTL] %u sec", *ttl))
-        return false;
+        return;
+    dns.line(kStyle.field(ctx.at(n64 + 4, n64 + 7)), "[TTL] %u sec", *ttl);
     const auto rdlength = record.be16(n + 8);
     if (!rdlength)
-        return true;
-    AddDataLengthLine(ctx, kStyle.field(ctx.at(n64 + 8, n64 + 9)), *rdlength);
-    if (!record.has(n + kFixedFields, *rdlength))
-        return true;
-    return rdataLines(message, *type, record.sub(n + kFixedFields, *rdlength));
+        return;
+    dns.use([&] { AddDataLengthLine(ctx, kStyle.field(ctx.at(n64 + 8, n64 + 9)), *rdlength); });
+    if (record.has(n + kFixedFields, *rdlength))
+        rdataLines(message, *type, record.sub(n + kFixedFields, *rdlength));
+}
+
+// The record length a record's fields give: its name, the fixed fields and RDLENGTH.
+size_t recordLength(const tw::FrameView& rest, const DomainName& name) {
+    const auto rdlength = rest.be16(name.length + 8);
+    return name.length + kFixedFields + (rdlength ? *rdlength : 0);
 }
 
 }  // namespace
@@ -191,29 +204,27 @@ void DnsOutput(DecodeContext& ctx, tw::FrameView data) {
         AddDataDump(ctx, data);
         return;
     }
-    AddSeparatorLine(ctx);
+    DecodeUnit dns(ctx, data);
+    dns.separator();
     ctx.markInnermost();
-    AddTitleLine(ctx, kStyle.banner(ctx.rangeOf(data)), "DNS Message");
-    if (!addHeaderLines(ctx, data))
+    dns.title(kStyle.banner(ctx.rangeOf(data)), "DNS Message");
+    headerLines(dns);
+    if (dns.failed())
         return;
-    Message message(ctx, data);
+    Message message(dns);
     tw::FrameView rest = ctx.handOver(data, kHeaderLength);
     // However large the counts, the walks end with the bytes.
-    const unsigned questions = *data.be16(4);
-    for (unsigned i = 1; i <= questions && !rest.empty(); ++i) {
-        if (!questionOutput(message, rest, i))
-            return;
-    }
+    const unsigned questions = dns.be16(4);
+    for (unsigned i = 1; i <= questions && !rest.empty() && !dns.failed(); ++i)
+        questionOutput(message, rest, i);
     for (const Section& section : kRecordSections) {
-        const unsigned count = *data.be16(section.countAt);
-        for (unsigned i = 1; i <= count && !rest.empty(); ++i) {
+        const unsigned count = dns.be16(section.countAt);
+        for (unsigned i = 1; i <= count && !rest.empty() && !dns.failed(); ++i) {
             DomainName name;
             message.readName(rest, name);
-            const size_t length =
-                name.length + kFixedFields + rest.be16(name.length + 8).value_or(0);
-            if (!AddLine(ctx, kStyle.field(ctx.rangeOf(rest.sub(0, length))), section.heading, i) ||
-                !recordLines(message, rest.sub(0, length), name))
-                return;
+            const size_t length = recordLength(rest, name);
+            dns.line(kStyle.field(ctx.rangeOf(rest.sub(0, length))), section.heading, i);
+            recordLines(message, rest.sub(0, length), name);
             rest = ctx.handOver(rest, length);
         }
     }

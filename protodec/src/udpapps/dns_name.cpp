@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/char_codes.h"
 #include "core/line_makers.h"
 
 namespace protodec {
@@ -61,6 +62,7 @@ void ReadDomainName(const tw::FrameView& message, size_t position, size_t end, D
             name.textLength + *length + 1 > kDomainNameTextSize)
             break;
         level.copy(at + 1, name.text.data() + name.textLength, *length);
+        ReplaceControlBytes(name.text.data() + name.textLength, *length);
         name.textLength += *length;
         name.text[name.textLength++] = '.';
         name.text[name.textLength] = '\0';

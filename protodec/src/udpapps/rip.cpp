@@ -1,3 +1,4 @@
+#include "core/decode_unit.h"
 #include "core/decoders.h"
 #include "core/line_makers.h"
 #include "netbios/name_service_lines.h"
@@ -16,18 +17,19 @@ const char* commandName(uint8_t command) {
     return command == 1 ? "(Request)" : command == 2 ? "(Response)" : "";
 }
 
-bool entryLines(DecodeContext& ctx, const tw::FrameView& entry, unsigned number, size_t entries) {
-    if (entries > 1 && !AddLine(ctx, kStyle.field(ctx.at(0, 19)),
-                                "--- Routing Information %u ---------------", number))
-        return false;
-    const uint16_t family = *entry.be16(0);
-    const uint32_t metric = *entry.be32(16);
-    if (!AddLine(ctx, kStyle.field(ctx.at(0, 1)), "[IP Address] %u %s", family,
-                 family == kIpFamily ? "(IP)" : ""))
-        return false;
-    AddIpAddressLine(ctx, kStyle.field(ctx.at(4, 7)), entry.sub(4, 4));
-    return AddLine(ctx, kStyle.field(ctx.at(16, 19)), "[metric] %u%s", metric,
-                   metric == kInfinity ? " (Infinity)" : "");
+// The entry at message position `at`, which is also the current offset.
+void entryLines(DecodeUnit& rip, size_t at, unsigned number, size_t entries) {
+    if (entries > 1)
+        rip.line(kStyle.field(rip.at(0, 19)), "--- Routing Information %u ---------------", number);
+    const uint16_t family = rip.be16(at);
+    const uint32_t metric = rip.be32(at + 16);
+    rip.line(kStyle.field(rip.at(0, 1)), "[IP Address] %u %s", family,
+             family == kIpFamily ? "(IP)" : "");
+    rip.use([&] {
+        AddIpAddressLine(rip.ctx(), kStyle.field(rip.at(4, 7)), rip.data().sub(at + 4, 4));
+    });
+    rip.line(kStyle.field(rip.at(16, 19)), "[metric] %u%s", metric,
+             metric == kInfinity ? " (Infinity)" : "");
 }
 
 }  // namespace
@@ -37,19 +39,18 @@ void RipOutput(DecodeContext& ctx, tw::FrameView data) {
         AddDataDump(ctx, data);
         return;
     }
+    DecodeUnit rip(ctx, data);
     const size_t entries = (data.size() - kHeaderLength) / kEntryLength;
-    const uint8_t command = *data.u8(0);
-    AddSeparatorLine(ctx);
+    const uint8_t command = rip.u8(0);
+    rip.separator();
     ctx.markInnermost();
-    AddTitleLine(ctx, kStyle.banner(ctx.at(0, static_cast<int64_t>(kEntryLength * entries) + 3)),
-                 "RIP Packet [Number Of Routing Information] %u", static_cast<unsigned>(entries));
-    if (!AddLine(ctx, kStyle.field(ctx.at(0)), "[Command] %u %s", command, commandName(command)) ||
-        !AddLine(ctx, kStyle.field(ctx.at(1)), "[Version] %u", *data.u8(1)))
-        return;
+    rip.title(kStyle.banner(ctx.at(0, static_cast<int64_t>(kEntryLength * entries) + 3)),
+              "RIP Packet [Number Of Routing Information] %u", static_cast<unsigned>(entries));
+    rip.line(kStyle.field(ctx.at(0)), "[Command] %u %s", command, commandName(command));
+    rip.line(kStyle.field(ctx.at(1)), "[Version] %u", rip.u8(1));
     tw::FrameView rest = ctx.handOver(data, kHeaderLength);
-    for (unsigned i = 1; rest.size() >= kEntryLength; ++i) {
-        if (!entryLines(ctx, rest, i, entries))
-            return;
+    for (unsigned i = 1; rest.size() >= kEntryLength && !rip.failed(); ++i) {
+        entryLines(rip, kHeaderLength + kEntryLength * (i - 1), i, entries);
         rest = ctx.handOver(rest, kEntryLength);
     }
 }

@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "core/aliases.h"
+#include "core/char_codes.h"
+#include "core/decode_unit.h"
 #include "core/decoders.h"
 #include "core/format.h"
 #include "core/line_makers.h"
@@ -36,8 +39,8 @@ const char* typeName(uint8_t tag) {
     return LookupName(SnmpTypeNameTable, tag, uint8_t{0xFF});
 }
 
-LineAttrs over(const DecodeContext& ctx, const BerItem& item) {
-    return kStyle.field(ctx.rangeOf(item.content));
+LineAttrs over(const DecodeUnit& snmp, const BerItem& item) {
+    return kStyle.field(snmp.ctx().rangeOf(item.content));
 }
 
 // The content as an unsigned big-endian number, the low 32 bits; the content must be all there.
@@ -50,74 +53,92 @@ std::optional<uint32_t> numberOf(const BerItem& item) {
     return value;
 }
 
-bool objectIdentifierLine(DecodeContext& ctx, const BerItem& item, const char* label) {
-    char text[256];
-    if (!ObjectIdentifierText(item.content, text, sizeof text))
-        return true;
-    return AddLine(ctx, over(ctx, item), "[%s] %s", label, text);
+void hexLines(DecodeUnit& snmp, const BerItem& item) {
+    snmp.use([&] { AddHexLines(snmp.ctx(), item.content, kStyle.field(kNoRange)); });
 }
 
-bool timeTicksLine(DecodeContext& ctx, const BerItem& item) {
-    if (item.firstLengthByte > kMostNumberBytes)
-        return AddHexLines(ctx, item.content, kStyle.field(kNoRange));
+void objectIdentifierLine(DecodeUnit& snmp, const BerItem& item, const char* label) {
+    char text[256];
+    if (ObjectIdentifierText(item.content, text, sizeof text))
+        snmp.line(over(snmp, item), "[%s] %s", label, text);
+}
+
+void timeTicksLine(DecodeUnit& snmp, const BerItem& item) {
+    if (item.firstLengthByte > kMostNumberBytes) {
+        hexLines(snmp, item);
+        return;
+    }
     const auto ticks = numberOf(item);
     if (!ticks)
-        return true;
+        return;
     const uint32_t t = *ticks;
-    return AddLine(ctx, over(ctx, item), "[TimeTicks] %u/%2.2u:%2.2u:%2.2u.%2.2u", t / 8640000,
-                   t / 360000 % 24, t / 6000 % 60, t / 100 % 60, t % 100);
+    snmp.line(over(snmp, item), "[TimeTicks] %u/%2.2u:%2.2u:%2.2u.%2.2u", t / 8640000,
+              t / 360000 % 24, t / 6000 % 60, t / 100 % 60, t % 100);
 }
 
-bool numberLine(DecodeContext& ctx, const BerItem& item, const char* label) {
-    if (item.length > kMostNumberBytes)
-        return AddHexLines(ctx, item.content, kStyle.field(kNoRange));
-    const auto value = numberOf(item);
-    return !value || AddLine(ctx, over(ctx, item), "[%s] %u", label, *value);
+void numberLine(DecodeUnit& snmp, const BerItem& item, const char* label) {
+    if (item.length > kMostNumberBytes) {
+        hexLines(snmp, item);
+        return;
+    }
+    if (const auto value = numberOf(item))
+        snmp.line(over(snmp, item), "[%s] %u", label, *value);
 }
 
-bool valueLines(DecodeContext& ctx, const BerItem& item) {
+void valueLines(DecodeUnit& snmp, const BerItem& item) {
     if (item.length == 0 || item.content.empty())
-        return true;
+        return;
     switch (item.tag) {
         case kInteger:
-            return numberLine(ctx, item, "Integer");
+            numberLine(snmp, item, "Integer");
+            break;
         case kCounter:
-            return numberLine(ctx, item, "Counter");
+            numberLine(snmp, item, "Counter");
+            break;
         case kGauge:
-            return numberLine(ctx, item, "Gauge");
+            numberLine(snmp, item, "Gauge");
+            break;
         case kOctetString:
-            return AddCharFieldLines(ctx, kStyle.field(kNoRange), "[Octet String] ", item.content,
-                                     static_cast<int>(item.content.size()));
+            snmp.use([&] {
+                AddCharFieldLines(snmp.ctx(), kStyle.field(kNoRange), "[Octet String] ",
+                                  item.content, static_cast<int>(item.content.size()));
+            });
+            break;
         case kObjectIdentifier:
-            return objectIdentifierLine(ctx, item, "Object Identifier");
+            objectIdentifierLine(snmp, item, "Object Identifier");
+            break;
         case kIpAddress:
-            return AddIpAddressLine(ctx, over(ctx, item), item.content);
+            snmp.use([&] { AddIpAddressLine(snmp.ctx(), over(snmp, item), item.content); });
+            break;
         case kTimeTicks:
-            return timeTicksLine(ctx, item);
+            timeTicksLine(snmp, item);
+            break;
         default:
-            return AddHexLines(ctx, item.content, kStyle.field(kNoRange));
+            hexLines(snmp, item);
+            break;
     }
 }
 
-bool bindingsOutput(DecodeContext& ctx, const BerItem& list) {
+void bindingsOutput(DecodeUnit& snmp, const BerItem& list) {
     BerWalk bindings(list.content, kMostItems);
     unsigned number = 0;
     while (const auto binding = bindings.next()) {
-        if (!AddLine(ctx, kStyle.field(ctx.rangeOf(bindings.lastItemBytes())),
-                     "--- Object %u -------------------------------", ++number))
-            return false;
+        snmp.line(kStyle.field(snmp.ctx().rangeOf(bindings.lastItemBytes())),
+                  "--- Object %u -------------------------------", ++number);
+        if (snmp.failed())
+            return;
         if (!binding->constructed())
             continue;
         BerWalk values(binding->content, kMostItems);
         while (const auto value = values.next()) {
-            if (!valueLines(ctx, *value))
-                return false;
+            valueLines(snmp, *value);
+            if (snmp.failed())
+                return;
         }
     }
-    return true;
 }
 
-void requestFields(DecodeContext& ctx, const tw::FrameView& pdu) {
+void requestFields(DecodeUnit& snmp, const tw::FrameView& pdu) {
     BerWalk items(pdu, 4);
     const auto id = items.next();
     if (!id)
@@ -127,60 +148,64 @@ void requestFields(DecodeContext& ctx, const tw::FrameView& pdu) {
         const auto bytes = id->content.bytes(0, kMostRequestIdBytes);
         for (size_t i = 0; i < bytes.size(); ++i)
             FormatTo(hex + 2 * i, 3, "%.2X", bytes[i]);
-        if (!AddLine(ctx, over(ctx, *id), "[Request ID] 0x%s", hex))
-            return;
+        snmp.line(over(snmp, *id), "[Request ID] 0x%s", hex);
     }
     const auto status = items.next();
-    if (!status)
+    if (snmp.failed() || !status)
         return;
-    if (const auto code = status->content.u8(0);
-        code && !AddLine(ctx, over(ctx, *status), "[Error Status] %u (%s)", *code,
-                         LookupName(SnmpErrorStatusTable, *code, uint8_t{0xFF})))
-        return;
+    if (const auto code = status->content.u8(0))
+        snmp.line(over(snmp, *status), "[Error Status] %u (%s)", *code,
+                  LookupName(SnmpErrorStatusTable, *code, uint8_t{0xFF}));
     const auto index = items.next();
-    if (!index)
+    if (snmp.failed() || !index)
         return;
-    if (const auto value = index->content.u8(0);
-        value && !AddLine(ctx, over(ctx, *index), "[Error Index] 0x%.2X", *value))
-        return;
+    if (const auto value = index->content.u8(0))
+        snmp.line(over(snmp, *index), "[Error Index] 0x%.2X", *value);
     const auto list = items.next();
-    if (list && list->constructed())
-        bindingsOutput(ctx, *list);
+    if (!snmp.failed() && list && list->constructed())
+        bindingsOutput(snmp, *list);
 }
 
-bool trapItemLine(DecodeContext& ctx, const BerItem& item, size_t position) {
+void trapItemLine(DecodeUnit& snmp, const BerItem& item, size_t position) {
     switch (item.tag) {
         case kInteger: {
             const auto value = item.content.u8(0);
             if (!value)
-                return true;
+                break;
             if (position == kGenericTrapPosition)
-                return AddLine(
-                    ctx, over(ctx, item), "[%s] %u %s", "Trap Type", *value,
+                snmp.line(
+                    over(snmp, item), "[%s] %u %s", "Trap Type", *value,
                     NickNameText(LookupName(SnmpGenericTrapTable, *value, uint8_t{0xFF})).c_str());
-            return AddLine(ctx, over(ctx, item), "[%s] %u", "Specific Trap Type", *value);
+            else
+                snmp.line(over(snmp, item), "[%s] %u", "Specific Trap Type", *value);
+            break;
         }
         case kObjectIdentifier:
-            return objectIdentifierLine(ctx, item, kEnterpriseLabel);
+            objectIdentifierLine(snmp, item, kEnterpriseLabel);
+            break;
         case kIpAddress: {
             Ipv4Address address;
-            if (!item.content.copy(0, address.data(), address.size()))
-                return true;
-            return AddLine(ctx, over(ctx, item), "[Agent IpAddress] %s %s",
-                           Ipv4Text(address).c_str(), Ipv4NickText(address).c_str());
+            if (item.content.copy(0, address.data(), address.size()))
+                snmp.line(over(snmp, item), "[Agent IpAddress] %s %s", Ipv4Text(address).c_str(),
+                          Ipv4NickText(address).c_str());
+            break;
         }
         case kTimeTicks:
-            return item.content.empty() || timeTicksLine(ctx, item);
+            if (!item.content.empty())
+                timeTicksLine(snmp, item);
+            break;
         default:
-            return true;
+            break;
     }
 }
 
-void trapFields(DecodeContext& ctx, const tw::FrameView& pdu) {
+void trapFields(DecodeUnit& snmp, const tw::FrameView& pdu) {
     BerWalk items(pdu, kMostItems);
-    for (size_t position = 0; const auto item = items.next(); ++position) {
-        if (!trapItemLine(ctx, *item, position))
+    for (size_t position = 0; !snmp.failed(); ++position) {
+        const auto item = items.next();
+        if (!item)
             return;
+        trapItemLine(snmp, *item, position);
     }
 }
 
@@ -219,31 +244,31 @@ void SnmpOutput(DecodeContext& ctx, tw::FrameView data) {
         AddDataDump(ctx, data);
         return;
     }
-    const uint8_t version = *data.u8(layout->versionAt + 2);
-    const uint8_t pduTag = *data.u8(layout->pduAt);
-    AddSeparatorLine(ctx);
+    DecodeUnit snmp(ctx, data);
+    const uint8_t version = snmp.u8(layout->versionAt + 2);
+    const uint8_t pduTag = snmp.u8(layout->pduAt);
+    snmp.separator();
     ctx.markInnermost();
-    AddTitleLine(ctx, kStyle.banner(ctx.rangeOf(data)), "SNMP (%s)", typeName(pduTag));
+    snmp.title(kStyle.banner(ctx.rangeOf(data)), "SNMP (%s)", typeName(pduTag));
     const auto v = static_cast<int64_t>(layout->versionAt);
     std::array<char, kMostCommunityChars + 1> community{};
     const tw::FrameView shown = layout->community.content.sub(0, kMostCommunityChars);
     shown.copy(0, community.data(), shown.size());
-    if (!AddLine(ctx, kStyle.field(ctx.at(v + 2, v + 3)), "[Version] %u (SNMPv%u)", version,
-                 version + 1u) ||
-        !AddLine(ctx, kStyle.field(ctx.rangeOf(shown)), "[Community] %s", community.data()))
+    ReplaceControlBytes(community.data(), std::strlen(community.data()));
+    snmp.line(kStyle.field(snmp.at(v + 2, v + 3)), "[Version] %u (SNMPv%u)", version, version + 1u);
+    snmp.line(kStyle.field(ctx.rangeOf(shown)), "[Community] %s", community.data());
+    if (snmp.failed())
         return;
     const tw::FrameView pduBytes = ctx.handOver(data, layout->pduAt);
-    if (!AddLine(ctx, kStyle.field(ctx.at(0)), "[PDU type] %u (%s)", pduTag & 0x1Fu,
-                 typeName(pduTag)))
-        return;
+    snmp.line(kStyle.field(snmp.at(0)), "[PDU type] %u (%s)", pduTag & 0x1Fu, typeName(pduTag));
     const auto pdu = ReadBerItem(pduBytes, 0);
-    if (!pdu)
+    if (snmp.failed() || !pdu)
         return;
     const tw::FrameView content = ctx.handOver(pduBytes, pdu->headerSize).sub(0, pdu->length);
     if (pduTag == kTrap)
-        trapFields(ctx, content);
+        trapFields(snmp, content);
     else
-        requestFields(ctx, content);
+        requestFields(snmp, content);
 }
 
 }  // namespace protodec

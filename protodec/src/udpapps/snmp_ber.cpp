@@ -30,8 +30,8 @@ std::optional<BerItem> ReadBerItem(const tw::FrameView& bytes, size_t at) {
         if (count < 1 || count > kMostLengthBytes || !bytes.has(at + 2, count))
             return std::nullopt;
         uint32_t length = 0;
-        for (uint8_t i = 0; i < count; ++i)
-            length = length << 8 | *bytes.u8(at + 2 + i);
+        for (const uint8_t byte : bytes.bytes(at + 2, count))
+            length = length << 8 | byte;
         item.headerSize = 2 + count;
         item.length = length;
     }

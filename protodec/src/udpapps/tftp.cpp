@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "core/decode_unit.h"
 #include "core/decoders.h"
 #include "core/line_makers.h"
 
@@ -40,57 +41,60 @@ const char* nameOf(const char* const (&names)[N], uint16_t code) {
     return code < N ? names[code] : names[0];
 }
 
-enum class Text { Shown, Missing, Failed };
-
 // A NUL-terminated text at the start of `rest`: its lines run over every byte that remains,
-// and `rest` moves past the text and its NUL. Nothing when no NUL remains.
-Text textField(DecodeContext& ctx, tw::FrameView& rest, const char* label) {
+// and `rest` moves past the text and its NUL. False when no NUL remains or a line is lost.
+bool textField(DecodeUnit& tftp, tw::FrameView& rest, const char* label) {
     const auto bytes = rest.bytes(0, rest.size());
     const auto nul = std::find(bytes.begin(), bytes.end(), uint8_t{0});
     if (nul == bytes.end())
-        return Text::Missing;
-    if (!AddCharFieldLines(ctx, kStyle.field(kNoRange), label, rest, static_cast<int>(rest.size())))
-        return Text::Failed;
-    rest = ctx.handOver(rest, static_cast<size_t>(nul - bytes.begin()) + 1);
-    return Text::Shown;
+        return false;
+    if (!tftp.use([&] {
+            AddCharFieldLines(tftp.ctx(), kStyle.field(kNoRange), label, rest,
+                              static_cast<int>(rest.size()));
+        }))
+        return false;
+    rest = tftp.ctx().handOver(rest, static_cast<size_t>(nul - bytes.begin()) + 1);
+    return true;
 }
 
-void optionPairs(DecodeContext& ctx, tw::FrameView rest) {
+void optionPairs(DecodeUnit& tftp, tw::FrameView rest) {
     for (int i = 0; i < kMostOptions && !rest.empty(); ++i) {
-        if (textField(ctx, rest, "[Option] ") != Text::Shown || rest.empty() ||
-            textField(ctx, rest, "[Value] ") != Text::Shown)
+        if (!textField(tftp, rest, "[Option] ") || rest.empty() ||
+            !textField(tftp, rest, "[Value] "))
             return;
     }
 }
 
-bool blockNumberLine(DecodeContext& ctx, const tw::FrameView& rest) {
-    const auto block = rest.be16(0);
-    return !block ||
-           AddLine(ctx, kStyle.field(ctx.at(0, 1)), "[Block No] %u (0x%.2X)", *block, *block);
+void blockNumberLine(DecodeUnit& tftp, const tw::FrameView& rest) {
+    if (const auto block = rest.be16(0))
+        tftp.line(kStyle.field(tftp.at(0, 1)), "[Block No] %u (0x%.2X)", *block, *block);
 }
 
-void requestOutput(DecodeContext& ctx, tw::FrameView rest) {
-    if (textField(ctx, rest, "[File Name] ") == Text::Shown &&
-        textField(ctx, rest, "[Mode] ") == Text::Shown)
-        optionPairs(ctx, rest);
+void requestOutput(DecodeUnit& tftp, tw::FrameView rest) {
+    if (textField(tftp, rest, "[File Name] ") && textField(tftp, rest, "[Mode] "))
+        optionPairs(tftp, rest);
 }
 
-void dataOutput(DecodeContext& ctx, const tw::FrameView& rest) {
-    if (!blockNumberLine(ctx, rest) || rest.size() < 3)
+void dataOutput(DecodeUnit& tftp, const tw::FrameView& rest) {
+    blockNumberLine(tftp, rest);
+    if (tftp.failed() || rest.size() < 3)
         return;
     const tw::FrameView block = rest.from(2);
-    if (AddLine(ctx, kStyle.field(ctx.rangeOf(block)), "[Data] %u (0x%.4X) byte(s)",
-                static_cast<unsigned>(block.size()), static_cast<unsigned>(block.size())))
-        AddHexLines(ctx, block, kStyle.detail(kNoRange));
+    tftp.line(kStyle.field(tftp.ctx().rangeOf(block)), "[Data] %u (0x%.4X) byte(s)",
+              static_cast<unsigned>(block.size()), static_cast<unsigned>(block.size()));
+    tftp.use([&] { AddHexLines(tftp.ctx(), block, kStyle.detail(kNoRange)); });
 }
 
-void errorOutput(DecodeContext& ctx, tw::FrameView rest) {
+void errorOutput(DecodeUnit& tftp, tw::FrameView rest) {
     const auto code = rest.be16(0);
-    if (!code || !AddLine(ctx, kStyle.field(ctx.at(0, 1)), "[ErrorCode] %u (%s)", *code,
-                          nameOf(kErrorNames, *code)))
+    if (!code)
         return;
-    rest = ctx.handOver(rest, 2);
-    textField(ctx, rest, "[Error Message] ");
+    tftp.line(kStyle.field(tftp.at(0, 1)), "[ErrorCode] %u (%s)", *code,
+              nameOf(kErrorNames, *code));
+    if (tftp.failed())
+        return;
+    rest = tftp.ctx().handOver(rest, 2);
+    textField(tftp, rest, "[Error Message] ");
 }
 
 }  // namespace
@@ -98,28 +102,30 @@ void errorOutput(DecodeContext& ctx, tw::FrameView rest) {
 void TftpOutput(DecodeContext& ctx, tw::FrameView data) {
     if (!StartInnermostHeader(ctx, data, kOpcodeLength))
         return;
-    const uint16_t opcode = *data.be16(0);
-    AddTitleLine(ctx, kStyle.banner(ctx.rangeOf(data)), "TFTP Packet");
-    if (!AddLine(ctx, kStyle.field(ctx.at(0, 1)), "[Opcode] %u (%s)", opcode,
-                 nameOf(kOpcodeNames, opcode)))
+    DecodeUnit tftp(ctx, data);
+    const uint16_t opcode = tftp.be16(0);
+    tftp.title(kStyle.banner(ctx.rangeOf(data)), "TFTP Packet");
+    tftp.line(kStyle.field(tftp.at(0, 1)), "[Opcode] %u (%s)", opcode,
+              nameOf(kOpcodeNames, opcode));
+    if (tftp.failed())
         return;
     const tw::FrameView rest = ctx.handOver(data, kOpcodeLength);
     switch (opcode) {
         case kReadRequest:
         case kWriteRequest:
-            requestOutput(ctx, rest);
+            requestOutput(tftp, rest);
             break;
         case kData:
-            dataOutput(ctx, rest);
+            dataOutput(tftp, rest);
             break;
         case kAcknowledgment:
-            blockNumberLine(ctx, rest);
+            blockNumberLine(tftp, rest);
             break;
         case kError:
-            errorOutput(ctx, rest);
+            errorOutput(tftp, rest);
             break;
         case kOptionAcknowledgment:
-            optionPairs(ctx, rest);
+            optionPairs(tftp, rest);
             break;
         default:
             break;

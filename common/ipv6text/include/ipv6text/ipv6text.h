@@ -17,3 +17,27 @@ TW_API void FormatIp6AddrSimple(char* out, const uint8_t* addr);
 TW_API void FormatIp6AddrSimple2(char* out, const uint8_t* addr);
 
 TW_EXTERN_C_END
+
+#ifdef __cplusplus
+// The compressed form as an address text: a leading run written as "::" (::1, ::1:0:0:0:0:0),
+// everything else as FormatIp6AddrSimple2 writes it. `key` is what FormatIp6AddrSimple2 wrote;
+// out holds at least 40 characters.
+inline void Ip6AddressTextOfKey(const char* key, char* out) {
+    // A single leading colon means a zero first group, so the text has room for one more.
+    const bool singleLeadingColon = key[0] == ':' && key[1] != ':';
+    char* to = out;
+    if (singleLeadingColon)
+        *to++ = ':';
+    for (const char* from = key; (*to++ = *from++) != '\0';) {
+    }
+}
+
+// The same from the address's bytes.
+inline void FormatIp6AddrCompressed(char* out, const uint8_t* addr) {
+    if (!out)
+        return;
+    char key[40];
+    FormatIp6AddrSimple2(key, addr);
+    Ip6AddressTextOfKey(key, out);
+}
+#endif

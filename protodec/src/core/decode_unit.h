@@ -1,0 +1,75 @@
+#pragma once
+
+// One protocol unit as its decoder sees it: the fields of its bytes and its lines.
+//
+// Reads: u8, be16, ... give a field's value, 0 when it lies past the unit's end. A decoder
+// checks the unit's length once (the least its header needs) and then reads the fields that
+// length guarantees; a field that may be absent is read from data() as an optional.
+//
+// Lines: once a line of the unit is lost (out of memory, or the call's line limit), every later
+// line of the unit is refused without being tried, so a decoder writes its lines one after the
+// other and checks failed() where it loops, decides or hands its bytes on. Lines that a shared
+// maker writes go through use().
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/decode_context.h"
+#include "framebytes/reader.h"
+
+namespace protodec {
+
+class DecodeUnit {
+  public:
+    DecodeUnit(DecodeContext& ctx, const tw::FrameView& data) : ctx_(ctx), data_(data) {}
+    DecodeUnit(const DecodeUnit&) = delete;
+    DecodeUnit& operator=(const DecodeUnit&) = delete;
+
+    DecodeContext& ctx() const { return ctx_; }
+    const tw::FrameView& data() const { return data_; }
+    size_t size() const { return data_.size(); }
+
+    uint8_t u8(size_t at) const { return data_.u8(at).value_or(0); }
+    uint16_t be16(size_t at) const { return data_.be16(at).value_or(0); }
+    uint32_t be32(size_t at) const { return data_.be32(at).value_or(0); }
+    uint16_t le16(size_t at) const { return data_.le16(at).value_or(0); }
+    uint32_t le32(size_t at) const { return data_.le32(at).value_or(0); }
+    uint64_t le64(size_t at) const { return data_.le64(at).value_or(0); }
+
+    // Frame range of the unit's bytes first..last (see DecodeContext::at).
+    ByteRange at(int64_t first, int64_t last) const { return ctx_.at(first, last); }
+    ByteRange at(int64_t position) const { return ctx_.at(position); }
+
+    bool failed() const { return failed_; }
+    // One line; false, and every later line refused, when it is lost.
+    bool line(const LineAttrs& attrs, const char* format, ...)
+        __attribute__((format(printf, 3, 4)));
+    bool lineV(const LineAttrs& attrs, const char* format, va_list args)
+        __attribute__((format(printf, 3, 0)));
+    // A banner (AddTitleLine).
+    bool title(const LineAttrs& attrs, const char* format, ...)
+        __attribute__((format(printf, 3, 4)));
+    bool separator();
+    // Lines made by a shared maker, counted as the unit's own: `make` runs only while no line
+    // is lost, and a line it could not make refuses every later one.
+    template <typename Make>
+    bool use(Make&& make) {
+        if (refuse())
+            return false;
+        const int refused = ctx_.refusedLines();
+        make();
+        failed_ = ctx_.refusedLines() != refused;
+        return !failed_;
+    }
+
+  private:
+    // True once a line is lost; a line not tried takes no innermost mark either.
+    bool refuse();
+
+    DecodeContext& ctx_;
+    tw::FrameView data_;
+    bool failed_ = false;
+};
+
+}  // namespace protodec
