@@ -1,6 +1,7 @@
 #include "core/decoder/packet_search.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "core/decoder/decoder_document.h"
@@ -10,18 +11,43 @@
 namespace core {
 namespace {
 
-using Searcher = std::boyer_moore_horspool_searcher<const uint8_t*>;
+// memchr skips to where the pattern's first byte stands; after a few false starts (a common
+// first byte) Horspool takes over and skips by the pattern's shift table.
+class FrameSearcher {
+  public:
+    explicit FrameSearcher(std::span<const uint8_t> pattern)
+        : pattern_(pattern), horspool_(pattern.data(), pattern.data() + pattern.size()) {}
 
-std::optional<size_t> FindWith(const Searcher& searcher, std::span<const uint8_t> frame,
-                               size_t patternLength, size_t from) {
-    if (frame.size() < patternLength || from > frame.size() - patternLength)
-        return std::nullopt;
-    const uint8_t* end = frame.data() + frame.size();
-    auto [hit, hitEnd] = searcher(frame.data() + from, end);
-    if (hit == end)
-        return std::nullopt;
-    return static_cast<size_t>(hit - frame.data());
-}
+    std::optional<size_t> Find(std::span<const uint8_t> frame, size_t from) const {
+        const size_t length = pattern_.size();
+        if (length == 0 || frame.size() < length || from > frame.size() - length)
+            return std::nullopt;
+        const uint8_t* base = frame.data();
+        const uint8_t* lastStart = base + (frame.size() - length);
+        const uint8_t* at = base + from;
+        for (int falseStarts = 0; falseStarts < kFalseStartLimit; ++falseStarts) {
+            at = static_cast<const uint8_t*>(
+                std::memchr(at, pattern_[0], static_cast<size_t>(lastStart - at) + 1));
+            if (!at)
+                return std::nullopt;
+            if (std::memcmp(at + 1, pattern_.data() + 1, length - 1) == 0)
+                return static_cast<size_t>(at - base);
+            if (at == lastStart)
+                return std::nullopt;
+            ++at;
+        }
+        const uint8_t* end = base + frame.size();
+        const uint8_t* hit = horspool_(at, end).first;
+        if (hit == end)
+            return std::nullopt;
+        return static_cast<size_t>(hit - base);
+    }
+
+  private:
+    static constexpr int kFalseStartLimit = 8;
+    std::span<const uint8_t> pattern_;
+    std::boyer_moore_horspool_searcher<const uint8_t*> horspool_;
+};
 
 void ResetSearch(DecoderDocument& document) {
     document.m_nPatternLength = 0;
@@ -50,8 +76,7 @@ std::optional<size_t> FindInFrame(std::span<const uint8_t> frame, std::span<cons
                                   size_t from) {
     if (pattern.empty())
         return std::nullopt;
-    Searcher searcher(pattern.data(), pattern.data() + pattern.size());
-    return FindWith(searcher, frame, pattern.size(), from);
+    return FrameSearcher(pattern).Find(frame, from);
 }
 
 SearchResult Find(DecoderDocument& document, uint32_t packet, uint32_t offset) {
@@ -59,12 +84,11 @@ SearchResult Find(DecoderDocument& document, uint32_t packet, uint32_t offset) {
         std::clamp<int>(document.m_nPatternLength, 0, static_cast<int>(SEARCH_PATTERN_SIZE)));
     if (patternLength == 0)
         return NoMatch(document);
-    const uint8_t* pattern = document.m_SearchPattern;
-    Searcher searcher(pattern, pattern + patternLength);
+    FrameSearcher searcher({document.m_SearchPattern, patternLength});
     size_t from = offset;
     for (uint32_t p = packet; p < document.PacketCount(); ++p, from = 0) {
         std::span<const uint8_t> frame = FrameOf(*document.PacketAt(p));
-        std::optional<size_t> hit = FindWith(searcher, frame, patternLength, from);
+        std::optional<size_t> hit = searcher.Find(frame, from);
         if (!hit)
             continue;
         document.m_nFoundPacket = p;
