@@ -189,6 +189,14 @@ TEST_F(DecoderExportsTest, PagesCutTheStreamOfFramesIntoLinesPerPage) {
         }
     }
     EXPECT_EQ(LayoutPrint(doc, {}, PacketTextKind::Dump, 0, 10).PageCount(), 0u);
+
+    // A tiny page still prints a line a page.
+    PrintLayout tiny = BeginPrinting(doc, selected, 1, 3, {100, 20, 10, 90});
+    EXPECT_EQ(tiny.linesPerPage, 1);
+    EXPECT_EQ(tiny.kind, PacketTextKind::Dump);
+    EXPECT_EQ(doc.m_nPrintCharCode, 3);
+    EXPECT_EQ(tiny.PageCount(),
+              std::accumulate(tiny.lineCounts.begin(), tiny.lineCounts.end(), 6u));
 }
 
 }  // namespace

@@ -77,6 +77,15 @@ PrintLayout LayoutPrint(const DecoderDocument& document, std::span<const uint32_
     return layout;
 }
 
+PrintLayout BeginPrinting(DecoderDocument& document, std::span<const uint32_t> selectedRows,
+                          int printContents, int charCode, const PrintMetrics& metrics) {
+    document.m_bPrintContents = printContents;
+    document.m_nPrintCharCode = charCode;
+    PacketTextKind kind = printContents == 1 ? PacketTextKind::Dump : PacketTextKind::Analysis;
+    return LayoutPrint(document, selectedRows, kind, charCode,
+                       LinesPerPage(metrics.printableHeight, metrics.lineHeight));
+}
+
 std::vector<std::string> PageBodyLines(const DecoderDocument& document, const PrintLayout& layout,
                                        int page) {
     std::vector<std::string> lines;

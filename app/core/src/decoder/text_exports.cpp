@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <vector>
 
 #include "core/decoder/decoder_document.h"
 #include "core/decoder/summary_rows.h"
+#include "msgbox/msgbox.h"
 
 namespace core {
 namespace {
@@ -125,6 +127,18 @@ class SummaryWriter {
     std::string out_;
 };
 
+template <typename MakeText>
+int SaveMadeText(const std::string& path, MakeText makeText) {
+    std::string text;
+    try {
+        text = makeText();
+    } catch (const std::bad_alloc&) {
+        ErrMessage(101);
+        return 0;
+    }
+    return SaveTextFile(path, text);
+}
+
 }  // namespace
 
 win::FileDialogRequest SaveSummaryRequest(const std::string& documentTitle) {
@@ -170,13 +184,15 @@ std::string PacketsText(const DecoderDocument& document, std::span<const uint32_
 
 int SaveSummary(const DecoderDocument& document, const SummaryTextStore& rows,
                 const std::string& path, const ExportProgress& progress) {
-    return SaveTextFile(path, SummaryText(document, rows, LayoutOfPath(path), progress));
+    return SaveMadeText(path,
+                        [&] { return SummaryText(document, rows, LayoutOfPath(path), progress); });
 }
 
 int SavePackets(const DecoderDocument& document, std::span<const uint32_t> selectedRows,
                 PacketTextKind kind, int charCode, const std::string& path,
                 const ExportProgress& progress) {
-    return SaveTextFile(path, PacketsText(document, selectedRows, kind, charCode, progress));
+    return SaveMadeText(
+        path, [&] { return PacketsText(document, selectedRows, kind, charCode, progress); });
 }
 
 }  // namespace core

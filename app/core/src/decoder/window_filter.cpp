@@ -1,15 +1,13 @@
 #include "core/decoder/window_filter.h"
 
 #include "core/decoder/decoder_document.h"
-#include "core/engine/capture_engine.h"
+#include "core/decoder/direct_decoding.h"
 
 namespace core {
 
 void OnFilterChanged(DecoderDocument& document, CaptureEngine& engine, win::HWND listView) {
     document.SetFilter(document.m_Filter);
-    // SetCaptureFilter takes the global lock.
-    if (listView != nullptr && engine.m_hDirectDecodeView.load() == listView)
-        engine.SetCaptureFilter(document.m_Filter);
+    DirectDecoding::FilterChanged(engine, document, listView);
 }
 
 int OnSetFilter(DecoderDocument& document, CaptureEngine& engine, win::HWND listView,

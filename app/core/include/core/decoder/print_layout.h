@@ -49,6 +49,19 @@ struct PrintLayout {
 
 PrintLayout LayoutPrint(const DecoderDocument& document, std::span<const uint32_t> selectedRows,
                         PacketTextKind kind, int charCode, int linesPerPage);
+
+// What the printer measured of the print font and its page, in device pixels.
+struct PrintMetrics {
+    int printableWidth = 0;
+    int printableHeight = 0;
+    int lineHeight = 0;  // text height plus external leading
+    int rulerWidth = 0;  // PRINT_RULER in the print font
+};
+
+// Begin printing: the document takes the application's print contents (0 analysis, 1 dump) and
+// character code, and the selected packets are laid out in pages of what the page holds.
+PrintLayout BeginPrinting(DecoderDocument& document, std::span<const uint32_t> selectedRows,
+                          int printContents, int charCode, const PrintMetrics& metrics);
 // The body lines of page `page` (from 1), at most linesPerPage of them.
 std::vector<std::string> PageBodyLines(const DecoderDocument& document, const PrintLayout& layout,
                                        int page);
