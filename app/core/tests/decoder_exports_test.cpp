@@ -1,9 +1,7 @@
 #include "core/decoder/text_exports.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <fstream>
 #include <numeric>
 #include <sstream>
@@ -11,6 +9,7 @@
 #include "core/decoder/print_layout.h"
 #include "core/decoder/summary_rows.h"
 #include "decoder_fixtures.h"
+#include "file_size_limit.h"
 #include "filterui/alias_store.h"
 
 namespace {
@@ -112,15 +111,12 @@ TEST_F(DecoderExportsTest, PacketExportsSeparatePacketsByOneEmptyLine) {
 
 TEST_F(DecoderExportsTest, FailedExportKeepsTheOldFileAndProgressMovesOnlyOnChange) {
     std::ofstream(PathOf("old.csv")) << "old";
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit small = previous;
-    small.rlim_cur = 4;
-    signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
     std::vector<int> percents;
-    int result = SaveSummary(doc, rows, PathOf("old.csv"), [&](int p) { percents.push_back(p); });
-    setrlimit(RLIMIT_FSIZE, &previous);
+    int result = 0;
+    {
+        core_testing::FileSizeLimit limit(4);
+        result = SaveSummary(doc, rows, PathOf("old.csv"), [&](int p) { percents.push_back(p); });
+    }
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Contents(PathOf("old.csv")), "old");
     EXPECT_EQ(Texts().size(), 1u);
