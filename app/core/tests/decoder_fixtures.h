@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "capture_fixtures.h"
+#include "core/decoder/decoder_document.h"
 #include "core/settings.h"
+#include "protodec/classifier.h"
 #include "win_testing/scripted_presenter.h"
 #include "win_testing/temp_dir.h"
 
@@ -17,6 +19,17 @@ inline SystemSettings PageOf(uint32_t packets) {
     SystemSettings settings;
     settings.PacketNum = packets;
     return settings;
+}
+
+// Appends a classified packet holding `frame`.
+inline void AddPacket(core::DecoderDocument& document, const Bytes& frame, bool marked = false) {
+    PacketCheckInfo info{};
+    CheckPacket(frame.data(), static_cast<int>(frame.size()), &info);
+    info.markFlag = marked ? 1 : 0;
+    document.m_Packets.push_back(
+        core::NewPacketEntry(info, {0x60000000, static_cast<uint32_t>(document.m_Packets.size())},
+                             frame.data(), static_cast<uint32_t>(frame.size())));
+    document.CountMarks();
 }
 
 // A folder of capture files and the boxes shown meanwhile.

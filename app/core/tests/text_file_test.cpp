@@ -1,12 +1,12 @@
 #include "core/text_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "file_size_limit.h"
 #include "win_testing/scripted_presenter.h"
 #include "win_testing/temp_dir.h"
 
@@ -35,14 +35,11 @@ TEST(TextFileTest, AFailedWriteKeepsTheOldFileAndSays203) {
     win_testing::ScriptedPresenter presenter;
     const auto path = dir.path() / "out.prn";
     std::ofstream(path) << "old";
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit small = previous;
-    small.rlim_cur = 4;
-    signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    const int result = core::SaveTextFile(path.string(), "far more than four bytes");
-    setrlimit(RLIMIT_FSIZE, &previous);
+    int result = 0;
+    {
+        core_testing::FileSizeLimit limit(4);
+        result = core::SaveTextFile(path.string(), "far more than four bytes");
+    }
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Contents(path), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);

@@ -135,9 +135,10 @@ class DecoderDocument {
     void SetCurrentPacket(uint32_t index);
     // A character-code command: 1 when the shared code changed (the panes are then dirty).
     int OnCharCode(int& charCodeSetting, int code);
+    // Counts the marked packets again after marks were rewritten.
+    void CountMarks();
 
   private:
-    void CountMarks();
     void RecordPageStart();
 };
 

@@ -39,7 +39,8 @@ class DirectDecoding {
     // 1 when this view's run was stopped: the engine is idle and its filter restored.
     int Stop(CaptureEngine& engine, win::HWND listView);
     // The window's filter changed while it runs: the capture filter follows at once.
-    void FilterChanged(CaptureEngine& engine, const DecoderDocument& document, win::HWND listView);
+    static void FilterChanged(CaptureEngine& engine, const DecoderDocument& document,
+                              win::HWND listView);
 
     uint32_t RowCount() const { return rowCount_; }
 
