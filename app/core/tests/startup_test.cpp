@@ -2,6 +2,7 @@
 #include <ctime>
 #include <thread>
 
+#include "core/settings/app_ports.h"
 #include "core_testing/installed_machine.h"
 #include "drivers/family.h"
 #include "drivers/testing.h"
@@ -51,6 +52,19 @@ TEST_F(Startup, StaleAdapterStartsOnTheFirstAndShutDownSavesItAndEmptiesTmp) {
     EXPECT_EQ(fs::current_path(), startDir_);
     win::UniqueHandle again(win::CreateMutex(nullptr, win::TRUE, core::SINGLE_INSTANCE_NAME));
     EXPECT_EQ(win::GetLastError(), win::ERROR_SUCCESS);
+}
+
+TEST_F(Startup, TheApplicationPortTableIsReadFromTheInstallation) {
+    core::AppPortTable table = core::DefaultAppPortTable();
+    std::strcpy(table[0].name, "WEB");
+    table[0].portLow = table[0].portHigh = 8080;
+    ASSERT_FALSE(core::WriteAppPortTable(machine_.installDir().string(), table));
+    core::QuendleCore app;
+    ASSERT_EQ(app.InitInstance({}), win::TRUE);
+    EXPECT_TRUE(ShownTexts().empty());
+    EXPECT_STREQ(app.m_Engine.m_pAppPortTable[0].name, "WEB");
+    EXPECT_EQ(app.m_Engine.m_pAppPortTable[0].portLow, 8080u);
+    app.ExitInstance();
 }
 
 void DeleteDriverReceiveBuffer() {

@@ -1,8 +1,13 @@
+#include "core/settings/app_ports.h"
+#include "core/file_message.h"
 #include "core/startup/app_core.h"
 
 namespace core {
 
-// The application-port table keeps its defaults until its file reader is wired in here.
-void QuendleCore::ReadApplicationPorts() {}
+// Not found is silent; other failures show their message, and the records read replace the
+// defaults.
+void QuendleCore::ReadApplicationPorts() {
+    ShowFileMessage(ReadAppPortTable(m_Engine.m_Settings.InstallDir, m_Engine.m_pAppPortTable));
+}
 
 }  // namespace core

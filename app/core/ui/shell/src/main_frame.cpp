@@ -425,7 +425,7 @@ void CMainFrame::OnAliasSettings() {
 void CMainFrame::OnSystemSettings() {
     core::CaptureEngine& e = app_.m_Engine;
     SystemSettings edited = e.m_Settings;
-    if (ShowSystemSettings(this, "System Settings", edited) != win::IDOK)
+    if (ShowSystemSettings(this, "System Settings", edited, e) != win::IDOK)
         return;
     if (SettingsNeedRestart(e.m_Settings, edited))
         win::MessageBox(ui::HandleOf(this),

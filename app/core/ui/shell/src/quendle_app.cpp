@@ -239,7 +239,7 @@ void CQuendleApp::OnOpenRecentFile(int index) {
 }
 
 int CQuendleApp::ShowSystemSettings(SystemSettings& settings) {
-    return shell::ShowSystemSettings(m_pMainFrame, "System Settings", settings);
+    return shell::ShowSystemSettings(m_pMainFrame, "System Settings", settings, m_Engine);
 }
 
 }  // namespace shell

@@ -1,12 +1,12 @@
 #include "shell/system_settings_entry.h"
 
-#include "win/ui.h"
+#include "settingsui/system_settings.h"
 
 namespace shell {
 
-// The sheet is not part of the program yet: it ends as if cancelled.
-int ShowSystemSettings(QWidget*, const char*, SystemSettings&) {
-    return win::IDCANCEL;
+int ShowSystemSettings(QWidget* owner, const char* caption, SystemSettings& settings,
+                       core::CaptureEngine& engine) {
+    return RunSystemSettings(owner, QString::fromLocal8Bit(caption), settings, engine);
 }
 
 }  // namespace shell
