@@ -9,6 +9,7 @@
 
 #include "netutil/pump.h"
 #include "ui/fonts.h"
+#include "wait_cursor.h"
 #include "win/ui.h"
 
 namespace monitorsui {
@@ -35,15 +36,6 @@ std::span<const core::TcpSeqEntry> EntriesOf(const core::TcpSeqHandOver* ladder)
     return ladder ? std::span<const core::TcpSeqEntry>(ladder->entries)
                   : std::span<const core::TcpSeqEntry>();
 }
-
-// Restores the cursor however the export ends.
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 

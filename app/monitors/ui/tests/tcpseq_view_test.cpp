@@ -12,7 +12,9 @@
 
 #include "core/tcpseq/ladder_text.h"
 #include "monitorsui/ip_select.h"
+#include "monitorsui/tcpseq_launch_command.h"
 #include "monitorsui/tcpseq_view.h"
+#include "tcpseq_fixtures.h"
 #include "win_testing/scripted_presenter.h"
 #include "win_testing/temp_dir.h"
 
@@ -218,6 +220,31 @@ TEST(IpSelectTest, TheSameAddressTwiceShowsANewSheet) {
     EXPECT_EQ(presenter.shown()[0].text, "Cannot set the same IP address.");
     EXPECT_EQ(request.version, 4);
     EXPECT_EQ(request.ip4Second[3], 1);
+}
+
+TEST(TcpSeqLaunchTest, TheChosenHostsSegmentsReachTheHandOver) {
+    using tcpseq_testing::Segment;
+    win_testing::ScriptedPresenter presenter;
+    tcpseq_testing::Page page;
+    EXPECT_FALSE(monitorsui::LaunchTcpSequencer(page.packets, "page.cap"));
+    page.Add(tcpseq_testing::TcpFrame(Segment{1, 2, 1024, 80, 0x02, 100, 0}));
+    page.Add(tcpseq_testing::TcpFrame(Segment{2, 3, 1024, 80, 0x02, 300, 0}));
+    page.Add(tcpseq_testing::TcpFrame(Segment{2, 1, 80, 1024, 0x12, 900, 101}));
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* sheet = dynamic_cast<monitorsui::CIpSelect*>(QApplication::activeModalWidget()))
+            sheet->PressOk();
+    });
+    answer.start(10);
+    const auto handOver = monitorsui::LaunchTcpSequencer(page.packets, "page.cap");
+    ASSERT_TRUE(handOver);
+    EXPECT_TRUE(presenter.shown().empty());
+    EXPECT_EQ(handOver->packetCount, 3u);
+    EXPECT_EQ(handOver->pathName, "page.cap");
+    ASSERT_EQ(handOver->entries.size(), 2u);  // 10.0.0.1 and 10.0.0.2 come first
+    EXPECT_EQ(handOver->entries[0].direction, 1u);
+    EXPECT_EQ(handOver->entries[1].packetNumber, 3u);
+    EXPECT_EQ(handOver->entries[1].status, core::TCPSEQ_NORMAL);
 }
 
 }  // namespace

@@ -106,12 +106,16 @@ TEST_F(SendViewTest, TheFormStartsWithItsDefaults) {
     Click(CSendView::IDC_COUNTER);
     EXPECT_TRUE(view.GetDlgItem(CSendView::IDC_COUNT)->isEnabled());
 
-    // The editor's top row moves the scroll bar.
+    // The scroll bar drives the editor, and the editor's top row moves the scroll bar.
     Load(std::vector<uint8_t>(1514, 0x11));
-    view.editor().PageDown();
+    scroll->triggerAction(QAbstractSlider::SliderPageStepAdd);
     QApplication::processEvents();
-    EXPECT_GT(scroll->value(), 0);
-    scroll->triggerAction(QAbstractSlider::SliderToMinimum);
+    const int top = view.editor().model().topRow();
+    EXPECT_GT(top, 0);
+    EXPECT_EQ(scroll->value(), top);
+    scroll->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QApplication::processEvents();
+    EXPECT_EQ(view.editor().model().topRow(), top - 1);
     view.editor().ScrollTo(0);
     QApplication::processEvents();
     EXPECT_EQ(scroll->value(), 0);
