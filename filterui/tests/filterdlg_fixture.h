@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "filterui/alias_store.h"
-#include "shown_texts.h"
+#include "aliasdb/alias_store.h"
+#include "win_testing/shown_texts.h"
 #include "win_testing/scripted_presenter.h"
 
 // The filter pages read the process-wide alias lists; each test starts and ends with them empty

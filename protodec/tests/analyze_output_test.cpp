@@ -7,7 +7,7 @@
 
 #include "core/line_store.h"
 #include "display_lines.h"
-#include "filterui/alias_store.h"
+#include "aliasdb/alias_store.h"
 #include "frames.h"
 #include "win_testing/scripted_presenter.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "display_lines.h"
-#include "filterui/alias_store.h"
+#include "aliasdb/alias_store.h"
 #include "frames.h"
 #include "ipx_test_support.h"
 #include "win_testing/scripted_presenter.h"

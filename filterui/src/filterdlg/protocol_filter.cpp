@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "filterui/alias_store.h"
+#include "aliasdb/alias_store.h"
 #include "msgbox/msgbox.h"
 #include "ui/code_page.h"
 #include "ui/fonts.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "filterui/alias_dialog.h"
-#include "filterui/alias_store.h"
+#include "aliasdb/alias_store.h"
 #include "tw/export.h"
 
 // The rules of the five alias editor pages, over the process-wide lists. A page's widgets only

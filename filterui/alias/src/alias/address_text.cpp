@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "filterui/alias_store.h"
+#include "aliasdb/alias_store.h"
 
 namespace tw::alias {
 namespace {

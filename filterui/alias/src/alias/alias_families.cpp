@@ -1,8 +1,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "alias/guarded.h"
-#include "filterui/alias.h"
+#include "aliasdb/alias_api.h"
+#include "aliasdb/guarded.h"
 
 // The six operations of each list. No exception leaves the library: a failure is the result 0.
 namespace {
@@ -39,97 +39,101 @@ int CountOf(const List& list) {
 
 }  // namespace
 
-int LoadStationInfo(void) {
+namespace tw::alias {
+
+int LoadStationInfo() {
     return Guarded(0, [] { return Aliases().stations.load(); });
 }
-int ReleaseStationInfo(void) {
+int ReleaseStationInfo() {
     return CleanUpStationList(&Aliases().stations);
 }
-int GetStationCnt(void) {
+int GetStationCnt() {
     return CountOf(Aliases().stations);
 }
-int ReadStationFile(StationAliasList* list, char* header) {
+int ReadStationFile(AliasList<StationAlias>* list, char* header) {
     return ReadList(list, header);
 }
-int WriteStationFile(StationAliasList* list, const char* header) {
+int WriteStationFile(AliasList<StationAlias>* list, const char* header) {
     return WriteList(list, header);
 }
-int CleanUpStationList(StationAliasList* list) {
+int CleanUpStationList(AliasList<StationAlias>* list) {
     return CleanUpList(list);
 }
 
-int LoadProtocolInfo(void) {
+int LoadProtocolInfo() {
     return Guarded(0, [] { return Aliases().protocols.load(); });
 }
-int ReleaseProtocolInfo(void) {
+int ReleaseProtocolInfo() {
     return CleanUpProtocolList(&Aliases().protocols);
 }
-int GetProtocolCnt(void) {
+int GetProtocolCnt() {
     return CountOf(Aliases().protocols);
 }
-int ReadProtocolFile(ProtocolAliasList* list, char* header) {
+int ReadProtocolFile(AliasList<ProtocolAlias>* list, char* header) {
     return ReadList(list, header);
 }
-int WriteProtocolFile(ProtocolAliasList* list, const char* header) {
+int WriteProtocolFile(AliasList<ProtocolAlias>* list, const char* header) {
     return WriteList(list, header);
 }
-int CleanUpProtocolList(ProtocolAliasList* list) {
+int CleanUpProtocolList(AliasList<ProtocolAlias>* list) {
     return CleanUpList(list);
 }
 
-int LoadIpInfo(void) {
+int LoadIpInfo() {
     return Guarded(0, [] { return Aliases().ips.load(); });
 }
-int ReleaseIpInfo(void) {
+int ReleaseIpInfo() {
     return CleanUpIpList(&Aliases().ips);
 }
-int GetIpCnt(void) {
+int GetIpCnt() {
     return CountOf(Aliases().ips);
 }
-int ReadIpFile(IpAliasList* list, char* header) {
+int ReadIpFile(AliasList<IpAlias>* list, char* header) {
     return ReadList(list, header);
 }
-int WriteIpFile(IpAliasList* list, const char* header) {
+int WriteIpFile(AliasList<IpAlias>* list, const char* header) {
     return WriteList(list, header);
 }
-int CleanUpIpList(IpAliasList* list) {
+int CleanUpIpList(AliasList<IpAlias>* list) {
     return CleanUpList(list);
 }
 
-int LoadIp6Info(void) {
+int LoadIp6Info() {
     return Guarded(0, [] { return Aliases().ip6s.load(); });
 }
-int ReleaseIp6Info(void) {
+int ReleaseIp6Info() {
     return CleanUpIp6List(&Aliases().ip6s);
 }
-int GetIp6Cnt(void) {
+int GetIp6Cnt() {
     return CountOf(Aliases().ip6s);
 }
-int ReadIp6File(Ip6AliasList* list, char* header) {
+int ReadIp6File(AliasList<Ip6Alias>* list, char* header) {
     return ReadList(list, header);
 }
-int WriteIp6File(Ip6AliasList* list, const char* header) {
+int WriteIp6File(AliasList<Ip6Alias>* list, const char* header) {
     return WriteList(list, header);
 }
-int CleanUpIp6List(Ip6AliasList* list) {
+int CleanUpIp6List(AliasList<Ip6Alias>* list) {
     return CleanUpList(list);
 }
 
-int LoadPortInfo(void) {
+int LoadPortInfo() {
     return Guarded(0, [] { return Aliases().ports.load(); });
 }
-int ReleasePortInfo(void) {
+int ReleasePortInfo() {
     return CleanUpPortList(&Aliases().ports);
 }
-int GetPortCnt(void) {
+int GetPortCnt() {
     return CountOf(Aliases().ports);
 }
-int ReadPortFile(PortAliasList* list, char* header) {
+int ReadPortFile(AliasList<PortAlias>* list, char* header) {
     return ReadList(list, header);
 }
-int WritePortFile(PortAliasList* list, const char* header) {
+int WritePortFile(AliasList<PortAlias>* list, const char* header) {
     return WriteList(list, header);
 }
-int CleanUpPortList(PortAliasList* list) {
+int CleanUpPortList(AliasList<PortAlias>* list) {
     return CleanUpList(list);
 }
+
+}  // namespace tw::alias

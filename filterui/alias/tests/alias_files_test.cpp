@@ -2,16 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "alias_fixture.h"
+#include "aliasdb_testing/alias_folder_test.h"
 
 namespace {
 
-using tw::alias::Aliases;
-using tw::alias::Ip6Alias;
-using tw::alias::IpAlias;
-using tw::alias::PortAlias;
-using tw::alias::ProtocolAlias;
-using tw::alias::StationAlias;
+using namespace tw::alias;
 
 const std::string kAlias24 = "abcdefghijklmnopqrstuvwx";
 

@@ -4,11 +4,11 @@
 #include <thread>
 #include <vector>
 
-#include "alias_fixture.h"
+#include "aliasdb_testing/alias_folder_test.h"
 
 namespace {
 
-using tw::alias::Aliases;
+using namespace tw::alias;
 
 using AliasConcurrency = AliasFolderTest;
 

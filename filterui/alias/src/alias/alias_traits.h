@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "filterui/alias_store.h"
+#include "aliasdb/alias_store.h"
 
 // What differs between the five lists: the file's name, the fields in file order and the key
 // texts the indexes hold (in the order of the list's key enumeration).

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "alias_fixture.h"
+#include "aliasdb_testing/alias_folder_test.h"
 
 namespace {
 
-using tw::alias::Aliases;
+using namespace tw::alias;
 
 using AliasLookups = AliasFolderTest;
 

@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "alias/address_text.h"
-#include "alias/guarded.h"
-#include "filterui/alias.h"
+#include "aliasdb/alias_api.h"
+#include "aliasdb/guarded.h"
 #include "netutil/address_text.h"
 
 namespace {
@@ -57,6 +57,8 @@ int ConvertIp6Text(const char* text, unsigned char* out) {
 }
 
 }  // namespace
+
+namespace tw::alias {
 
 int StationToNickName(const char* mac, char* out) {
     if (!mac || !out)
@@ -160,3 +162,5 @@ int CnvIpStrToBin(const char* text, unsigned char* out) {
     std::memcpy(out, parts->bytes.data(), parts->count);
     return parts->bytes[parts->count - 1];
 }
+
+}  // namespace tw::alias

@@ -7,7 +7,7 @@
 
 #include "alias/alias_traits.h"
 #include "alias/text_mode_lines.h"
-#include "filterui/alias_store.h"
+#include "aliasdb/alias_store.h"
 #include "framebytes/reader.h"
 
 // The text form of the alias files: a "SORT=" header line, then each entry as one line per field

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "filterui/alias.h"
-#include "shown_texts.h"
+#include "aliasdb/alias_api.h"
+#include "win_testing/shown_texts.h"
 #include "win/error.h"
 #include "win/registry.h"
 #include "win_testing/registry_sandbox.h"
@@ -41,11 +41,11 @@ class AliasFolderTest : public ::testing::Test {
     }
 
     static void ReleaseAll() {
-        ReleaseStationInfo();
-        ReleaseProtocolInfo();
-        ReleaseIpInfo();
-        ReleaseIp6Info();
-        ReleasePortInfo();
+        tw::alias::ReleaseStationInfo();
+        tw::alias::ReleaseProtocolInfo();
+        tw::alias::ReleaseIpInfo();
+        tw::alias::ReleaseIp6Info();
+        tw::alias::ReleasePortInfo();
     }
 
     const std::filesystem::path& root() const { return folder_.path(); }

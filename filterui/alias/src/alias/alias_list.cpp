@@ -4,7 +4,7 @@
 #include "alias/alias_file_io.h"
 #include "alias/alias_folders.h"
 #include "alias/alias_traits.h"
-#include "filterui/alias_store.h"
+#include "aliasdb/alias_store.h"
 #include "msgbox/msgbox.h"
 
 namespace tw::alias {
