@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "cleared_record.h"
+#include "eventcore_testing/cleared_record.h"
 #include "eventdlg_modal.h"
 #include "eventui/event_dialog.h"
 #include "eventui/eventdlg/condition_rules.h"

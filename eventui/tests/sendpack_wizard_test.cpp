@@ -9,7 +9,7 @@
 
 #include "eventui/frame_builders.h"
 #include "eventui/sendpack/page_flow.h"
-#include "send_frame_support.h"
+#include "eventcore_testing/send_frame_support.h"
 #include "sendpack_driver.h"
 #include "ui/property_sheet.h"
 #include "win/ui.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "event_clock.h"
+#include "eventcore/event_clock.h"
 #include "event_icons.h"
 #include "eventui/eventdlg/condition_rules.h"
 #include "eventui/eventdlg/error_event_dlg.h"
@@ -163,7 +163,7 @@ void CEventSetDlg::OnErrorEvents() {
 void CEventSetDlg::OnTimeEvents() {
     DateEventItem& date = working_->timeItems.dateCondition;
     if (date.enabled != 1)
-        date.time = eventui::CurrentEventTime();
+        date.time = tw::events::CurrentEventTime();
     CTimeEventDlg dialog(working_->timeItems, this);
     if (!EndedWithOk(dialog))
         return;

@@ -17,7 +17,7 @@
 #include "core/engine/traffic_history.h"
 #include "core/hd_capture.h"
 #include "core/settings.h"
-#include "eventui/event_info.h"
+#include "eventcore/event_info.h"
 #include "netutil/filter_settings.h"
 #include "win/handle.h"
 #include "win/sync.h"

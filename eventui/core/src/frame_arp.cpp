@@ -1,4 +1,4 @@
-#include "eventui/frame_builders.h"
+#include "eventcore/frame_builders.h"
 #include "frame_writer.h"
 
 namespace {
@@ -8,10 +8,12 @@ constexpr size_t kArpMessageEnd = 42;
 
 }  // namespace
 
+namespace tw::events {
+
 int BuildArpFrame(uint8_t* frame, const SendArpParams* arp) {
     if (!frame || !arp)
         return 0;
-    eventui::FrameWriter out(frame, kArpFrameSize);
+    FrameWriter out(frame, kArpFrameSize);
 
     out.fill(0, 0xFF, 6);
     out.bytes(6, arp->senderMac, sizeof arp->senderMac);
@@ -29,3 +31,5 @@ int BuildArpFrame(uint8_t* frame, const SendArpParams* arp) {
     out.clearFrom(kArpMessageEnd);
     return static_cast<int>(out.size());
 }
+
+}  // namespace tw::events

@@ -3,7 +3,7 @@
 #include "frame_layout.h"
 #include "protodec/checksum.h"
 
-namespace eventui {
+namespace tw::events {
 
 namespace {
 
@@ -36,9 +36,6 @@ FrameWriter WriteIpv4Frame(uint8_t* frame, const SendMacParams& mac, const SendI
     return out;
 }
 
-}  // namespace eventui
-
-using namespace eventui;
 
 int BuildIpv4Frame(uint8_t* frame, const SendMacParams* mac, const SendIpv4Params* ip) {
     if (!frame || !mac || !ip)
@@ -75,3 +72,5 @@ int BuildIcmpFrame(uint8_t* frame, const SendMacParams* mac, const SendIpv4Param
                  IpCheckSum(out.data() + kIpv4PayloadOffset, messageLength));
     return static_cast<int>(out.size());
 }
+
+}  // namespace tw::events

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "eventui/frame_builders.h"
+#include "eventcore/frame_builders.h"
 
 // What the frame builder and packet generator tests share.
 
@@ -37,23 +37,23 @@ struct FrameBuffer {
 inline int BuildFrameOfKind(uint8_t* frame, const SendPacketParams& p) {
     switch (p.kind) {
         case SEND_PACKET_IPV4:
-            return BuildIpv4Frame(frame, &p.mac, &p.ipv4);
+            return tw::events::BuildIpv4Frame(frame, &p.mac, &p.ipv4);
         case SEND_PACKET_IPV6:
-            return BuildIpv6Frame(frame, &p.mac, &p.ipv6);
+            return tw::events::BuildIpv6Frame(frame, &p.mac, &p.ipv6);
         case SEND_PACKET_ARP:
-            return BuildArpFrame(frame, &p.arp);
+            return tw::events::BuildArpFrame(frame, &p.arp);
         case SEND_PACKET_IPV4_TCP:
-            return BuildTcpFrame(frame, &p.mac, &p.ipv4, &p.tcp);
+            return tw::events::BuildTcpFrame(frame, &p.mac, &p.ipv4, &p.tcp);
         case SEND_PACKET_IPV4_UDP:
-            return BuildUdpFrame(frame, &p.mac, &p.ipv4, &p.udp);
+            return tw::events::BuildUdpFrame(frame, &p.mac, &p.ipv4, &p.udp);
         case SEND_PACKET_IPV4_ICMP:
-            return BuildIcmpFrame(frame, &p.mac, &p.ipv4, &p.icmp);
+            return tw::events::BuildIcmpFrame(frame, &p.mac, &p.ipv4, &p.icmp);
         case SEND_PACKET_IPV6_TCP:
-            return BuildTcp6Frame(frame, &p.mac, &p.ipv6, &p.tcp);
+            return tw::events::BuildTcp6Frame(frame, &p.mac, &p.ipv6, &p.tcp);
         case SEND_PACKET_IPV6_UDP:
-            return BuildUdp6Frame(frame, &p.mac, &p.ipv6, &p.udp);
+            return tw::events::BuildUdp6Frame(frame, &p.mac, &p.ipv6, &p.udp);
         case SEND_PACKET_IPV6_ICMP6:
-            return BuildIcmp6Frame(frame, &p.mac, &p.ipv6, &p.icmp);
+            return tw::events::BuildIcmp6Frame(frame, &p.mac, &p.ipv6, &p.icmp);
     }
     return -1;
 }

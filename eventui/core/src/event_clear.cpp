@@ -1,5 +1,5 @@
-#include "event_clock.h"
-#include "eventui/event_info.h"
+#include "eventcore/event_clock.h"
+#include "eventcore/event_info.h"
 
 namespace {
 
@@ -17,6 +17,8 @@ void clearCountItem(CountEventItem& item, uint64_t value) {
 }
 
 }  // namespace
+
+namespace tw::events {
 
 void TrfEvtClear(EventInfo* info) {
     if (!info)
@@ -42,7 +44,7 @@ void TimEvtClear(EventTimeItems* timeItems) {
     if (!timeItems)
         return;
     timeItems->dateCondition.enabled = 0;
-    timeItems->dateCondition.time = eventui::CurrentEventTime();
+    timeItems->dateCondition.time = CurrentEventTime();
     for (IntervalEventItem& item : timeItems->intervalItems) {
         item.enabled = 0;
         item.indication = EVENT_INDICATION_ABOVE;
@@ -60,3 +62,5 @@ void EventInfoClear(EventInfo* info) {
     ResetFilter(&info->filter);
     TimEvtClear(&info->timeItems);
 }
+
+}  // namespace tw::events

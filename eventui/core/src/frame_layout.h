@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "eventui/frame_builders.h"
+#include "eventcore/frame_builders.h"
 #include "frame_writer.h"
 
-namespace eventui {
+namespace tw::events {
 
 inline constexpr size_t kEthernetHeaderSize = 14;
 inline constexpr size_t kIpv4HeaderSize = 20;
@@ -42,4 +42,4 @@ void WriteUdpHeader(FrameWriter& frame, size_t offset, const SendUdpParams& udp)
 // Type, code, a zero checksum, identifier and sequence number of an echo request.
 void WriteEchoHeader(FrameWriter& frame, size_t offset, const SendIcmpParams& icmp);
 
-}  // namespace eventui
+}  // namespace tw::events

@@ -1,4 +1,4 @@
-#include "eventui/event_info.h"
+#include "eventcore/event_info.h"
 
 namespace {
 
@@ -23,6 +23,8 @@ bool filterConditionSet(const FilterSettings& filter) {
 }
 
 }  // namespace
+
+namespace tw::events {
 
 int TrfEvtCheck(const EventInfo* info) {
     if (!info)
@@ -49,3 +51,5 @@ int EventInfoCheck(const EventInfo* info) {
     return TrfEvtCheck(info) || ErrEvtCheck(info->errorItems) || filterConditionSet(info->filter) ||
            TimEvtCheck(&info->timeItems);
 }
+
+}  // namespace tw::events

@@ -1,10 +1,10 @@
-#include "event_clock.h"
+#include "eventcore/event_clock.h"
 
 #include <limits>
 
 #include "win/time.h"
 
-namespace eventui {
+namespace tw::events {
 
 uint32_t CurrentEventTime() {
     const int64_t now = win::CurrentTime();
@@ -15,4 +15,4 @@ uint32_t CurrentEventTime() {
     return static_cast<uint32_t>(now);
 }
 
-}  // namespace eventui
+}  // namespace tw::events

@@ -3,7 +3,7 @@
 #include "frame_layout.h"
 #include "protodec/checksum.h"
 
-namespace eventui {
+namespace tw::events {
 
 namespace {
 
@@ -46,9 +46,6 @@ FrameWriter WriteIpv6Frame(uint8_t* frame, const SendMacParams& mac, const SendI
     return out;
 }
 
-}  // namespace eventui
-
-using namespace eventui;
 
 int BuildIpv6Frame(uint8_t* frame, const SendMacParams* mac, const SendIpv6Params* ip) {
     if (!frame || !mac || !ip)
@@ -87,3 +84,5 @@ int BuildIcmp6Frame(uint8_t* frame, const SendMacParams* mac, const SendIpv6Para
                                                       messageLength, pseudo, sizeof pseudo));
     return static_cast<int>(out.size());
 }
+
+}  // namespace tw::events

@@ -1,4 +1,4 @@
-#include "eventui/frame_builders.h"
+#include "eventcore/frame_builders.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "protodec/checksum.h"
-#include "send_frame_support.h"
+#include "eventcore_testing/send_frame_support.h"
 
 namespace {
+
+using namespace tw::events;
 
 // What the wizard holds after its pages for a kind, with their initial values.
 SendPacketParams wizardParams(SendPacketKind kind) {

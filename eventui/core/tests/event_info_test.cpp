@@ -1,4 +1,4 @@
-#include "eventui/event_info.h"
+#include "eventcore/event_info.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "cleared_record.h"
+#include "eventcore_testing/cleared_record.h"
 #include "win_testing/manual_clock.h"
 
 namespace {
+
+using namespace tw::events;
 
 // The leftover byte of the cleared records; what clearing keeps still holds it.
 constexpr uint8_t kLeftover = 0xAB;

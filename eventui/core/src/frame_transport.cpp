@@ -2,7 +2,7 @@
 
 #include "frame_layout.h"
 
-namespace eventui {
+namespace tw::events {
 
 size_t TcpHeaderSize(const SendTcpParams& tcp) {
     // Whole 32-bit words only, as the header-length nibble can say no more.
@@ -38,4 +38,4 @@ void WriteEchoHeader(FrameWriter& frame, size_t offset, const SendIcmpParams& ic
     frame.be16(offset + 6, icmp.sequenceNumber);
 }
 
-}  // namespace eventui
+}  // namespace tw::events

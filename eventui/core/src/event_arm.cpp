@@ -1,6 +1,6 @@
 #include <initializer_list>
 
-#include "eventui/event_info.h"
+#include "eventcore/event_info.h"
 
 namespace {
 
@@ -51,6 +51,8 @@ void armItem(CountEventItem& item, uint64_t counter) {
 
 }  // namespace
 
+namespace tw::events {
+
 void SumEvtCheck(EventInfo* info, const NetworkStatistics* stats) {
     if (!info || !stats)
         return;
@@ -59,3 +61,5 @@ void SumEvtCheck(EventInfo* info, const NetworkStatistics* stats) {
     for (int i = 0; i < EVENT_ERROR_ITEMS; ++i)
         armItem(info->errorItems[i], driverCounter(*stats, kErrorItemCounters[i]));
 }
+
+}  // namespace tw::events

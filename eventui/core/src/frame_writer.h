@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace eventui {
+namespace tw::events {
 
 // Writes into the first `size` bytes of a frame buffer and never past them: a write that does
 // not fit entirely is dropped, so a builder's frame length bounds everything it touches.
@@ -53,4 +53,4 @@ class FrameWriter {
     size_t size_;
 };
 
-}  // namespace eventui
+}  // namespace tw::events
