@@ -1,7 +1,8 @@
 #pragma once
 
 // The classification record of one frame and its codes. Kept free of every other protodec
-// header so that libraries which only read the record can include it without linking protodec.
+// header, as its own header-only target, so that libraries which only read the record link that
+// target and never protodec.
 
 #include <cstddef>
 #include <cstdint>
