@@ -19,6 +19,7 @@
 #include "win_testing/manual_clock.h"
 #include "win_testing/scripted_presenter.h"
 #include "win_testing/temp_dir.h"
+#include "ui/dialog_item.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ TEST(DateSelDlg, TodaysLogIsNeverDeleted) {
     const LogFolder folder({"20040102.trf", "20031231.trf"});
     CDateSelDlg dialog(folder.installDir());
     SelectText(*dialog.list(), "01/02/2004");
-    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("1038")), Qt::LeftButton);
+    QTest::mouseClick(ui::DlgItem<QPushButton>(dialog, CDateSelDlg::kDeleteButton), Qt::LeftButton);
 
     const auto shown = presenter.shown();
     ASSERT_EQ(shown.size(), 1u);

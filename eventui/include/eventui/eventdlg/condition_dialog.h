@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "tw/export.h"
+#include "ui/dialog_item.h"
 
 class QBoxLayout;
 
@@ -30,13 +31,6 @@ class TW_API CConditionDlg : public QDialog {
     ~CConditionDlg() override;
 
     int templateId() const { return templateId_; }
-
-    // The control with this number, or nullptr.
-    QWidget* GetDlgItem(int control) const;
-    template <typename Widget>
-    Widget* Item(int control) const {
-        return dynamic_cast<Widget*>(GetDlgItem(control));
-    }
 
     // What the buttons do; OnOK returns false when it refused.
     bool OnOK();

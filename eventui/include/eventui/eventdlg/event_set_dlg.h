@@ -7,6 +7,7 @@
 
 #include "eventui/event_info.h"
 #include "tw/export.h"
+#include "ui/dialog_item.h"
 
 namespace tw::eventdlg {
 
@@ -36,12 +37,6 @@ class TW_API CEventSetDlg : public QDialog {
 
     const EventInfo& Working() const { return *working_; }
     CEventLamp* LampOf(Lamp lamp) const { return lamps_[lamp]; }
-
-    QWidget* GetDlgItem(int control) const;
-    template <typename Widget>
-    Widget* Item(int control) const {
-        return dynamic_cast<Widget*>(GetDlgItem(control));
-    }
 
     // What the buttons do.
     void OnTrafficEvents();
