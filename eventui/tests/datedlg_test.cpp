@@ -15,11 +15,11 @@
 #include "eventui/date_dialog.h"
 #include "eventui/datedlg/date_sel_dlg.h"
 #include "eventui/datedlg/day_logs.h"
+#include "ui/dialog_item.h"
 #include "win/ui.h"
 #include "win_testing/manual_clock.h"
 #include "win_testing/scripted_presenter.h"
 #include "win_testing/temp_dir.h"
-#include "ui/dialog_item.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "eventui/sendpack/ip_rules.h"
 #include "eventui/sendpack/number_text.h"
+#include "eventui/sendpack/pack_controls.h"
 #include "eventui/sendpack/page_flow.h"
 #include "eventui/sendpack/send_params.h"
 #include "eventui/sendpack/transport_rules.h"
-#include "eventui/sendpack/pack_controls.h"
 #include "ui/property_sheet.h"
 
 namespace {
@@ -19,9 +19,15 @@ using namespace eventui::sendpack;
 
 TEST(SendPackFlow, EveryKindWalksItsPagesAndBackAgain) {
     const std::vector<std::vector<int>> paths = {
-        {IDD_PACK_SELECT, IDD_PACK_ADDR, IDD_PACK_IPV4},       {IDD_PACK_SELECT, IDD_PACK_ADDR6, IDD_PACK_IPV6},       {IDD_PACK_SELECT, IDD_PACK_ARP},
-        {IDD_PACK_SELECT, IDD_PACK_ADDR, IDD_PACK_TCP, IDD_PACK_IPV4}, {IDD_PACK_SELECT, IDD_PACK_ADDR, IDD_PACK_UDP, IDD_PACK_IPV4}, {IDD_PACK_SELECT, IDD_PACK_ADDR, IDD_PACK_ICMP, IDD_PACK_IPV4},
-        {IDD_PACK_SELECT, IDD_PACK_ADDR6, IDD_PACK_TCP, IDD_PACK_IPV6}, {IDD_PACK_SELECT, IDD_PACK_ADDR6, IDD_PACK_UDP, IDD_PACK_IPV6}, {IDD_PACK_SELECT, IDD_PACK_ADDR6, IDD_PACK_ICMP, IDD_PACK_IPV6},
+        {IDD_PACK_SELECT, IDD_PACK_ADDR, IDD_PACK_IPV4},
+        {IDD_PACK_SELECT, IDD_PACK_ADDR6, IDD_PACK_IPV6},
+        {IDD_PACK_SELECT, IDD_PACK_ARP},
+        {IDD_PACK_SELECT, IDD_PACK_ADDR, IDD_PACK_TCP, IDD_PACK_IPV4},
+        {IDD_PACK_SELECT, IDD_PACK_ADDR, IDD_PACK_UDP, IDD_PACK_IPV4},
+        {IDD_PACK_SELECT, IDD_PACK_ADDR, IDD_PACK_ICMP, IDD_PACK_IPV4},
+        {IDD_PACK_SELECT, IDD_PACK_ADDR6, IDD_PACK_TCP, IDD_PACK_IPV6},
+        {IDD_PACK_SELECT, IDD_PACK_ADDR6, IDD_PACK_UDP, IDD_PACK_IPV6},
+        {IDD_PACK_SELECT, IDD_PACK_ADDR6, IDD_PACK_ICMP, IDD_PACK_IPV6},
     };
     for (int kind = 0; kind < kPacketKinds; ++kind) {
         SCOPED_TRACE(kind);

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "eventui/frame_builders.h"
-#include "eventui/sendpack/page_flow.h"
-#include "eventui/sendpack/pack_controls.h"
 #include "eventcore_testing/send_frame_support.h"
+#include "eventui/frame_builders.h"
+#include "eventui/sendpack/pack_controls.h"
+#include "eventui/sendpack/page_flow.h"
 #include "sendpack_driver.h"
 #include "ui/property_sheet.h"
 #include "win/ui.h"
@@ -33,7 +33,10 @@ bool IsIpv6(int kind) {
 
 // Clicks the kind's network and transport buttons on the first page.
 void ChooseKind(const WizardDriver& w, int kind) {
-    static constexpr int kTransport[] = {packctl::select::kNoTransport, packctl::select::kNoTransport, packctl::select::kNoTransport, packctl::select::kTcp, packctl::select::kUdp, packctl::select::kIcmp, packctl::select::kTcp, packctl::select::kUdp, packctl::select::kIcmp};
+    static constexpr int kTransport[] = {
+        packctl::select::kNoTransport, packctl::select::kNoTransport, packctl::select::kNoTransport,
+        packctl::select::kTcp,         packctl::select::kUdp,         packctl::select::kIcmp,
+        packctl::select::kTcp,         packctl::select::kUdp,         packctl::select::kIcmp};
     w.choose(kind == SEND_PACKET_ARP ? packctl::select::kArp
              : IsIpv6(kind)          ? packctl::select::kIpv6
                                      : packctl::select::kIpv4);
@@ -307,7 +310,8 @@ TEST(Wizard, IncompleteMacOrBlankAddressKeepsTheAddressPage) {
     z.w.next();
     EXPECT_EQ(z.w.pageId(), IDD_PACK_ADDR);
     EXPECT_EQ(z.warnings1102(), 2u);
-    z.w.typeIpv4(packctl::addr::kDestinationAddress, {"10", "", "", ""});  // partly typed is not blank
+    z.w.typeIpv4(packctl::addr::kDestinationAddress,
+                 {"10", "", "", ""});  // partly typed is not blank
     z.w.next();
     EXPECT_EQ(z.w.pageId(), IDD_PACK_IPV4);
     EXPECT_EQ(z.sheet.params().ipv4.destinationAddress[0], 10);
@@ -325,7 +329,8 @@ TEST(Wizard, IncompleteMacOrBlankAddressKeepsTheAddressPage) {
 
 TEST(Wizard, ArpGreysTheTransportsAndItsPageGoesBackToTheTypePage) {
     Wizard z;
-    const int transports[] = {packctl::select::kNoTransport, packctl::select::kTcp, packctl::select::kUdp, packctl::select::kIcmp};
+    const int transports[] = {packctl::select::kNoTransport, packctl::select::kTcp,
+                              packctl::select::kUdp, packctl::select::kIcmp};
     z.w.choose(packctl::select::kTcp);
     z.w.choose(packctl::select::kArp);
     for (int control : transports)

@@ -449,10 +449,12 @@ TEST_F(FilterSheet, SizeSlidersFollowEachOtherAndEditsFallBack) {
     EXPECT_EQ(page->Range(0), (SizeRangeState{0, 1, 1514}));
     EXPECT_EQ(ShownIcon(*ui::DlgItem<QPushButton>(*page, CLengthFilter::kRange2OnOff)), kIconOn);
 
-    ui::DlgItem<QSlider>(*page, CLengthFilter::kRange2MaxSlider)->setValue(50);  // maximum of range 2 below its minimum
+    ui::DlgItem<QSlider>(*page, CLengthFilter::kRange2MaxSlider)
+        ->setValue(50);  // maximum of range 2 below its minimum
     EXPECT_EQ(page->Range(1), (SizeRangeState{1, 50, 50}));
     EXPECT_EQ(ui::DlgItem<QSlider>(*page, CLengthFilter::kRange2MinSlider)->value(), 50);
-    EXPECT_EQ(ui::DlgItem<QLineEdit>(*page, CLengthFilter::kRange2MinEdit)->text(), QStringLiteral("50"));
+    EXPECT_EQ(ui::DlgItem<QLineEdit>(*page, CLengthFilter::kRange2MinEdit)->text(),
+              QStringLiteral("50"));
     EXPECT_EQ(page->Bar(1)->minSize(), 50);
 
     Type(ui::DlgItem<QLineEdit>(*page, CLengthFilter::kRange1MinEdit), "0");
@@ -460,12 +462,16 @@ TEST_F(FilterSheet, SizeSlidersFollowEachOtherAndEditsFallBack) {
     Type(ui::DlgItem<QLineEdit>(*page, CLengthFilter::kRange1MaxEdit), "2000");
     Leave(ui::DlgItem<QLineEdit>(*page, CLengthFilter::kRange1MaxEdit));
     EXPECT_EQ(shownTexts(), (std::vector<std::string>{kInvalidData, kInvalidData}));
-    EXPECT_EQ(ui::DlgItem<QLineEdit>(*page, CLengthFilter::kRange1MinEdit)->text(), QStringLiteral("1"));
-    EXPECT_EQ(ui::DlgItem<QLineEdit>(*page, CLengthFilter::kRange1MaxEdit)->text(), QStringLiteral("1514"));
+    EXPECT_EQ(ui::DlgItem<QLineEdit>(*page, CLengthFilter::kRange1MinEdit)->text(),
+              QStringLiteral("1"));
+    EXPECT_EQ(ui::DlgItem<QLineEdit>(*page, CLengthFilter::kRange1MaxEdit)->text(),
+              QStringLiteral("1514"));
 
     ui::DlgItem<CSizeSpin>(*page, CLengthFilter::kRange1MinSpin)->upButton()->click();
     EXPECT_EQ(page->Range(0).minSize, 2);
-    ui::DlgItem<CSizeSpin>(*page, CLengthFilter::kRange2MaxSpin)->upButton()->click();  // at 1514 already
+    ui::DlgItem<CSizeSpin>(*page, CLengthFilter::kRange2MaxSpin)
+        ->upButton()
+        ->click();  // at 1514 already
     EXPECT_EQ(page->Range(1).maxSize, 51);
     ASSERT_TRUE(sheet_->PressOk());
     EXPECT_EQ(sheet_->Working().sizeRanges[0].minSize, 2u);

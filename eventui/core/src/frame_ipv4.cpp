@@ -36,7 +36,6 @@ FrameWriter WriteIpv4Frame(uint8_t* frame, const SendMacParams& mac, const SendI
     return out;
 }
 
-
 int BuildIpv4Frame(uint8_t* frame, const SendMacParams* mac, const SendIpv4Params* ip) {
     if (!frame || !mac || !ip)
         return 0;

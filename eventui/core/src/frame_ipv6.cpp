@@ -46,7 +46,6 @@ FrameWriter WriteIpv6Frame(uint8_t* frame, const SendMacParams& mac, const SendI
     return out;
 }
 
-
 int BuildIpv6Frame(uint8_t* frame, const SendMacParams* mac, const SendIpv6Params* ip) {
     if (!frame || !mac || !ip)
         return 0;

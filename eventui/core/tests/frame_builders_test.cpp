@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "protodec/checksum.h"
 #include "eventcore_testing/send_frame_support.h"
+#include "protodec/checksum.h"
 
 namespace {
 

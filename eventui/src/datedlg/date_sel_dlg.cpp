@@ -7,9 +7,9 @@
 
 #include "eventdlg/window_thread.h"
 #include "eventui/datedlg/day_logs.h"
+#include "ui/dialog_item.h"
 #include "ui/window_handle.h"
 #include "win/ui.h"
-#include "ui/dialog_item.h"
 
 namespace tw::datedlg {
 namespace {

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "eventcore/event_clock.h"
 #include "event_icons.h"
+#include "eventcore/event_clock.h"
 #include "eventui/eventdlg/condition_rules.h"
 #include "eventui/eventdlg/error_event_dlg.h"
 #include "eventui/eventdlg/event_lamp.h"

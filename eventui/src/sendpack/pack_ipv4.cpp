@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "eventui/sendpack/ip_rules.h"
+#include "eventui/sendpack/pack_controls.h"
 #include "eventui/sendpack/pack_pages.h"
 #include "eventui/sendpack/page_flow.h"
-#include "eventui/sendpack/pack_controls.h"
 #include "filterui/controls/digit_edit.h"
 #include "pack_text.h"
 #include "radio_box.h"
@@ -24,7 +24,8 @@ constexpr RadioChoice kTosRadios[] = {{kTosNormal, TOS_NORMAL, "Normal"},
                                       {kTosThroughput, TOS_THROUGHPUT, "Throughput"},
                                       {kTosReliability, TOS_RELIABILITY, "Reliability"},
                                       {kTosCost, TOS_COST, "Cost"}};
-constexpr RadioChoice kFlagRadios[] = {{kDontFragment, 1, "Don't Fragment"}, {kFragment, 0, "Fragment"}};
+constexpr RadioChoice kFlagRadios[] = {{kDontFragment, 1, "Don't Fragment"},
+                                       {kFragment, 0, "Fragment"}};
 
 }  // namespace
 

@@ -3,9 +3,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 
+#include "eventui/sendpack/pack_controls.h"
 #include "eventui/sendpack/pack_pages.h"
 #include "eventui/sendpack/page_flow.h"
-#include "eventui/sendpack/pack_controls.h"
 #include "radio_box.h"
 
 using namespace eventui::sendpack;

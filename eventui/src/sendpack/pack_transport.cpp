@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "eventui/sendpack/pack_controls.h"
 #include "eventui/sendpack/pack_pages.h"
 #include "eventui/sendpack/page_flow.h"
 #include "eventui/sendpack/transport_rules.h"
-#include "eventui/sendpack/pack_controls.h"
 #include "filterui/controls/digit_edit.h"
 #include "pack_text.h"
 #include "ui/dialog_item.h"
@@ -25,8 +25,8 @@ struct FlagCheck {
 };
 
 constexpr FlagCheck kFlagChecks[] = {{packctl::tcp::kUrg, "URG"}, {packctl::tcp::kAck, "ACK"},
- {packctl::tcp::kPsh, "PSH"}, {packctl::tcp::kRst, "RST"},
- {packctl::tcp::kSyn, "SYN"}, {packctl::tcp::kFin, "FIN"}};
+                                     {packctl::tcp::kPsh, "PSH"}, {packctl::tcp::kRst, "RST"},
+                                     {packctl::tcp::kSyn, "SYN"}, {packctl::tcp::kFin, "FIN"}};
 
 }  // namespace
 

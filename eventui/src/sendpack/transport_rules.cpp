@@ -27,8 +27,8 @@ struct FlagBox {
 };
 
 constexpr FlagBox kFlagBoxes[] = {{packctl::tcp::kUrg, 0x20}, {packctl::tcp::kAck, 0x10},
- {packctl::tcp::kPsh, 0x08}, {packctl::tcp::kRst, 0x04},
- {packctl::tcp::kSyn, 0x02}, {packctl::tcp::kFin, 0x01}};
+                                  {packctl::tcp::kPsh, 0x08}, {packctl::tcp::kRst, 0x04},
+                                  {packctl::tcp::kSyn, 0x02}, {packctl::tcp::kFin, 0x01}};
 
 }  // namespace
 

@@ -11,8 +11,8 @@
 
 #include "aliasdlg/page_icons.h"
 #include "ui/code_page.h"
-#include "ui/fonts.h"
 #include "ui/dialog_item.h"
+#include "ui/fonts.h"
 
 namespace tw::aliasdlg {
 namespace {

@@ -12,8 +12,8 @@
 #include "filterui/filterdlg/icons.h"
 #include "msgbox/msgbox.h"
 #include "ui/code_page.h"
-#include "ui/fonts.h"
 #include "ui/dialog_item.h"
+#include "ui/fonts.h"
 
 namespace tw::filterdlg {
 namespace {

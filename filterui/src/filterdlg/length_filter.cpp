@@ -14,8 +14,8 @@
 
 #include "filterui/filterdlg/icons.h"
 #include "msgbox/msgbox.h"
-#include "ui/fonts.h"
 #include "ui/dialog_item.h"
+#include "ui/fonts.h"
 
 namespace tw::filterdlg {
 namespace {
@@ -201,8 +201,10 @@ void CLengthFilter::ShowRange(int range) {
     }
     ui::DlgItem<CSizeSpin>(*this, ids.minSpin)->SetPosition(state.minSize);
     ui::DlgItem<CSizeSpin>(*this, ids.maxSpin)->SetPosition(state.maxSize);
-    ui::DlgItem<QLineEdit>(*this, ids.minEdit)->setText(QString::fromStdString(SizeText(state.minSize)));
-    ui::DlgItem<QLineEdit>(*this, ids.maxEdit)->setText(QString::fromStdString(SizeText(state.maxSize)));
+    ui::DlgItem<QLineEdit>(*this, ids.minEdit)
+        ->setText(QString::fromStdString(SizeText(state.minSize)));
+    ui::DlgItem<QLineEdit>(*this, ids.maxEdit)
+        ->setText(QString::fromStdString(SizeText(state.maxSize)));
     Bar(range)->SetRange(state.minSize, state.maxSize);
     ShowIcon(*ui::DlgItem<QPushButton>(*this, ids.onOff), state.on ? kIconOn : kIconOff);
 }

@@ -11,8 +11,8 @@
 
 #include "filterui/controls/packet_edit.h"
 #include "filterui/filterdlg/icons.h"
-#include "ui/window_handle.h"
 #include "ui/dialog_item.h"
+#include "ui/window_handle.h"
 
 namespace tw::filterdlg {
 namespace {

@@ -13,8 +13,8 @@
 #include "aliasdb/alias_store.h"
 #include "msgbox/msgbox.h"
 #include "ui/code_page.h"
-#include "ui/fonts.h"
 #include "ui/dialog_item.h"
+#include "ui/fonts.h"
 
 namespace tw::filterdlg {
 namespace {

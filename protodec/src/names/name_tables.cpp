@@ -2,9 +2,9 @@
 #include <cstring>
 #include <iterator>
 
+#include "aliasdb/alias_api.h"
 #include "core/format.h"
 #include "core/names.h"
-#include "aliasdb/alias_api.h"
 
 const WordNameEntry EtherTypeNameTable[] = {
     {0x0800, "IP"},

@@ -24,7 +24,6 @@ class TW_API CFilterPage : public ui::PropertyPage {
     ~CFilterPage() override;
 
   protected:
-
     // Runs `check` when `widget` loses the focus to another control of the window (not to a
     // popup or another window), and when the page is left or OK is pressed while it has it.
     void WhenLeft(QWidget& widget, std::function<void()> check);

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "aliasdb/alias_api.h"
-#include "win_testing/shown_texts.h"
 #include "win/error.h"
 #include "win/registry.h"
 #include "win_testing/registry_sandbox.h"
 #include "win_testing/scripted_presenter.h"
+#include "win_testing/shown_texts.h"
 #include "win_testing/temp_dir.h"
 
 // A scratch installation folder with info/ and tmp/, named as InstallDir in a scratch registry,
