@@ -24,9 +24,12 @@ struct BaseRowIds {
 // clears the copy and shows it. The caller takes the copy only after OK.
 class TW_API CConditionDlg : public QDialog {
   public:
-    static constexpr int kOkButton = 1;
-    static constexpr int kCancelButton = 2;
-    static constexpr int kResetButton = 1038;
+    // Control ids.
+    enum Control : int {
+        kOkButton = 1,
+        kCancelButton = 2,
+        kResetButton = 1038,
+    };
 
     ~CConditionDlg() override;
 
