@@ -152,7 +152,8 @@ TEST(DateSelDlg, NoSelectionOrEscapeGiveAnEmptyName) {
 
     WhenModal<CDateSelDlg>([](CDateSelDlg& dialog) {
         dialog.list()->clearSelection();
-        QTest::mouseClick(ui::DlgItem<QPushButton>(dialog, CDateSelDlg::kSelectButton), Qt::LeftButton);
+        QTest::mouseClick(ui::DlgItem<QPushButton>(dialog, CDateSelDlg::kSelectButton),
+                          Qt::LeftButton);
     });
     EXPECT_EQ(DateSelDlg(folder.installDir().c_str(), name), 1);
     EXPECT_STREQ(name, "");

@@ -25,11 +25,11 @@
 #include "eventui/eventdlg/time_event_dlg.h"
 #include "eventui/eventdlg/traffic_event_dlg.h"
 #include "eventui/eventdlg/value_spin.h"
+#include "ui/dialog_item.h"
 #include "ui/property_sheet.h"
 #include "win_testing/manual_clock.h"
 #include "win_testing/scripted_presenter.h"
 #include "win_testing/temp_dir.h"
-#include "ui/dialog_item.h"
 
 namespace {
 
@@ -85,7 +85,10 @@ TEST(EventSettings, ClearedRecordShowsDarkLampsAndTrafficOkLightsOnlyItsLamp) {
     CEventSetDlg dialog(QStringLiteral("Event Configuration"), *info);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Event Configuration"));
     EXPECT_EQ(LampsShown(dialog), Lamps(4, false));
-    for (int id : {CEventSetDlg::kTrafficButton, CEventSetDlg::kErrorButton, CEventSetDlg::kFilterButton, CEventSetDlg::kClearFilterButton, CEventSetDlg::kOpenFilterButton, CEventSetDlg::kSaveFilterButton, CEventSetDlg::kTimeButton})
+    for (int id :
+         {CEventSetDlg::kTrafficButton, CEventSetDlg::kErrorButton, CEventSetDlg::kFilterButton,
+          CEventSetDlg::kClearFilterButton, CEventSetDlg::kOpenFilterButton,
+          CEventSetDlg::kSaveFilterButton, CEventSetDlg::kTimeButton})
         EXPECT_FALSE(Control<QPushButton>(dialog, id)->icon().isNull()) << id;
 
     WhenModal<CTrafficEventDlg>([](CTrafficEventDlg& traffic) {
@@ -139,7 +142,8 @@ TEST(ConditionDialogs, AnEmptyNumberInAnUntickedRowBlocksOk) {
     };
     CTrafficEventDlg traffic(TrafficItemsOf(*info));
     Control<QCheckBox>(traffic, CTrafficEventDlg::kRateRows[0].check)->setChecked(true);
-    refuses(traffic, CTrafficEventDlg::kCountRows[6].edit, &traffic.Items(), sizeof traffic.Items());
+    refuses(traffic, CTrafficEventDlg::kCountRows[6].edit, &traffic.Items(),
+            sizeof traffic.Items());
     CErrorEventDlg errors(ErrorItemsOf(*info));
     refuses(errors, CErrorEventDlg::kRows[5].edit, &errors.Items(), sizeof errors.Items());
     CTimeEventDlg times(info->timeItems);
@@ -171,15 +175,21 @@ TEST(ConditionDialogs, ResetTwiceKeepsTwoChoicesInEveryList) {
     info->rateItems[2].threshold = 7;
     info->countItems[3].base = EVENT_BASE_DEFAULT;
     CTrafficEventDlg traffic(TrafficItemsOf(*info));
-    EXPECT_EQ(Control<QComboBox>(traffic, CTrafficEventDlg::kRateRows[2].indication)->currentText(), QStringLiteral("below"));
-    EXPECT_EQ(Control<QLineEdit>(traffic, CTrafficEventDlg::kRateRows[2].edit)->text(), QStringLiteral("7"));
-    EXPECT_EQ(Control<QComboBox>(traffic, CTrafficEventDlg::kCountRows[3].base)->currentText(), QStringLiteral("Default Value"));
+    EXPECT_EQ(Control<QComboBox>(traffic, CTrafficEventDlg::kRateRows[2].indication)->currentText(),
+              QStringLiteral("below"));
+    EXPECT_EQ(Control<QLineEdit>(traffic, CTrafficEventDlg::kRateRows[2].edit)->text(),
+              QStringLiteral("7"));
+    EXPECT_EQ(Control<QComboBox>(traffic, CTrafficEventDlg::kCountRows[3].base)->currentText(),
+              QStringLiteral("Default Value"));
     Click(&traffic, CConditionDlg::kResetButton);
     Click(&traffic, CConditionDlg::kResetButton);
 
-    EXPECT_EQ(Control<QComboBox>(traffic, CTrafficEventDlg::kRateRows[2].indication)->currentText(), QStringLiteral("above"));
-    EXPECT_EQ(Control<QLineEdit>(traffic, CTrafficEventDlg::kRateRows[2].edit)->text(), QStringLiteral("100"));
-    EXPECT_EQ(Control<QComboBox>(traffic, CTrafficEventDlg::kCountRows[3].base)->currentText(), QStringLiteral("Current Value"));
+    EXPECT_EQ(Control<QComboBox>(traffic, CTrafficEventDlg::kRateRows[2].indication)->currentText(),
+              QStringLiteral("above"));
+    EXPECT_EQ(Control<QLineEdit>(traffic, CTrafficEventDlg::kRateRows[2].edit)->text(),
+              QStringLiteral("100"));
+    EXPECT_EQ(Control<QComboBox>(traffic, CTrafficEventDlg::kCountRows[3].base)->currentText(),
+              QStringLiteral("Current Value"));
     for (const auto& row : CTrafficEventDlg::kRateRows) {
         for (int list : {row.indication, row.counter})
             EXPECT_EQ(Control<QComboBox>(traffic, list)->count(), 2) << list;
@@ -277,7 +287,8 @@ TEST(SetEvnetDlg, OkHandsTheEditedRecordBack) {
         Click(&dialog, CEventSetDlg::kResetButton);
         WhenModal<CErrorEventDlg>([](CErrorEventDlg& errors) {
             Control<QCheckBox>(errors, CErrorEventDlg::kRows[2].check)->setChecked(true);
-            Control<QLineEdit>(errors, CErrorEventDlg::kRows[2].edit)->setText(QStringLiteral("10"));
+            Control<QLineEdit>(errors, CErrorEventDlg::kRows[2].edit)
+                ->setText(QStringLiteral("10"));
             Click(&errors, CConditionDlg::kOkButton);
         });
         Click(&dialog, CEventSetDlg::kErrorButton);
