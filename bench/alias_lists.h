@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "filterui/alias_store.h"
+#include "aliasdb/alias_store.h"
 #include "ipv6text/ipv6text.h"
 
 namespace bench {

@@ -68,6 +68,7 @@ function(tw_tests name)
     gtest_discover_tests(${name}_tests
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;TARNWICK_TEST=1"
+                   LABELS ${name}_tests
                    TIMEOUT 300)
 endfunction()
 

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "../alias_lists.h"
-#include "filterui/alias.h"
+#include "aliasdb/alias_api.h"
 #include "netutil/address_text.h"
 
 // Lookups with 10,000 aliases in every list, the way the decoder and the summary list call them:
 // half the keys have an alias, half do not.
 namespace {
 
-using tw::alias::Aliases;
+using namespace tw::alias;
 
 constexpr int kAliases = 10000;
 

@@ -15,6 +15,7 @@
 #include "eventui/date_dialog.h"
 #include "eventui/datedlg/date_sel_dlg.h"
 #include "eventui/datedlg/day_logs.h"
+#include "ui/dialog_item.h"
 #include "win/ui.h"
 #include "win_testing/manual_clock.h"
 #include "win_testing/scripted_presenter.h"
@@ -151,7 +152,8 @@ TEST(DateSelDlg, NoSelectionOrEscapeGiveAnEmptyName) {
 
     WhenModal<CDateSelDlg>([](CDateSelDlg& dialog) {
         dialog.list()->clearSelection();
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+        QTest::mouseClick(ui::DlgItem<QPushButton>(dialog, CDateSelDlg::kSelectButton),
+                          Qt::LeftButton);
     });
     EXPECT_EQ(DateSelDlg(folder.installDir().c_str(), name), 1);
     EXPECT_STREQ(name, "");
@@ -176,7 +178,7 @@ TEST(DateSelDlg, TodaysLogIsNeverDeleted) {
     const LogFolder folder({"20040102.trf", "20031231.trf"});
     CDateSelDlg dialog(folder.installDir());
     SelectText(*dialog.list(), "01/02/2004");
-    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("1038")), Qt::LeftButton);
+    QTest::mouseClick(ui::DlgItem<QPushButton>(dialog, CDateSelDlg::kDeleteButton), Qt::LeftButton);
 
     const auto shown = presenter.shown();
     ASSERT_EQ(shown.size(), 1u);

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "cleared_record.h"
+#include "eventcore_testing/cleared_record.h"
 #include "eventdlg_modal.h"
 #include "eventui/event_dialog.h"
 #include "eventui/eventdlg/condition_rules.h"
@@ -25,6 +25,7 @@
 #include "eventui/eventdlg/time_event_dlg.h"
 #include "eventui/eventdlg/traffic_event_dlg.h"
 #include "eventui/eventdlg/value_spin.h"
+#include "ui/dialog_item.h"
 #include "ui/property_sheet.h"
 #include "win_testing/manual_clock.h"
 #include "win_testing/scripted_presenter.h"
@@ -47,14 +48,14 @@ Lamps LampsShown(const CEventSetDlg& dialog) {
 }
 
 void Click(const QWidget* dialog, int control) {
-    auto* button = dialog->findChild<QPushButton*>(QString::number(control));
+    auto* button = ui::DlgItem<QPushButton>(*dialog, control);
     ASSERT_NE(button, nullptr) << control;
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
 template <typename Widget>
 Widget* Control(const QWidget& dialog, int control) {
-    auto* widget = dialog.findChild<Widget*>(QString::number(control));
+    auto* widget = ui::DlgItem<Widget>(dialog, control);
     EXPECT_NE(widget, nullptr) << control;
     return widget;
 }
@@ -84,11 +85,14 @@ TEST(EventSettings, ClearedRecordShowsDarkLampsAndTrafficOkLightsOnlyItsLamp) {
     CEventSetDlg dialog(QStringLiteral("Event Configuration"), *info);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Event Configuration"));
     EXPECT_EQ(LampsShown(dialog), Lamps(4, false));
-    for (int id : {1039, 1040, 1051, 1049, 1044, 1045, 1047})
+    for (int id :
+         {CEventSetDlg::kTrafficButton, CEventSetDlg::kErrorButton, CEventSetDlg::kFilterButton,
+          CEventSetDlg::kClearFilterButton, CEventSetDlg::kOpenFilterButton,
+          CEventSetDlg::kSaveFilterButton, CEventSetDlg::kTimeButton})
         EXPECT_FALSE(Control<QPushButton>(dialog, id)->icon().isNull()) << id;
 
     WhenModal<CTrafficEventDlg>([](CTrafficEventDlg& traffic) {
-        auto* box = Control<QCheckBox>(traffic, 1063);
+        auto* box = Control<QCheckBox>(traffic, CTrafficEventDlg::kRateRows[0].check);
         EXPECT_EQ(box->text(), QStringLiteral("Received Packets/Sec"));
         box->setChecked(true);
         Click(&traffic, CConditionDlg::kOkButton);
@@ -116,7 +120,7 @@ TEST(EventSettings, ConditionDialogCancelChangesNothing) {
     const auto info = ClearedRecord();
     CEventSetDlg dialog(QStringLiteral("Start Trigger Settings"), *info);
     WhenModal<CErrorEventDlg>([](CErrorEventDlg& errors) {
-        Control<QCheckBox>(errors, 1058)->setChecked(true);
+        Control<QCheckBox>(errors, CErrorEventDlg::kRows[0].check)->setChecked(true);
         Click(&errors, CConditionDlg::kCancelButton);
     });
     dialog.OnErrorEvents();
@@ -137,12 +141,13 @@ TEST(ConditionDialogs, AnEmptyNumberInAnUntickedRowBlocksOk) {
         EXPECT_EQ(std::memcmp(copy, before.data(), size), 0);
     };
     CTrafficEventDlg traffic(TrafficItemsOf(*info));
-    Control<QCheckBox>(traffic, 1063)->setChecked(true);
-    refuses(traffic, 1091, &traffic.Items(), sizeof traffic.Items());
+    Control<QCheckBox>(traffic, CTrafficEventDlg::kRateRows[0].check)->setChecked(true);
+    refuses(traffic, CTrafficEventDlg::kCountRows[6].edit, &traffic.Items(),
+            sizeof traffic.Items());
     CErrorEventDlg errors(ErrorItemsOf(*info));
-    refuses(errors, 1088, &errors.Items(), sizeof errors.Items());
+    refuses(errors, CErrorEventDlg::kRows[5].edit, &errors.Items(), sizeof errors.Items());
     CTimeEventDlg times(info->timeItems);
-    refuses(times, 1143, &times.Items(), sizeof times.Items());
+    refuses(times, CTimeEventDlg::kIntervalRows[1].edit, &times.Items(), sizeof times.Items());
 }
 
 TEST(ConditionDialogs, ShortPacketRowStoresItsErrorItem) {
@@ -150,9 +155,9 @@ TEST(ConditionDialogs, ShortPacketRowStoresItsErrorItem) {
     const auto info = ClearedRecord();
     CErrorEventDlg errors(ErrorItemsOf(*info));
     EXPECT_EQ(errors.windowTitle(), QStringLiteral("Error Events"));
-    Control<QCheckBox>(errors, 1060)->setChecked(true);
-    Control<QLineEdit>(errors, 1082)->setText(QStringLiteral("10"));
-    Control<QComboBox>(errors, 2003)->setCurrentIndex(1);
+    Control<QCheckBox>(errors, CErrorEventDlg::kRows[2].check)->setChecked(true);
+    Control<QLineEdit>(errors, CErrorEventDlg::kRows[2].edit)->setText(QStringLiteral("10"));
+    Control<QComboBox>(errors, CErrorEventDlg::kRows[2].base)->setCurrentIndex(1);
     ASSERT_TRUE(errors.OnOK());
     EXPECT_EQ(errors.result(), QDialog::Accepted);
     const CountEventItem& item = errors.Items().items[2];
@@ -170,15 +175,21 @@ TEST(ConditionDialogs, ResetTwiceKeepsTwoChoicesInEveryList) {
     info->rateItems[2].threshold = 7;
     info->countItems[3].base = EVENT_BASE_DEFAULT;
     CTrafficEventDlg traffic(TrafficItemsOf(*info));
-    EXPECT_EQ(Control<QComboBox>(traffic, 1140)->currentText(), QStringLiteral("below"));
-    EXPECT_EQ(Control<QLineEdit>(traffic, 1100)->text(), QStringLiteral("7"));
-    EXPECT_EQ(Control<QComboBox>(traffic, 1155)->currentText(), QStringLiteral("Default Value"));
+    EXPECT_EQ(Control<QComboBox>(traffic, CTrafficEventDlg::kRateRows[2].indication)->currentText(),
+              QStringLiteral("below"));
+    EXPECT_EQ(Control<QLineEdit>(traffic, CTrafficEventDlg::kRateRows[2].edit)->text(),
+              QStringLiteral("7"));
+    EXPECT_EQ(Control<QComboBox>(traffic, CTrafficEventDlg::kCountRows[3].base)->currentText(),
+              QStringLiteral("Default Value"));
     Click(&traffic, CConditionDlg::kResetButton);
     Click(&traffic, CConditionDlg::kResetButton);
 
-    EXPECT_EQ(Control<QComboBox>(traffic, 1140)->currentText(), QStringLiteral("above"));
-    EXPECT_EQ(Control<QLineEdit>(traffic, 1100)->text(), QStringLiteral("100"));
-    EXPECT_EQ(Control<QComboBox>(traffic, 1155)->currentText(), QStringLiteral("Current Value"));
+    EXPECT_EQ(Control<QComboBox>(traffic, CTrafficEventDlg::kRateRows[2].indication)->currentText(),
+              QStringLiteral("above"));
+    EXPECT_EQ(Control<QLineEdit>(traffic, CTrafficEventDlg::kRateRows[2].edit)->text(),
+              QStringLiteral("100"));
+    EXPECT_EQ(Control<QComboBox>(traffic, CTrafficEventDlg::kCountRows[3].base)->currentText(),
+              QStringLiteral("Current Value"));
     for (const auto& row : CTrafficEventDlg::kRateRows) {
         for (int list : {row.indication, row.counter})
             EXPECT_EQ(Control<QComboBox>(traffic, list)->count(), 2) << list;
@@ -192,8 +203,8 @@ TEST(ConditionDialogs, ResetTwiceKeepsTwoChoicesInEveryList) {
 TEST(ConditionDialogs, SpinStepsWithinOneTo99999) {
     const auto info = ClearedRecord();
     CTrafficEventDlg traffic(TrafficItemsOf(*info));
-    auto* spin = Control<CValueSpin>(traffic, 1069);
-    auto* edit = Control<QLineEdit>(traffic, 1068);
+    auto* spin = Control<CValueSpin>(traffic, CTrafficEventDlg::kRateRows[0].spin);
+    auto* edit = Control<QLineEdit>(traffic, CTrafficEventDlg::kRateRows[0].edit);
     EXPECT_EQ(spin->lower(), 1);
     EXPECT_EQ(spin->upper(), 99999);
     EXPECT_EQ(spin->base(), 10);
@@ -275,8 +286,9 @@ TEST(SetEvnetDlg, OkHandsTheEditedRecordBack) {
     WhenModal<CEventSetDlg>([](CEventSetDlg& dialog) {
         Click(&dialog, CEventSetDlg::kResetButton);
         WhenModal<CErrorEventDlg>([](CErrorEventDlg& errors) {
-            Control<QCheckBox>(errors, 1060)->setChecked(true);
-            Control<QLineEdit>(errors, 1082)->setText(QStringLiteral("10"));
+            Control<QCheckBox>(errors, CErrorEventDlg::kRows[2].check)->setChecked(true);
+            Control<QLineEdit>(errors, CErrorEventDlg::kRows[2].edit)
+                ->setText(QStringLiteral("10"));
             Click(&errors, CConditionDlg::kOkButton);
         });
         Click(&dialog, CEventSetDlg::kErrorButton);

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "cleared_record.h"
+#include "eventcore_testing/cleared_record.h"
 #include "eventui/eventdlg/condition_rules.h"
 #include "win_testing/manual_clock.h"
 

@@ -16,6 +16,7 @@
 #include "eventui/sendpack/snd_pack_dlg.h"
 #include "eventui/sendpack/spack_sheet.h"
 #include "filterui/controls/ip_addr_ctrl.h"
+#include "ui/dialog_item.h"
 
 // Drives the packet generator the way a person does: buttons, radio choices and typed keys.
 struct WizardDriver {
@@ -26,7 +27,7 @@ struct WizardDriver {
 
     template <typename Widget>
     Widget* item(int control) const {
-        auto* widget = page()->Item<Widget>(control);
+        auto* widget = ui::DlgItem<Widget>(*page(), control);
         EXPECT_NE(widget, nullptr) << "control " << control << " on page " << pageId();
         return widget;
     }

@@ -7,6 +7,7 @@
 
 #include "eventui/sendpack/ip_rules.h"
 #include "eventui/sendpack/number_text.h"
+#include "eventui/sendpack/pack_controls.h"
 #include "eventui/sendpack/page_flow.h"
 #include "eventui/sendpack/send_params.h"
 #include "eventui/sendpack/transport_rules.h"
@@ -18,9 +19,15 @@ using namespace eventui::sendpack;
 
 TEST(SendPackFlow, EveryKindWalksItsPagesAndBackAgain) {
     const std::vector<std::vector<int>> paths = {
-        {2007, 2009, 2008},       {2007, 2016, 2017},       {2007, 2013},
-        {2007, 2009, 2010, 2008}, {2007, 2009, 2011, 2008}, {2007, 2009, 2012, 2008},
-        {2007, 2016, 2010, 2017}, {2007, 2016, 2011, 2017}, {2007, 2016, 2012, 2017},
+        {IDD_PACK_SELECT, IDD_PACK_ADDR, IDD_PACK_IPV4},
+        {IDD_PACK_SELECT, IDD_PACK_ADDR6, IDD_PACK_IPV6},
+        {IDD_PACK_SELECT, IDD_PACK_ARP},
+        {IDD_PACK_SELECT, IDD_PACK_ADDR, IDD_PACK_TCP, IDD_PACK_IPV4},
+        {IDD_PACK_SELECT, IDD_PACK_ADDR, IDD_PACK_UDP, IDD_PACK_IPV4},
+        {IDD_PACK_SELECT, IDD_PACK_ADDR, IDD_PACK_ICMP, IDD_PACK_IPV4},
+        {IDD_PACK_SELECT, IDD_PACK_ADDR6, IDD_PACK_TCP, IDD_PACK_IPV6},
+        {IDD_PACK_SELECT, IDD_PACK_ADDR6, IDD_PACK_UDP, IDD_PACK_IPV6},
+        {IDD_PACK_SELECT, IDD_PACK_ADDR6, IDD_PACK_ICMP, IDD_PACK_IPV6},
     };
     for (int kind = 0; kind < kPacketKinds; ++kind) {
         SCOPED_TRACE(kind);
@@ -118,13 +125,14 @@ TEST(SendPackFields, TcpBoxesAreClampedOrRefused) {
 }
 
 TEST(SendPackFields, TcpFlagBoxesToggleTheirBits) {
-    const int boxes[] = {2036, 2037, 2038, 2039, 2040, 2041};
+    const int boxes[] = {packctl::tcp::kUrg, packctl::tcp::kAck, packctl::tcp::kPsh,
+                         packctl::tcp::kRst, packctl::tcp::kSyn, packctl::tcp::kFin};
     uint8_t flags = 0;
     for (int box : boxes)
         flags ^= TcpFlagOfCheckBox(box);
     EXPECT_EQ(TcpFlagsText(flags), "3F");
-    EXPECT_EQ(TcpFlagsText(flags ^ TcpFlagOfCheckBox(2037)), "2F");
-    EXPECT_EQ(TcpFlagOfCheckBox(2042), 0);
+    EXPECT_EQ(TcpFlagsText(flags ^ TcpFlagOfCheckBox(packctl::tcp::kAck)), "2F");
+    EXPECT_EQ(TcpFlagOfCheckBox(packctl::tcp::kFin + 1), 0);
 }
 
 TEST(SendPackFields, UdpDataSizeSetsTheIpLength) {

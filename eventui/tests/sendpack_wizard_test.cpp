@@ -7,9 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#include "eventcore_testing/send_frame_support.h"
 #include "eventui/frame_builders.h"
+#include "eventui/sendpack/pack_controls.h"
 #include "eventui/sendpack/page_flow.h"
-#include "send_frame_support.h"
 #include "sendpack_driver.h"
 #include "ui/property_sheet.h"
 #include "win/ui.h"
@@ -32,8 +33,13 @@ bool IsIpv6(int kind) {
 
 // Clicks the kind's network and transport buttons on the first page.
 void ChooseKind(const WizardDriver& w, int kind) {
-    static constexpr int kTransport[] = {2052, 2052, 2052, 2053, 2054, 2057, 2053, 2054, 2057};
-    w.choose(kind == SEND_PACKET_ARP ? 2011 : IsIpv6(kind) ? 2050 : 2007);
+    static constexpr int kTransport[] = {
+        packctl::select::kNoTransport, packctl::select::kNoTransport, packctl::select::kNoTransport,
+        packctl::select::kTcp,         packctl::select::kUdp,         packctl::select::kIcmp,
+        packctl::select::kTcp,         packctl::select::kUdp,         packctl::select::kIcmp};
+    w.choose(kind == SEND_PACKET_ARP ? packctl::select::kArp
+             : IsIpv6(kind)          ? packctl::select::kIpv6
+                                     : packctl::select::kIpv4);
     if (kind != SEND_PACKET_ARP)
         w.choose(kTransport[kind]);
 }
@@ -42,48 +48,48 @@ void ChooseKind(const WizardDriver& w, int kind) {
 void FillPage(WizardDriver& w) {
     switch (w.pageId()) {
         case IDD_PACK_ADDR:
-            w.typeCells(2014, "0011223344AA");
-            w.typeIpv4(2015, {"10", "1", "2", "3"});
-            w.typeIpv4(2012, {"192", "168", "0", "9"});
+            w.typeCells(packctl::addr::kDestinationMac, "0011223344AA");
+            w.typeIpv4(packctl::addr::kSourceAddress, {"10", "1", "2", "3"});
+            w.typeIpv4(packctl::addr::kDestinationAddress, {"192", "168", "0", "9"});
             break;
         case IDD_PACK_ADDR6:
-            w.typeCells(2014, "0011223344AA");
-            w.typeCells(2015, "20010DB8000000000000000000000001");
-            w.typeCells(2012, "FE8000000000000000000000000000AB");
+            w.typeCells(packctl::addr::kDestinationMac, "0011223344AA");
+            w.typeCells(packctl::addr::kSourceAddress, "20010DB8000000000000000000000001");
+            w.typeCells(packctl::addr::kDestinationAddress, "FE8000000000000000000000000000AB");
             break;
         case IDD_PACK_TCP:
-            w.type(2028, "1025");
-            w.type(2029, "80");
-            w.type(2030, "89ABCDEF");
-            w.type(2031, "1");
-            w.type(2033, "24");
-            w.choose(2040);  // SYN
-            w.choose(2037);  // ACK
-            w.type(2034, "4096");
-            w.type(2035, "0A0B");
+            w.type(packctl::transport::kSourcePort, "1025");
+            w.type(packctl::transport::kDestinationPort, "80");
+            w.type(packctl::tcp::kSequence, "89ABCDEF");
+            w.type(packctl::tcp::kAcknowledgment, "1");
+            w.type(packctl::tcp::kDataOffset, "24");
+            w.choose(packctl::tcp::kSyn);
+            w.choose(packctl::tcp::kAck);
+            w.type(packctl::tcp::kWindow, "4096");
+            w.type(packctl::tcp::kUrgent, "0A0B");
             break;
         case IDD_PACK_UDP:
-            w.type(2028, "5000");
-            w.type(2029, "53");
-            w.type(2030, "100");
+            w.type(packctl::transport::kSourcePort, "5000");
+            w.type(packctl::transport::kDestinationPort, "53");
+            w.type(packctl::udp::kDataSize, "100");
             break;
         case IDD_PACK_ICMP:
-            w.type(2037, "1234");
-            w.type(2038, "0007");
+            w.type(packctl::icmp::kIdentifier, "1234");
+            w.type(packctl::icmp::kSequence, "0007");
             break;
         case IDD_PACK_IPV4:
-            w.choose(2019);  // Throughput
-            w.type(2024, "BEEF");
-            w.type(2029, "64");
+            w.choose(packctl::ipv4::kTosThroughput);
+            w.type(packctl::ipv4::kIdentification, "BEEF");
+            w.type(packctl::ipv4::kTtl, "64");
             break;
         case IDD_PACK_IPV6:
-            w.type(2050, "18");
-            w.type(2051, "ABCDE");
-            w.type(2054, "64");
+            w.type(packctl::ipv6::kTrafficClass, "18");
+            w.type(packctl::ipv6::kFlowLabel, "ABCDE");
+            w.type(packctl::ipv6::kHopLimit, "64");
             break;
         case IDD_PACK_ARP:
-            w.typeIpv4(2015, {"10", "1", "2", "3"});
-            w.typeIpv4(2012, {"10", "1", "2", "200"});
+            w.typeIpv4(packctl::addr::kSourceAddress, {"10", "1", "2", "3"});
+            w.typeIpv4(packctl::addr::kDestinationAddress, {"10", "1", "2", "200"});
             break;
     }
 }
@@ -238,14 +244,14 @@ TEST(Wizard, DefaultIpv4FrameIs60BytesWithProtocol254Ttl128AndDontFragment) {
             FillPage(w);
             w.next();
             EXPECT_EQ(w.pageId(), IDD_PACK_IPV4);
-            EXPECT_EQ(w.text(2022), "00");
-            EXPECT_EQ(w.text(2023), "46");
-            EXPECT_EQ(w.text(2028), "2");
-            EXPECT_EQ(w.text(2029), "128");
-            EXPECT_EQ(w.text(2031), "254");
-            EXPECT_TRUE(w.item<QRadioButton>(2017)->isChecked());
-            EXPECT_TRUE(w.item<QRadioButton>(2025)->isChecked());
-            identification = w.text(2024);
+            EXPECT_EQ(w.text(packctl::ipv4::kTos), "00");
+            EXPECT_EQ(w.text(packctl::ipv4::kTotalSize), "46");
+            EXPECT_EQ(w.text(packctl::ipv4::kFlags), "2");
+            EXPECT_EQ(w.text(packctl::ipv4::kTtl), "128");
+            EXPECT_EQ(w.text(packctl::ipv4::kProtocol), "254");
+            EXPECT_TRUE(w.item<QRadioButton>(packctl::ipv4::kTosNormal)->isChecked());
+            EXPECT_TRUE(w.item<QRadioButton>(packctl::ipv4::kDontFragment)->isChecked());
+            identification = w.text(packctl::ipv4::kIdentification);
             w.finish();
         });
     ASSERT_EQ(result, ui::ID_WIZFINISH);
@@ -264,16 +270,16 @@ TEST(Wizard, DefaultIpv4FrameIs60BytesWithProtocol254Ttl128AndDontFragment) {
 TEST(Wizard, UdpDataOf1473IsRefusedAnd1472GivesTotalLength1500) {
     Wizard z;
     z.forwardTo(SEND_PACKET_IPV4_UDP, IDD_PACK_UDP);
-    EXPECT_EQ(z.w.text(2030), "18");
-    z.w.type(2030, "1473");
+    EXPECT_EQ(z.w.text(packctl::udp::kDataSize), "18");
+    z.w.type(packctl::udp::kDataSize, "1473");
     z.w.next();
     EXPECT_EQ(z.w.pageId(), IDD_PACK_UDP);
     EXPECT_EQ(z.warnings1102(), 1u);
-    z.w.type(2030, "1472");
+    z.w.type(packctl::udp::kDataSize, "1472");
     z.w.next();
     ASSERT_EQ(z.w.pageId(), IDD_PACK_IPV4);
-    EXPECT_EQ(z.w.text(2023), "1500");
-    EXPECT_EQ(z.w.text(2031), "17");
+    EXPECT_EQ(z.w.text(packctl::ipv4::kTotalSize), "1500");
+    EXPECT_EQ(z.w.text(packctl::ipv4::kProtocol), "17");
     z.w.finish();
     EXPECT_EQ(z.sheet.result(), ui::ID_WIZFINISH);
     EXPECT_EQ(z.sheet.params().ipv4.totalLength, 1500);
@@ -284,37 +290,38 @@ TEST(Wizard, UdpDataOf1473IsRefusedAnd1472GivesTotalLength1500) {
 TEST(Wizard, Ipv6UdpPayloadLengthHoldsTheDatagram) {
     Wizard z;
     z.forwardTo(SEND_PACKET_IPV6_UDP, IDD_PACK_IPV6);
-    EXPECT_EQ(z.w.text(2052), "108");
-    EXPECT_EQ(z.w.text(2053), "17");
+    EXPECT_EQ(z.w.text(packctl::ipv6::kPayloadLength), "108");
+    EXPECT_EQ(z.w.text(packctl::ipv6::kNextHeader), "17");
 }
 
 TEST(Wizard, IncompleteMacOrBlankAddressKeepsTheAddressPage) {
     Wizard z;
     z.w.next();
     ASSERT_EQ(z.w.pageId(), IDD_PACK_ADDR);
-    z.w.typeCells(2014, "0011223344");  // five bytes
-    z.w.typeIpv4(2015, {"10", "1", "2", "3"});
-    z.w.typeIpv4(2012, {"10", "1", "2", "4"});
+    z.w.typeCells(packctl::addr::kDestinationMac, "0011223344");  // five bytes
+    z.w.typeIpv4(packctl::addr::kSourceAddress, {"10", "1", "2", "3"});
+    z.w.typeIpv4(packctl::addr::kDestinationAddress, {"10", "1", "2", "4"});
     z.w.next();
     EXPECT_EQ(z.w.pageId(), IDD_PACK_ADDR);
     EXPECT_EQ(z.warnings1102(), 1u);
 
-    z.w.typeCells(2014, "0011223344AA");
-    z.w.item<CIpAddressCtrl>(2012)->ClearAddress();
+    z.w.typeCells(packctl::addr::kDestinationMac, "0011223344AA");
+    z.w.item<CIpAddressCtrl>(packctl::addr::kDestinationAddress)->ClearAddress();
     z.w.next();
     EXPECT_EQ(z.w.pageId(), IDD_PACK_ADDR);
     EXPECT_EQ(z.warnings1102(), 2u);
-    z.w.typeIpv4(2012, {"10", "", "", ""});  // partly typed is not blank
+    z.w.typeIpv4(packctl::addr::kDestinationAddress,
+                 {"10", "", "", ""});  // partly typed is not blank
     z.w.next();
     EXPECT_EQ(z.w.pageId(), IDD_PACK_IPV4);
     EXPECT_EQ(z.sheet.params().ipv4.destinationAddress[0], 10);
 
     Wizard six;
-    six.w.choose(2050);
+    six.w.choose(packctl::select::kIpv6);
     six.w.next();
     ASSERT_EQ(six.w.pageId(), IDD_PACK_ADDR6);
-    six.w.typeCells(2014, "0011223344AA");
-    six.w.typeCells(2015, "1");
+    six.w.typeCells(packctl::addr::kDestinationMac, "0011223344AA");
+    six.w.typeCells(packctl::addr::kSourceAddress, "1");
     six.w.next();  // destination IPv6 empty
     EXPECT_EQ(six.w.pageId(), IDD_PACK_ADDR6);
     EXPECT_EQ(six.warnings1102(), 1u);
@@ -322,27 +329,28 @@ TEST(Wizard, IncompleteMacOrBlankAddressKeepsTheAddressPage) {
 
 TEST(Wizard, ArpGreysTheTransportsAndItsPageGoesBackToTheTypePage) {
     Wizard z;
-    const int transports[] = {2052, 2053, 2054, 2057};
-    z.w.choose(2053);
-    z.w.choose(2011);
+    const int transports[] = {packctl::select::kNoTransport, packctl::select::kTcp,
+                              packctl::select::kUdp, packctl::select::kIcmp};
+    z.w.choose(packctl::select::kTcp);
+    z.w.choose(packctl::select::kArp);
     for (int control : transports)
         EXPECT_FALSE(z.w.item<QRadioButton>(control)->isEnabled()) << control;
-    z.w.choose(2050);
+    z.w.choose(packctl::select::kIpv6);
     for (int control : transports)
         EXPECT_TRUE(z.w.item<QRadioButton>(control)->isEnabled()) << control;
-    z.w.choose(2011);
+    z.w.choose(packctl::select::kArp);
     z.w.next();
     ASSERT_EQ(z.w.pageId(), IDD_PACK_ARP);
     z.w.back();
     EXPECT_EQ(z.w.pageId(), IDD_PACK_SELECT);
     z.w.next();
 
-    z.w.typeCells(2013, "00112233");  // the adapter's MAC cut short
-    QTest::keyClick(z.w.item<QWidget>(2013), Qt::Key_Delete);
+    z.w.typeCells(packctl::addr::kSourceMac, "00112233");  // the adapter's MAC cut short
+    QTest::keyClick(z.w.item<QWidget>(packctl::addr::kSourceMac), Qt::Key_Delete);
     z.w.finish();
     EXPECT_TRUE(z.sheet.isVisible());
     EXPECT_EQ(z.warnings1102(), 1u);
-    z.w.typeCells(2013, "0011223344AA");
+    z.w.typeCells(packctl::addr::kSourceMac, "0011223344AA");
     z.w.finish();  // blank protocol addresses give 0.0.0.0
     EXPECT_EQ(z.sheet.result(), ui::ID_WIZFINISH);
     const SendArpParams& arp = z.sheet.params().arp;
@@ -354,24 +362,24 @@ TEST(Wizard, ArpGreysTheTransportsAndItsPageGoesBackToTheTypePage) {
 TEST(Wizard, TcpFieldsClampRefuseAndShowTheFlags) {
     Wizard z;
     z.forwardTo(SEND_PACKET_IPV4_TCP, IDD_PACK_TCP);
-    EXPECT_EQ(z.w.text(2028), "0");
-    EXPECT_EQ(z.w.text(2033), "20");
-    EXPECT_EQ(z.w.text(2034), "8192");
-    EXPECT_EQ(z.w.text(2035), "0000");
-    EXPECT_EQ(z.w.text(2030).size(), 8u);
-    EXPECT_EQ(z.w.text(2032), "00");
-    z.w.choose(2036);
-    z.w.choose(2041);
-    EXPECT_EQ(z.w.text(2032), "21");
-    z.w.choose(2036);
-    EXPECT_EQ(z.w.text(2032), "01");
+    EXPECT_EQ(z.w.text(packctl::transport::kSourcePort), "0");
+    EXPECT_EQ(z.w.text(packctl::tcp::kDataOffset), "20");
+    EXPECT_EQ(z.w.text(packctl::tcp::kWindow), "8192");
+    EXPECT_EQ(z.w.text(packctl::tcp::kUrgent), "0000");
+    EXPECT_EQ(z.w.text(packctl::tcp::kSequence).size(), 8u);
+    EXPECT_EQ(z.w.text(packctl::tcp::kFlagsText), "00");
+    z.w.choose(packctl::tcp::kUrg);
+    z.w.choose(packctl::tcp::kFin);
+    EXPECT_EQ(z.w.text(packctl::tcp::kFlagsText), "21");
+    z.w.choose(packctl::tcp::kUrg);
+    EXPECT_EQ(z.w.text(packctl::tcp::kFlagsText), "01");
 
-    z.w.type(2033, "61");
+    z.w.type(packctl::tcp::kDataOffset, "61");
     z.w.next();
     EXPECT_EQ(z.w.pageId(), IDD_PACK_TCP);
     EXPECT_EQ(z.warnings1102(), 1u);
-    z.w.type(2033, "15");
-    z.w.type(2028, "99999");
+    z.w.type(packctl::tcp::kDataOffset, "15");
+    z.w.type(packctl::transport::kSourcePort, "99999");
     z.w.next();
     ASSERT_EQ(z.w.pageId(), IDD_PACK_IPV4);
     EXPECT_EQ(z.sheet.params().tcp.dataOffset, 20);
@@ -382,24 +390,24 @@ TEST(Wizard, TcpFieldsClampRefuseAndShowTheFlags) {
 TEST(Wizard, EnteredBoxesSurviveRepaintingAndTooLargeValuesAreRefused) {
     Wizard z;
     z.forwardTo(SEND_PACKET_IPV4_ICMP, IDD_PACK_IPV4);
-    EXPECT_EQ(z.w.text(2031), "1");
-    z.w.type(2023, "300");
-    z.w.type(2031, "99");
-    z.w.choose(2018);  // Delay
-    EXPECT_EQ(z.w.text(2022), "10");
-    z.w.choose(2027);  // Fragment
-    EXPECT_EQ(z.w.text(2028), "0");
+    EXPECT_EQ(z.w.text(packctl::ipv4::kProtocol), "1");
+    z.w.type(packctl::ipv4::kTotalSize, "300");
+    z.w.type(packctl::ipv4::kProtocol, "99");
+    z.w.choose(packctl::ipv4::kTosDelay);
+    EXPECT_EQ(z.w.text(packctl::ipv4::kTos), "10");
+    z.w.choose(packctl::ipv4::kFragment);
+    EXPECT_EQ(z.w.text(packctl::ipv4::kFlags), "0");
     z.w.page()->repaint();
     QApplication::processEvents();
-    EXPECT_EQ(z.w.text(2023), "300");
-    EXPECT_EQ(z.w.text(2031), "99");
+    EXPECT_EQ(z.w.text(packctl::ipv4::kTotalSize), "300");
+    EXPECT_EQ(z.w.text(packctl::ipv4::kProtocol), "99");
 
-    z.w.type(2029, "256");
+    z.w.type(packctl::ipv4::kTtl, "256");
     z.w.finish();
     EXPECT_TRUE(z.sheet.isVisible());
     EXPECT_EQ(z.warnings1102(), 1u);
-    z.w.type(2029, "255");
-    z.w.type(2028, "8");
+    z.w.type(packctl::ipv4::kTtl, "255");
+    z.w.type(packctl::ipv4::kFlags, "8");
     z.w.finish();
     EXPECT_TRUE(z.sheet.isVisible());
     EXPECT_EQ(z.warnings1102(), 2u);
@@ -407,10 +415,10 @@ TEST(Wizard, EnteredBoxesSurviveRepaintingAndTooLargeValuesAreRefused) {
     // Coming back to the page takes the lengths of the earlier pages again.
     z.w.back();
     z.w.next();
-    EXPECT_EQ(z.w.text(2023), "46");
-    EXPECT_EQ(z.w.text(2031), "1");
-    EXPECT_EQ(z.w.text(2029), "255");
-    z.w.type(2028, "0");
+    EXPECT_EQ(z.w.text(packctl::ipv4::kTotalSize), "46");
+    EXPECT_EQ(z.w.text(packctl::ipv4::kProtocol), "1");
+    EXPECT_EQ(z.w.text(packctl::ipv4::kTtl), "255");
+    z.w.type(packctl::ipv4::kFlags, "0");
     z.w.finish();
     EXPECT_EQ(z.sheet.result(), ui::ID_WIZFINISH);
     EXPECT_EQ(z.sheet.params().ipv4.typeOfService, 0x10);
@@ -421,21 +429,21 @@ TEST(Wizard, EnteredBoxesSurviveRepaintingAndTooLargeValuesAreRefused) {
 TEST(Wizard, Ipv6PageRefusesWhatDoesNotFitAndIcmpShowsItsType) {
     Wizard z;
     z.forwardTo(SEND_PACKET_IPV6_ICMP6, IDD_PACK_ICMP);
-    EXPECT_EQ(z.w.text(2037), "0100");
-    EXPECT_EQ(z.w.text(2038), "0400");
+    EXPECT_EQ(z.w.text(packctl::icmp::kIdentifier), "0100");
+    EXPECT_EQ(z.w.text(packctl::icmp::kSequence), "0400");
     z.w.next();
     ASSERT_EQ(z.w.pageId(), IDD_PACK_IPV6);
-    EXPECT_EQ(z.w.text(2050), "00");
-    EXPECT_EQ(z.w.text(2051), "00000");
-    EXPECT_EQ(z.w.text(2052), "40");
-    EXPECT_EQ(z.w.text(2053), "58");
-    EXPECT_EQ(z.w.text(2054), "128");
-    z.w.type(2050, "256");
+    EXPECT_EQ(z.w.text(packctl::ipv6::kTrafficClass), "00");
+    EXPECT_EQ(z.w.text(packctl::ipv6::kFlowLabel), "00000");
+    EXPECT_EQ(z.w.text(packctl::ipv6::kPayloadLength), "40");
+    EXPECT_EQ(z.w.text(packctl::ipv6::kNextHeader), "58");
+    EXPECT_EQ(z.w.text(packctl::ipv6::kHopLimit), "128");
+    z.w.type(packctl::ipv6::kTrafficClass, "256");
     z.w.finish();
     EXPECT_TRUE(z.sheet.isVisible());
     EXPECT_EQ(z.warnings1102(), 1u);
-    z.w.type(2050, "255");
-    z.w.type(2052, "3");
+    z.w.type(packctl::ipv6::kTrafficClass, "255");
+    z.w.type(packctl::ipv6::kPayloadLength, "3");
     z.w.finish();
     EXPECT_EQ(z.sheet.result(), ui::ID_WIZFINISH);
     EXPECT_EQ(z.sheet.params().ipv6.payloadLength, 6);

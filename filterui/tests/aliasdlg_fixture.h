@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "alias_fixture.h"
+#include "aliasdb_testing/alias_folder_test.h"
 #include "filterui/alias.h"
-#include "shown_texts.h"
+#include "win_testing/shown_texts.h"
 
 // Runs `drive` on the modal dialog as soon as it is up; a dialog that `drive` leaves open is
 // cancelled so that the test never hangs.

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "filterui/alias_store.h"
-#include "shown_texts.h"
+#include "aliasdb/alias_store.h"
 #include "win_testing/scripted_presenter.h"
+#include "win_testing/shown_texts.h"
 
 // The filter pages read the process-wide alias lists; each test starts and ends with them empty
 // and records the boxes it causes.

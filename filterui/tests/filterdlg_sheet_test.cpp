@@ -29,6 +29,7 @@
 #include "filterui/filterdlg/length_filter.h"
 #include "filterui/filterdlg/pattern_filter.h"
 #include "filterui/filterdlg/protocol_filter.h"
+#include "ui/dialog_item.h"
 
 namespace {
 
@@ -446,25 +447,31 @@ TEST_F(FilterSheet, SizeSlidersFollowEachOtherAndEditsFallBack) {
     Open(record);
     auto* page = Show<CLengthFilter>(CFilterCtl::kLength);
     EXPECT_EQ(page->Range(0), (SizeRangeState{0, 1, 1514}));
-    EXPECT_EQ(ShownIcon(*page->Item<QPushButton>(1171)), kIconOn);
+    EXPECT_EQ(ShownIcon(*ui::DlgItem<QPushButton>(*page, CLengthFilter::kRange2OnOff)), kIconOn);
 
-    page->Item<QSlider>(1003)->setValue(50);  // maximum of range 2 below its minimum
+    ui::DlgItem<QSlider>(*page, CLengthFilter::kRange2MaxSlider)
+        ->setValue(50);  // maximum of range 2 below its minimum
     EXPECT_EQ(page->Range(1), (SizeRangeState{1, 50, 50}));
-    EXPECT_EQ(page->Item<QSlider>(1002)->value(), 50);
-    EXPECT_EQ(page->Item<QLineEdit>(1010)->text(), QStringLiteral("50"));
+    EXPECT_EQ(ui::DlgItem<QSlider>(*page, CLengthFilter::kRange2MinSlider)->value(), 50);
+    EXPECT_EQ(ui::DlgItem<QLineEdit>(*page, CLengthFilter::kRange2MinEdit)->text(),
+              QStringLiteral("50"));
     EXPECT_EQ(page->Bar(1)->minSize(), 50);
 
-    Type(page->Item<QLineEdit>(1006), "0");
-    Leave(page->Item<QLineEdit>(1006));
-    Type(page->Item<QLineEdit>(1007), "2000");
-    Leave(page->Item<QLineEdit>(1007));
+    Type(ui::DlgItem<QLineEdit>(*page, CLengthFilter::kRange1MinEdit), "0");
+    Leave(ui::DlgItem<QLineEdit>(*page, CLengthFilter::kRange1MinEdit));
+    Type(ui::DlgItem<QLineEdit>(*page, CLengthFilter::kRange1MaxEdit), "2000");
+    Leave(ui::DlgItem<QLineEdit>(*page, CLengthFilter::kRange1MaxEdit));
     EXPECT_EQ(shownTexts(), (std::vector<std::string>{kInvalidData, kInvalidData}));
-    EXPECT_EQ(page->Item<QLineEdit>(1006)->text(), QStringLiteral("1"));
-    EXPECT_EQ(page->Item<QLineEdit>(1007)->text(), QStringLiteral("1514"));
+    EXPECT_EQ(ui::DlgItem<QLineEdit>(*page, CLengthFilter::kRange1MinEdit)->text(),
+              QStringLiteral("1"));
+    EXPECT_EQ(ui::DlgItem<QLineEdit>(*page, CLengthFilter::kRange1MaxEdit)->text(),
+              QStringLiteral("1514"));
 
-    page->Item<CSizeSpin>(1008)->upButton()->click();
+    ui::DlgItem<CSizeSpin>(*page, CLengthFilter::kRange1MinSpin)->upButton()->click();
     EXPECT_EQ(page->Range(0).minSize, 2);
-    page->Item<CSizeSpin>(1013)->upButton()->click();  // at 1514 already
+    ui::DlgItem<CSizeSpin>(*page, CLengthFilter::kRange2MaxSpin)
+        ->upButton()
+        ->click();  // at 1514 already
     EXPECT_EQ(page->Range(1).maxSize, 51);
     ASSERT_TRUE(sheet_->PressOk());
     EXPECT_EQ(sheet_->Working().sizeRanges[0].minSize, 2u);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "filterui/alias.h"
+#include "aliasdb/alias_api.h"
 #include "framebytes/reader.h"
 #include "fuzz_support.h"
 

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "filterui/alias_store.h"
+#include "aliasdb/alias_store.h"
 #include "framebytes/reader.h"
 #include "fuzz_support.h"
 #include "protodec/decoder.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "aliasdb/alias_store.h"
 #include "core/line_store.h"
 #include "display_lines.h"
-#include "filterui/alias_store.h"
 #include "frames.h"
 #include "win_testing/scripted_presenter.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "aliasdb/alias_store.h"
 #include "display_lines.h"
-#include "filterui/alias_store.h"
 #include "frames.h"
 #include "ip_test_support.h"
 

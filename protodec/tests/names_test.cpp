@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "filterui/alias_store.h"
+#include "aliasdb/alias_store.h"
 #include "protodec/names.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/decoder/summary_rows.h"
 #include "decoder_fixtures.h"
 #include "file_size_limit.h"
-#include "filterui/alias_store.h"
+#include "aliasdb/alias_store.h"
 
 namespace {
 

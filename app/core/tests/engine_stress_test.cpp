@@ -45,7 +45,7 @@ void UserInterface(core::CaptureEngine& engine, const std::atomic<bool>& done) {
         trigger.countItems[0].armed = 1;
         trigger.countItems[0].base = EVENT_BASE_CURRENT;
         trigger.countItems[0].value = 500;
-        SumEvtCheck(&trigger, stats);
+        tw::events::SumEvtCheck(&trigger, stats);
         delete stats;
         engine.StoreEventInfo(core::START_TRIGGER, trigger);
         {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "eventui/event_info.h"
+#include "eventcore/event_info.h"
 #include "monitors/text_cells.h"
 
 namespace monitors {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "filterui/alias.h"
+#include "aliasdb/alias_api.h"
 #include "ipv6text/ipv6text.h"
 #include "monitors/text_cells.h"
 #include "netutil/numbers.h"
@@ -24,7 +24,7 @@ std::string Ipv4Text(const uint8_t ipv4[4]) {
     char text[16];
     std::snprintf(text, sizeof text, "%u.%u.%u.%u", ipv4[0], ipv4[1], ipv4[2], ipv4[3]);
     char alias[ALIAS_NAME_BUFFER_SIZE] = {};
-    return IpStrToNickName(text, alias) ? std::string(alias) : std::string(text);
+    return tw::alias::IpStrToNickName(text, alias) ? std::string(alias) : std::string(text);
 }
 
 std::string Ipv6Text(const uint8_t ipv6[16]) {
@@ -33,7 +33,7 @@ std::string Ipv6Text(const uint8_t ipv6[16]) {
     char text[ALIAS_IP6_BUFFER_SIZE] = {};
     FormatIp6AddrSimple2(text, ipv6);
     char alias[ALIAS_NAME_BUFFER_SIZE] = {};
-    return Ip6StrToNickName(text, alias) ? std::string(alias) : std::string(text);
+    return tw::alias::Ip6StrToNickName(text, alias) ? std::string(alias) : std::string(text);
 }
 
 const TimeFields& TimeOf(const core::StationRecord& r, int column) {
@@ -161,7 +161,7 @@ std::string StationName(const core::StationRecord& record) {
     std::snprintf(text, sizeof text, "%02X%02X%02X%02X%02X%02X", record.mac[0], record.mac[1],
                   record.mac[2], record.mac[3], record.mac[4], record.mac[5]);
     char alias[ALIAS_NAME_BUFFER_SIZE] = {};
-    return StationToNickName(text, alias) ? std::string(alias) : std::string(text);
+    return tw::alias::StationToNickName(text, alias) ? std::string(alias) : std::string(text);
 }
 
 std::string StationCell(const core::StationRecord& record, const StationExportTotals& totals,

@@ -7,6 +7,7 @@
 
 #include "eventdlg/window_thread.h"
 #include "eventui/datedlg/day_logs.h"
+#include "ui/dialog_item.h"
 #include "ui/window_handle.h"
 #include "win/ui.h"
 
@@ -35,16 +36,16 @@ CDateSelDlg::CDateSelDlg(const std::string& installDir, QWidget* owner)
     setWindowTitle(QStringLiteral("Date"));
     auto* layout = new QVBoxLayout(this);
     list_ = new QListWidget(this);
-    list_->setObjectName(QString::number(kList));
+    ui::SetControlId(*list_, kList);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addWidget(list_);
 
     auto* buttons = new QHBoxLayout;
     auto* select = new QPushButton(QStringLiteral("&Select"), this);
-    select->setObjectName(QString::number(kSelectButton));
+    ui::SetControlId(*select, kSelectButton);
     select->setDefault(true);
     auto* remove = new QPushButton(QStringLiteral("&Delete"), this);
-    remove->setObjectName(QString::number(kDeleteButton));
+    ui::SetControlId(*remove, kDeleteButton);
     remove->setAutoDefault(false);
     buttons->addWidget(select);
     buttons->addWidget(remove);

@@ -15,10 +15,6 @@ CConditionDlg::CConditionDlg(int templateId, const QString& caption, QWidget* ow
 
 CConditionDlg::~CConditionDlg() = default;
 
-QWidget* CConditionDlg::GetDlgItem(int control) const {
-    return findChild<QWidget*>(QString::number(control));
-}
-
 void CConditionDlg::AddButtons(QBoxLayout& layout) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "event_clock.h"
 #include "event_icons.h"
+#include "eventcore/event_clock.h"
 #include "eventui/eventdlg/condition_rules.h"
 #include "eventui/eventdlg/error_event_dlg.h"
 #include "eventui/eventdlg/event_lamp.h"
@@ -17,6 +17,7 @@
 #include "eventui/eventdlg/traffic_event_dlg.h"
 #include "filterui/filter_dialog.h"
 #include "netutil/pump.h"
+#include "ui/dialog_item.h"
 
 namespace tw::eventdlg {
 namespace {
@@ -57,10 +58,6 @@ const std::vector<LampGroup>& Groups() {
     return groups;
 }
 
-void SetControlId(QWidget& widget, int control) {
-    widget.setObjectName(QString::number(control));
-}
-
 // Runs a condition dialog to its end, lets the windows repaint, and tells whether it ended
 // with OK.
 bool EndedWithOk(QDialog& dialog) {
@@ -89,13 +86,13 @@ void CEventSetDlg::MakeGroups() {
         auto* group = new QGroupBox(QString::fromLatin1(entry.title), this);
         auto* row = new QHBoxLayout(group);
         auto* lamp = new CEventLamp(group);
-        SetControlId(*lamp, kLampIds[entry.lamp]);
+        ui::SetControlId(*lamp, kLampIds[entry.lamp]);
         lamps_[entry.lamp] = lamp;
         row->addWidget(lamp);
         row->addStretch(1);
         for (const IconButton& button : entry.buttons) {
             auto* push = new QPushButton(group);
-            SetControlId(*push, button.id);
+            ui::SetControlId(*push, button.id);
             push->setIcon(EventIcon(button.icon));
             push->setIconSize(QSize(kIconSize, kIconSize));
             push->setAutoDefault(false);
@@ -111,24 +108,20 @@ void CEventSetDlg::MakeGroups() {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    SetControlId(*ok, kOkButton);
+    ui::SetControlId(*ok, kOkButton);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    SetControlId(*cancel, kCancelButton);
+    ui::SetControlId(*cancel, kCancelButton);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* reset = new QPushButton(QStringLiteral("&Reset"), this);
-    SetControlId(*reset, kResetButton);
+    ui::SetControlId(*reset, kResetButton);
     reset->setAutoDefault(false);
     connect(reset, &QPushButton::clicked, this, &CEventSetDlg::OnReset);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addWidget(reset);
     layout->addLayout(buttons);
-}
-
-QWidget* CEventSetDlg::GetDlgItem(int control) const {
-    return findChild<QWidget*>(QString::number(control));
 }
 
 void CEventSetDlg::SetLamps() {
@@ -163,7 +156,7 @@ void CEventSetDlg::OnErrorEvents() {
 void CEventSetDlg::OnTimeEvents() {
     DateEventItem& date = working_->timeItems.dateCondition;
     if (date.enabled != 1)
-        date.time = eventui::CurrentEventTime();
+        date.time = tw::events::CurrentEventTime();
     CTimeEventDlg dialog(working_->timeItems, this);
     if (!EndedWithOk(dialog))
         return;

@@ -8,17 +8,14 @@
 
 #include "eventui/eventdlg/value_spin.h"
 #include "filterui/controls/digit_edit.h"
+#include "ui/dialog_item.h"
 
 namespace tw::eventdlg {
 namespace {
 
-void SetControlId(QWidget& widget, int control) {
-    widget.setObjectName(QString::number(control));
-}
-
 QComboBox* MakeList(QWidget& parent, int control, const std::array<const char*, 2>& choices) {
     auto* list = new QComboBox(&parent);
-    SetControlId(*list, control);
+    ui::SetControlId(*list, control);
     for (const char* choice : choices)
         list->addItem(QString::fromLatin1(choice));
     return list;
@@ -30,13 +27,13 @@ QWidget* MakeValueField(QWidget& parent, const RowIds& ids, RowControls& control
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     controls.edit = new CDigitEdit(field);
-    SetControlId(*controls.edit, ids.edit);
+    ui::SetControlId(*controls.edit, ids.edit);
     controls.edit->SetHexFlag(0);
     controls.edit->setMaxLength(kValueEditChars);
     controls.edit->setFixedWidth(
         controls.edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 8);
     controls.spin = new CValueSpin(field);
-    SetControlId(*controls.spin, ids.spin);
+    ui::SetControlId(*controls.spin, ids.spin);
     controls.spin->SetRange(static_cast<int>(kMinConditionValue),
                             static_cast<int>(kMaxConditionValue));
     controls.spin->SetBase(10);
@@ -61,7 +58,7 @@ RowControls MakeRow(QWidget& parent, QGridLayout& grid, int line, const RowIds& 
     RowControls controls;
     int column = 0;
     controls.check = new QCheckBox(QString::fromLatin1(ids.text), &parent);
-    SetControlId(*controls.check, ids.check);
+    ui::SetControlId(*controls.check, ids.check);
     grid.addWidget(controls.check, line, column++);
     if (ids.indication) {
         controls.indication = MakeList(parent, ids.indication, kIndicationChoices);

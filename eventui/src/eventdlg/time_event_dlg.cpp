@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "row_controls.h"
+#include "ui/dialog_item.h"
 
 namespace tw::eventdlg {
 namespace {
@@ -35,13 +36,13 @@ CTimeEventDlg::CTimeEventDlg(const EventTimeItems& items, QWidget* owner)
     auto* dateGroup = new QGroupBox(QStringLiteral("Date"), this);
     auto* dateRow = new QHBoxLayout(dateGroup);
     dateEnable_ = new QCheckBox(QStringLiteral("Enable"), dateGroup);
-    dateEnable_->setObjectName(QString::number(kDateEnable));
+    ui::SetControlId(*dateEnable_, kDateEnable);
     datePicker_ = new QDateEdit(dateGroup);
-    datePicker_->setObjectName(QString::number(kDatePicker));
+    ui::SetControlId(*datePicker_, kDatePicker);
     datePicker_->setDisplayFormat(ShortDateFormat());
     datePicker_->setCalendarPopup(true);
     timePicker_ = new QTimeEdit(dateGroup);
-    timePicker_->setObjectName(QString::number(kTimePicker));
+    ui::SetControlId(*timePicker_, kTimePicker);
     timePicker_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     dateRow->addWidget(dateEnable_);
     dateRow->addWidget(datePicker_);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "eventui/sendpack/pack_controls.h"
 #include "eventui/sendpack/pack_pages.h"
 #include "eventui/sendpack/page_flow.h"
 #include "eventui/sendpack/send_params.h"
@@ -12,21 +13,19 @@
 #include "filterui/controls/hex_byte_edit.h"
 #include "filterui/controls/ip6_addr_edit.h"
 #include "filterui/controls/ip_addr_ctrl.h"
+#include "ui/dialog_item.h"
 
 using namespace eventui::sendpack;
 
 namespace {
 
-constexpr int kSourceMac = 2013;
-constexpr int kDestinationMac = 2014;
-constexpr int kSourceAddress = 2015;
-constexpr int kDestinationAddress = 2012;
+using namespace packctl::addr;
 constexpr const char* kAddrTitle = "Source and Destination Address";
 
 template <typename Control>
 Control* Place(QWidget& page, int control) {
     auto* widget = new Control(&page);
-    widget->setObjectName(QString::number(control));
+    ui::SetControlId(*widget, control);
     return widget;
 }
 

@@ -1,12 +1,14 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "eventui/sendpack/pack_controls.h"
 #include "eventui/sendpack/pack_pages.h"
 #include "eventui/sendpack/page_flow.h"
 #include "eventui/sendpack/send_params.h"
 #include "eventui/sendpack/spack_sheet.h"
 #include "filterui/controls/hex_byte_edit.h"
 #include "filterui/controls/ip_addr_ctrl.h"
+#include "ui/dialog_item.h"
 
 using namespace eventui::sendpack;
 
@@ -14,7 +16,7 @@ CPackArp::CPackArp() : CPackPage(IDD_PACK_ARP, "ARP") {}
 
 void CPackArp::OnInitDialog() {
     senderMac_ = new CHexByteEdit(this);
-    SetControlId(*senderMac_, 2013);
+    ui::SetControlId(*senderMac_, packctl::addr::kSourceMac);
     senderMac_->Init(kMacBytes);
     senderMac_->SetBytes(PackSheet()->sourceMac(), kMacBytes);
     auto* targetMac = new CHexByteEdit(this);
@@ -23,9 +25,9 @@ void CPackArp::OnInitDialog() {
     targetMac->SetBytes(zeroMac, kMacBytes);
     targetMac->setEnabled(false);
     sender_ = new CIpAddressCtrl(this);
-    SetControlId(*sender_, 2015);
+    ui::SetControlId(*sender_, packctl::addr::kSourceAddress);
     target_ = new CIpAddressCtrl(this);
-    SetControlId(*target_, 2012);
+    ui::SetControlId(*target_, packctl::addr::kDestinationAddress);
 
     auto* grid = new QGridLayout(this);
     AddRow(*grid, "Hardware Type", MakeFixedText("1"), "( Ethernet )");

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "eventui/sendpack/ip_rules.h"
+#include "eventui/sendpack/pack_controls.h"
 #include "eventui/sendpack/pack_pages.h"
 #include "eventui/sendpack/page_flow.h"
 #include "filterui/controls/digit_edit.h"
@@ -16,12 +17,15 @@ using namespace eventui::sendpack;
 
 namespace {
 
-constexpr RadioChoice kTosRadios[] = {{2017, TOS_NORMAL, "Normal"},
-                                      {2018, TOS_DELAY, "Delay"},
-                                      {2019, TOS_THROUGHPUT, "Throughput"},
-                                      {2020, TOS_RELIABILITY, "Reliability"},
-                                      {2021, TOS_COST, "Cost"}};
-constexpr RadioChoice kFlagRadios[] = {{2025, 1, "Don't Fragment"}, {2027, 0, "Fragment"}};
+using namespace packctl::ipv4;
+
+constexpr RadioChoice kTosRadios[] = {{kTosNormal, TOS_NORMAL, "Normal"},
+                                      {kTosDelay, TOS_DELAY, "Delay"},
+                                      {kTosThroughput, TOS_THROUGHPUT, "Throughput"},
+                                      {kTosReliability, TOS_RELIABILITY, "Reliability"},
+                                      {kTosCost, TOS_COST, "Cost"}};
+constexpr RadioChoice kFlagRadios[] = {{kDontFragment, 1, "Don't Fragment"},
+                                       {kFragment, 0, "Fragment"}};
 
 }  // namespace
 
@@ -30,13 +34,13 @@ CPackIpv4::CPackIpv4() : CPackPage(IDD_PACK_IPV4, "IPv4 Packet") {}
 void CPackIpv4::OnInitDialog() {
     random_ = PackRandom::FromClock();
     const Ipv4Texts texts = InitialIpv4Texts(Params(), random_);
-    tos_ = MakeNumberEdit(2022, 2, true, {});
-    totalSize_ = MakeNumberEdit(2023, 4, false, {});
-    identification_ = MakeNumberEdit(2024, 4, true, {});
-    flags_ = MakeNumberEdit(2028, 1, true, {});
-    ttl_ = MakeNumberEdit(2029, 3, false, {});
+    tos_ = MakeNumberEdit(kTos, 2, true, {});
+    totalSize_ = MakeNumberEdit(kTotalSize, 4, false, {});
+    identification_ = MakeNumberEdit(kIdentification, 4, true, {});
+    flags_ = MakeNumberEdit(kFlags, 1, true, {});
+    ttl_ = MakeNumberEdit(kTtl, 3, false, {});
     // Three characters, so that 254 and every other protocol number can be shown and typed.
-    protocol_ = MakeNumberEdit(2031, 3, false, {});
+    protocol_ = MakeNumberEdit(kProtocol, 3, false, {});
     SetText(tos_, texts.typeOfService);
     SetText(totalSize_, texts.totalSize);
     SetText(identification_, texts.identification);
@@ -95,11 +99,11 @@ CPackIpv6::CPackIpv6() : CPackPage(IDD_PACK_IPV6, "IPv6 Packet") {}
 
 void CPackIpv6::OnInitDialog() {
     const Ipv6Texts texts = InitialIpv6Texts(Params());
-    trafficClass_ = MakeNumberEdit(2050, 3, false, {});
-    flowLabel_ = MakeNumberEdit(2051, 5, true, {});
-    payloadLength_ = MakeNumberEdit(2052, 4, false, {});
-    nextHeader_ = MakeNumberEdit(2053, 3, false, {});
-    hopLimit_ = MakeNumberEdit(2054, 3, false, {});
+    trafficClass_ = MakeNumberEdit(packctl::ipv6::kTrafficClass, 3, false, {});
+    flowLabel_ = MakeNumberEdit(packctl::ipv6::kFlowLabel, 5, true, {});
+    payloadLength_ = MakeNumberEdit(packctl::ipv6::kPayloadLength, 4, false, {});
+    nextHeader_ = MakeNumberEdit(packctl::ipv6::kNextHeader, 3, false, {});
+    hopLimit_ = MakeNumberEdit(packctl::ipv6::kHopLimit, 3, false, {});
     SetText(trafficClass_, texts.trafficClass);
     SetText(flowLabel_, texts.flowLabel);
     SetText(payloadLength_, texts.payloadLength);

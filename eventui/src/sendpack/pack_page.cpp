@@ -8,16 +8,13 @@
 #include "eventui/sendpack/spack_sheet.h"
 #include "filterui/controls/digit_edit.h"
 #include "msgbox/msgbox.h"
+#include "ui/dialog_item.h"
 
 using namespace eventui::sendpack;
 
 CPackPage::CPackPage(int dialogId, const QString& caption) : PropertyPage(dialogId, caption) {}
 
 CPackPage::~CPackPage() = default;
-
-QWidget* CPackPage::GetDlgItem(int control) const {
-    return findChild<QWidget*>(QString::number(control));
-}
 
 CSpackSheet* CPackPage::PackSheet() const {
     return static_cast<CSpackSheet*>(sheet());
@@ -27,13 +24,9 @@ SendPacketParams& CPackPage::Params() const {
     return PackSheet()->params();
 }
 
-void CPackPage::SetControlId(QWidget& widget, int control) {
-    widget.setObjectName(QString::number(control));
-}
-
 CDigitEdit* CPackPage::MakeNumberEdit(int control, int limit, bool hex, const QString& text) {
     auto* edit = new CDigitEdit(this);
-    SetControlId(*edit, control);
+    ui::SetControlId(*edit, control);
     edit->SetHexFlag(hex ? 1 : 0);
     edit->setMaxLength(limit);
     edit->setText(text);

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 
+#include "eventui/sendpack/pack_controls.h"
 #include "eventui/sendpack/pack_pages.h"
 #include "eventui/sendpack/page_flow.h"
 #include "radio_box.h"
@@ -11,12 +12,14 @@ using namespace eventui::sendpack;
 
 namespace {
 
+using namespace packctl::select;
+
 constexpr RadioChoice kNetworks[] = {
-    {2007, PACK_NET_IPV4, "IPv4"}, {2050, PACK_NET_IPV6, "IPv6"}, {2011, PACK_NET_ARP, "ARP"}};
-constexpr RadioChoice kTransports[] = {{2052, PACK_TRANSPORT_NONE, "None"},
-                                       {2053, PACK_TRANSPORT_TCP, "TCP"},
-                                       {2054, PACK_TRANSPORT_UDP, "UDP"},
-                                       {2057, PACK_TRANSPORT_ICMP, "ICMP (Echo Request)"}};
+    {kIpv4, PACK_NET_IPV4, "IPv4"}, {kIpv6, PACK_NET_IPV6, "IPv6"}, {kArp, PACK_NET_ARP, "ARP"}};
+constexpr RadioChoice kTransports[] = {{kNoTransport, PACK_TRANSPORT_NONE, "None"},
+                                       {kTcp, PACK_TRANSPORT_TCP, "TCP"},
+                                       {kUdp, PACK_TRANSPORT_UDP, "UDP"},
+                                       {kIcmp, PACK_TRANSPORT_ICMP, "ICMP (Echo Request)"}};
 
 }  // namespace
 

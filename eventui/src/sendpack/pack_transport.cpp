@@ -4,26 +4,29 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "eventui/sendpack/pack_controls.h"
 #include "eventui/sendpack/pack_pages.h"
 #include "eventui/sendpack/page_flow.h"
 #include "eventui/sendpack/transport_rules.h"
 #include "filterui/controls/digit_edit.h"
 #include "pack_text.h"
+#include "ui/dialog_item.h"
 
 using namespace eventui::sendpack;
 
 namespace {
 
-constexpr int kSourcePort = 2028;
-constexpr int kDestinationPort = 2029;
+using packctl::transport::kDestinationPort;
+using packctl::transport::kSourcePort;
 
 struct FlagCheck {
     int control;
     const char* text;
 };
 
-constexpr FlagCheck kFlagChecks[] = {{2036, "URG"}, {2037, "ACK"}, {2038, "PSH"},
-                                     {2039, "RST"}, {2040, "SYN"}, {2041, "FIN"}};
+constexpr FlagCheck kFlagChecks[] = {{packctl::tcp::kUrg, "URG"}, {packctl::tcp::kAck, "ACK"},
+                                     {packctl::tcp::kPsh, "PSH"}, {packctl::tcp::kRst, "RST"},
+                                     {packctl::tcp::kSyn, "SYN"}, {packctl::tcp::kFin, "FIN"}};
 
 }  // namespace
 
@@ -34,11 +37,11 @@ void CPackTcpIp::OnInitDialog() {
     const TcpTexts texts = InitialTcpTexts(random_);
     sourcePort_ = MakeNumberEdit(kSourcePort, 5, false, {});
     destinationPort_ = MakeNumberEdit(kDestinationPort, 5, false, {});
-    sequence_ = MakeNumberEdit(2030, 8, true, {});
-    acknowledgment_ = MakeNumberEdit(2031, 8, true, {});
-    dataOffset_ = MakeNumberEdit(2033, 2, false, {});
-    window_ = MakeNumberEdit(2034, 5, false, {});
-    urgent_ = MakeNumberEdit(2035, 4, true, {});
+    sequence_ = MakeNumberEdit(packctl::tcp::kSequence, 8, true, {});
+    acknowledgment_ = MakeNumberEdit(packctl::tcp::kAcknowledgment, 8, true, {});
+    dataOffset_ = MakeNumberEdit(packctl::tcp::kDataOffset, 2, false, {});
+    window_ = MakeNumberEdit(packctl::tcp::kWindow, 5, false, {});
+    urgent_ = MakeNumberEdit(packctl::tcp::kUrgent, 4, true, {});
     SetText(sourcePort_, texts.sourcePort);
     SetText(destinationPort_, texts.destinationPort);
     SetText(sequence_, texts.sequenceNumber);
@@ -48,14 +51,14 @@ void CPackTcpIp::OnInitDialog() {
     SetText(urgent_, texts.urgentPointer);
 
     flagsText_ = new QLineEdit(this);
-    SetControlId(*flagsText_, 2032);
+    ui::SetControlId(*flagsText_, packctl::tcp::kFlagsText);
     flagsText_->setReadOnly(true);
     SetText(flagsText_, TcpFlagsText(flags_));
     auto* checks = new QHBoxLayout;
     checks->addWidget(flagsText_);
     for (const FlagCheck& flag : kFlagChecks) {
         auto* check = new QCheckBox(flag.text, this);
-        SetControlId(*check, flag.control);
+        ui::SetControlId(*check, flag.control);
         connect(check, &QCheckBox::clicked, this,
                 [this, control = flag.control] { FlagToggled(control); });
         checks->addWidget(check);
@@ -93,7 +96,7 @@ void CPackUdpIp::OnInitDialog() {
     const UdpTexts texts = InitialUdpTexts(Params());
     sourcePort_ = MakeNumberEdit(kSourcePort, 5, false, {});
     destinationPort_ = MakeNumberEdit(kDestinationPort, 5, false, {});
-    dataSize_ = MakeNumberEdit(2030, 4, false, {});
+    dataSize_ = MakeNumberEdit(packctl::udp::kDataSize, 4, false, {});
     SetText(sourcePort_, texts.sourcePort);
     SetText(destinationPort_, texts.destinationPort);
     SetText(dataSize_, texts.dataSize);
@@ -115,8 +118,8 @@ CPackIcmp::CPackIcmp() : CPackPage(IDD_PACK_ICMP, "ICMP (Echo Request)") {}
 void CPackIcmp::OnInitDialog() {
     const IcmpTexts texts = InitialIcmpTexts();
     type_ = MakeFixedText({});
-    identifier_ = MakeNumberEdit(2037, 4, true, {});
-    sequence_ = MakeNumberEdit(2038, 4, true, {});
+    identifier_ = MakeNumberEdit(packctl::icmp::kIdentifier, 4, true, {});
+    sequence_ = MakeNumberEdit(packctl::icmp::kSequence, 4, true, {});
     SetText(identifier_, texts.identifier);
     SetText(sequence_, texts.sequenceNumber);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "eventui/sendpack/ip_rules.h"
+#include "eventui/sendpack/pack_controls.h"
 #include "number_limits.h"
 
 namespace eventui::sendpack {
@@ -25,8 +26,9 @@ struct FlagBox {
     uint8_t bit;
 };
 
-constexpr FlagBox kFlagBoxes[] = {{2036, 0x20}, {2037, 0x10}, {2038, 0x08},
-                                  {2039, 0x04}, {2040, 0x02}, {2041, 0x01}};
+constexpr FlagBox kFlagBoxes[] = {{packctl::tcp::kUrg, 0x20}, {packctl::tcp::kAck, 0x10},
+                                  {packctl::tcp::kPsh, 0x08}, {packctl::tcp::kRst, 0x04},
+                                  {packctl::tcp::kSyn, 0x02}, {packctl::tcp::kFin, 0x01}};
 
 }  // namespace
 

@@ -1,18 +1,11 @@
 #pragma once
 
-#include "filterui/alias_store.h"
+#include "aliasdb/alias_api.h"
 #include "tw/export.h"
 
-// The alias database exports. The lists live in filterui for the whole run; the main program
-// loads them at start-up and releases them at exit. Every call may run on any thread.
-
-// Bytes a caller's output buffer must hold:
-// an alias or protocol name is copied as its whole field,
-#define ALIAS_NAME_BUFFER_SIZE 25
-// Ip6ToNickName writes the alias or the compressed address text (at most 39 characters),
-#define ALIAS_IP6_BUFFER_SIZE 40
-// and a list's header buffer for the read functions.
-#define ALIAS_HEADER_BUFFER_SIZE 8
+// The alias database exports. The lists live in the alias store (aliasdb) for the whole run;
+// each export forwards to the operation of the same name there. The main program loads them at
+// start-up and releases them at exit. Every call may run on any thread.
 
 using StationAliasList = tw::alias::AliasList<tw::alias::StationAlias>;
 using ProtocolAliasList = tw::alias::AliasList<tw::alias::ProtocolAlias>;

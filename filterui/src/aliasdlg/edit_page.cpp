@@ -11,6 +11,7 @@
 
 #include "aliasdlg/page_icons.h"
 #include "ui/code_page.h"
+#include "ui/dialog_item.h"
 #include "ui/fonts.h"
 
 namespace tw::aliasdlg {
@@ -22,7 +23,7 @@ constexpr int kTableLines = 10;
 
 QPushButton* MakeButton(QWidget& parent, int id, const QString& text) {
     auto* button = new QPushButton(text, &parent);
-    button->setObjectName(QString::number(id));
+    ui::SetControlId(*button, id);
     return button;
 }
 

@@ -3,6 +3,7 @@
 #include "aliasdlg/input_row.h"
 #include "filterui/aliasdlg/editor_pages.h"
 #include "filterui/controls/ip_addr_ctrl.h"
+#include "ui/dialog_item.h"
 
 namespace tw::aliasdlg {
 
@@ -14,7 +15,7 @@ void CIpCtl::MakeInputs(QBoxLayout& row) {
     address_ = new CIpAddressCtrl(this);
     address_->setObjectName(QStringLiteral("1179"));
     alias_ = new QLineEdit(this);
-    alias_->setObjectName(QString::number(kAliasEdit));
+    ui::SetControlId(*alias_, kAliasEdit);
     UseEditFont(*alias_, kAliasLength);
     AddLabeled(row, QStringLiteral("IP Address"), *address_);
     AddLabeled(row, QStringLiteral("Alias"), *alias_, 1);

@@ -4,6 +4,7 @@
 #include "filterui/aliasdlg/editor_pages.h"
 #include "filterui/controls/ip6_addr_edit.h"
 #include "netutil/address_text.h"
+#include "ui/dialog_item.h"
 
 namespace tw::aliasdlg {
 
@@ -16,7 +17,7 @@ void CIpv6Ctl::MakeInputs(QBoxLayout& row) {
     address_->Init();
     address_->setMinimumSize(address_->sizeHint());
     alias_ = new QLineEdit(this);
-    alias_->setObjectName(QString::number(kAliasEdit));
+    ui::SetControlId(*alias_, kAliasEdit);
     UseEditFont(*alias_, kAliasLength);
     AddLabeled(row, QStringLiteral("IPv6 Address"), *address_);
     AddLabeled(row, QStringLiteral("Alias"), *alias_, 1);

@@ -3,6 +3,7 @@
 #include "aliasdlg/input_row.h"
 #include "filterui/aliasdlg/editor_pages.h"
 #include "filterui/controls/digit_edit.h"
+#include "ui/dialog_item.h"
 
 namespace tw::aliasdlg {
 
@@ -14,7 +15,7 @@ void CPortCtl::MakeInputs(QBoxLayout& row) {
     port_->setObjectName(QStringLiteral("1015"));
     UseEditFont(*port_, 5);
     alias_ = new QLineEdit(this);
-    alias_->setObjectName(QString::number(kAliasEdit));
+    ui::SetControlId(*alias_, kAliasEdit);
     UseEditFont(*alias_, kAliasLength);
     AddLabeled(row, QStringLiteral("Port No"), *port_, 1);
     AddLabeled(row, QStringLiteral("Alias"), *alias_, 3);

@@ -3,13 +3,14 @@
 #include "aliasdlg/input_row.h"
 #include "filterui/aliasdlg/editor_pages.h"
 #include "filterui/controls/digit_edit.h"
+#include "ui/dialog_item.h"
 
 namespace tw::aliasdlg {
 namespace {
 
 CDigitEdit* MakeHexEdit(QWidget& page, int id) {
     auto* edit = new CDigitEdit(&page);
-    edit->setObjectName(QString::number(id));
+    ui::SetControlId(*edit, id);
     edit->SetHexFlag(1);
     return edit;
 }

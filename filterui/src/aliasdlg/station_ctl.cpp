@@ -3,6 +3,7 @@
 #include "aliasdlg/input_row.h"
 #include "filterui/aliasdlg/editor_pages.h"
 #include "filterui/controls/digit_edit.h"
+#include "ui/dialog_item.h"
 
 namespace tw::aliasdlg {
 
@@ -15,7 +16,7 @@ void CStationCtl::MakeInputs(QBoxLayout& row) {
     mac_->SetHexFlag(1);
     UseEditFont(*mac_, 12);
     alias_ = new QLineEdit(this);
-    alias_->setObjectName(QString::number(kAliasEdit));
+    ui::SetControlId(*alias_, kAliasEdit);
     UseEditFont(*alias_, kAliasLength);
     AddLabeled(row, QStringLiteral("MAC Address"), *mac_, 1);
     AddLabeled(row, QStringLiteral("Alias"), *alias_, 2);

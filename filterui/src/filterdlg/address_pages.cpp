@@ -12,6 +12,7 @@
 #include "filterui/filterdlg/icons.h"
 #include "msgbox/msgbox.h"
 #include "ui/code_page.h"
+#include "ui/dialog_item.h"
 #include "ui/fonts.h"
 
 namespace tw::filterdlg {
@@ -43,15 +44,15 @@ CAddressFilterPage::~CAddressFilterPage() = default;
 
 QComboBox* CAddressFilterPage::SideCombo(int config, int side) const {
     const auto& ids = side == 0 ? controls_.sideA : controls_.sideB;
-    return Item<QComboBox>(ids[static_cast<size_t>(config)]);
+    return ui::DlgItem<QComboBox>(*this, ids[static_cast<size_t>(config)]);
 }
 
 QPushButton* CAddressFilterPage::DirectionButton(int config) const {
-    return Item<QPushButton>(controls_.direction[static_cast<size_t>(config)]);
+    return ui::DlgItem<QPushButton>(*this, controls_.direction[static_cast<size_t>(config)]);
 }
 
 QCheckBox* CAddressFilterPage::ReverseBox() const {
-    return Item<QCheckBox>(controls_.reverse);
+    return ui::DlgItem<QCheckBox>(*this, controls_.reverse);
 }
 
 void CAddressFilterPage::OnInitDialog() {
@@ -65,13 +66,13 @@ void CAddressFilterPage::OnInitDialog() {
         for (int side = 0; side < 2; ++side) {
             QComboBox* combo = MakeSideCombo(*group, limit);
             const auto& ids = side == 0 ? controls_.sideA : controls_.sideB;
-            SetControlId(*combo, ids[static_cast<size_t>(i)]);
+            ui::SetControlId(*combo, ids[static_cast<size_t>(i)]);
             grid->addWidget(combo, 1, side == 0 ? 0 : 2);
             WhenLeft(*combo, [this, i, side] { LeaveSide(i, side); });
             connect(combo, &QComboBox::activated, this, [this] { SetModified(); });
         }
         auto* button = new QPushButton(group);
-        SetControlId(*button, controls_.direction[static_cast<size_t>(i)]);
+        ui::SetControlId(*button, controls_.direction[static_cast<size_t>(i)]);
         button->setIconSize(QSize(kDirectionIconSize, kDirectionIconSize));
         button->setFixedWidth(kDirectionIconSize * 2);
         ShowIcon(*button, kIconOff);
@@ -80,7 +81,7 @@ void CAddressFilterPage::OnInitDialog() {
         layout->addWidget(group);
     }
     auto* reverse = new QCheckBox(QStringLiteral("Reverse Configurations"), this);
-    SetControlId(*reverse, controls_.reverse);
+    ui::SetControlId(*reverse, controls_.reverse);
     layout->addWidget(reverse);
     layout->addStretch(1);
 

@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "filterui/alias.h"
-#include "filterui/alias_store.h"
+#include "aliasdb/alias_api.h"
 #include "netutil/address_text.h"
 #include "netutil/text.h"
 
@@ -40,7 +39,7 @@ std::optional<std::array<uint8_t, 4>> IpLiteral(std::string_view text) {
     if (!CheckIpAddress(terminated.c_str()))
         return std::nullopt;
     std::array<uint8_t, 4> bytes{};
-    if (CnvIpStrToBin(terminated.c_str(), bytes.data()) < 0)
+    if (tw::alias::CnvIpStrToBin(terminated.c_str(), bytes.data()) < 0)
         return std::nullopt;
     return bytes;
 }
@@ -157,26 +156,26 @@ std::string StoredAddressText(const MacAddressField& address) {
                   address.bytes[1], address.bytes[2], address.bytes[3], address.bytes[4],
                   address.bytes[5]);
     char alias[ALIAS_NAME_BUFFER_SIZE] = {};
-    if (StationToNickName(digits, alias) == 1)
+    if (tw::alias::StationToNickName(digits, alias) == 1)
         return std::string(alias, strnlen(alias, sizeof alias));
     return digits;
 }
 
 std::string StoredAddressText(const Ip4AddressField& address) {
     char text[ALIAS_NAME_BUFFER_SIZE] = {};
-    IpToNickName(address.bytes, text);
+    tw::alias::IpToNickName(address.bytes, text);
     return std::string(text, strnlen(text, sizeof text));
 }
 
 std::string StoredAddressText(const Ip6AddressField& address) {
     char text[ALIAS_IP6_BUFFER_SIZE] = {};
-    Ip6ToNickName(address.bytes, text);
+    tw::alias::Ip6ToNickName(address.bytes, text);
     return std::string(text, strnlen(text, sizeof text));
 }
 
 std::string StoredAddressText(const PortAddressField& address) {
     char text[ALIAS_NAME_BUFFER_SIZE] = {};
-    PortToNickName(address.port, text);
+    tw::alias::PortToNickName(address.port, text);
     return std::string(text, strnlen(text, sizeof text));
 }
 

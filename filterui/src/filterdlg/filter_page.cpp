@@ -52,14 +52,6 @@ CFilterPage::~CFilterPage() {
         delete filter;
 }
 
-QWidget* CFilterPage::GetDlgItem(int control) const {
-    return findChild<QWidget*>(QString::number(control));
-}
-
-void CFilterPage::SetControlId(QWidget& widget, int control) {
-    widget.setObjectName(QString::number(control));
-}
-
 void CFilterPage::WhenLeft(QWidget& widget, std::function<void()> check) {
     leaveChecks_.push_back({&widget, check});
     focusFilters_.push_back(

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "filterui/filterdlg/frame_type_rules.h"
+#include "ui/dialog_item.h"
 
 namespace tw::filterdlg {
 
@@ -16,7 +17,7 @@ CFrameFilter::~CFrameFilter() = default;
 QRadioButton* CFrameFilter::Radio(uint32_t value) const {
     for (const FrameTypeChoice& choice : kFrameTypeChoices) {
         if (choice.value == value)
-            return Item<QRadioButton>(choice.control);
+            return ui::DlgItem<QRadioButton>(*this, choice.control);
     }
     return nullptr;
 }
@@ -27,7 +28,7 @@ void CFrameFilter::OnInitDialog() {
     auto* column = new QVBoxLayout(group);
     for (const FrameTypeChoice& choice : kFrameTypeChoices) {
         auto* radio = new QRadioButton(QString::fromLatin1(choice.label), group);
-        SetControlId(*radio, choice.control);
+        ui::SetControlId(*radio, choice.control);
         column->addWidget(radio);
         connect(radio, &QRadioButton::clicked, this,
                 [this, value = choice.value] { Choose(value); });

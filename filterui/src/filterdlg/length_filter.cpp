@@ -14,6 +14,7 @@
 
 #include "filterui/filterdlg/icons.h"
 #include "msgbox/msgbox.h"
+#include "ui/dialog_item.h"
 #include "ui/fonts.h"
 
 namespace tw::filterdlg {
@@ -29,7 +30,7 @@ const QColor kCountBack(255, 255, 0);
 
 QSlider* MakeSlider(QWidget& parent, int control) {
     auto* slider = new QSlider(Qt::Horizontal, &parent);
-    slider->setObjectName(QString::number(control));
+    ui::SetControlId(*slider, control);
     slider->setRange(kMinFrameSize, kMaxFrameSize);
     slider->setPageStep(1);
     slider->setSingleStep(1);
@@ -40,7 +41,7 @@ QSlider* MakeSlider(QWidget& parent, int control) {
 
 QLineEdit* MakeSizeEdit(QWidget& parent, int control) {
     auto* edit = new QLineEdit(&parent);
-    edit->setObjectName(QString::number(control));
+    ui::SetControlId(*edit, control);
     edit->setMaxLength(kSizeEditChars);
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
     return edit;
@@ -127,7 +128,7 @@ CLengthFilter::CLengthFilter(FilterSettings& working)
 CLengthFilter::~CLengthFilter() = default;
 
 CFrameSizeBar* CLengthFilter::Bar(int range) const {
-    return Item<CFrameSizeBar>(kControls[static_cast<size_t>(range)].bar);
+    return ui::DlgItem<CFrameSizeBar>(*this, kControls[static_cast<size_t>(range)].bar);
 }
 
 void CLengthFilter::OnInitDialog() {
@@ -194,16 +195,18 @@ void CLengthFilter::ShowRange(int range) {
     const SizeRangeState& state = Range(range);
     for (auto [control, value] :
          {std::pair{ids.minSlider, state.minSize}, std::pair{ids.maxSlider, state.maxSize}}) {
-        QSlider* slider = Item<QSlider>(control);
+        QSlider* slider = ui::DlgItem<QSlider>(*this, control);
         const QSignalBlocker quiet(slider);
         slider->setValue(value);
     }
-    Item<CSizeSpin>(ids.minSpin)->SetPosition(state.minSize);
-    Item<CSizeSpin>(ids.maxSpin)->SetPosition(state.maxSize);
-    Item<QLineEdit>(ids.minEdit)->setText(QString::fromStdString(SizeText(state.minSize)));
-    Item<QLineEdit>(ids.maxEdit)->setText(QString::fromStdString(SizeText(state.maxSize)));
+    ui::DlgItem<CSizeSpin>(*this, ids.minSpin)->SetPosition(state.minSize);
+    ui::DlgItem<CSizeSpin>(*this, ids.maxSpin)->SetPosition(state.maxSize);
+    ui::DlgItem<QLineEdit>(*this, ids.minEdit)
+        ->setText(QString::fromStdString(SizeText(state.minSize)));
+    ui::DlgItem<QLineEdit>(*this, ids.maxEdit)
+        ->setText(QString::fromStdString(SizeText(state.maxSize)));
     Bar(range)->SetRange(state.minSize, state.maxSize);
-    ShowIcon(*Item<QPushButton>(ids.onOff), state.on ? kIconOn : kIconOff);
+    ShowIcon(*ui::DlgItem<QPushButton>(*this, ids.onOff), state.on ? kIconOn : kIconOff);
 }
 
 void CLengthFilter::Changed(int range, const SizeRangeState& state) {
@@ -229,7 +232,7 @@ void CLengthFilter::StepMaximum(int range, int position, int step) {
 }
 
 void CLengthFilter::LeaveMinimumEdit(int range) {
-    QLineEdit* edit = Item<QLineEdit>(kControls[static_cast<size_t>(range)].minEdit);
+    QLineEdit* edit = ui::DlgItem<QLineEdit>(*this, kControls[static_cast<size_t>(range)].minEdit);
     const SizeEditResult result =
         MinimumTyped(Range(range), ControlText(edit->text(), kSizeEditChars));
     if (result.refused)
@@ -238,7 +241,7 @@ void CLengthFilter::LeaveMinimumEdit(int range) {
 }
 
 void CLengthFilter::LeaveMaximumEdit(int range) {
-    QLineEdit* edit = Item<QLineEdit>(kControls[static_cast<size_t>(range)].maxEdit);
+    QLineEdit* edit = ui::DlgItem<QLineEdit>(*this, kControls[static_cast<size_t>(range)].maxEdit);
     const SizeEditResult result =
         MaximumTyped(Range(range), ControlText(edit->text(), kSizeEditChars));
     if (result.refused)

@@ -11,6 +11,7 @@
 
 #include "filterui/controls/packet_edit.h"
 #include "filterui/filterdlg/icons.h"
+#include "ui/dialog_item.h"
 #include "ui/window_handle.h"
 
 namespace tw::filterdlg {
@@ -26,25 +27,25 @@ CPatternFilter::CPatternFilter(FilterSettings& working)
 CPatternFilter::~CPatternFilter() = default;
 
 CPacketEdit* CPatternFilter::Editor() const {
-    return Item<CPacketEdit>(kEditor);
+    return ui::DlgItem<CPacketEdit>(*this, kEditor);
 }
 
 QScrollBar* CPatternFilter::ScrollBar() const {
-    return Item<QScrollBar>(kScrollBar);
+    return ui::DlgItem<QScrollBar>(*this, kScrollBar);
 }
 
 QPushButton* CPatternFilter::Button(int control) const {
-    return Item<QPushButton>(control);
+    return ui::DlgItem<QPushButton>(*this, control);
 }
 
 void CPatternFilter::OnInitDialog() {
     auto* group = new QGroupBox(QStringLiteral("Packet Editor"), this);
     auto* editor = new CPacketEdit(group);
-    SetControlId(*editor, kEditor);
+    ui::SetControlId(*editor, kEditor);
     // Sized before Init, which measures the visible rows from the client area.
     editor->setFixedSize(editor->SizeForRows(kEditorRows));
     auto* scroll = new QScrollBar(Qt::Vertical, group);
-    SetControlId(*scroll, kScrollBar);
+    ui::SetControlId(*scroll, kScrollBar);
     scroll->setFixedHeight(editor->height());
 
     auto* buttons = new QHBoxLayout;
@@ -52,11 +53,11 @@ void CPatternFilter::OnInitDialog() {
         {kClearButton, "&Clear"}, {kOpenButton, "&Open"}, {kSaveButton, "&Save"}};
     for (const auto& [control, label] : named) {
         auto* button = new QPushButton(QString::fromLatin1(label), group);
-        SetControlId(*button, control);
+        ui::SetControlId(*button, control);
         buttons->addWidget(button);
     }
     auto* onOff = new QPushButton(group);
-    SetControlId(*onOff, kOnOffButton);
+    ui::SetControlId(*onOff, kOnOffButton);
     onOff->setIconSize(QSize(kOnOffIconSize, kOnOffIconSize));
     buttons->addStretch(1);
     buttons->addWidget(onOff);

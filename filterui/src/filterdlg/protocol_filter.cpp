@@ -10,9 +10,10 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "filterui/alias_store.h"
+#include "aliasdb/alias_store.h"
 #include "msgbox/msgbox.h"
 #include "ui/code_page.h"
+#include "ui/dialog_item.h"
 #include "ui/fonts.h"
 
 namespace tw::filterdlg {
@@ -30,7 +31,7 @@ int UserDefIndex() {
 
 QLineEdit* MakeHexEdit(QWidget& parent, int control, int maxChars, const QFont& font) {
     auto* edit = new QLineEdit(&parent);
-    edit->setObjectName(QString::number(control));
+    ui::SetControlId(*edit, control);
     edit->setMaxLength(maxChars);
     edit->setFont(font);
     edit->setFixedWidth(QFontMetrics(font).horizontalAdvance(QString(maxChars + 2, 'W')) + 8);
@@ -45,19 +46,19 @@ CProtocolFilter::CProtocolFilter(FilterSettings& working)
 CProtocolFilter::~CProtocolFilter() = default;
 
 QCheckBox* CProtocolFilter::Box(int control) const {
-    return Item<QCheckBox>(control);
+    return ui::DlgItem<QCheckBox>(*this, control);
 }
 QComboBox* CProtocolFilter::NameCombo() const {
-    return Item<QComboBox>(kNameCombo);
+    return ui::DlgItem<QComboBox>(*this, kNameCombo);
 }
 QLineEdit* CProtocolFilter::TypeEdit() const {
-    return Item<QLineEdit>(kTypeEdit);
+    return ui::DlgItem<QLineEdit>(*this, kTypeEdit);
 }
 QLineEdit* CProtocolFilter::DsapEdit() const {
-    return Item<QLineEdit>(kDsapEdit);
+    return ui::DlgItem<QLineEdit>(*this, kDsapEdit);
 }
 QLineEdit* CProtocolFilter::SsapEdit() const {
-    return Item<QLineEdit>(kSsapEdit);
+    return ui::DlgItem<QLineEdit>(*this, kSsapEdit);
 }
 
 void CProtocolFilter::OnInitDialog() {
@@ -93,7 +94,7 @@ void CProtocolFilter::OnInitDialog() {
                 break;
         }
         auto* box = new QCheckBox(QString::fromLatin1(entry.label), parent);
-        SetControlId(*box, entry.control);
+        ui::SetControlId(*box, entry.control);
         switch (entry.group) {
             case ProtocolGroup::Network:
                 networkColumn->addWidget(box);
@@ -149,7 +150,7 @@ QWidget* CProtocolFilter::MakeUserBox() {
     auto* box = new QGroupBox(QStringLiteral("User Defined Protocol"), this);
     auto* grid = new QGridLayout(box);
     auto* name = new QComboBox(box);
-    SetControlId(*name, kNameCombo);
+    ui::SetControlId(*name, kNameCombo);
     name->setEditable(true);
     name->setInsertPolicy(QComboBox::NoInsert);
     name->setCompleter(nullptr);

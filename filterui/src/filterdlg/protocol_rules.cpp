@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "filterui/alias_store.h"
+#include "aliasdb/alias_store.h"
 #include "netutil/text.h"
 
 namespace tw::filterdlg {

@@ -1,7 +1,7 @@
 #include "core/aliases.h"
 
+#include "aliasdb/alias_api.h"
 #include "core/format.h"
-#include "filterui/alias.h"
 
 namespace protodec {
 
@@ -26,17 +26,19 @@ AddressText Ipv4Text(const Ipv4Address& address) {
 
 NickText StationNickText(const MacAddress& mac) {
     char alias[ALIAS_NAME_BUFFER_SIZE] = {};
-    return StationToNickName(MacText(mac).c_str(), alias) == 1 ? NickText(alias) : NickText();
+    return tw::alias::StationToNickName(MacText(mac).c_str(), alias) == 1 ? NickText(alias)
+                                                                          : NickText();
 }
 
 NickText Ipv4NickText(const Ipv4Address& address) {
     char alias[ALIAS_NAME_BUFFER_SIZE] = {};
-    return IpStrToNickName(Ipv4Text(address).c_str(), alias) == 1 ? NickText(alias) : NickText();
+    return tw::alias::IpStrToNickName(Ipv4Text(address).c_str(), alias) == 1 ? NickText(alias)
+                                                                             : NickText();
 }
 
 NickText Ip6NickText(const char* addressText) {
     char alias[ALIAS_IP6_BUFFER_SIZE] = {};
-    return Ip6StrToNickName(addressText, alias) == 1 ? NickText(alias) : NickText();
+    return tw::alias::Ip6StrToNickName(addressText, alias) == 1 ? NickText(alias) : NickText();
 }
 
 }  // namespace protodec

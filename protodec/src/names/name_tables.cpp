@@ -2,9 +2,9 @@
 #include <cstring>
 #include <iterator>
 
+#include "aliasdb/alias_api.h"
 #include "core/format.h"
 #include "core/names.h"
-#include "filterui/alias.h"
 
 const WordNameEntry EtherTypeNameTable[] = {
     {0x0800, "IP"},
@@ -187,7 +187,7 @@ const char* PortToName(uint16_t port, int ipProtocol) {
     char key[8];
     protodec::FormatTo(key, sizeof key, "%u", port);
     char alias[ALIAS_NAME_BUFFER_SIZE] = {};
-    if (PortStrToNickName(key, alias) == 1) {
+    if (tw::alias::PortStrToNickName(key, alias) == 1) {
         protodec::FormatTo(portAlias, sizeof portAlias, "%s", alias);
         return portAlias;
     }
@@ -220,7 +220,7 @@ NickText EtherTypeNickText(uint16_t etherType) {
     char key[8];
     protodec::FormatTo(key, sizeof key, "%04X", etherType);
     char alias[ALIAS_NAME_BUFFER_SIZE] = {};
-    return ProtocolTypeToName(key, alias) == 1 ? NickText(alias) : NickText();
+    return tw::alias::ProtocolTypeToName(key, alias) == 1 ? NickText(alias) : NickText();
 }
 
 NickText SapNickText(uint8_t dsap, uint8_t ssap) {
@@ -231,7 +231,7 @@ NickText SapNickText(uint8_t dsap, uint8_t ssap) {
     protodec::FormatTo(d, sizeof d, "%02X", dsap);
     protodec::FormatTo(s, sizeof s, "%02X", ssap);
     char alias[ALIAS_NAME_BUFFER_SIZE] = {};
-    return SapToName(d, s, alias) == 1 ? NickText(alias) : NickText();
+    return tw::alias::SapToName(d, s, alias) == 1 ? NickText(alias) : NickText();
 }
 
 }  // namespace protodec

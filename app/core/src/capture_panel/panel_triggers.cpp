@@ -28,7 +28,7 @@ void CapturePanel::SetTrigger(const TriggerKind& kind) {
     win::UINT message = WM_START_TRIGGER;
     {
         std::lock_guard lock(engine_.m_csCapture);
-        SumEvtCheck(&copy, &engine_.m_Stats);
+        tw::events::SumEvtCheck(&copy, &engine_.m_Stats);
         engine_.StoreEventInfo(kind.record, copy);
         const int captureState = engine_.m_nCaptureState.load();
         if (start && (captureState == CAPTURE_RUNNING || captureState == CAPTURE_POST_TRIGGER))
@@ -38,7 +38,7 @@ void CapturePanel::SetTrigger(const TriggerKind& kind) {
             start ? engine_.m_Settings.PreCapNum : engine_.m_Settings.AftCapNum;
         const int count = hdArmed_ ? 0 : static_cast<int>(configured);
         int& counter = start ? engine_.m_nPreTriggerCount : engine_.m_nPostTriggerCount;
-        if (EventInfoCheck(&copy) == 1 || dated) {
+        if (tw::events::EventInfoCheck(&copy) == 1 || dated) {
             counter = count;
             applied = true;
         }

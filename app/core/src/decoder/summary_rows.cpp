@@ -6,7 +6,7 @@
 #include <span>
 
 #include "core/engine/engine_types.h"
-#include "filterui/alias.h"
+#include "aliasdb/alias_api.h"
 #include "ipv6text/ipv6text.h"
 #include "netutil/text.h"
 #include "protodec/names.h"
@@ -189,7 +189,7 @@ std::string MacText(const PacketEntry& packet, uint32_t start) {
         text += digits;
     }
     char alias[kNameBuffer] = {};
-    if (held == 6 && StationToNickName(text.c_str(), alias))
+    if (held == 6 && tw::alias::StationToNickName(text.c_str(), alias))
         return alias;
     return text;
 }
@@ -207,10 +207,10 @@ std::string NetworkProtocolText(const PacketCheckInfo& info) {
     char name[kNameBuffer] = {};
     if (info.frameKind == FRAME_IEEE8022_LLC) {
         std::string dsap = Printed("%.2X", info.dsap), ssap = Printed("%.2X", info.ssap);
-        if (SapToName(dsap.c_str(), ssap.c_str(), name))
+        if (tw::alias::SapToName(dsap.c_str(), ssap.c_str(), name))
             return name;
     } else if (info.frameKind == FRAME_IEEE8022_SNAP || info.frameKind == FRAME_ETHERNET_II) {
-        if (ProtocolTypeToName(Printed("%.4X", info.etherType).c_str(), name))
+        if (tw::alias::ProtocolTypeToName(Printed("%.4X", info.etherType).c_str(), name))
             return name;
     }
     return "Other";
@@ -252,12 +252,12 @@ std::string NetworkAddressText(const PacketCheckInfo& info, bool source) {
     if (info.protocolCode == PROTO_IP || info.protocolCode == PROTO_IP_FRAGMENT) {
         const uint8_t* ip = source ? info.srcIp : info.dstIp;
         std::string text = Printed("%u.%u.%u.%u", ip[0], ip[1], ip[2], ip[3]);
-        return IpStrToNickName(text.c_str(), alias) ? alias : text;
+        return tw::alias::IpStrToNickName(text.c_str(), alias) ? alias : text;
     }
     if (info.protocolCode == PROTO_IPV6) {
         char text[kNameBuffer] = {};
         FormatIp6AddrSimple2(text, source ? info.srcIp6 : info.dstIp6);
-        return Ip6StrToNickName(text, alias) ? alias : text;
+        return tw::alias::Ip6StrToNickName(text, alias) ? alias : text;
     }
     if (info.protocolCode == PROTO_IPX) {
         const uint8_t* a = source ? info.srcIpx : info.dstIpx;

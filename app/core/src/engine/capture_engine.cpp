@@ -216,7 +216,7 @@ EventInfo CaptureEngine::CopyEventInfo(EventRecordId which) const {
 
 void CaptureEngine::ClearEventInfo(EventRecordId which) {
     EventInfo cleared{};
-    EventInfoClear(&cleared);
+    tw::events::EventInfoClear(&cleared);
     StoreEventInfo(which, cleared);
 }
 

@@ -1,12 +1,12 @@
 #include "core/startup/app_core.h"
-#include "filterui/alias.h"
+#include "aliasdb/alias_api.h"
 #include "win/system.h"
 
 namespace core {
 
 int QuendleCore::LoadAliasDatabases() {
-    return LoadStationInfo() == 1 && LoadProtocolInfo() == 1 && LoadIpInfo() == 1 &&
-           LoadIp6Info() == 1 && LoadPortInfo() == 1;
+    return tw::alias::LoadStationInfo() == 1 && tw::alias::LoadProtocolInfo() == 1 && tw::alias::LoadIpInfo() == 1 &&
+           tw::alias::LoadIp6Info() == 1 && tw::alias::LoadPortInfo() == 1;
 }
 
 int QuendleCore::ExitInstance() {
@@ -23,11 +23,11 @@ int QuendleCore::ExitInstance() {
         e.ClearCaptureBuffers();
         e.ClearStationList();
         e.m_AdapterList.clear();
-        ReleasePortInfo();
-        ReleaseIp6Info();
-        ReleaseIpInfo();
-        ReleaseProtocolInfo();
-        ReleaseStationInfo();
+        tw::alias::ReleasePortInfo();
+        tw::alias::ReleaseIp6Info();
+        tw::alias::ReleaseIpInfo();
+        tw::alias::ReleaseProtocolInfo();
+        tw::alias::ReleaseStationInfo();
         SaveSettings(e.m_Settings, e.m_CaptureLib.m_pfnDriverSetPara);
         PurgeTmpFolder();
         win::SetCurrentDirectory(m_szSavedDir.c_str());

@@ -16,9 +16,12 @@ namespace tw::datedlg {
 // a day log other than today's after asking.
 class TW_API CDateSelDlg : public QDialog {
   public:
-    static constexpr int kList = 1111;
-    static constexpr int kSelectButton = 1;
-    static constexpr int kDeleteButton = 1038;
+    // Control ids.
+    enum Control : int {
+        kList = 1111,
+        kSelectButton = 1,
+        kDeleteButton = 1038,
+    };
 
     explicit CDateSelDlg(const std::string& installDir, QWidget* owner = nullptr);
     ~CDateSelDlg() override;

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "tw/export.h"
+#include "ui/dialog_item.h"
 
 class QBoxLayout;
 
@@ -23,20 +24,16 @@ struct BaseRowIds {
 // clears the copy and shows it. The caller takes the copy only after OK.
 class TW_API CConditionDlg : public QDialog {
   public:
-    static constexpr int kOkButton = 1;
-    static constexpr int kCancelButton = 2;
-    static constexpr int kResetButton = 1038;
+    // Control ids.
+    enum Control : int {
+        kOkButton = 1,
+        kCancelButton = 2,
+        kResetButton = 1038,
+    };
 
     ~CConditionDlg() override;
 
     int templateId() const { return templateId_; }
-
-    // The control with this number, or nullptr.
-    QWidget* GetDlgItem(int control) const;
-    template <typename Widget>
-    Widget* Item(int control) const {
-        return dynamic_cast<Widget*>(GetDlgItem(control));
-    }
 
     // What the buttons do; OnOK returns false when it refused.
     bool OnOK();

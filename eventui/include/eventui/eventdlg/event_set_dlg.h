@@ -7,6 +7,7 @@
 
 #include "eventui/event_info.h"
 #include "tw/export.h"
+#include "ui/dialog_item.h"
 
 namespace tw::eventdlg {
 
@@ -20,28 +21,25 @@ class TW_API CEventSetDlg : public QDialog {
     enum Lamp { kTrafficLamp, kErrorLamp, kFilterLamp, kTimeLamp, kLampCount };
     static constexpr std::array<int, kLampCount> kLampIds{1131, 1132, 1133, 1134};
 
-    static constexpr int kOkButton = 1;
-    static constexpr int kCancelButton = 2;
-    static constexpr int kResetButton = 1038;
-    static constexpr int kTrafficButton = 1039;
-    static constexpr int kErrorButton = 1040;
-    static constexpr int kFilterButton = 1051;
-    static constexpr int kClearFilterButton = 1049;
-    static constexpr int kOpenFilterButton = 1044;
-    static constexpr int kSaveFilterButton = 1045;
-    static constexpr int kTimeButton = 1047;
+    // Control ids.
+    enum Control : int {
+        kOkButton = 1,
+        kCancelButton = 2,
+        kResetButton = 1038,
+        kTrafficButton = 1039,
+        kErrorButton = 1040,
+        kFilterButton = 1051,
+        kClearFilterButton = 1049,
+        kOpenFilterButton = 1044,
+        kSaveFilterButton = 1045,
+        kTimeButton = 1047,
+    };
 
     CEventSetDlg(const QString& caption, const EventInfo& info, QWidget* owner = nullptr);
     ~CEventSetDlg() override;
 
     const EventInfo& Working() const { return *working_; }
     CEventLamp* LampOf(Lamp lamp) const { return lamps_[lamp]; }
-
-    QWidget* GetDlgItem(int control) const;
-    template <typename Widget>
-    Widget* Item(int control) const {
-        return dynamic_cast<Widget*>(GetDlgItem(control));
-    }
 
     // What the buttons do.
     void OnTrafficEvents();

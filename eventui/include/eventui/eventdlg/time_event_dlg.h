@@ -18,9 +18,12 @@ struct RowControls;
 // "Time Events": the date condition and the two interval conditions.
 class TW_API CTimeEventDlg : public CConditionDlg {
   public:
-    static constexpr int kDateEnable = 1134;
-    static constexpr int kDatePicker = 1137;
-    static constexpr int kTimePicker = 1138;
+    // Control ids.
+    enum Control : int {
+        kDateEnable = 1134,
+        kDatePicker = 1137,
+        kTimePicker = 1138,
+    };
     static constexpr std::array<CounterRowIds, EVENT_INTERVAL_ITEMS> kIntervalRows{{
         {1132, 1139, 1140, 1141, 1142},
         {1133, 1143, 1144, 1145, 1146},

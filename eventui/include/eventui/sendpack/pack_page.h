@@ -4,6 +4,7 @@
 
 #include "eventui/frame_builders.h"
 #include "tw/export.h"
+#include "ui/dialog_item.h"
 #include "ui/property_sheet.h"
 
 class CDigitEdit;
@@ -19,18 +20,10 @@ class TW_API CPackPage : public ui::PropertyPage {
     CPackPage(int dialogId, const QString& caption);
     ~CPackPage() override;
 
-    // The control with this number, or nullptr before the page is made.
-    QWidget* GetDlgItem(int control) const;
-    template <typename Widget>
-    Widget* Item(int control) const {
-        return dynamic_cast<Widget*>(GetDlgItem(control));
-    }
-
   protected:
     CSpackSheet* PackSheet() const;
     SendPacketParams& Params() const;
 
-    static void SetControlId(QWidget& widget, int control);
     // A digit-only edit holding at most `limit` characters.
     CDigitEdit* MakeNumberEdit(int control, int limit, bool hex, const QString& text);
     // A box that shows a fixed value.

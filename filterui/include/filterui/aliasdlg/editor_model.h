@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "aliasdb/alias_store.h"
 #include "filterui/alias_dialog.h"
-#include "filterui/alias_store.h"
 #include "tw/export.h"
 
 // The rules of the five alias editor pages, over the process-wide lists. A page's widgets only

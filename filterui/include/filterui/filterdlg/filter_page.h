@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tw/export.h"
+#include "ui/dialog_item.h"
 #include "ui/property_sheet.h"
 
 class QLineEdit;
@@ -22,16 +23,7 @@ class TW_API CFilterPage : public ui::PropertyPage {
     CFilterPage(int dialogId, const QString& caption);
     ~CFilterPage() override;
 
-    // The control with this number, or nullptr before the page is made.
-    QWidget* GetDlgItem(int control) const;
-    template <typename Widget>
-    Widget* Item(int control) const {
-        return dynamic_cast<Widget*>(GetDlgItem(control));
-    }
-
   protected:
-    static void SetControlId(QWidget& widget, int control);
-
     // Runs `check` when `widget` loses the focus to another control of the window (not to a
     // popup or another window), and when the page is left or OK is pressed while it has it.
     void WhenLeft(QWidget& widget, std::function<void()> check);

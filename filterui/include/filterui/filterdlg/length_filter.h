@@ -68,12 +68,32 @@ class TW_API CLengthFilter : public CFilterPage {
   public:
     static constexpr int kRanges = 2;
 
+    enum Control : int {
+        kRange1MinSlider = 1000,
+        kRange1MaxSlider = 1001,
+        kRange2MinSlider = 1002,
+        kRange2MaxSlider = 1003,
+        kRange1Bar = 1005,
+        kRange1MinEdit = 1006,
+        kRange1MaxEdit = 1007,
+        kRange1MinSpin = 1008,
+        kRange1MaxSpin = 1009,
+        kRange2MinEdit = 1010,
+        kRange2MinSpin = 1011,
+        kRange2MaxEdit = 1012,
+        kRange2MaxSpin = 1013,
+        kRange2Bar = 1014,
+        kRange1OnOff = 1170,
+        kRange2OnOff = 1171,
+    };
     struct RangeControls {
-        int minSlider, maxSlider, minEdit, minSpin, maxEdit, maxSpin, bar, onOff;
+        Control minSlider, maxSlider, minEdit, minSpin, maxEdit, maxSpin, bar, onOff;
     };
     static constexpr std::array<RangeControls, kRanges> kControls{{
-        {1000, 1001, 1006, 1008, 1007, 1009, 1005, 1170},
-        {1002, 1003, 1010, 1011, 1012, 1013, 1014, 1171},
+        {kRange1MinSlider, kRange1MaxSlider, kRange1MinEdit, kRange1MinSpin, kRange1MaxEdit,
+         kRange1MaxSpin, kRange1Bar, kRange1OnOff},
+        {kRange2MinSlider, kRange2MaxSlider, kRange2MinEdit, kRange2MinSpin, kRange2MaxEdit,
+         kRange2MaxSpin, kRange2Bar, kRange2OnOff},
     }};
 
     explicit CLengthFilter(FilterSettings& working);

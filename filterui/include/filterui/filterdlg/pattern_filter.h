@@ -15,12 +15,15 @@ namespace tw::filterdlg {
 // "&Save" and the on/off button.
 class TW_API CPatternFilter : public CFilterPage {
   public:
-    static constexpr int kEditor = 1002;
-    static constexpr int kScrollBar = 1147;
-    static constexpr int kClearButton = 1144;
-    static constexpr int kOpenButton = 1145;
-    static constexpr int kSaveButton = 1146;
-    static constexpr int kOnOffButton = 1169;
+    // Control ids.
+    enum Control : int {
+        kEditor = 1002,
+        kScrollBar = 1147,
+        kClearButton = 1144,
+        kOpenButton = 1145,
+        kSaveButton = 1146,
+        kOnOffButton = 1169,
+    };
     static constexpr int kEditorRows = 16;
 
     explicit CPatternFilter(FilterSettings& working);

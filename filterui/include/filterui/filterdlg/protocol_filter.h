@@ -14,10 +14,13 @@ namespace tw::filterdlg {
 // The Protocol page: 23 boxes over the protocol selection block and the user-defined protocol.
 class TW_API CProtocolFilter : public CFilterPage {
   public:
-    static constexpr int kNameCombo = 1005;
-    static constexpr int kTypeEdit = 1010;
-    static constexpr int kSsapEdit = 1011;
-    static constexpr int kDsapEdit = 1012;
+    // Control ids.
+    enum Control : int {
+        kNameCombo = 1005,
+        kTypeEdit = 1010,
+        kSsapEdit = 1011,
+        kDsapEdit = 1012,
+    };
 
     explicit CProtocolFilter(FilterSettings& working);
     ~CProtocolFilter() override;

@@ -5,7 +5,6 @@
 #include <limits>
 #include <memory>
 #include <new>
-#include <thread>
 
 namespace drivers {
 
@@ -177,12 +176,7 @@ bool FrameQueue::advanceReader() {
 }
 
 std::optional<ReceivedFrame> FrameQueue::pop(uint8_t* buffer, size_t size) {
-    while (reading_.test_and_set(std::memory_order_acquire))
-        std::this_thread::yield();
-    struct Done {
-        std::atomic_flag& flag;
-        ~Done() { flag.clear(std::memory_order_release); }
-    } done{reading_};
+    std::lock_guard lock(reading_);
     if (!advanceReader())
         return std::nullopt;
     const uint8_t* at = head_->data.get() + headRead_;

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 namespace drivers {
 
@@ -124,12 +123,7 @@ InterfacePort::InterfacePort(int interfaceIndex, UniqueFd receiver, UniqueFd sen
 }
 
 std::optional<ReceivedFrame> InterfacePort::receive(uint8_t* buffer, size_t size) {
-    while (reading_.test_and_set(std::memory_order_acquire))
-        std::this_thread::yield();
-    struct Done {
-        std::atomic_flag& flag;
-        ~Done() { flag.clear(std::memory_order_release); }
-    } done{reading_};
+    std::lock_guard lock(reading_);
     RingFrame frame;
     if (!ring_->next(&frame))
         return std::nullopt;

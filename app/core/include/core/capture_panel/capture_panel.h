@@ -6,7 +6,7 @@
 
 #include "core/capture_panel/panel_controls.h"
 #include "core/engine/capture_engine.h"
-#include "eventui/event_info.h"
+#include "eventcore/event_info.h"
 #include "netutil/filter_settings.h"
 
 // The capture panel's rules: starting, stopping and cancelling a capture with the panel's filter,

@@ -19,7 +19,7 @@
 #include "core/hd_capture.h"
 #include "core/settings.h"
 #include "core/settings/app_ports.h"
-#include "eventui/event_info.h"
+#include "eventcore/event_info.h"
 #include "netutil/filter_settings.h"
 #include "win/handle.h"
 #include "win/sync.h"

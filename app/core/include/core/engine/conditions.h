@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "eventui/event_info.h"
+#include "eventcore/event_info.h"
 
 // The tests of single event and trigger items against measured values. What firing does (the
 // state change, the event) is the engine's.

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "core/settings/app_ports.h"
-#include "eventui/network_statistics.h"
+#include "eventcore/network_statistics.h"
 
 namespace core {
 

@@ -4,7 +4,7 @@
 
 #include "capture/driver_records.h"
 #include "core/engine/stations.h"
-#include "eventui/network_statistics.h"
+#include "eventcore/network_statistics.h"
 #include "protodec/packet_check_info.h"
 
 namespace core {

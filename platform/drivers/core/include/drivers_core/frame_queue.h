@@ -8,6 +8,7 @@
 #include <span>
 
 #include "drivers/adapter.h"
+#include "drivers_core/spin_lock.h"
 
 // The receive buffer of one simulated port. A frame costs its length plus its 8-byte stamp, and
 // one that does not fit in the room left is lost, as in the driver's own buffer. Frames lie one
@@ -57,7 +58,7 @@ class FrameQueue {
     uint32_t lost_ = 0;
 
     // The reader's side.
-    alignas(64) std::atomic_flag reading_;
+    alignas(64) SpinLock reading_;
     Block* head_ = nullptr;
     size_t headRead_ = 0;
     size_t headPublishedSeen_ = 0;

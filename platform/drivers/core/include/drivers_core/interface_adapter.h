@@ -10,6 +10,7 @@
 #include "drivers_core/interface_facts.h"
 #include "drivers_core/link_counters.h"
 #include "drivers_core/packet_ring.h"
+#include "drivers_core/spin_lock.h"
 #include "drivers_core/unique_fd.h"
 
 // A Linux network interface as an adapter. Each port is a packet socket bound to the interface
@@ -59,7 +60,7 @@ class InterfacePort : public AdapterPort {
     UniqueFd sender_;
     std::unique_ptr<PacketRing> ring_;
     // One reader at a time walks the ring; the walk is short, so a contender spins.
-    std::atomic_flag reading_;
+    SpinLock reading_;
 
     mutable std::mutex countersMutex_;
     mutable uint64_t drops_ = 0;

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "aliasdb/alias_store.h"
+
+// What differs between the five lists: the file's name, the fields in file order and the key
+// texts the indexes hold (in the order of the list's key enumeration).
+namespace tw::alias {
+
+template <typename Entry>
+struct EntryTraits;
+
+template <>
+struct EntryTraits<ProtocolAlias> {
+    static constexpr std::string_view kStem = "~Protocol";
+    template <typename E, typename Visit>
+    static void forEachField(E& entry, Visit&& visit) {
+        visit(entry.name);
+        visit(entry.type);
+        visit(entry.dsap);
+        visit(entry.ssap);
+    }
+    static std::string keyText(const ProtocolAlias& entry, std::size_t key) {
+        switch (static_cast<ProtocolKey>(key)) {
+            case ProtocolKey::Type:
+                return std::string(entry.type.view());
+            case ProtocolKey::SapPair:
+                return SapPairKey(entry.dsap.view(), entry.ssap.view());
+            case ProtocolKey::Name:
+                break;
+        }
+        return std::string(entry.name.view());
+    }
+};
+
+// Station-like lists: an address field, then the alias.
+template <typename Entry, auto AddressField, const std::string_view& Stem>
+struct PairTraits {
+    static constexpr std::string_view kStem = Stem;
+    template <typename E, typename Visit>
+    static void forEachField(E& entry, Visit&& visit) {
+        visit(entry.*AddressField);
+        visit(entry.alias);
+    }
+    static std::string keyText(const Entry& entry, std::size_t key) {
+        return std::string(key == 0 ? (entry.*AddressField).view() : entry.alias.view());
+    }
+};
+
+inline constexpr std::string_view kStationStem = "~Station";
+inline constexpr std::string_view kIpStem = "~Ip";
+inline constexpr std::string_view kIp6Stem = "~Ip6";
+inline constexpr std::string_view kPortStem = "~Port";
+
+template <>
+struct EntryTraits<StationAlias> : PairTraits<StationAlias, &StationAlias::mac, kStationStem> {};
+template <>
+struct EntryTraits<IpAlias> : PairTraits<IpAlias, &IpAlias::address, kIpStem> {};
+template <>
+struct EntryTraits<Ip6Alias> : PairTraits<Ip6Alias, &Ip6Alias::address, kIp6Stem> {};
+template <>
+struct EntryTraits<PortAlias> : PairTraits<PortAlias, &PortAlias::port, kPortStem> {};
+
+}  // namespace tw::alias
