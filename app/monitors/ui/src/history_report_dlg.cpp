@@ -22,23 +22,6 @@ namespace {
 constexpr const char* kTitles[] = {"Time", "Packets/Sec", "Kbytes/Sec"};
 constexpr int kHeaderLines = 3;
 
-int ScrollCodeOf(int action) {
-    switch (action) {
-        case QAbstractSlider::SliderSingleStepSub:
-            return SB_LINEUP;
-        case QAbstractSlider::SliderSingleStepAdd:
-            return SB_LINEDOWN;
-        case QAbstractSlider::SliderPageStepSub:
-            return SB_PAGEUP;
-        case QAbstractSlider::SliderPageStepAdd:
-            return SB_PAGEDOWN;
-        case QAbstractSlider::SliderMove:
-            return SB_THUMBTRACK;
-        default:
-            return -1;
-    }
-}
-
 }  // namespace
 
 CReportTable::CReportTable(const core::CTrafficHistory& store, QWidget* parent)
@@ -104,7 +87,7 @@ CHistoryReportDlg::CHistoryReportDlg(const core::CTrafficHistory& store, QWidget
     scroll_->setRange(0, REPORT_SCROLL_MAX);
     row->addWidget(scroll_);
     connect(scroll_, &QAbstractSlider::actionTriggered, this, [this](int action) {
-        const int code = ScrollCodeOf(action);
+        const int code = ScrollCodeOfAction(action);
         if (code >= 0)
             OnVScroll(code, scroll_->sliderPosition());
     });

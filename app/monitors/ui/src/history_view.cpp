@@ -41,24 +41,6 @@ QPushButton* MakeIconButton(QWidget& parent, int control, int icon) {
     return button;
 }
 
-// The scroll bar's actions as the scroll codes the rules take.
-int ScrollCodeOf(int action) {
-    switch (action) {
-        case QAbstractSlider::SliderSingleStepSub:
-            return SB_LINELEFT;
-        case QAbstractSlider::SliderSingleStepAdd:
-            return SB_LINERIGHT;
-        case QAbstractSlider::SliderPageStepSub:
-            return SB_PAGELEFT;
-        case QAbstractSlider::SliderPageStepAdd:
-            return SB_PAGERIGHT;
-        case QAbstractSlider::SliderMove:
-            return SB_THUMBTRACK;
-        default:
-            return -1;
-    }
-}
-
 }  // namespace
 
 CHistoryView::CHistoryView(core::CaptureEngine& engine, QWidget* parent)
@@ -111,7 +93,7 @@ void CHistoryView::BuildControls() {
         chart->addWidget(MakeText(*group_, control, ""));
     top->addWidget(group_, 1, 0, 1, 2);
     connect(scroll_, &QAbstractSlider::actionTriggered, this, [this](int action) {
-        const int code = ScrollCodeOf(action);
+        const int code = ScrollCodeOfAction(action);
         if (code >= 0)
             OnHScroll(code, scroll_->sliderPosition());
     });
