@@ -99,11 +99,8 @@ CHistoryGraph::CHistoryGraph(QWidget* parent) : QWidget(parent) {
 }
 
 void CHistoryGraph::FillBars(const HistoryViewState& state) {
-    if (store_) {
-        const uint32_t scale = plot_.fullScale;
+    if (store_)
         plot_.bars = core::charts::FillBars(state, *store_);
-        plot_.fullScale = scale;
-    }
     SetState(state);
 }
 
