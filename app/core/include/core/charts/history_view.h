@@ -85,6 +85,8 @@ class HistoryView {
     // The timer with today's store shown: true when midnight passed since the previous tick
     // (the start goes back to 00:00:00; the owner resets the Point line).
     bool Tick(const TimeFields& now);
+    // The timer while a stored day is shown: only the previous tick's day is kept.
+    void NoteTick(const TimeFields& now) { previousDay_ = now.day; }
 
   private:
     uint32_t ValueAt(const CTrafficHistory& store, int secondOfDay) const;
