@@ -235,6 +235,31 @@ TEST_F(CaptureViewTest, ClosingMidCaptureLeavesTheEngineIdleWithAnEmptyFilter) {
     EXPECT_TRUE(host.sent.empty());
 }
 
+// The real dialogs open with their captions; Cancel leaves the filter and trigger off.
+TEST_F(CaptureViewTest, CommandsOpenTheSettingsDialogs) {
+    CCaptureView real(*engine, host);
+    QStringList titles;
+    const auto cancelNext = [&] {
+        QTimer::singleShot(0, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                titles << dialog->windowTitle();
+                dialog->close();
+            }
+        });
+    };
+    for (uint32_t command :
+         {core::capture_panel::ID_SET_FILTER, core::capture_panel::ID_SET_START_TRIGGER,
+          core::capture_panel::ID_SET_STOP_TRIGGER}) {
+        cancelNext();
+        EXPECT_TRUE(real.OnCommand(command));
+    }
+    EXPECT_EQ(titles, QStringList({"Filter Settings", "Start Trigger Settings",
+                                   "Stop Trigger Settings"}));
+    EXPECT_FALSE(real.Panel().FilterSet());
+    EXPECT_FALSE(real.Panel().StartTriggerSet());
+    EXPECT_FALSE(real.OnCommand(40000));
+}
+
 TEST(LevelMeterWidget, SegmentColoursFullScaleAndSliderDrag) {
     CLevelMeter meter;
     meter.resize(140, 150);

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/engine/capture_engine.h"
+#include "drivers/family.h"
+#include "drivers/testing.h"
+#include "drivers_testing/stand_in_machine.h"
+
+// The capture engine over grab2k and the stand-in driver, fed on the simulated segment. A
+// benchmark that uses it defines TW_BUILD_DIR and depends on grab2k.
+namespace bench {
+
+using Bytes = std::vector<uint8_t>;
+
+inline constexpr uint32_t kFrameLength = 64;
+inline constexpr int kPass = core::CAPTURE_FRAMES_PER_PASS;
+
+// A 64-byte Ethernet II IPv4/UDP frame from station `src` to station `dst`.
+inline Bytes Frame(uint32_t dst, uint32_t src, uint32_t length = kFrameLength) {
+    Bytes f(length, 0);
+    const uint8_t head[] = {0x02,
+                            0,
+                            static_cast<uint8_t>(dst >> 24),
+                            static_cast<uint8_t>(dst >> 16),
+                            static_cast<uint8_t>(dst >> 8),
+                            static_cast<uint8_t>(dst),
+                            0x02,
+                            0,
+                            static_cast<uint8_t>(src >> 24),
+                            static_cast<uint8_t>(src >> 16),
+                            static_cast<uint8_t>(src >> 8),
+                            static_cast<uint8_t>(src),
+                            0x08,
+                            0x00,
+                            0x45};
+    std::memcpy(f.data(), head, sizeof head);
+    f[16] = static_cast<uint8_t>((length - 14) >> 8);
+    f[17] = static_cast<uint8_t>(length - 14);
+    f[22] = 64;
+    f[23] = 17;
+    const uint8_t ports[] = {0x04, 0x00, 0x00, 0x35};
+    std::memcpy(f.data() + 34, ports, sizeof ports);
+    return f;
+}
+
+// The frames of one pass: the station list cycles through `stations` addresses.
+inline std::vector<Bytes> PassFrames(uint32_t stations, uint32_t first,
+                                     uint32_t length = kFrameLength) {
+    std::vector<Bytes> frames;
+    frames.reserve(kPass);
+    for (uint32_t i = 0; i < kPass; ++i) {
+        const uint32_t n = first + i;
+        frames.push_back(Frame(0, stations > 1 ? 1 + n % (stations - 1) : 0, length));
+    }
+    return frames;
+}
+
+// The engine bound to grab2k on a stand-in machine, its adapter the first simulated adapter.
+class SegmentRig {
+  public:
+    SegmentRig() : machine_("2000", 2) {
+        std::filesystem::copy_file(std::filesystem::path(TW_BUILD_DIR) / "bin" / "libgrab2k.so",
+                                   machine_.binDir() / "libgrab2k.so");
+        engine = std::make_unique<core::CaptureEngine>();
+        engine->m_Settings.InstallDir = machine_.installDir().string();
+        engine->m_Settings.PacketNum = 9999;
+        core::CaptureLibrary& lib = engine->m_CaptureLib;
+        if (!core::BindCaptureLibrary(lib, engine->m_Settings.InstallDir, engine->m_nOsKind))
+            std::abort();
+        const uint32_t rcvBuf = 30000;
+        lib.m_pfnDriverSetPara(TARNWICK_PRODUCT_KEY, "RcvBuf", &rcvBuf);
+        if (lib.m_pfnLoadDriver(TARNWICK_PRODUCT_KEY) != 1)
+            std::abort();
+        auto adapter = std::make_unique<core::AdapterRecord>();
+        const std::string name = drivers::AdapterName(drivers::Family::Windows2000, 0);
+        std::strncpy(adapter->name, name.c_str(), sizeof adapter->name - 1);
+        adapter->handle = lib.m_pfnDriverOpenAdapter(TARNWICK_PRODUCT_KEY, adapter->name);
+        if (!adapter->handle)
+            std::abort();
+        engine->m_AdapterList.push_back(std::move(adapter));
+        realRead_ = lib.m_pfnDriverReadAdapter;
+    }
+    ~SegmentRig() {
+        engine->m_CaptureLib.m_pfnDriverReadAdapter = realRead_;
+        engine->StopCaptureThread();
+        engine->CloseCurrentAdapter();
+        engine->m_CaptureLib.m_pfnUnloadDriver();
+        engine.reset();
+    }
+
+    static void Inject(const std::vector<Bytes>& frames) {
+        for (const Bytes& frame : frames)
+            drivers::testing::InjectFrame(0, frame, drivers::testing::RawStamp(0x40000000, 1));
+    }
+
+    std::unique_ptr<core::CaptureEngine> engine;
+
+  private:
+    drivers_testing::StandInMachine machine_;
+    // Restored at the end: a benchmark may serve the reads itself.
+    DriverReadAdapterProc realRead_ = nullptr;
+};
+
+}  // namespace bench
