@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
-#include <functional>
 
+#include "capture_panel_fixtures.h"
 #include "captureui/clock_panel.h"
 #include "captureui/colours.h"
 #include "captureui/level_meter.h"
@@ -22,6 +22,7 @@
 namespace {
 
 using namespace engine_testing;
+using namespace panel_testing;
 using namespace captureui;
 using core::capture_panel::COLOUR_LIT;
 using core::capture_panel::COLOUR_OFF;
@@ -30,36 +31,6 @@ using core::capture_panel::COLOUR_YELLOW;
 using core::capture_panel::PANEL_CAPTURING;
 using core::capture_panel::PANEL_IDLE;
 using core::capture_panel::PANEL_WAITING;
-
-class RecordingHost : public core::capture_panel::PanelHost {
-  public:
-    void SendToMainFrame(uint32_t command) override { sent.push_back(command); }
-    std::vector<uint32_t> sent;
-};
-
-// OK with the edit the test chose.
-class ScriptedDialogs : public core::capture_panel::PanelDialogs {
-  public:
-    int EditEventInfo(const char*, EventInfo* info) override {
-        if (!editEvent)
-            return 0;
-        editEvent(*info);
-        return 1;
-    }
-    int EditFilter(const char*, FilterSettings* filter) override {
-        if (!editFilter)
-            return 0;
-        editFilter(*filter);
-        return 1;
-    }
-    std::function<void(EventInfo&)> editEvent;
-    std::function<void(FilterSettings&)> editFilter;
-};
-
-void RateCondition(EventInfo& info) {
-    info.rateItems[0].enabled = 1;
-    info.rateItems[0].threshold = 99999;
-}
 
 void SaveScreenshot(QWidget& widget, const char* name) {
     const auto folder = std::filesystem::path(TW_BUILD_DIR) / "screenshots";
@@ -253,8 +224,8 @@ TEST_F(CaptureViewTest, CommandsOpenTheSettingsDialogs) {
         cancelNext();
         EXPECT_TRUE(real.OnCommand(command));
     }
-    EXPECT_EQ(titles, QStringList({"Filter Settings", "Start Trigger Settings",
-                                   "Stop Trigger Settings"}));
+    EXPECT_EQ(titles,
+              QStringList({"Filter Settings", "Start Trigger Settings", "Stop Trigger Settings"}));
     EXPECT_FALSE(real.Panel().FilterSet());
     EXPECT_FALSE(real.Panel().StartTriggerSet());
     EXPECT_FALSE(real.OnCommand(40000));
