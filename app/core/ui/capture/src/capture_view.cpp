@@ -141,6 +141,8 @@ void CCaptureView::RouteMessages() {
         ui::OnMessage(this, message, [this, message](ui::WPARAM wParam, ui::LPARAM lParam) {
             if (panel_->OnMessage(message, wParam, lParam))
                 Refresh();
+            else if (message == core::WM_COMMAND)  // any other command posted to the view
+                OnCommand(static_cast<uint32_t>(wParam));
         });
     }
 }

@@ -186,6 +186,12 @@ TEST_F(CaptureViewTest, LateDiskLowAndStopDateWhileIdleStartNothing) {
     Pump();
     EXPECT_EQ(view->Panel().State(), PANEL_IDLE);
     EXPECT_EQ(Item<QPushButton>(IDC_START_CAPTURE)->text(), "Start Capture");
+    // Another command posted to the view is carried out as the command.
+    dialogs.editEvent = RateCondition;
+    ASSERT_TRUE(
+        ui::PostMessage(handle, core::WM_COMMAND, core::capture_panel::ID_SET_STOP_TRIGGER, 0));
+    Pump();
+    EXPECT_TRUE(view->Panel().StopTriggerSet());
 }
 
 TEST_F(CaptureViewTest, ClosingMidCaptureLeavesTheEngineIdleWithAnEmptyFilter) {
