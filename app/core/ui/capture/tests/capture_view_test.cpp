@@ -149,6 +149,11 @@ TEST_F(CaptureViewTest, WaitingLampBlinksAndStopWhileWaitingActsAsCancel) {
         EXPECT_EQ(StateLamp(), colour);
         view->OnTimer();
     }
+    // A stop date reached while waiting does not start the capture.
+    ASSERT_TRUE(ui::PostMessage(engine->m_hCaptureView.load(), core::WM_POST_TRIGGER, 0, 0));
+    Pump();
+    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_WAIT_TRIGGER);
+    EXPECT_EQ(StateLamp(), COLOUR_YELLOW);
 
     Click(IDC_START_CAPTURE);
     EXPECT_EQ(view->Panel().State(), PANEL_IDLE);
