@@ -6,6 +6,7 @@
 #include <functional>
 #include <thread>
 
+#include "capture_panel_fixtures.h"
 #include "engine_machine.h"
 #include "file_size_limit.h"
 #include "msgbox/message_table.h"
@@ -16,42 +17,10 @@
 namespace {
 
 using namespace engine_testing;
+using namespace panel_testing;
 using namespace core::capture_panel;
 using namespace std::chrono_literals;
 using core::IDC_START_CAPTURE;
-
-class RecordingHost : public PanelHost {
-  public:
-    void SendToMainFrame(uint32_t command) override { sent.push_back(command); }
-    std::vector<uint32_t> sent;
-};
-
-// Answers OK with the edit the test chose, Cancel without one.
-class ScriptedDialogs : public PanelDialogs {
-  public:
-    int EditEventInfo(const char* caption, EventInfo* info) override {
-        captions.push_back(caption);
-        if (!editEvent)
-            return 0;
-        editEvent(*info);
-        return 1;
-    }
-    int EditFilter(const char* caption, FilterSettings* filter) override {
-        captions.push_back(caption);
-        if (!editFilter)
-            return 0;
-        editFilter(*filter);
-        return 1;
-    }
-    std::function<void(EventInfo&)> editEvent;
-    std::function<void(FilterSettings&)> editFilter;
-    std::vector<std::string> captions;
-};
-
-void RateCondition(EventInfo& info) {
-    info.rateItems[0].enabled = 1;
-    info.rateItems[0].threshold = 99999;
-}
 
 std::string Warning(int number) {
     return msgbox::MessageText(msgbox::Severity::Warning, number);

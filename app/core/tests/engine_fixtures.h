@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -20,15 +21,21 @@ struct PostedMessage {
     friend bool operator==(const PostedMessage&, const PostedMessage&) = default;
 };
 
-// Records every message posted, from any thread.
+// Records every message posted, from any thread, and passes it on when told where.
 class RecordingPoster : public core::MessagePoster {
   public:
     bool Post(win::HWND window, win::UINT message, core::MessageWParam wParam,
               core::MessageLParam lParam) override {
-        std::lock_guard lock(mutex_);
-        posted_.push_back({window, message, wParam, lParam});
+        {
+            std::lock_guard lock(mutex_);
+            posted_.push_back({window, message, wParam, lParam});
+        }
+        if (forward)
+            forward(window, message, wParam, lParam);
         return true;
     }
+    // Set before the engine's threads run.
+    std::function<void(win::HWND, win::UINT, core::MessageWParam, core::MessageLParam)> forward;
     std::vector<PostedMessage> Take() {
         std::lock_guard lock(mutex_);
         return std::exchange(posted_, {});

@@ -37,6 +37,22 @@ TEST(LevelMeter, FillCountAndValueAboveFullScale) {
     EXPECT_EQ(core::CommaText(999), "999");
 }
 
+TEST(LevelMeter, LayoutOfBarValueBoxSliderAndLabels) {
+    const MeterLayout m = LayoutMeter({0, 0, 140, 150}, 16);
+    EXPECT_EQ(m.bar.left, 60);
+    EXPECT_EQ(m.bar.right, 114);
+    EXPECT_EQ(m.bar.top, 16);
+    EXPECT_EQ(m.bar.bottom, 114);
+    EXPECT_EQ(MeterSegmentCount(m.bar.Height()), 25);
+    EXPECT_EQ(m.valueBox.top, 124);
+    EXPECT_EQ(m.valueBox.Height(), 24);
+    EXPECT_EQ(m.slider.left, 118);
+    EXPECT_EQ(m.slider.Width(), 10);
+    EXPECT_EQ(m.labels.left, -3);
+    EXPECT_EQ(m.labels.right, 50);
+    EXPECT_EQ(m.labels.bottom, m.bar.bottom);
+}
+
 TEST(GraphScales, SliderPositionsPickTheTableRow) {
     struct Case {
         int p;

@@ -22,4 +22,24 @@ uint32_t MeterSegmentColour(int i, int n, uint32_t percent) {
     return COLOUR_RED;
 }
 
+MeterLayout LayoutMeter(const charts::ChartRect& client, int lineHeight) {
+    const int dx = static_cast<int>(client.Width() * (1 - 0.76) / 2);
+    const int dy = static_cast<int>(client.Height() * (1 - 0.65) / 2);
+    const charts::ChartRect area{client.left + dx, client.top + dy, client.right - dx,
+                                 client.bottom - dy};
+    const int w = area.Width();
+    const int shift = static_cast<int>(w * 0.1);
+    MeterLayout layout;
+    layout.bar = {area.left + w / 2 - shift, area.top - shift, area.right - shift,
+                  area.bottom - shift};
+    const int boxTop = layout.bar.bottom + shift;
+    layout.valueBox = {layout.bar.left, boxTop, layout.bar.right, boxTop + lineHeight * 3 / 2};
+    const int stripLeft = layout.bar.right + METER_SLIDER_GAP;
+    layout.slider = {stripLeft, layout.bar.top, stripLeft + charts::SLIDER_STRIP_WIDTH,
+                     layout.bar.bottom};
+    layout.labels = {area.left - static_cast<int>(w * 0.18), layout.bar.top,
+                     area.left + static_cast<int>(w * 0.32), layout.bar.bottom};
+    return layout;
+}
+
 }  // namespace core::capture_panel

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "core/charts/graph_layout.h"
+
 // What the capture panel's status lamp, clock and level meters show, apart from the painting.
 // Colours are 0x00BBGGRR.
 namespace core::capture_panel {
@@ -90,5 +92,16 @@ uint32_t MeterFillPercent(uint32_t value, uint32_t fullScale);
 int MeterSegmentCount(int barHeight);
 // Colour of segment i of n (0 at the bottom) at the fill percentage: green, yellow, red or unlit.
 uint32_t MeterSegmentColour(int i, int n, uint32_t percent);
+
+constexpr int METER_SLIDER_GAP = 4;  // between the bar and the slider's strip
+
+struct MeterLayout {
+    charts::ChartRect bar;
+    charts::ChartRect valueBox;
+    charts::ChartRect slider;
+    charts::ChartRect labels;  // top and bottom of the bar
+};
+// Where the parts of a level meter lie in its client rectangle; `lineHeight` of its font.
+MeterLayout LayoutMeter(const charts::ChartRect& client, int lineHeight);
 
 }  // namespace core::capture_panel
