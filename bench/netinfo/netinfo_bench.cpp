@@ -112,8 +112,8 @@ void RefreshPage(core::CaptureEngine& engine, size_t index, monitors::Distributi
     }
     TimeFields now{};
     TimeCnv(time(nullptr), &now);
-    benchmark::DoNotOptimize(
-        monitors::UpdateStatusStatistics(counters, now, monitors::RunSeconds(engine.m_steadyStart)));
+    benchmark::DoNotOptimize(monitors::UpdateStatusStatistics(
+        counters, now, monitors::RunSeconds(engine.m_steadyStart)));
 }
 
 monitors::DistributionTexts TextsOf(size_t index) {

@@ -21,8 +21,7 @@ void Fail(const char* what, std::string_view detail) {
     std::abort();
 }
 
-ExactBytes::ExactBytes(const uint8_t* data, size_t size)
-    : bytes_(new uint8_t[size]), size_(size) {
+ExactBytes::ExactBytes(const uint8_t* data, size_t size) : bytes_(new uint8_t[size]), size_(size) {
     if (size)
         std::memcpy(bytes_.get(), data, size);
 }

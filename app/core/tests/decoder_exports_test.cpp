@@ -6,11 +6,11 @@
 #include <numeric>
 #include <sstream>
 
+#include "aliasdb/alias_store.h"
 #include "core/decoder/print_layout.h"
 #include "core/decoder/summary_rows.h"
 #include "decoder_fixtures.h"
 #include "file_size_limit.h"
-#include "aliasdb/alias_store.h"
 
 namespace {
 

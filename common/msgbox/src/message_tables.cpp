@@ -6,9 +6,13 @@ namespace msgbox {
 namespace {
 
 const MessageTable kFatalTable[] = {
-    {1, "Insufficient resources to perform this application.\nOther application may be using the resources."},
+    {1,
+     "Insufficient resources to perform this application.\nOther application may be using the "
+     "resources."},
     {2, "Environment variable not found.\nInstall the setup program again."},
-    {3, "Tarnwick Packet Capture Driver must be installed.\nSee the Tarnwick Packet Capture Driver Guide."},
+    {3,
+     "Tarnwick Packet Capture Driver must be installed.\nSee the Tarnwick Packet Capture Driver "
+     "Guide."},
     {5, "You MUST have administrator privilleges to perform this application."},
     {7, "Tarnwick Packet Capture Driver is not detected.\nThe NIC may not bind it."},
     {13, "NIC is not detected by the application."},
@@ -43,7 +47,8 @@ const MessageTable kErrorTable[] = {
 };
 
 const MessageTable kWarningTable[] = {
-    {10, "Invalid Tarnwick Packet Capture Driver version.\nUpdate the Tarnwick Packet Capture Driver."},
+    {10,
+     "Invalid Tarnwick Packet Capture Driver version.\nUpdate the Tarnwick Packet Capture Driver."},
     {1001, "Unsupported file type."},
     {1002, "Cannot load this file type."},
     {1003, "Insufficient disk space."},
@@ -81,7 +86,8 @@ const MessageTable* TableFor(Severity severity) {
 
 std::string MessageText(Severity severity, int number) {
     for (const MessageTable* entry = TableFor(severity); entry->number != -1; ++entry) {
-        if (entry->number == number) return entry->text;
+        if (entry->number == number)
+            return entry->text;
     }
     const char* undefined =
         severity == Severity::Warning ? "Undefined Warning!" : "Undefined Error!";

@@ -19,11 +19,16 @@ struct Expected {
 };
 
 const Expected kExpected[] = {
-    {Severity::Fatal, 1, "Insufficient resources to perform this application.\nOther application may be using the resources."},
+    {Severity::Fatal, 1,
+     "Insufficient resources to perform this application.\nOther application may be using the "
+     "resources."},
     {Severity::Fatal, 2, "Environment variable not found.\nInstall the setup program again."},
-    {Severity::Fatal, 3, "Tarnwick Packet Capture Driver must be installed.\nSee the Tarnwick Packet Capture Driver Guide."},
+    {Severity::Fatal, 3,
+     "Tarnwick Packet Capture Driver must be installed.\nSee the Tarnwick Packet Capture Driver "
+     "Guide."},
     {Severity::Fatal, 5, "You MUST have administrator privilleges to perform this application."},
-    {Severity::Fatal, 7, "Tarnwick Packet Capture Driver is not detected.\nThe NIC may not bind it."},
+    {Severity::Fatal, 7,
+     "Tarnwick Packet Capture Driver is not detected.\nThe NIC may not bind it."},
     {Severity::Fatal, 13, "NIC is not detected by the application."},
     {Severity::Fatal, 15, "Tarnwick Packet Capture Driver cannot obtain the NIC information."},
     {Severity::Fatal, 8, "Sub-program not performed."},
@@ -35,7 +40,8 @@ const Expected kExpected[] = {
     {Severity::Fatal, 6, "Insufficient Memory."},
     {Severity::Fatal, 14, "Error on loading traffic information."},
     {Severity::Error, 1, "No supported error occurred.\nThe application will be terminated."},
-    {Severity::Error, 10, "Tarnwick Packet Capture driver has been unbound.\nThe application will be terminated."},
+    {Severity::Error, 10,
+     "Tarnwick Packet Capture driver has been unbound.\nThe application will be terminated."},
     {Severity::Error, 14, "Driver copy error."},
     {Severity::Error, 11, "The application cannot obtain the NIC information."},
     {Severity::Error, 13, "Logical error."},
@@ -48,7 +54,8 @@ const Expected kExpected[] = {
     {Severity::Error, 207, "File read error."},
     {Severity::Error, 204, "File open error."},
     {Severity::Error, 301, "Transmission error."},
-    {Severity::Warning, 10, "Invalid Tarnwick Packet Capture Driver version.\nUpdate the Tarnwick Packet Capture Driver."},
+    {Severity::Warning, 10,
+     "Invalid Tarnwick Packet Capture Driver version.\nUpdate the Tarnwick Packet Capture Driver."},
     {Severity::Warning, 1001, "Unsupported file type."},
     {Severity::Warning, 1002, "Cannot load this file type."},
     {Severity::Warning, 1003, "Insufficient disk space."},
@@ -101,7 +108,8 @@ TEST(MessageBoxes, EveryNumberShowsItsTextCaptionAndIcon) {
     // Nothing in the tables that the list above does not hold.
     for (auto [severity, count] : counted) {
         int entries = 0;
-        for (auto* entry = msgbox::TableFor(severity); entry->number != -1; ++entry) ++entries;
+        for (auto* entry = msgbox::TableFor(severity); entry->number != -1; ++entry)
+            ++entries;
         EXPECT_EQ(entries, count);
     }
 }
@@ -132,10 +140,12 @@ TEST(MessageBoxes, CallableFromSeveralThreadsAtOnce) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([] {
-            for (int i = 0; i < 50; ++i) ErrMessage(201);
+            for (int i = 0; i < 50; ++i)
+                ErrMessage(201);
         });
     }
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     EXPECT_EQ(presenter.shown().size(), 200u);
 }
 

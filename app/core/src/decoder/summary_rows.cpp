@@ -5,8 +5,8 @@
 #include <ctime>
 #include <span>
 
-#include "core/engine/engine_types.h"
 #include "aliasdb/alias_api.h"
+#include "core/engine/engine_types.h"
 #include "ipv6text/ipv6text.h"
 #include "netutil/text.h"
 #include "protodec/names.h"

@@ -1,12 +1,13 @@
-#include "core/startup/app_core.h"
 #include "aliasdb/alias_api.h"
+#include "core/startup/app_core.h"
 #include "win/system.h"
 
 namespace core {
 
 int QuendleCore::LoadAliasDatabases() {
-    return tw::alias::LoadStationInfo() == 1 && tw::alias::LoadProtocolInfo() == 1 && tw::alias::LoadIpInfo() == 1 &&
-           tw::alias::LoadIp6Info() == 1 && tw::alias::LoadPortInfo() == 1;
+    return tw::alias::LoadStationInfo() == 1 && tw::alias::LoadProtocolInfo() == 1 &&
+           tw::alias::LoadIpInfo() == 1 && tw::alias::LoadIp6Info() == 1 &&
+           tw::alias::LoadPortInfo() == 1;
 }
 
 int QuendleCore::ExitInstance() {

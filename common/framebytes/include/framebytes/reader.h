@@ -13,7 +13,7 @@ namespace tw {
 // A bounded view of bytes with reads at absolute offsets. Big-endian reads are the network
 // byte order of frames; little-endian reads serve files and the low-byte-first protocols.
 class FrameView {
-public:
+  public:
     constexpr FrameView() = default;
     constexpr FrameView(const uint8_t* data, size_t size) : data_(data), size_(data ? size : 0) {}
     explicit FrameView(std::span<const uint8_t> bytes) : FrameView(bytes.data(), bytes.size()) {}
@@ -28,56 +28,68 @@ public:
     }
     // How many of `count` bytes from `offset` are really there.
     constexpr size_t available(size_t offset, size_t count) const {
-        if (offset >= size_) return 0;
+        if (offset >= size_)
+            return 0;
         return count < size_ - offset ? count : size_ - offset;
     }
 
     std::optional<uint8_t> u8(size_t offset) const {
-        if (!has(offset, 1)) return std::nullopt;
+        if (!has(offset, 1))
+            return std::nullopt;
         return data_[offset];
     }
     std::optional<uint16_t> be16(size_t offset) const {
-        if (!has(offset, 2)) return std::nullopt;
+        if (!has(offset, 2))
+            return std::nullopt;
         return static_cast<uint16_t>(data_[offset] << 8 | data_[offset + 1]);
     }
     std::optional<uint16_t> le16(size_t offset) const {
-        if (!has(offset, 2)) return std::nullopt;
+        if (!has(offset, 2))
+            return std::nullopt;
         return static_cast<uint16_t>(data_[offset + 1] << 8 | data_[offset]);
     }
     std::optional<uint32_t> be24(size_t offset) const {
-        if (!has(offset, 3)) return std::nullopt;
+        if (!has(offset, 3))
+            return std::nullopt;
         return uint32_t{data_[offset]} << 16 | uint32_t{data_[offset + 1]} << 8 | data_[offset + 2];
     }
     std::optional<uint32_t> be32(size_t offset) const {
-        if (!has(offset, 4)) return std::nullopt;
+        if (!has(offset, 4))
+            return std::nullopt;
         return uint32_t{data_[offset]} << 24 | uint32_t{data_[offset + 1]} << 16 |
                uint32_t{data_[offset + 2]} << 8 | data_[offset + 3];
     }
     std::optional<uint32_t> le32(size_t offset) const {
-        if (!has(offset, 4)) return std::nullopt;
+        if (!has(offset, 4))
+            return std::nullopt;
         return uint32_t{data_[offset + 3]} << 24 | uint32_t{data_[offset + 2]} << 16 |
                uint32_t{data_[offset + 1]} << 8 | data_[offset];
     }
     std::optional<uint64_t> be64(size_t offset) const {
         auto hi = be32(offset), lo = be32(offset + 4);
-        if (!hi || !lo) return std::nullopt;
+        if (!hi || !lo)
+            return std::nullopt;
         return uint64_t{*hi} << 32 | *lo;
     }
     std::optional<uint64_t> le64(size_t offset) const {
         auto lo = le32(offset), hi = le32(offset + 4);
-        if (!hi || !lo) return std::nullopt;
+        if (!hi || !lo)
+            return std::nullopt;
         return uint64_t{*hi} << 32 | *lo;
     }
 
     // Copies exactly `count` bytes, or nothing when they are not all there.
     bool copy(size_t offset, void* out, size_t count) const {
-        if (!has(offset, count)) return false;
-        if (count) std::memcpy(out, data_ + offset, count);
+        if (!has(offset, count))
+            return false;
+        if (count)
+            std::memcpy(out, data_ + offset, count);
         return true;
     }
     // The bytes that are really there of [offset, offset + count).
     std::span<const uint8_t> bytes(size_t offset, size_t count) const {
-        return {data_ ? data_ + (offset < size_ ? offset : size_) : nullptr, available(offset, count)};
+        return {data_ ? data_ + (offset < size_ ? offset : size_) : nullptr,
+                available(offset, count)};
     }
     // A view of [offset, offset + count), clamped to what is present.
     FrameView sub(size_t offset, size_t count) const {
@@ -86,14 +98,14 @@ public:
     }
     FrameView from(size_t offset) const { return sub(offset, size_); }
 
-private:
+  private:
     const uint8_t* data_ = nullptr;
     size_t size_ = 0;
 };
 
 // A cursor over a FrameView. A failed read leaves the position where it was.
 class ByteReader {
-public:
+  public:
     constexpr ByteReader() = default;
     explicit constexpr ByteReader(FrameView view, size_t position = 0)
         : view_(view), pos_(position <= view.size() ? position : view.size()) {}
@@ -106,12 +118,14 @@ public:
     bool has(size_t count) const { return view_.has(pos_, count); }
 
     bool seek(size_t position) {
-        if (position > view_.size()) return false;
+        if (position > view_.size())
+            return false;
         pos_ = position;
         return true;
     }
     bool skip(size_t count) {
-        if (!has(count)) return false;
+        if (!has(count))
+            return false;
         pos_ += count;
         return true;
     }
@@ -123,7 +137,8 @@ public:
     std::optional<uint32_t> le32() { return advance(view_.le32(pos_), 4); }
 
     bool copy(void* out, size_t count) {
-        if (!view_.copy(pos_, out, count)) return false;
+        if (!view_.copy(pos_, out, count))
+            return false;
         pos_ += count;
         return true;
     }
@@ -134,10 +149,11 @@ public:
         return span;
     }
 
-private:
+  private:
     template <typename T>
     std::optional<T> advance(std::optional<T> value, size_t count) {
-        if (value) pos_ += count;
+        if (value)
+            pos_ += count;
         return value;
     }
 
