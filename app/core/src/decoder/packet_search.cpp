@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "core/decoder/decoder_document.h"
-#include "filterui/search_dialog.h"
 #include "msgbox/msgbox.h"
 
 namespace core {
@@ -67,10 +66,6 @@ std::span<const uint8_t> FrameOf(const PacketEntry& entry) {
 }
 
 }  // namespace
-
-int SearchDialogSource::AskPattern(char* pattern) {
-    return SerchDlg(pattern);
-}
 
 std::optional<size_t> FindInFrame(std::span<const uint8_t> frame, std::span<const uint8_t> pattern,
                                   size_t from) {

@@ -22,12 +22,6 @@ class SearchPatternSource {
     virtual int AskPattern(char* pattern) = 0;
 };
 
-// The search dialog of the program.
-class SearchDialogSource : public SearchPatternSource {
-  public:
-    int AskPattern(char* pattern) override;
-};
-
 // The first position at or after `from` where `pattern` lies wholly inside `frame`.
 std::optional<size_t> FindInFrame(std::span<const uint8_t> frame, std::span<const uint8_t> pattern,
                                   size_t from);
