@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
@@ -9,6 +10,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -193,6 +195,20 @@ TEST_F(MonitorWindows, EventLogShowsTheLogAndClearsItFromItsToolbar) {
         menus << menu->text();
     EXPECT_EQ(menus, (QStringList{"&File", "&View", "&Event", "&Monitor", "&Configuration",
                                   "&Window", "&Help"}));
+    // Cancel in the settings dialog leaves the configuration as it was, byte for byte.
+    const EventInfo before = app.m_Engine.CopyEventInfo(core::EVENT_CONFIG);
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            caption = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    EXPECT_TRUE(frame->Router().Route(monitors::ID_SET_EVENT_SETTINGS));
+    EXPECT_EQ(caption, "Event Configuration");
+    const EventInfo after = app.m_Engine.CopyEventInfo(core::EVENT_CONFIG);
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+
     QToolBar* bar = child->ToolBar();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->actions().size(), 2);
