@@ -136,6 +136,7 @@ TEST_F(MonitorWindows, StationInformationOpensOnceAndFollowsTheSegment) {
             sender = row;
     ASSERT_GE(sender, 0);
     const QString before = Cell(wnd->List(), sender, 7);
+    timer->start();  // a full period from here, however slow the machine
     InjectOnEveryAdapter(UdpFrame(1, 2));
     Settle(100);
     EXPECT_EQ(Cell(wnd->List(), sender, 7), before);
