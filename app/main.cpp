@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "drivers/boot.h"
+#include "monitorsui/monitor_windows.h"
 #include "shell/main_frame.h"
 #include "shell/quendle_app.h"
 #include "shell/session.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     shell::WindowPoster poster;
     shell::CQuendleApp app(&poster);
+    monitorsui::RegisterMonitorWindows(app);
     if (!app.InitInstance(core::ParseCommandLine(args))) {
         app.ExitInstance();
         return 1;

@@ -9,6 +9,7 @@
 
 #include "core/engine/capture_engine.h"
 #include "monitors/event_rows.h"
+#include "monitors/station_copies.h"
 #include "monitors/station_rows.h"
 
 namespace {
@@ -38,17 +39,7 @@ struct Stations {
             r->txStart = {2026, 12, 15, 10, int32_t(i % 60), int32_t(i % 59)};
         }
     }
-    std::vector<core::StationCopy> CopyAll() const {
-        std::vector<core::StationCopy> all;
-        core::StationId next = 0;
-        for (;;) {
-            auto chunk = engine.SnapshotStations(next, kChunk);
-            if (chunk.empty())
-                return all;
-            next = chunk.back().id + 1;
-            all.insert(all.end(), chunk.begin(), chunk.end());
-        }
-    }
+    std::vector<core::StationCopy> CopyAll() const { return monitors::CopyStations(engine, 0); }
 };
 
 void BM_StationRefresh(benchmark::State& state) {

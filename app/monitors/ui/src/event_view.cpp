@@ -96,6 +96,8 @@ CEventView::CEventView(core::CaptureEngine& engine, QWidget* parent)
     setShowGrid(false);
     setWordWrap(false);
     verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     for (int column = 0; column < kColumns; ++column)
         setColumnWidth(column, kWidths[column]);
     horizontalHeader()->setStretchLastSection(false);

@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <iterator>
 
+#include "monitors/monitor_frames.h"
+
 namespace monitorsui {
 namespace {
 
@@ -48,6 +50,28 @@ QIcon EventKindIcon(int image) {
     p.setPen(Qt::white);
     p.drawLine(8, 5, 8, 9);
     p.drawPoint(8, 11);
+    return QIcon(pixmap);
+}
+
+QIcon EventToolIcon(unsigned command) {
+    QPixmap pixmap = Blank();
+    QPainter p(&pixmap);
+    if (command == monitors::ID_SET_EVENT_SETTINGS) {
+        p.setPen(QColor(0x404040));
+        for (int x : {4, 8, 12})
+            p.drawLine(x, 2, x, 13);
+        p.setBrush(QColor(0x0060D0));
+        p.drawRect(2, 9, 4, 3);
+        p.drawRect(6, 3, 4, 3);
+        p.drawRect(10, 7, 4, 3);
+    } else {
+        p.setPen(QColor(0x404040));
+        p.setBrush(Qt::white);
+        p.drawRect(2, 1, 10, 13);
+        p.setPen(QPen(QColor(0xD00000), 2));
+        p.drawLine(7, 7, 14, 14);
+        p.drawLine(14, 7, 7, 14);
+    }
     return QIcon(pixmap);
 }
 

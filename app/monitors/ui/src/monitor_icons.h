@@ -8,5 +8,7 @@ namespace monitorsui {
 // per event kind.
 QIcon StationIcon();
 QIcon EventKindIcon(int image);
+// The buttons of the Event Log's toolbar: the settings sliders and the emptied list.
+QIcon EventToolIcon(unsigned command);
 
 }  // namespace monitorsui

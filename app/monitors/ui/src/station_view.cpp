@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QTimer>
 
-#include "core/text_file.h"
+#include "monitors/station_copies.h"
 #include "netutil/pump.h"
 #include "station_model.h"
 #include "ui/fonts.h"
@@ -13,25 +13,8 @@
 namespace monitorsui {
 namespace {
 
-// Copies are taken in chunks so that no hold of the global lock grows with the list.
-constexpr size_t kChunk = 4096;
 constexpr int kColumnWidths[monitors::STATION_COLUMNS] = {120, 110, 160, 130, 130, 130, 130,
                                                           100, 100, 100, 100, 100, 100};
-
-std::vector<core::StationCopy> CopyStations(const core::CaptureEngine& engine,
-                                            core::StationId firstId, size_t limit = SIZE_MAX) {
-    std::vector<core::StationCopy> all;
-    while (all.size() < limit) {
-        std::vector<core::StationCopy> chunk =
-            engine.SnapshotStations(firstId, std::min(kChunk, limit - all.size()));
-        if (chunk.empty())
-            break;
-        firstId = chunk.back().id + 1;
-        all.insert(all.end(), std::make_move_iterator(chunk.begin()),
-                   std::make_move_iterator(chunk.end()));
-    }
-    return all;
-}
 
 }  // namespace
 
@@ -68,7 +51,7 @@ CStationView::~CStationView() {
 void CStationView::RefreshAll() {
     if (model_->rowCount() == 0 && engine_.ReadStationExtent().count == 0)
         return;
-    model_->Update(CopyStations(engine_, 0));
+    model_->Update(monitors::CopyStations(engine_, 0));
 }
 
 void CStationView::OnColumnClick(int column) {
@@ -101,7 +84,7 @@ void CStationView::OnStationAdd() {
 }
 
 void CStationView::PickUpNewStations() {
-    model_->Append(CopyStations(engine_, model_->HighestId() + 1));
+    model_->Append(monitors::CopyStations(engine_, model_->HighestId() + 1));
 }
 
 int ExportStations(core::CaptureEngine& engine) {
@@ -116,11 +99,7 @@ int ExportStations(core::CaptureEngine& engine) {
     if (!win::ChooseFile(request))
         return 0;
     DspDelay();
-    const size_t count = engine.ReadStationExtent().count;
-    const std::vector<core::StationCopy> stations = CopyStations(engine, 0, count);
-    return core::SaveTextFile(
-        request.fileName,
-        monitors::StationExportText(stations, core::LayoutOfPath(request.fileName)));
+    return monitors::WriteStationExport(engine, request.fileName);
 }
 
 QString StationsPaneText(const core::CaptureEngine& engine) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/engine/capture_engine.h"
+
+namespace monitors {
+
+// Copies of the stations from `firstId` on, at most `limit`, in list order. They are taken in
+// chunks so that no hold of the global lock grows with the list.
+std::vector<core::StationCopy> CopyStations(const core::CaptureEngine& engine,
+                                            core::StationId firstId, size_t limit = SIZE_MAX);
+// The export of the first n stations (n read once) to `path`, laid out by its extension,
+// through a temporary file; 1 when written, else 0 after the error box.
+int WriteStationExport(const core::CaptureEngine& engine, const std::string& path);
+
+}  // namespace monitors

@@ -1,0 +1,36 @@
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QVBoxLayout>
+
+#include "monitorsui/monitor_windows.h"
+
+namespace monitorsui {
+
+CMonitorFrame::CMonitorFrame(Placement placement) : placement_(std::move(placement)) {}
+
+void CMonitorFrame::OnCreate(ui::CView* view) {
+    inner_ = new QMainWindow;
+    inner_->setWindowFlags(Qt::Widget);
+    // The view leaves the frame before it moves into the inner window.
+    setWidget(nullptr);
+    inner_->setCentralWidget(view);
+    setWidget(inner_);
+    if (QMdiArea* area = mdiArea()) {
+        const QSize client = area->viewport()->size();
+        setGeometry(placement_(client.width(), client.height()));
+    }
+}
+
+void CMonitorWnd::OnInitialUpdate() {
+    if (auto* frame = dynamic_cast<CMonitorFrame*>(parentWidget()))
+        frame->OnCreate(this);
+}
+
+void CMonitorWnd::Fill(QWidget* list) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list);
+    setFocusProxy(list);
+}
+
+}  // namespace monitorsui
