@@ -7,6 +7,7 @@
 #include <chrono>
 #include <vector>
 
+#include "../segment_rig.h"
 #include "core/engine/capture_engine.h"
 #include "monitors/event_rows.h"
 #include "monitors/station_copies.h"
@@ -103,5 +104,37 @@ void BM_EventLogOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EventLogOpen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The same refresh while the capture thread takes a million frames a second from the segment
+// and updates the stations it copies; the capture rate is reported beside it.
+void BM_StationRefreshUnderCapture(benchmark::State& state) {
+    bench_rig::SegmentRig rig;
+    core::CaptureEngine& engine = *rig.engine;
+    for (uint32_t i = 0; i < 100000; ++i) {
+        const uint8_t mac[6] = {4,         0, uint8_t(i >> 24), uint8_t(i >> 16), uint8_t(i >> 8),
+                                uint8_t(i)};
+        int isNew = 0;
+        engine.FindOrAddStation(mac, isNew);
+    }
+    engine.StartCaptureThread();
+    auto feeder = std::make_unique<bench_rig::SegmentFeeder>(engine, 1'000'000);
+    for (auto _ : state) {
+        auto all = monitors::CopyStations(engine, 0);
+        const auto totals = monitors::SumStations(all);
+        size_t bytes = 0;
+        for (int row = 0; row < kVisibleRows && row < int(all.size()); ++row)
+            for (int column = 0; column < monitors::STATION_COLUMNS; ++column)
+                bytes += monitors::StationCell(all[row].record, totals, column).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["captured_frames_per_s"] = feeder->ReceivedPerSecond();
+    feeder.reset();
+    engine.StopCaptureThread();
+}
+BENCHMARK(BM_StationRefreshUnderCapture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
