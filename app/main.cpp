@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "drivers/boot.h"
+#include "monitorsui/tcpseq_window.h"
+#include "sendui/send_window.h"
 #include "shell/main_frame.h"
 #include "shell/quendle_app.h"
 #include "shell/session.h"
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     shell::WindowPoster poster;
     shell::CQuendleApp app(&poster);
+    sendui::RegisterSendWindow(app);
+    monitorsui::RegisterTcpSeqWindow(app);
     if (!app.InitInstance(core::ParseCommandLine(args))) {
         app.ExitInstance();
         return 1;
