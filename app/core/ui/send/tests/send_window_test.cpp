@@ -8,8 +8,7 @@
 #include <thread>
 
 #include "drivers/testing.h"
-#include "eventui/frame_builders.h"
-#include "filterui/controls/packet_edit.h"
+#include "send_test_frames.h"
 #include "sendui/send_window.h"
 #include "shell/shell_ids.h"
 #include "shell_fixture.h"
@@ -18,31 +17,7 @@ namespace {
 
 using sendui::CSendView;
 using Clock = std::chrono::steady_clock;
-
-// A TCP SYN as the packet-generator wizard builds it.
-std::vector<uint8_t> WizardTcpFrame() {
-    std::vector<uint8_t> frame(SEND_FRAME_BUFFER_SIZE);
-    const SendMacParams mac = {{0x02, 0, 0, 0, 0, 2}, {0x02, 0, 0, 0, 0, 1}};
-    SendIpv4Params ip{};
-    ip.version = 4;
-    ip.headerLength = 20;
-    ip.totalLength = 40;
-    ip.ttl = 64;
-    ip.protocol = 6;
-    const uint8_t source[4] = {192, 0, 2, 1}, destination[4] = {192, 0, 2, 2};
-    std::copy(source, source + 4, ip.sourceAddress);
-    std::copy(destination, destination + 4, ip.destinationAddress);
-    SendTcpParams tcp{};
-    tcp.sourcePort = 1024;
-    tcp.destinationPort = 80;
-    tcp.sequenceNumber = 1000;
-    tcp.dataOffset = 20;
-    tcp.flags = 0x02;
-    tcp.window = 8192;
-    frame.resize(static_cast<size_t>(BuildTcpFrame(frame.data(), &mac, &ip, &tcp)));
-    frame.resize(std::max<size_t>(frame.size(), 60));
-    return frame;
-}
+using send_testing::WizardUdpFrame;
 
 // A decoder document that notes how it was asked to fill itself.
 struct DecoderProbe {
@@ -78,15 +53,7 @@ class SendWindow : public shell_testing::RunningShell {
         return dynamic_cast<sendui::CSendFormView&>(*app.m_pSendFrame->GetActiveView()).form();
     }
     static void Load(CSendView& view, const std::vector<uint8_t>& bytes) {
-        uint8_t data[tw::controls::kFrameBytes] = {};
-        AttributeMask mask;
-        ClearAttribute(&mask);
-        for (size_t i = 0; i < bytes.size(); ++i) {
-            data[i] = bytes[i];
-            SetAttribute(&mask, static_cast<unsigned>(i));
-        }
-        view.editor().ClearAll();
-        view.editor().SetData(data, &mask);
+        send_testing::LoadEditor(view.editor(), bytes);
     }
     static void Click(CSendView& view, int control) {
         view.Item<QAbstractButton>(control)->click();
@@ -123,7 +90,7 @@ TEST_F(SendWindow, OnePanelFittedAndCentredThatComesBackInsteadOfASecond) {
     EXPECT_FALSE(panel->isMinimized());
     EXPECT_EQ(app.m_pSendFrame, panel);
 
-    Load(view, WizardTcpFrame());
+    Load(view, WizardUdpFrame());
     Settle(20);
     EXPECT_TRUE(frame->grab().save(ScreenshotPath("send_window.png")));
 }
@@ -131,7 +98,7 @@ TEST_F(SendWindow, OnePanelFittedAndCentredThatComesBackInsteadOfASecond) {
 TEST_F(SendWindow, FiveFramesReachTheOtherStation) {
     drivers::testing::WireTap peer(1);
     CSendView& view = Open();
-    const std::vector<uint8_t> sent = WizardTcpFrame();
+    const std::vector<uint8_t> sent = WizardUdpFrame();
     Load(view, sent);
     Type(view, CSendView::IDC_INTERVAL, "0");
     Type(view, CSendView::IDC_COUNT, "5");
@@ -154,12 +121,12 @@ TEST_F(SendWindow, DecoderOpensADecoderWindowOverTheHandedPacket) {
     decoder.document = [&] { return new ProbedDecoderDoc(app, probe); };
     app.SetTemplateFactories(129, decoder);
     CSendView& view = Open();
-    Load(view, WizardTcpFrame());
+    Load(view, WizardUdpFrame());
     const auto before = std::chrono::system_clock::now();
     Click(view, CSendView::IDC_DECODER);
     EXPECT_EQ(probe.mode, core::NEW_DOC_HAND_OVER);
     ASSERT_NE(probe.packet, nullptr);
-    EXPECT_EQ(probe.packet->length, WizardTcpFrame().size());
+    EXPECT_EQ(probe.packet->length, WizardUdpFrame().size());
     EXPECT_GE(probe.packet->time.timeHigh,
               static_cast<uint32_t>(std::chrono::system_clock::to_time_t(before)));
     EXPECT_EQ(app.m_DecoderFrames.size(), 1u);
@@ -174,7 +141,7 @@ TEST_F(SendWindow, DecoderOpensADecoderWindowOverTheHandedPacket) {
 
 TEST_F(SendWindow, ClosingWhileWaitingOutALongIntervalReturnsAtOnce) {
     CSendView& view = Open();
-    Load(view, WizardTcpFrame());
+    Load(view, WizardUdpFrame());
     Type(view, CSendView::IDC_INTERVAL, "99999");
     Type(view, CSendView::IDC_COUNT, "3");
     Click(view, CSendView::IDC_START);
