@@ -5,6 +5,8 @@
 
 #include "drivers/boot.h"
 #include "monitorsui/monitor_windows.h"
+#include "monitorsui/tcpseq_window.h"
+#include "sendui/send_window.h"
 #include "shell/main_frame.h"
 #include "shell/quendle_app.h"
 #include "shell/session.h"
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
     shell::WindowPoster poster;
     shell::CQuendleApp app(&poster);
     monitorsui::RegisterMonitorWindows(app);
+    sendui::RegisterSendWindow(app);
+    monitorsui::RegisterTcpSeqWindow(app);
     if (!app.InitInstance(core::ParseCommandLine(args))) {
         app.ExitInstance();
         return 1;

@@ -75,4 +75,22 @@ QIcon EventToolIcon(unsigned command) {
     return QIcon(pixmap);
 }
 
+QIcon ExportIcon() {
+    static const QIcon icon = [] {
+        QPixmap pixmap = Blank();
+        QPainter p(&pixmap);
+        p.setPen(QColor(0x404040));
+        p.setBrush(Qt::white);
+        p.drawRect(2, 1, 8, 12);  // page
+        p.drawLine(4, 4, 8, 4);
+        p.drawLine(4, 7, 8, 7);
+        p.setPen(QPen(QColor(0x0060D0), 2));
+        p.drawLine(8, 10, 14, 10);  // arrow
+        p.drawLine(12, 8, 14, 10);
+        p.drawLine(12, 12, 14, 10);
+        return QIcon(pixmap);
+    }();
+    return icon;
+}
+
 }  // namespace monitorsui

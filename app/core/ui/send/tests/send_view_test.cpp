@@ -14,6 +14,7 @@
 #include "eventui/frame_builders.h"
 #include "filterui/controls/packet_edit.h"
 #include "protodec/classifier.h"
+#include "send_test_frames.h"
 #include "sendui/send_view.h"
 #include "ui/window_handle.h"
 #include "win_testing/scripted_presenter.h"
@@ -23,29 +24,12 @@ namespace {
 using namespace engine_testing;
 using sendui::CSendView;
 using Clock = std::chrono::steady_clock;
+using send_testing::WizardUdpFrame;
 
 void SaveScreenshot(QWidget& widget, const char* name) {
     const auto folder = std::filesystem::path(TW_BUILD_DIR) / "screenshots";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(widget.grab().save(QString::fromStdString((folder / name).string())));
-}
-
-// A UDP frame as the packet-generator wizard builds it, checksums not yet set.
-std::vector<uint8_t> WizardUdpFrame() {
-    std::vector<uint8_t> frame(SEND_FRAME_BUFFER_SIZE);
-    const SendMacParams mac = {{0x02, 0, 0, 0, 0, 2}, {0x02, 0, 0, 0, 0, 1}};
-    SendIpv4Params ip{};
-    ip.version = 4;
-    ip.headerLength = 20;
-    ip.totalLength = 100;
-    ip.ttl = 64;
-    ip.protocol = 17;
-    const uint8_t source[4] = {192, 0, 2, 1}, destination[4] = {192, 0, 2, 2};
-    std::copy(source, source + 4, ip.sourceAddress);
-    std::copy(destination, destination + 4, ip.destinationAddress);
-    const SendUdpParams udp = {1024, 7, 72};
-    frame.resize(static_cast<size_t>(BuildUdpFrame(frame.data(), &mac, &ip, &udp)));
-    return frame;
 }
 
 class SendViewTest : public EngineMachine {
@@ -54,17 +38,7 @@ class SendViewTest : public EngineMachine {
         view.show();
         QApplication::processEvents();
     }
-    void Load(const std::vector<uint8_t>& bytes) {
-        uint8_t data[tw::controls::kFrameBytes] = {};
-        AttributeMask mask;
-        ClearAttribute(&mask);
-        for (size_t i = 0; i < bytes.size(); ++i) {
-            data[i] = bytes[i];
-            SetAttribute(&mask, static_cast<unsigned>(i));
-        }
-        view.editor().ClearAll();
-        view.editor().SetData(data, &mask);
-    }
+    void Load(const std::vector<uint8_t>& bytes) { send_testing::LoadEditor(view.editor(), bytes); }
     QString Text(int control) {
         if (auto* label = view.Item<QLabel>(control))
             return label->text();

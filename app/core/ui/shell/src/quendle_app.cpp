@@ -9,6 +9,7 @@
 #include "shell/splash_wnd.h"
 #include "shell/system_settings_entry.h"
 #include "ui/code_page.h"
+#include "ui/window_handle.h"
 #include "win/ui.h"
 
 namespace shell {
@@ -170,6 +171,43 @@ void CQuendleApp::ShowPanelFrame(ui::CChildFrame* frame) {
 
 void CQuendleApp::OpenTcpSequencer() {
     OpenPanel("TcpSequencer");
+}
+
+int CQuendleApp::LaunchTcpSequencer(std::span<const core::PacketEntry* const> packets,
+                                    const std::string& pathName, win::HWND decoderFrame) {
+    if (!tcpSeqLaunch_)
+        return 0;
+    QWidget* owner = qobject_cast<QWidget*>(ui::ObjectOf(decoderFrame));
+    std::optional<core::TcpSeqHandOver> handOver =
+        tcpSeqLaunch_(packets, pathName, owner ? owner : m_pMainFrame);
+    if (!handOver)
+        return 0;
+    m_pTcpSeqHandOver = std::make_unique<core::TcpSeqHandOver>(std::move(*handOver));
+    m_hTcpSeqLaunchFrame = decoderFrame;
+    OpenTcpSequencer();
+    // A window that did not open leaves nothing for the next one.
+    const bool opened = !m_pTcpSeqHandOver;
+    m_pTcpSeqHandOver.reset();
+    m_hTcpSeqLaunchFrame = nullptr;
+    return opened ? 1 : 0;
+}
+
+std::vector<uint64_t> CQuendleApp::DecoderFrameHandles() const {
+    std::vector<uint64_t> handles;
+    for (const QPointer<ui::CChildFrame>& frame : m_DecoderFrames) {
+        if (frame)
+            handles.push_back(reinterpret_cast<uintptr_t>(ui::HandleOf(frame.data())));
+    }
+    return handles;
+}
+
+void CQuendleApp::RequestPacketSelection(const core::PendingPacketSelection& request) {
+    auto* frame = qobject_cast<ui::CChildFrame*>(
+        ui::ObjectOf(reinterpret_cast<win::HWND>(static_cast<uintptr_t>(request.frame))));
+    if (!frame)
+        return;
+    m_PendingPacketSelection = request;
+    ShowPanelFrame(frame);
 }
 
 void CQuendleApp::PanelCommand(win::UINT id, QPointer<ui::CChildFrame> CQuendleApp::*frame,

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "core_testing/installed_machine.h"
 #include "shell/main_frame.h"
 #include "shell/quendle_app.h"
+#include "shell/session.h"
 #include "shell/splash_wnd.h"
 #include "ui/doc_view.h"
 #include "ui/window_timers.h"
@@ -53,7 +55,9 @@ class RunningShell : public startup_testing::InstalledMachine {
         return folder + "/" + name;
     }
 
-    shell::CQuendleApp app;
+    // The engine's messages reach the windows as in the program.
+    shell::WindowPoster poster;
+    shell::CQuendleApp app{&poster};
     shell::CMainFrame* frame = nullptr;
 };
 

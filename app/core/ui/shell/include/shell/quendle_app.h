@@ -2,11 +2,17 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "core/startup/app_core.h"
+#include "core/tcpseq/pending_selection.h"
+#include "core/tcpseq/tcpseq_launch.h"
 #include "ui/commands.h"
 #include "ui/doc_view.h"
 #include "ui/recent_files.h"
@@ -31,7 +37,22 @@ class CQuendleApp : public core::QuendleCore,
     // The first template whose document name is `name`: a new document with its frame and view.
     int OpenPanel(const QString& name);
     void ShowPanelFrame(ui::CChildFrame* frame);
+    // A new TCP Sequencer window over the launch result in m_pTcpSeqHandOver, which it takes.
     void OpenTcpSequencer();
+
+    // The launch of a decoder window's TCP Sequencer command, given by that window type.
+    using TcpSeqLaunch = std::function<std::optional<core::TcpSeqHandOver>(
+        std::span<const core::PacketEntry* const> packets, const std::string& pathName,
+        QWidget* owner)>;
+    void SetTcpSeqLaunch(TcpSeqLaunch launch) { tcpSeqLaunch_ = std::move(launch); }
+    // Command 32778 of the decoder frame `decoderFrame` over the packets of its page: the
+    // launch, then a new TCP Sequencer window. 1 when a window opened.
+    int LaunchTcpSequencer(std::span<const core::PacketEntry* const> packets,
+                           const std::string& pathName, win::HWND decoderFrame);
+    // The decoder frames open now, by handle.
+    std::vector<uint64_t> DecoderFrameHandles() const;
+    // Keeps the request for the decoder views and raises its frame restored.
+    void RequestPacketSelection(const core::PendingPacketSelection& request);
 
     const std::vector<std::unique_ptr<ui::CDocTemplate>>& Templates() const { return templates_; }
     ui::CDocTemplate* FindTemplate(win::UINT id) const;
@@ -48,6 +69,17 @@ class CQuendleApp : public core::QuendleCore,
         m_pSendFrame, m_pStationFrame, m_pEventFrame;
     std::vector<QPointer<ui::CChildFrame>> m_DecoderFrames;
     QPointer<ui::CChildFrame> m_pLastDecoderFrame;
+    // The Transmission Panel's packet for the next decoder document (NEW_DOC_HAND_OVER).
+    std::unique_ptr<core::PacketEntry> m_pHandOverPacket;
+    // The launch result the next TCP Sequencer document takes, and its decoder frame.
+    std::unique_ptr<core::TcpSeqHandOver> m_pTcpSeqHandOver;
+    win::HWND m_hTcpSeqLaunchFrame = nullptr;
+    // A packet the decoder view of the named frame selects when it next gets the focus.
+    std::optional<core::PendingPacketSelection> m_PendingPacketSelection;
+    // The decoder list font's average character width and height, kept by the first decoder
+    // list; 0 until then.
+    int m_nListCharWidth = 0;
+    int m_nListCharHeight = 0;
     int m_nCharCode = 0;
     int m_nPrintContents = 0;
     std::unique_ptr<ui::CRecentFileList> m_pRecentFileList;
@@ -64,6 +96,7 @@ class CQuendleApp : public core::QuendleCore,
     std::vector<std::unique_ptr<ui::CDocTemplate>> templates_;
     std::map<win::UINT, ui::CDocTemplate::Factories> factories_;
     std::unique_ptr<CMainFrame> frame_;
+    TcpSeqLaunch tcpSeqLaunch_;
 };
 
 // The application object of the running program.

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <chrono>
+#include <thread>
+
+#include "drivers/testing.h"
+#include "send_test_frames.h"
+#include "sendui/send_window.h"
+#include "shell/shell_ids.h"
+#include "shell_fixture.h"
+
+namespace {
+
+using sendui::CSendView;
+using Clock = std::chrono::steady_clock;
+using send_testing::WizardUdpFrame;
+
+// A decoder document that notes how it was asked to fill itself.
+struct DecoderProbe {
+    int mode = -1;
+    std::unique_ptr<core::PacketEntry> packet;
+};
+
+class ProbedDecoderDoc : public ui::CDocument {
+  public:
+    ProbedDecoderDoc(shell::CQuendleApp& app, DecoderProbe& probe) : app_(app), probe_(probe) {}
+    bool OnNewDocument() override {
+        probe_.mode = app_.m_Engine.m_nNewDocMode;
+        app_.m_Engine.m_nNewDocMode = core::NEW_DOC_EMPTY;
+        probe_.packet = std::move(app_.m_pHandOverPacket);
+        return ui::CDocument::OnNewDocument();
+    }
+
+  private:
+    shell::CQuendleApp& app_;
+    DecoderProbe& probe_;
+};
+
+class SendWindow : public shell_testing::RunningShell {
+  protected:
+    void SetUp() override {
+        RunningShell::SetUp();
+        sendui::RegisterSendWindow(app);
+        frame->show();
+    }
+    CSendView& Open() {
+        EXPECT_TRUE(frame->Router().Route(shell::ID_TRANSMISSION_PANEL));
+        Settle(10);
+        return dynamic_cast<sendui::CSendFormView&>(*app.m_pSendFrame->GetActiveView()).form();
+    }
+    static void Load(CSendView& view, const std::vector<uint8_t>& bytes) {
+        send_testing::LoadEditor(view.editor(), bytes);
+    }
+    static void Click(CSendView& view, int control) {
+        view.Item<QAbstractButton>(control)->click();
+    }
+    static void Type(CSendView& view, int control, const char* text) {
+        view.Item<QLineEdit>(control)->setText(text);
+    }
+    static bool WaitUntilIdle(CSendView& view) {
+        QElapsedTimer clock;
+        clock.start();
+        while (view.IsSending() && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return !view.IsSending();
+    }
+};
+
+TEST_F(SendWindow, OnePanelFittedAndCentredThatComesBackInsteadOfASecond) {
+    CSendView& view = Open();
+    ASSERT_TRUE(app.m_pSendFrame);
+    ui::CChildFrame* panel = app.m_pSendFrame;
+    EXPECT_EQ(panel->windowTitle(), "Transmission Panel");
+    EXPECT_FALSE(panel->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(panel->minimumSize(), panel->maximumSize());
+    EXPECT_GE(panel->width(), view.sizeHint().width());
+    // The tab bar that came with the window made the client smaller; centre again in it.
+    dynamic_cast<shell::CPanelFrame*>(panel)->FitAndCentre();
+    const QSize client = frame->MdiArea()->viewport()->size();
+    EXPECT_EQ(panel->pos(), QPoint((client.width() - panel->width()) / 2,
+                                   (client.height() - panel->height()) / 2));
+
+    panel->showMinimized();
+    frame->Router().Route(shell::ID_TRANSMISSION_PANEL);
+    EXPECT_EQ(frame->MdiArea()->subWindowList().size(), 1);
+    EXPECT_FALSE(panel->isMinimized());
+    EXPECT_EQ(app.m_pSendFrame, panel);
+
+    Load(view, WizardUdpFrame());
+    Settle(20);
+    EXPECT_TRUE(frame->grab().save(ScreenshotPath("send_window.png")));
+}
+
+TEST_F(SendWindow, FiveFramesReachTheOtherStation) {
+    drivers::testing::WireTap peer(1);
+    CSendView& view = Open();
+    const std::vector<uint8_t> sent = WizardUdpFrame();
+    Load(view, sent);
+    Type(view, CSendView::IDC_INTERVAL, "0");
+    Type(view, CSendView::IDC_COUNT, "5");
+    Click(view, CSendView::IDC_START);
+    ASSERT_TRUE(WaitUntilIdle(view));
+    EXPECT_EQ(view.Item<QPushButton>(CSendView::IDC_START)->text(), "Start");
+    EXPECT_EQ(view.Item<QLabel>(CSendView::IDC_SUCCEEDED)->text(), "5");
+    int arrived = 0;
+    while (auto frameSeen = peer.next()) {
+        EXPECT_EQ(frameSeen->size(), sent.size());
+        ++arrived;
+    }
+    EXPECT_EQ(arrived, 5);
+    EXPECT_TRUE(presenter_.shown().empty());
+}
+
+TEST_F(SendWindow, DecoderOpensADecoderWindowOverTheHandedPacket) {
+    DecoderProbe probe;
+    ui::CDocTemplate::Factories decoder = shell_testing::PlainFactories();
+    decoder.document = [&] { return new ProbedDecoderDoc(app, probe); };
+    app.SetTemplateFactories(129, decoder);
+    CSendView& view = Open();
+    Load(view, WizardUdpFrame());
+    const auto before = std::chrono::system_clock::now();
+    Click(view, CSendView::IDC_DECODER);
+    EXPECT_EQ(probe.mode, core::NEW_DOC_HAND_OVER);
+    ASSERT_NE(probe.packet, nullptr);
+    EXPECT_EQ(probe.packet->length, WizardUdpFrame().size());
+    EXPECT_GE(probe.packet->time.timeHigh,
+              static_cast<uint32_t>(std::chrono::system_clock::to_time_t(before)));
+    EXPECT_EQ(app.m_DecoderFrames.size(), 1u);
+    EXPECT_EQ(frame->MdiArea()->subWindowList().size(), 2);
+
+    // Without a decoder window type nothing is left waiting for a later New.
+    app.SetTemplateFactories(129, {});
+    Click(view, CSendView::IDC_DECODER);
+    EXPECT_EQ(app.m_pHandOverPacket, nullptr);
+    EXPECT_EQ(app.m_Engine.m_nNewDocMode, core::NEW_DOC_EMPTY);
+}
+
+TEST_F(SendWindow, ClosingWhileWaitingOutALongIntervalReturnsAtOnce) {
+    CSendView& view = Open();
+    Load(view, WizardUdpFrame());
+    Type(view, CSendView::IDC_INTERVAL, "99999");
+    Type(view, CSendView::IDC_COUNT, "3");
+    Click(view, CSendView::IDC_START);
+    ASSERT_TRUE(view.IsSending());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto before = Clock::now();
+    EXPECT_TRUE(app.m_pSendFrame->close());
+    EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(100));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(app.m_pSendFrame);
+    // The edited frame is offered for saving; the answer does not stop the close.
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{"Do you want to save the changes?"});
+}
+
+}  // namespace
