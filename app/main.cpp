@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "decoderui/decoder_window.h"
 #include "drivers/boot.h"
 #include "shell/main_frame.h"
 #include "shell/quendle_app.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     shell::WindowPoster poster;
     shell::CQuendleApp app(&poster);
+    decoderui::RegisterDecoderWindow(app);
     if (!app.InitInstance(core::ParseCommandLine(args))) {
         app.ExitInstance();
         return 1;

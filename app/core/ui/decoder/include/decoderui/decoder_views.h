@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <cstdint>
+#include <vector>
+
+#include "core/decoder/dump_geometry.h"
+#include "protodec/decoder.h"
+#include "ui/doc_view.h"
+
+class QTableView;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace decoderui {
+
+class CQuendleDoc;
+class SummaryModel;
+
+// The summary list: one row per packet of the page.
+class CQuendleView : public ui::CView {
+  public:
+    explicit CQuendleView(QWidget* parent = nullptr);
+    ~CQuendleView() override;
+    CQuendleDoc* Doc() const;
+    QTableView* Table() const { return table_; }
+    SummaryModel* Model() const { return model_; }
+
+    void OnInitialUpdate() override;
+    void OnUpdate(ui::CView* sender, ui::LPARAM hint) override;
+    // Every row again from the document's packets, the first selected.
+    void FillList();
+    // Appends the row of the document's packet `row` (direct decoding).
+    void AppendRow(uint32_t row);
+    void SelectRow(int row);
+
+  private:
+    void OnRowChanged(int row);
+
+    QTableView* table_ = nullptr;
+    SummaryModel* model_ = nullptr;
+};
+
+// The protocol tree of the current packet.
+class CAnalyzeView : public ui::CView {
+  public:
+    explicit CAnalyzeView(QWidget* parent = nullptr);
+    ~CAnalyzeView() override;
+    CQuendleDoc* Doc() const;
+    QTreeWidget* Tree() const { return tree_; }
+    void OnUpdate(ui::CView* sender, ui::LPARAM hint) override;
+    // The item of display line `line`, or nullptr.
+    QTreeWidgetItem* ItemOfLine(size_t line) const;
+
+  private:
+    void Rebuild();
+    void SelectCoveringLine(uint32_t byte);
+    void OnSelection();
+    void OnExpansionChanged();
+    std::vector<const DspLine*> Lines() const;
+
+    QTreeWidget* tree_ = nullptr;
+    DspBuffer buffer_{};
+    std::vector<QTreeWidgetItem*> items_;  // by display line; nullptr when not inserted
+    bool rebuilding_ = false;
+};
+
+class HexArea;
+
+// The hex and character dump of the current packet.
+class CHexView : public ui::CView {
+  public:
+    explicit CHexView(QWidget* parent = nullptr);
+    ~CHexView() override;
+    CQuendleDoc* Doc() const;
+    HexArea* Area() const { return area_; }
+    void OnUpdate(ui::CView* sender, ui::LPARAM hint) override;
+
+  private:
+    HexArea* area_ = nullptr;
+};
+
+// The dump's painted surface.
+class HexArea : public QAbstractScrollArea {
+  public:
+    explicit HexArea(CHexView* view);
+    ~HexArea() override;
+    const core::DumpScroll& Scroll() const { return scroll_; }
+    int CharWidth() const { return charWidth_; }
+    int CharHeight() const { return charHeight_; }
+    // What a paint does first: the lines of a dirty packet, the search hit, the scroll.
+    void Prepare();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+  private:
+    void SyncScrollBar();
+
+    CHexView* view_;
+    DspBuffer buffer_{};
+    core::DumpScroll scroll_;
+    int charWidth_ = 8;
+    int charHeight_ = 16;
+    bool syncing_ = false;
+};
+
+}  // namespace decoderui

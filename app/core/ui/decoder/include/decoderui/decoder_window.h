@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+namespace shell {
+class CQuendleApp;
+}
+namespace core {
+struct PacketEntry;
+}
+
+namespace decoderui {
+
+// Gives the decoder window type (template 129) its document, frame, view and menus.
+void RegisterDecoderWindow(shell::CQuendleApp& app);
+
+// The Transmission Panel's prepared packet, taken by the next decoder window made in hand-over
+// mode.
+std::unique_ptr<core::PacketEntry>& HandOverPacket();
+
+}  // namespace decoderui
