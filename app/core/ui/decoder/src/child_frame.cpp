@@ -15,14 +15,18 @@
 #include "decoder_menus.h"
 #include "decoderui/decoder_views.h"
 #include "decoderui/quendle_doc.h"
+#include "decoderui/view_hints.h"
 #include "shell/main_frame.h"
 #include "shell/quendle_app.h"
+#include "ui/window_timers.h"
 
 namespace decoderui {
 namespace {
 
 constexpr int kPaneRefreshMs = 250;
 constexpr int kSplitterRows = 3;
+constexpr win::UINT kDirectDecodeTimer = 1038;
+constexpr win::UINT kDirectDecodePeriodMs = 1;
 
 }  // namespace
 
@@ -36,12 +40,18 @@ CChildFrame::CChildFrame(shell::CQuendleApp& app) : app_(app) {
     window_->setCentralWidget(splitter_);
     BuildStatusBar();
     BuildToolBar();
+    // Every decoder frame drives the direct-decoding view, whichever window runs it.
+    ui::SetTimer(this, kDirectDecodeTimer, kDirectDecodePeriodMs, [this] {
+        if (win::HWND view = app_.m_Engine.m_hDirectDecodeView.load())
+            ui::PostMessage(view, WM_DIRECT_DECODE, 0, 0);
+    });
     auto* refresh = new QTimer(this);
     connect(refresh, &QTimer::timeout, this, [this] { UpdatePanes(); });
     refresh->start(kPaneRefreshMs);
 }
 
 CChildFrame::~CChildFrame() {
+    ui::KillTimer(this, kDirectDecodeTimer);
     // The tree and dump leave the document first, so that the framework finds it view-less.
     for (ui::CView* pane : {static_cast<ui::CView*>(tree_), static_cast<ui::CView*>(hex_)}) {
         if (pane)
@@ -126,9 +136,10 @@ void CChildFrame::UpdatePanes() {
     if (!doc)
         return;
     const core::DecoderDocument& data = doc->Data();
-    const std::string texts[] = {
-        core::CapturePaneText(false), core::FilterPaneText(data.m_bFilterSet),
-        core::PacketsPaneText(data.PacketCount()), core::MarksPaneText(data.m_nMarkCount)};
+    const std::string texts[] = {core::CapturePaneText(list_ && list_->IsDirectDecodingView()),
+                                 core::FilterPaneText(data.m_bFilterSet),
+                                 core::PacketsPaneText(data.PacketCount()),
+                                 core::MarksPaneText(data.m_nMarkCount)};
     for (int i = 0; i < 4; ++i)
         panes_[i]->setText(QString::fromStdString(texts[i]));
 }

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include "core/decoder/decoder_commands.h"
+#include "core/decoder/load_specified.h"
+#include "decoderui/decoder_dialogs.h"
 #include "decoderui/decoder_window.h"
 #include "decoderui/view_hints.h"
 #include "shell/quendle_app.h"
@@ -33,6 +35,21 @@ constexpr int kCharCodeCommands[] = {core::ID_CHARCODE_ASCII, core::ID_CHARCODE_
                                      core::ID_CHARCODE_JIS,   core::ID_CHARCODE_UNICODE,
                                      core::ID_CHARCODE_EUC,   core::ID_CHARCODE_EBCDIC};
 
+// Make Index and Load Position as the window shows them.
+class WindowDialogs : public core::LoadSpecifiedDialogs {
+  public:
+    int RunMakeIndex(core::DecoderDocument& document) override {
+        CMakeIndexDlg dialog(document, QApplication::activeWindow());
+        return dialog.exec();
+    }
+    std::optional<uint32_t> RunLoadPosition(uint32_t total) override {
+        CLoadPositionDlg dialog(total, QApplication::activeWindow());
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.Chosen();
+    }
+};
+
 }  // namespace
 
 CQuendleDoc::CQuendleDoc(shell::CQuendleApp& app) : app_(app), data_(app.m_Engine.m_Settings) {
@@ -47,6 +64,7 @@ void CQuendleDoc::RegisterCommands() {
                         [this](ui::CmdUI& cmd) { cmd.Enable(core::CanLoadNext(data_)); });
     Commands().OnUpdate(core::ID_LOAD_PREVIOUS,
                         [this](ui::CmdUI& cmd) { cmd.Enable(core::CanLoadPrevious(data_)); });
+    Commands().On(core::ID_LOAD_SPECIFIED, [this] { OnLoadSpecified(); });
     Commands().On(core::ID_OPEN_IN_THIS_WINDOW, [this] { OnOpenInThisWindow(); });
     Commands().On(core::ID_SAVE_PACKET_FILE, [this] { core::OnSavePacketFile(data_); });
     Commands().OnUpdate(core::ID_SAVE_PACKET_FILE,
@@ -112,13 +130,27 @@ void CQuendleDoc::AfterLoad(const QString& title, const QString& path) {
     UpdateAllViews(nullptr, HINT_REFILL);
 }
 
+void CQuendleDoc::AfterFailedLoad() {
+    if (!data_.m_bFailed)
+        return;
+    SetTitle("untitled");
+    UpdateAllViews(nullptr, HINT_REFILL);
+}
+
 void CQuendleDoc::OnPageCommand(int (core::DecoderDocument::*load)()) {
     WaitCursor wait;
     if (!(data_.*load)()) {
-        if (data_.m_bFailed) {
-            SetTitle("untitled");
-            UpdateAllViews(nullptr, HINT_REFILL);
-        }
+        AfterFailedLoad();
+        return;
+    }
+    const QString path = QtOf(data_.m_szCapturePath);
+    AfterLoad(QFileInfo(path).fileName(), path);
+}
+
+void CQuendleDoc::OnLoadSpecified() {
+    WindowDialogs dialogs;
+    if (!core::OnLoadSpecified(data_, dialogs)) {
+        AfterFailedLoad();
         return;
     }
     const QString path = QtOf(data_.m_szCapturePath);
@@ -131,10 +163,7 @@ void CQuendleDoc::OnOpenInThisWindow() {
     std::string path;
     const int opened = core::OnOpenInThisWindow(data_, path);
     if (!opened) {
-        if (data_.m_bFailed) {
-            SetTitle("untitled");
-            UpdateAllViews(nullptr, HINT_REFILL);
-        }
+        AfterFailedLoad();
         return;
     }
     AfterLoad(QFileInfo(QtOf(path)).fileName(), QtOf(path));

@@ -4,11 +4,14 @@
 #include <QVBoxLayout>
 
 #include "decoderui/child_frame.h"
+#include "decoderui/decoder_dialogs.h"
 #include "decoderui/decoder_views.h"
 #include "decoderui/quendle_doc.h"
 #include "decoderui/view_hints.h"
+#include "shell/quendle_app.h"
 #include "summary_model.h"
 #include "ui/fonts.h"
+#include "ui/window_handle.h"
 
 namespace decoderui {
 namespace {
@@ -46,9 +49,86 @@ CQuendleView::CQuendleView(QWidget* parent) : ui::CView(parent) {
                 if (current.isValid())
                     OnRowChanged(current.row());
             });
+    handle_ = ui::HandleOf(this);
+    ui::OnMessage(this, WM_DIRECT_DECODE, [this](ui::WPARAM, ui::LPARAM) { OnDirectDecode(); });
+    ui::OnMessage(this, WM_DIRECT_DECODE_STOP,
+                  [this](ui::WPARAM, ui::LPARAM) { OnStopDirectDecoding(); });
+    RegisterCommands();
 }
 
-CQuendleView::~CQuendleView() = default;
+CQuendleView::~CQuendleView() {
+    OnStopDirectDecoding();
+}
+
+void CQuendleView::RegisterCommands() {
+    Commands().On(ID_START_DIRECT_DECODING, [this] { OnStartDirectDecoding(); });
+    Commands().On(ID_STOP_DIRECT_DECODING, [this] { OnStopDirectDecoding(); });
+    Commands().OnUpdate(ID_START_DIRECT_DECODING, [this](ui::CmdUI& cmd) {
+        cmd.Enable(core::CanStartDirectDecoding(CommandContext()));
+    });
+    Commands().OnUpdate(ID_STOP_DIRECT_DECODING, [this](ui::CmdUI& cmd) {
+        cmd.Enable(core::CanStopDirectDecoding(CommandContext()));
+    });
+    Commands().OnUpdate(core::ID_OPEN_IN_THIS_WINDOW, [this](ui::CmdUI& cmd) {
+        cmd.Enable(core::CanReplaceContents(CommandContext()));
+    });
+}
+
+core::DecoderCommandContext CQuendleView::CommandContext() const {
+    core::DecoderCommandContext context;
+    if (const CQuendleDoc* doc = Doc()) {
+        const shell::CQuendleApp& app = doc->App();
+        context.capturePanelOpen = !app.m_pCaptureFrame.isNull();
+        context.captureState = app.m_Engine.m_nCaptureState.load();
+    }
+    context.isDirectDecodingView = IsDirectDecodingView();
+    return context;
+}
+
+bool CQuendleView::IsDirectDecodingView() const {
+    const CQuendleDoc* doc = Doc();
+    return doc && handle_ && doc->App().m_Engine.m_hDirectDecodeView.load() == handle_;
+}
+
+void CQuendleView::OnStartDirectDecoding() {
+    CQuendleDoc* doc = Doc();
+    if (!doc)
+        return;
+    core::CaptureEngine& engine = doc->App().m_Engine;
+    if (!direct_.Start(engine, doc->Data(), model_->Store(), handle_,
+                       [doc] { return doc->SaveModified(); }))
+        return;
+    doc->SetPathName(QString());
+    doc->SetTitle("untitled");
+    doc->SetModifiedFlag(false);
+    model_->ShowFilledRows();
+    doc->UpdateAllViews(this);
+    // The panes were emptied; the run's first packet builds them again.
+    doc->Data().m_bTreeDirty = 1;
+    doc->Data().m_bHexDirty = 1;
+}
+
+void CQuendleView::OnStopDirectDecoding() {
+    if (CQuendleDoc* doc = Doc())
+        direct_.Stop(doc->App().m_Engine, handle_);
+}
+
+void CQuendleView::OnDirectDecode() {
+    CQuendleDoc* doc = Doc();
+    if (!doc)
+        return;
+    const core::DirectDecodeStep step =
+        direct_.Step(doc->App().m_Engine, doc->Data(), model_->Store(), handle_);
+    if (step.took) {
+        model_->ShowFilledRows();
+        if (step.firstRow)
+            SelectRow(0);
+    }
+    if (step.scrollToRow && model_->rowCount() > 0)
+        table_->scrollTo(model_->index(model_->rowCount() - 1, 0));
+    if (step.firstRow)
+        doc->UpdateAllViews(this);
+}
 
 CQuendleDoc* CQuendleView::Doc() const {
     return static_cast<CQuendleDoc*>(GetDocument());
@@ -60,6 +140,8 @@ void CQuendleView::OnInitialUpdate() {
         return;
     if (auto* frame = dynamic_cast<CChildFrame*>(parentWidget()))
         frame->BuildClient(this);
+    doc->Data().m_hOwnView = handle_;
+    doc->Data().m_hListView = handle_;
     model_->SetDocument(&doc->Data());
     model_->SetColumns(doc->Data().m_szSummarySettings);
     doc->Data().m_nColumnCount = model_->columnCount();
@@ -89,15 +171,9 @@ void CQuendleView::OnUpdate(ui::CView*, ui::LPARAM hint) {
 }
 
 void CQuendleView::FillList() {
-    model_->Fill([](uint32_t, uint32_t) {});
+    CListFillDlg dialog(*model_, this);
+    dialog.exec();
     if (model_->rowCount() > 0)
-        SelectRow(0);
-}
-
-void CQuendleView::AppendRow(uint32_t row) {
-    if (row == static_cast<uint32_t>(model_->rowCount()))
-        model_->AppendRow();
-    if (row == 0)
         SelectRow(0);
 }
 

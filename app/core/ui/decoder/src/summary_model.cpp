@@ -45,26 +45,32 @@ void SummaryModel::SetColumns(const char* summarySettings) {
     beginResetModel();
     settings_ = summarySettings;
     store_.Reset(settings_);
+    shownRows_ = 0;
     endResetModel();
 }
 
 void SummaryModel::Clear() {
     beginResetModel();
     store_.Reset(settings_);
+    shownRows_ = 0;
     endResetModel();
 }
 
-void SummaryModel::AppendRow() {
-    const uint32_t row = store_.RowCount();
-    if (!document_ || row >= document_->PacketCount())
-        return;
-    beginInsertRows({}, static_cast<int>(row), static_cast<int>(row));
-    store_.FillRow(*document_->PacketAt(row), row);
-    endInsertRows();
+void SummaryModel::ShowFilledRows() {
+    const int filled = static_cast<int>(store_.RowCount());
+    if (filled < shownRows_) {
+        beginResetModel();
+        shownRows_ = filled;
+        endResetModel();
+    } else if (filled > shownRows_) {
+        beginInsertRows({}, shownRows_, filled - 1);
+        shownRows_ = filled;
+        endInsertRows();
+    }
 }
 
 int SummaryModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(store_.RowCount());
+    return parent.isValid() ? 0 : shownRows_;
 }
 
 int SummaryModel::columnCount(const QModelIndex& parent) const {

@@ -23,8 +23,9 @@ class SummaryModel : public QAbstractTableModel {
     template <typename Progress>
     void Fill(Progress&& progress);
     void Clear();
-    // Adds the row of the document's packet at index RowCount().
-    void AppendRow();
+    // The rows direct decoding fills; ShowFilledRows tells the list about the new ones.
+    core::SummaryTextStore& Store() { return store_; }
+    void ShowFilledRows();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -42,6 +43,7 @@ class SummaryModel : public QAbstractTableModel {
     const core::DecoderDocument* document_ = nullptr;
     std::string settings_;
     core::SummaryTextStore store_;
+    int shownRows_ = 0;
 };
 
 // Paints a row in its protocol's colour, the mark as a picture, separators between columns and
@@ -70,5 +72,6 @@ void decoderui::SummaryModel::Fill(Progress&& progress) {
         progress(i, count);
         store_.FillRow(*document_->PacketAt(i), i);
     }
+    shownRows_ = static_cast<int>(store_.RowCount());
     endResetModel();
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/decoder/decoder_commands.h"
+#include "core/decoder/direct_decoding.h"
 #include "core/decoder/dump_geometry.h"
 #include "protodec/decoder.h"
 #include "ui/doc_view.h"
@@ -30,15 +32,24 @@ class CQuendleView : public ui::CView {
     void OnUpdate(ui::CView* sender, ui::LPARAM hint) override;
     // Every row again from the document's packets, the first selected.
     void FillList();
-    // Appends the row of the document's packet `row` (direct decoding).
-    void AppendRow(uint32_t row);
     void SelectRow(int row);
+
+    // Direct decoding: 32791, 32796, and one step per posted message.
+    void OnStartDirectDecoding();
+    void OnStopDirectDecoding();
+    void OnDirectDecode();
+    bool IsDirectDecodingView() const;
+    win::HWND Handle() const { return handle_; }
 
   private:
     void OnRowChanged(int row);
+    void RegisterCommands();
+    core::DecoderCommandContext CommandContext() const;
 
     QTableView* table_ = nullptr;
     SummaryModel* model_ = nullptr;
+    win::HWND handle_ = nullptr;
+    core::DirectDecoding direct_;
 };
 
 // The protocol tree of the current packet.

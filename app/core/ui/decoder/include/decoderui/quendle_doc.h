@@ -33,7 +33,9 @@ class CQuendleDoc : public ui::CDocument {
     void RegisterCommands();
     void OnPageCommand(int (core::DecoderDocument::*load)());
     void AfterLoad(const QString& title, const QString& path);
+    void AfterFailedLoad();
     void OnOpenInThisWindow();
+    void OnLoadSpecified();
     void OnCharCode(int code);
 
     shell::CQuendleApp& app_;
