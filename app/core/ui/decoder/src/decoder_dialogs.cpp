@@ -36,17 +36,37 @@ QString CommaText(uint64_t value) {
     return QString::fromLatin1(out[0] ? out.c_str() : digits.c_str());
 }
 
+// The waiting dialogs: a title, "Wait a minute, please." and progress bar 1000 at 0 of 100.
+QProgressBar* BuildWaitDialog(QDialog& dialog, const char* title) {
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel("Wait a minute, please.", &dialog));
+    auto* progress = new QProgressBar(&dialog);
+    progress->setObjectName("1000");
+    progress->setRange(0, 100);
+    progress->setValue(0);
+    layout->addWidget(progress);
+    return progress;
+}
+
 }  // namespace
 
 CListFillDlg::CListFillDlg(SummaryModel& model, QWidget* parent) : QDialog(parent), model_(model) {
-    setWindowTitle("Loading...");
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("Wait a minute, please.", this));
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName("1000");
-    progress_->setRange(0, 100);
-    progress_->setValue(0);
-    layout->addWidget(progress_);
+    progress_ = BuildWaitDialog(*this, "Loading...");
+}
+
+CSaveTextDlg::CSaveTextDlg(Export job, QWidget* parent) : QDialog(parent), job_(std::move(job)) {
+    progress_ = BuildWaitDialog(*this, "Saving...");
+}
+
+void CSaveTextDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    QTimer::singleShot(0, this, [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        written_ = job_([this](int percent) { progress_->setValue(percent); });
+        QApplication::restoreOverrideCursor();
+        accept();
+    });
 }
 
 void CListFillDlg::showEvent(QShowEvent* event) {

@@ -60,10 +60,9 @@ constexpr CommandName kCommandNames[] = {
     {32794, "Enable/Disable Loading Filter"},
     {32833, "Search..."},
     {32835, "Search Next"},
-    {32793, "Export Summary..."},
-    {32828, "Export Packets..."},
-    {32829, "Export Marked Packets..."},
-    {32805, "Make Index..."},
+    {32793, "Save S&ummary"},
+    {32828, "Save Anal&ysis"},
+    {32829, "Save Du&mp"},
     {32778, "TCP Sequencer"},
 };
 

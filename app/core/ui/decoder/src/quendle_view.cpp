@@ -1,8 +1,11 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/decoder/marks.h"
+#include "decoder_tools.h"
 #include "decoderui/child_frame.h"
 #include "decoderui/decoder_dialogs.h"
 #include "decoderui/decoder_views.h"
@@ -20,7 +23,8 @@ constexpr double kListPoints = 10;
 
 }  // namespace
 
-CQuendleView::CQuendleView(QWidget* parent) : ui::CView(parent) {
+CQuendleView::CQuendleView(QWidget* parent)
+    : ui::CView(parent), searchSource_(std::make_unique<core::SearchDialogSource>()) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     table_ = new QTableView(this);
@@ -54,6 +58,18 @@ CQuendleView::CQuendleView(QWidget* parent) : ui::CView(parent) {
     ui::OnMessage(this, WM_DIRECT_DECODE_STOP,
                   [this](ui::WPARAM, ui::LPARAM) { OnStopDirectDecoding(); });
     RegisterCommands();
+    RegisterToolCommands(*this);
+    auto toggle = [this] {
+        CQuendleDoc* doc = Doc();
+        if (!doc)
+            return;
+        core::ToggleMarks(doc->Data(), SelectedRows(*table_));
+        model_->MarksChanged();
+    };
+    connect(table_, &QAbstractItemView::doubleClicked, this, toggle);
+    auto* space = new QShortcut(QKeySequence(Qt::Key_Space), table_);
+    space->setContext(Qt::WidgetShortcut);
+    connect(space, &QShortcut::activated, this, toggle);
 }
 
 CQuendleView::~CQuendleView() {

@@ -102,8 +102,9 @@ QVariant SummaryModel::headerData(int section, Qt::Orientation orientation, int 
     return QString::fromLatin1(core::SUMMARY_COLUMNS[ColumnAt(section)].title);
 }
 
-void SummaryModel::MarkChanged(int row) {
-    emit dataChanged(index(row, 0), index(row, 0));
+void SummaryModel::MarksChanged() {
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
 }
 
 void SummaryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -36,8 +36,8 @@ class SummaryModel : public QAbstractTableModel {
     uint32_t Colour(int row) const { return store_.Colour(static_cast<uint32_t>(row)); }
     // The row's text of a shown column, in the display's code page.
     std::string Text(int row, int section) const;
-    // Tells the view that the mark column of `row` changed.
-    void MarkChanged(int row);
+    // Tells the view that the marks were rewritten.
+    void MarksChanged();
 
   private:
     const core::DecoderDocument* document_ = nullptr;

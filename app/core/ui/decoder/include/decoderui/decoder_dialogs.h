@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,23 @@ class CListFillDlg : public QDialog {
 
     SummaryModel& model_;
     QProgressBar* progress_ = nullptr;
+};
+
+// "Saving...": runs one export with a progress bar, then closes itself.
+class CSaveTextDlg : public QDialog {
+  public:
+    using Export = std::function<int(const std::function<void(int)>& progress)>;
+    CSaveTextDlg(Export job, QWidget* parent = nullptr);
+    int Written() const { return written_; }
+    QProgressBar* Progress() const { return progress_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    Export job_;
+    QProgressBar* progress_ = nullptr;
+    int written_ = 0;
 };
 
 // Dialog 165, "Make Index": builds the index of the document's capture file. The result is 0

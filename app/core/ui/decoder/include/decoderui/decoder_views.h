@@ -2,11 +2,13 @@
 
 #include <QAbstractScrollArea>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/decoder/decoder_commands.h"
 #include "core/decoder/direct_decoding.h"
 #include "core/decoder/dump_geometry.h"
+#include "core/decoder/packet_search.h"
 #include "protodec/decoder.h"
 #include "ui/doc_view.h"
 
@@ -40,6 +42,11 @@ class CQuendleView : public ui::CView {
     void OnDirectDecode();
     bool IsDirectDecodingView() const;
     win::HWND Handle() const { return handle_; }
+    // Where Search takes its pattern: the search dialog unless another source is given.
+    core::SearchPatternSource& SearchSource() const { return *searchSource_; }
+    void SetSearchSource(std::unique_ptr<core::SearchPatternSource> source) {
+        searchSource_ = std::move(source);
+    }
 
   private:
     void OnRowChanged(int row);
@@ -50,6 +57,7 @@ class CQuendleView : public ui::CView {
     SummaryModel* model_ = nullptr;
     win::HWND handle_ = nullptr;
     core::DirectDecoding direct_;
+    std::unique_ptr<core::SearchPatternSource> searchSource_;
 };
 
 // The protocol tree of the current packet.
