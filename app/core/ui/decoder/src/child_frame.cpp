@@ -27,6 +27,8 @@ constexpr int kPaneRefreshMs = 250;
 constexpr int kSplitterRows = 3;
 constexpr win::UINT kDirectDecodeTimer = 1038;
 constexpr win::UINT kDirectDecodePeriodMs = 1;
+constexpr win::UINT kPrintAnalysis = 32827;
+constexpr win::UINT kPrintDump = 32826;
 
 }  // namespace
 
@@ -45,6 +47,13 @@ CChildFrame::CChildFrame(shell::CQuendleApp& app) : app_(app) {
         if (win::HWND view = app_.m_Engine.m_hDirectDecodeView.load())
             ui::PostMessage(view, WM_DIRECT_DECODE, 0, 0);
     });
+    // Print contents: one setting for every decoder window.
+    for (const auto [id, contents] : {std::pair{kPrintAnalysis, 0}, std::pair{kPrintDump, 1}}) {
+        Commands().On(id, [this, contents] { app_.m_nPrintContents = contents; });
+        Commands().OnUpdate(id, [this, contents](ui::CmdUI& cmd) {
+            cmd.SetCheck(app_.m_nPrintContents == contents);
+        });
+    }
     auto* refresh = new QTimer(this);
     connect(refresh, &QTimer::timeout, this, [this] { UpdatePanes(); });
     refresh->start(kPaneRefreshMs);

@@ -13,6 +13,7 @@
 #include "decoderui/decoder_dialogs.h"
 #include "decoderui/view_hints.h"
 #include "protodec/classifier.h"
+#include "win_testing/scripted_presenter.h"
 
 namespace {
 
@@ -110,6 +111,40 @@ TEST_F(DecoderCommands, DirectDecodingFillsRowsOneStepAtATimeAndStops) {
     list->OnStopDirectDecoding();
     EXPECT_FALSE(list->IsDirectDecodingView());
     EXPECT_EQ(app.m_Engine.m_nCaptureState.load(), core::CAPTURE_IDLE);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace decoder_testing;
+
+class DecoderFiles : public DecoderWindowTest {
+  protected:
+    win_testing::ScriptedPresenter presenter;
+};
+
+TEST_F(DecoderFiles, SavePacketFileAndOpenInThisWindowAndPrintContents) {
+    ASSERT_TRUE(app.OpenDocumentFile(QString::fromStdString(WriteCapture({UdpFrame()}))));
+    decoderui::CChildFrame* frame = LastFrame();
+    app.m_pMainFrame->MdiArea()->setActiveSubWindow(frame);
+    const ui::CommandRouter& router = app.m_pMainFrame->Router();
+    const auto packet = dir.path() / "one.pkt";
+    presenter.queueFile(packet.string());
+    ASSERT_TRUE(router.Route(core::ID_SAVE_PACKET_FILE));
+    EXPECT_EQ(std::filesystem::file_size(packet), 1710u);
+
+    const std::string other = WriteCapture({ArpFrame(), ArpFrame()}, "other.tnw");
+    presenter.queueFile(other);
+    ASSERT_TRUE(router.Route(core::ID_OPEN_IN_THIS_WINDOW));
+    EXPECT_EQ(frame->ListView()->Table()->model()->rowCount(), 2);
+    EXPECT_EQ(DocOf(frame)->GetTitle(), "other.tnw");
+    EXPECT_EQ(app.m_DecoderFrames.size(), 1u);
+
+    ASSERT_TRUE(router.Route(32826));
+    EXPECT_EQ(app.m_nPrintContents, 1);
+    EXPECT_TRUE(router.Query(32826).checked());
+    EXPECT_FALSE(router.Query(32827).checked());
 }
 
 }  // namespace
