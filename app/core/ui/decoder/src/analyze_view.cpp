@@ -1,6 +1,5 @@
 #include <QHeaderView>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 #include <cstdio>
 
 #include "core/decoder/tree_rules.h"
@@ -19,9 +18,7 @@ constexpr int kLineRole = Qt::UserRole;
 
 }  // namespace
 
-CAnalyzeView::CAnalyzeView(QWidget* parent) : ui::CView(parent) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+CAnalyzeView::CAnalyzeView(QWidget* parent) : DecoderPane(parent) {
     tree_ = new QTreeWidget(this);
     tree_->setObjectName("AnalyzeTree");
     tree_->setHeaderHidden(true);
@@ -31,7 +28,7 @@ CAnalyzeView::CAnalyzeView(QWidget* parent) : ui::CView(parent) {
     tree_->setUniformRowHeights(true);
     tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tree_->header()->setStretchLastSection(false);
-    layout->addWidget(tree_);
+    Hold(tree_);
     connect(tree_, &QTreeWidget::itemSelectionChanged, this, [this] { OnSelection(); });
     connect(tree_, &QTreeWidget::itemExpanded, this, [this] { OnExpansionChanged(); });
     connect(tree_, &QTreeWidget::itemCollapsed, this, [this] { OnExpansionChanged(); });
@@ -39,10 +36,6 @@ CAnalyzeView::CAnalyzeView(QWidget* parent) : ui::CView(parent) {
 
 CAnalyzeView::~CAnalyzeView() {
     DelDspBuffer(&buffer_);
-}
-
-CQuendleDoc* CAnalyzeView::Doc() const {
-    return static_cast<CQuendleDoc*>(GetDocument());
 }
 
 std::vector<const DspLine*> CAnalyzeView::Lines() const {

@@ -1,7 +1,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <string_view>
 
@@ -28,18 +27,12 @@ std::string_view ColumnsOf(const char* text, int begin, int end) {
 
 }  // namespace
 
-CHexView::CHexView(QWidget* parent) : ui::CView(parent) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+CHexView::CHexView(QWidget* parent) : DecoderPane(parent) {
     area_ = new HexArea(this);
-    layout->addWidget(area_);
+    Hold(area_);
 }
 
 CHexView::~CHexView() = default;
-
-CQuendleDoc* CHexView::Doc() const {
-    return static_cast<CQuendleDoc*>(GetDocument());
-}
 
 void CHexView::OnUpdate(ui::CView*, ui::LPARAM) {
     area_->viewport()->update();

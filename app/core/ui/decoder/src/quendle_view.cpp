@@ -24,12 +24,10 @@ constexpr double kListPoints = 10;
 }  // namespace
 
 CQuendleView::CQuendleView(QWidget* parent)
-    : ui::CView(parent), searchSource_(std::make_unique<core::SearchDialogSource>()) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    : DecoderPane(parent), searchSource_(std::make_unique<core::SearchDialogSource>()) {
     table_ = new QTableView(this);
     table_->setObjectName("SummaryList");
-    layout->addWidget(table_);
+    Hold(table_);
     model_ = new SummaryModel(this);
     table_->setModel(model_);
     table_->setItemDelegate(new SummaryDelegate(model_, table_));
@@ -146,8 +144,14 @@ void CQuendleView::OnDirectDecode() {
         doc->UpdateAllViews(this);
 }
 
-CQuendleDoc* CQuendleView::Doc() const {
+CQuendleDoc* DecoderPane::Doc() const {
     return static_cast<CQuendleDoc*>(GetDocument());
+}
+
+void DecoderPane::Hold(QWidget* content) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
 }
 
 void CQuendleView::OnInitialUpdate() {

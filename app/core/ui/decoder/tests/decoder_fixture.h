@@ -3,18 +3,15 @@
 // Before any Qt header: the capture fixtures name a variable `slots`.
 #include "capture_fixtures.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QMdiArea>
 
-#include "core_testing/installed_machine.h"
 #include "decoderui/child_frame.h"
 #include "decoderui/decoder_views.h"
 #include "decoderui/decoder_window.h"
 #include "decoderui/quendle_doc.h"
 #include "shell/main_frame.h"
 #include "shell/quendle_app.h"
+#include "shell_fixture.h"
 #include "win_testing/temp_dir.h"
 
 namespace decoder_testing {
@@ -51,30 +48,13 @@ inline Bytes CaptureOf(const std::vector<Bytes>& frames) {
 }
 
 // The started program with the decoder window type, on a set-up machine.
-class DecoderWindowTest : public startup_testing::InstalledMachine {
+class DecoderWindowTest : public shell_testing::RunningShell {
   protected:
     void SetUp() override {
+        RunningShell::SetUp();
         decoderui::RegisterDecoderWindow(app);
-        core::CommandLineInfo line;
-        line.splash = false;
-        ASSERT_EQ(app.InitInstance(line), win::TRUE);
         app.m_pMainFrame->resize(1280, 900);
         app.m_pMainFrame->show();
-    }
-    void TearDown() override {
-        app.ExitInstance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void Settle(int milliseconds = 50) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < milliseconds)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    static QString ScreenshotPath(const char* name) {
-        const QString folder = QString(TW_BUILD_DIR) + "/screenshots";
-        QDir().mkpath(folder);
-        return folder + "/" + name;
     }
     std::string WriteCapture(const std::vector<Bytes>& frames, const char* name = "day.tnw") {
         const auto path = dir.path() / name;
@@ -92,7 +72,6 @@ class DecoderWindowTest : public startup_testing::InstalledMachine {
     }
 
     win_testing::TempDir dir;
-    shell::CQuendleApp app;
 };
 
 }  // namespace decoder_testing

@@ -21,12 +21,22 @@ namespace decoderui {
 class CQuendleDoc;
 class SummaryModel;
 
+// A pane of the decoder window: a view of its document.
+class DecoderPane : public ui::CView {
+  public:
+    using ui::CView::CView;
+    CQuendleDoc* Doc() const;
+
+  protected:
+    // The pane's one widget, filling it.
+    void Hold(QWidget* content);
+};
+
 // The summary list: one row per packet of the page.
-class CQuendleView : public ui::CView {
+class CQuendleView : public DecoderPane {
   public:
     explicit CQuendleView(QWidget* parent = nullptr);
     ~CQuendleView() override;
-    CQuendleDoc* Doc() const;
     QTableView* Table() const { return table_; }
     SummaryModel* Model() const { return model_; }
 
@@ -61,11 +71,10 @@ class CQuendleView : public ui::CView {
 };
 
 // The protocol tree of the current packet.
-class CAnalyzeView : public ui::CView {
+class CAnalyzeView : public DecoderPane {
   public:
     explicit CAnalyzeView(QWidget* parent = nullptr);
     ~CAnalyzeView() override;
-    CQuendleDoc* Doc() const;
     QTreeWidget* Tree() const { return tree_; }
     void OnUpdate(ui::CView* sender, ui::LPARAM hint) override;
     // The item of display line `line`, or nullptr.
@@ -87,11 +96,10 @@ class CAnalyzeView : public ui::CView {
 class HexArea;
 
 // The hex and character dump of the current packet.
-class CHexView : public ui::CView {
+class CHexView : public DecoderPane {
   public:
     explicit CHexView(QWidget* parent = nullptr);
     ~CHexView() override;
-    CQuendleDoc* Doc() const;
     HexArea* Area() const { return area_; }
     void OnUpdate(ui::CView* sender, ui::LPARAM hint) override;
 
