@@ -1,16 +1,19 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "core/decoder/marks.h"
+#include "decoder_menus.h"
 #include "decoder_tools.h"
 #include "decoderui/child_frame.h"
 #include "decoderui/decoder_dialogs.h"
 #include "decoderui/decoder_views.h"
 #include "decoderui/quendle_doc.h"
 #include "decoderui/view_hints.h"
+#include "shell/main_frame.h"
 #include "shell/quendle_app.h"
 #include "summary_model.h"
 #include "ui/fonts.h"
@@ -65,6 +68,9 @@ CQuendleView::CQuendleView(QWidget* parent)
         model_->MarksChanged();
     };
     connect(table_, &QAbstractItemView::doubleClicked, this, toggle);
+    table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ShowContextMenu(at); });
     auto* space = new QShortcut(QKeySequence(Qt::Key_Space), table_);
     space->setContext(Qt::WidgetShortcut);
     connect(space, &QShortcut::activated, this, toggle);
@@ -195,6 +201,18 @@ void CQuendleView::FillList() {
     dialog.exec();
     if (model_->rowCount() > 0)
         SelectRow(0);
+}
+
+void CQuendleView::ShowContextMenu(const QPoint& at) {
+    CQuendleDoc* doc = Doc();
+    shell::CMainFrame* main = doc ? doc->App().m_pMainFrame : nullptr;
+    if (!main)
+        return;
+    QMenu menu(this);
+    menu.addAction(main->Router().MakeAction(
+        core::ID_SAVE_PACKET_FILE, QString::fromLatin1(CommandText(core::ID_SAVE_PACKET_FILE)),
+        &menu));
+    menu.exec(table_->viewport()->mapToGlobal(at));
 }
 
 void CQuendleView::SelectRow(int row) {

@@ -61,6 +61,8 @@ class CQuendleView : public DecoderPane {
   private:
     void OnRowChanged(int row);
     void RegisterCommands();
+    // Menu 144 at the cursor: Save Packet File, sent to the main window.
+    void ShowContextMenu(const QPoint& at);
     core::DecoderCommandContext CommandContext() const;
 
     QTableView* table_ = nullptr;
