@@ -61,6 +61,9 @@ CChildFrame::CChildFrame(shell::CQuendleApp& app) : app_(app) {
 
 CChildFrame::~CChildFrame() {
     ui::KillTimer(this, kDirectDecodeTimer);
+    // Closing the direct-decoding window stops the run while the document is still there.
+    if (list_)
+        list_->OnStopDirectDecoding();
     // The tree and dump leave the document first, so that the framework finds it view-less.
     for (ui::CView* pane : {static_cast<ui::CView*>(tree_), static_cast<ui::CView*>(hex_)}) {
         if (pane)

@@ -108,8 +108,10 @@ TEST_F(DecoderCommands, DirectDecodingFillsRowsOneStepAtATimeAndStops) {
     EXPECT_GT(frame->TreeView()->Tree()->topLevelItemCount(), 0);
     Settle(300);
     EXPECT_EQ(frame->findChild<QLabel*>("Pane59146")->text(), "Capture on");
-    list->OnStopDirectDecoding();
-    EXPECT_FALSE(list->IsDirectDecodingView());
+    // Closing the window stops the run first.
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app.m_Engine.m_hDirectDecodeView.load(), nullptr);
     EXPECT_EQ(app.m_Engine.m_nCaptureState.load(), core::CAPTURE_IDLE);
 }
 
