@@ -63,7 +63,10 @@ void CSaveTextDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     QTimer::singleShot(0, this, [this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        written_ = job_([this](int percent) { progress_->setValue(percent); });
+        written_ = job_([this](int percent) {
+            if (percent != progress_->value())
+                progress_->setValue(percent);
+        });
         QApplication::restoreOverrideCursor();
         accept();
     });
@@ -77,7 +80,9 @@ void CListFillDlg::showEvent(QShowEvent* event) {
 void CListFillDlg::Fill() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     model_.Fill([this](uint32_t row, uint32_t count) {
-        progress_->setValue(static_cast<int>(uint64_t{row} * 100 / count));
+        const int percent = static_cast<int>(uint64_t{row} * 100 / count);
+        if (percent != progress_->value())
+            progress_->setValue(percent);
     });
     QApplication::restoreOverrideCursor();
     accept();

@@ -15,8 +15,11 @@ namespace {
 
 constexpr double kDumpPoints = 11;
 constexpr int kTextLeft = 2;
-const QColor kHighlightText(0, 0, 0);
-const QColor kHighlightBack(0xC0, 0xC0, 0xC0);
+// Highlighted bytes: black on silver.
+constexpr uint32_t kHighlightText = 7;
+constexpr uint32_t kHighlightBack = 10;
+constexpr uint32_t kWindowText = 100;
+constexpr uint32_t kWindow = 101;
 
 std::string_view ColumnsOf(const char* text, int begin, int end) {
     const std::string_view line(text ? text : "");
@@ -24,6 +27,56 @@ std::string_view ColumnsOf(const char* text, int begin, int end) {
         return {};
     return line.substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin));
 }
+
+QColor ColourOf(uint32_t code, const QPalette& palette) {
+    const core::CellColour colour = core::CellColourOfCode(code);
+    switch (colour.system) {
+        case core::SystemColour::WindowText:
+            return palette.color(QPalette::Active, QPalette::Text);
+        case core::SystemColour::HighlightText:
+            return palette.color(QPalette::Active, QPalette::HighlightedText);
+        case core::SystemColour::Highlight:
+            return palette.color(QPalette::Active, QPalette::Highlight);
+        case core::SystemColour::Window:
+            return palette.color(QPalette::Active, QPalette::Base);
+        default:
+            return QColor(colour.rgb & 0xFF, (colour.rgb >> 8) & 0xFF, (colour.rgb >> 16) & 0xFF);
+    }
+}
+
+// Draws text cells of dump lines in numbered colours.
+class CLinePainter {
+  public:
+    CLinePainter(QPainter& painter, const QPalette& palette, int charWidth, int charHeight)
+        : painter_(painter),
+          palette_(palette),
+          charWidth_(charWidth),
+          charHeight_(charHeight),
+          ascent_(painter.fontMetrics().ascent()) {}
+    void SetColours(uint32_t foreground, uint32_t background) {
+        foreground_ = foreground;
+        background_ = background;
+    }
+    // Columns [begin, end) of `text` on pane row `row`, background first.
+    void Cells(int row, const char* text, int begin, int end) {
+        const std::string_view cells = ColumnsOf(text, begin, end);
+        const int y = row * charHeight_;
+        painter_.fillRect(core::DumpX(begin, charWidth_), y,
+                          static_cast<int>(cells.size()) * charWidth_, charHeight_,
+                          ColourOf(background_, palette_));
+        painter_.setPen(ColourOf(foreground_, palette_));
+        painter_.drawText(core::DumpX(begin, charWidth_), y + ascent_, ui::FromAnsi(cells));
+    }
+
+  private:
+    QPainter& painter_;
+    const QPalette& palette_;
+    int charWidth_;
+    int charHeight_;
+    int ascent_;
+    uint32_t foreground_ = kWindowText;
+    uint32_t background_ = kWindow;
+};
 
 }  // namespace
 
@@ -100,37 +153,26 @@ void HexArea::paintEvent(QPaintEvent*) {
     Prepare();
     QPainter painter(viewport());
     painter.setFont(font());
-    const QPalette& colours = palette();
-    painter.fillRect(viewport()->rect(), colours.color(QPalette::Base));
+    painter.fillRect(viewport()->rect(), ColourOf(kWindow, palette()));
     CQuendleDoc* doc = view_->Doc();
     if (!doc || buffer_.count <= 0)
         return;
-    const QFontMetrics metrics(font());
-    auto drawColumns = [&](uint32_t line, int begin, int end) {
-        const std::string_view text = ColumnsOf(buffer_.lines[line]->text, begin, end);
-        const int row = static_cast<int>(line - scroll_.top);
-        painter.drawText(core::DumpX(begin, charWidth_), row * charHeight_ + metrics.ascent(),
-                         ui::FromAnsi(text));
-    };
-    painter.setPen(colours.color(QPalette::Text));
+    CLinePainter cells(painter, palette(), charWidth_, charHeight_);
     const uint32_t last = std::min<uint32_t>(scroll_.lines, scroll_.top + scroll_.visible + 1);
+    auto row = [this](uint32_t line) { return static_cast<int>(line - scroll_.top); };
     for (uint32_t line = scroll_.top; line < last; ++line)
-        drawColumns(line, 0, 1 << 16);
+        cells.Cells(row(line), buffer_.lines[line]->text, 0, 1 << 16);
     const core::DecoderDocument& data = doc->Data();
     const core::PacketEntry* packet = data.PacketAt(data.GetCurrentPacket());
     const uint32_t length = packet ? packet->length : 0;
+    cells.SetColours(kHighlightText, kHighlightBack);
     for (const core::HighlightRecord& record : data.m_Highlights) {
         for (const core::HighlightSpan& span : core::HighlightSpans(record, length)) {
             if (span.line < scroll_.top || span.line >= last)
                 continue;
-            const int y = static_cast<int>(span.line - scroll_.top) * charHeight_;
-            for (auto [begin, end] :
-                 {std::pair{span.hexBegin, span.hexEnd}, std::pair{span.charBegin, span.charEnd}}) {
-                painter.fillRect(core::DumpX(begin, charWidth_), y, (end - begin) * charWidth_,
-                                 charHeight_, kHighlightBack);
-                painter.setPen(kHighlightText);
-                drawColumns(span.line, begin, end);
-            }
+            const char* text = buffer_.lines[span.line]->text;
+            cells.Cells(row(span.line), text, span.hexBegin, span.hexEnd);
+            cells.Cells(row(span.line), text, span.charBegin, span.charEnd);
         }
     }
 }
