@@ -1,6 +1,7 @@
 #include "decoder_fixture.h"
 
 #include <QLabel>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTableView>
 #include <cstring>
@@ -115,6 +116,16 @@ TEST_F(DecoderTools, PrintsTheSelectedPacketsToPdf) {
     EXPECT_GT(state.leftMargin, 0);
     ASSERT_TRUE(decoderui::PrintPages(*DocOf(frame), printer, rows));
     EXPECT_GT(std::filesystem::file_size(pdf.toStdString()), 1000u);
+
+    QPrinter screen(QPrinter::ScreenResolution);
+    QPrintPreviewDialog preview(&screen);
+    QObject::connect(
+        &preview, &QPrintPreviewDialog::paintRequested, &preview,
+        [&](QPrinter* target) { decoderui::PrintPages(*DocOf(frame), *target, rows); });
+    preview.resize(700, 800);
+    preview.show();
+    Settle(200);
+    preview.grab().save(ScreenshotPath("decoder_print_preview.png"));
 }
 
 }  // namespace
