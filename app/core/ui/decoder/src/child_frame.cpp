@@ -1,5 +1,6 @@
 #include "decoderui/child_frame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -54,6 +55,11 @@ CChildFrame::CChildFrame(shell::CQuendleApp& app) : app_(app) {
             cmd.SetCheck(app_.m_nPrintContents == contents);
         });
     }
+    // The frame whose pane takes the focus is the last decoder frame.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isAncestorOf(now))
+            app_.m_pLastDecoderFrame = this;
+    });
     auto* refresh = new QTimer(this);
     connect(refresh, &QTimer::timeout, this, [this] { UpdatePanes(); });
     refresh->start(kPaneRefreshMs);

@@ -51,6 +51,12 @@ TEST_F(DecoderWindow, OpensCaptureFileWithListTreeAndDump) {
     EXPECT_EQ(PaneTexts(frame), (QStringList{"Capture off", "Filter off", "Packets 3", "Marks 0"}));
 
     QTableView* table = frame->ListView()->Table();
+    app.m_pMainFrame->activateWindow();
+    Settle();
+    app.m_pLastDecoderFrame = nullptr;
+    frame->TreeView()->Tree()->setFocus();
+    Settle();
+    EXPECT_EQ(app.m_pLastDecoderFrame.data(), frame);
     ASSERT_EQ(table->model()->rowCount(), 3);
     EXPECT_EQ(table->currentIndex().row(), 0);
     EXPECT_EQ(table->model()->headerData(0, Qt::Horizontal).toString(), "Mark");
