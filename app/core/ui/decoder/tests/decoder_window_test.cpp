@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "core/decoder/decoder_commands.h"
 #include "summary_model.h"
 
 namespace {
@@ -128,6 +129,32 @@ TEST_F(DecoderWindow, UnreadableFileOpensNoWindowAndClosingForgetsTheFrame) {
     EXPECT_TRUE(frame.isNull());
     EXPECT_TRUE(doc.isNull());
     EXPECT_TRUE(app.m_DecoderFrames.empty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace decoder_testing;
+
+TEST_F(DecoderWindow, PagesOfALargerFileRefillTheList) {
+    app.m_Engine.m_Settings.PacketNum = 2;
+    ASSERT_TRUE(app.OpenDocumentFile(
+        QString::fromStdString(WriteCapture({UdpFrame(), ArpFrame(), UdpFrame()}))));
+    decoderui::CChildFrame* frame = LastFrame();
+    app.m_pMainFrame->MdiArea()->setActiveSubWindow(frame);
+    decoderui::CQuendleDoc* doc = DocOf(frame);
+    EXPECT_EQ(doc->GetTitle(), "day-1-2.tnw");
+    const ui::CommandRouter& router = app.m_pMainFrame->Router();
+    EXPECT_FALSE(router.Query(core::ID_LOAD_PREVIOUS).enabled());
+    ASSERT_TRUE(router.Query(core::ID_LOAD_NEXT).enabled());
+    ASSERT_TRUE(router.Route(core::ID_LOAD_NEXT));
+    EXPECT_EQ(frame->ListView()->Table()->model()->rowCount(), 1);
+    EXPECT_EQ(doc->GetTitle(), "day-3-3.tnw");
+    EXPECT_FALSE(router.Query(core::ID_LOAD_NEXT).enabled());
+    ASSERT_TRUE(router.Route(core::ID_LOAD_PREVIOUS));
+    EXPECT_EQ(frame->ListView()->Table()->model()->rowCount(), 2);
+    EXPECT_EQ(doc->GetTitle(), "day-1-2.tnw");
 }
 
 }  // namespace
