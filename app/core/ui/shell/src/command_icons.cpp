@@ -1,4 +1,4 @@
-#include "command_icons.h"
+#include "shell/command_icons.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -28,24 +28,27 @@ constexpr IconDrawing kDrawings[] = {
 
 }  // namespace
 
+QIcon GlyphIcon(QRgb colour, const char* glyph) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(colour).darker(150));
+    painter.setBrush(QColor(colour));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(glyph));
+    return QIcon(pixmap);
+}
+
 QIcon CommandIcon(win::UINT id) {
     for (const IconDrawing& d : kDrawings) {
-        if (d.id != id)
-            continue;
-        QPixmap pixmap(16, 16);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QColor(d.colour).darker(150));
-        painter.setBrush(QColor(d.colour));
-        painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-        QFont font = painter.font();
-        font.setPixelSize(11);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(d.glyph));
-        return QIcon(pixmap);
+        if (d.id == id)
+            return GlyphIcon(d.colour, d.glyph);
     }
     return {};
 }

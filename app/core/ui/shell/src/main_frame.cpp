@@ -19,11 +19,11 @@
 #include <memory>
 #include <vector>
 
-#include "command_icons.h"
 #include "core/engine/message_poster.h"
 #include "filterui/alias_dialog.h"
 #include "msgbox/msgbox.h"
 #include "shell/about_dlg.h"
+#include "shell/command_icons.h"
 #include "shell/mdi_tabs.h"
 #include "shell/quendle_app.h"
 #include "shell/shell_ids.h"

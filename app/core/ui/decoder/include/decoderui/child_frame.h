@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ui/doc_view.h"
+
+class QLabel;
+class QMainWindow;
+class QSplitter;
+class QToolBar;
+
+namespace shell {
+class CQuendleApp;
+}
+
+namespace decoderui {
+
+class CQuendleView;
+class CAnalyzeView;
+class CHexView;
+
+// The decoder window's child frame: toolbar, status panes and the three panes in a splitter.
+class CChildFrame : public ui::CChildFrame {
+  public:
+    explicit CChildFrame(shell::CQuendleApp& app);
+    ~CChildFrame() override;
+
+    // Puts the list view the framework made into the splitter with the tree and dump panes.
+    void BuildClient(CQuendleView* list);
+    CQuendleView* ListView() const { return list_; }
+    CAnalyzeView* TreeView() const { return tree_; }
+    CHexView* HexView() const { return hex_; }
+    QToolBar* ToolBar() const { return toolBar_; }
+    QSplitter* Splitter() const { return splitter_; }
+    void UpdatePanes();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+  private:
+    void BuildToolBar();
+    void BuildStatusBar();
+
+    shell::CQuendleApp& app_;
+    QMainWindow* window_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QLabel* panes_[4] = {};
+    CQuendleView* list_ = nullptr;
+    CAnalyzeView* tree_ = nullptr;
+    CHexView* hex_ = nullptr;
+    bool placed_ = false;
+};
+
+}  // namespace decoderui

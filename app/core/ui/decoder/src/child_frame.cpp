@@ -1,0 +1,189 @@
+#include "decoderui/child_frame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <algorithm>
+
+#include "core/decoder/decoder_commands.h"
+#include "core/decoder/frame_placement.h"
+#include "decoder_menus.h"
+#include "decoderui/decoder_views.h"
+#include "decoderui/quendle_doc.h"
+#include "decoderui/view_hints.h"
+#include "shell/main_frame.h"
+#include "shell/quendle_app.h"
+#include "ui/window_timers.h"
+
+namespace decoderui {
+namespace {
+
+constexpr int kPaneRefreshMs = 250;
+constexpr int kSplitterRows = 3;
+constexpr win::UINT kDirectDecodeTimer = 1038;
+constexpr win::UINT kDirectDecodePeriodMs = 1;
+constexpr win::UINT kPrintAnalysis = 32827;
+constexpr win::UINT kPrintDump = 32826;
+
+}  // namespace
+
+CChildFrame::CChildFrame(shell::CQuendleApp& app) : app_(app) {
+    setObjectName("DecoderFrame");
+    app_.m_DecoderFrames.emplace_back(this);
+    window_ = new QMainWindow;
+    window_->setObjectName("DecoderClient");
+    splitter_ = new QSplitter(Qt::Vertical, window_);
+    splitter_->setChildrenCollapsible(false);
+    window_->setCentralWidget(splitter_);
+    BuildStatusBar();
+    BuildToolBar();
+    // Every decoder frame drives the direct-decoding view, whichever window runs it.
+    ui::SetTimer(this, kDirectDecodeTimer, kDirectDecodePeriodMs, [this] {
+        if (win::HWND view = app_.m_Engine.m_hDirectDecodeView.load())
+            ui::PostMessage(view, WM_DIRECT_DECODE, 0, 0);
+    });
+    // Print contents: one setting for every decoder window.
+    for (const auto [id, contents] : {std::pair{kPrintAnalysis, 0}, std::pair{kPrintDump, 1}}) {
+        Commands().On(id, [this, contents] { app_.m_nPrintContents = contents; });
+        Commands().OnUpdate(id, [this, contents](ui::CmdUI& cmd) {
+            cmd.SetCheck(app_.m_nPrintContents == contents);
+        });
+    }
+    // The frame whose pane takes the focus is the last decoder frame.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isAncestorOf(now))
+            app_.m_pLastDecoderFrame = this;
+    });
+    auto* refresh = new QTimer(this);
+    connect(refresh, &QTimer::timeout, this, [this] { UpdatePanes(); });
+    refresh->start(kPaneRefreshMs);
+}
+
+CChildFrame::~CChildFrame() {
+    ui::KillTimer(this, kDirectDecodeTimer);
+    // Closing the direct-decoding window stops the run while the document is still there.
+    if (list_)
+        list_->OnStopDirectDecoding();
+    // The tree and dump leave the document first, so that the framework finds it view-less.
+    for (ui::CView* pane : {static_cast<ui::CView*>(tree_), static_cast<ui::CView*>(hex_)}) {
+        if (pane)
+            pane->SetDocument(nullptr);
+    }
+    auto& frames = app_.m_DecoderFrames;
+    frames.erase(std::remove_if(
+                     frames.begin(), frames.end(),
+                     [this](const QPointer<ui::CChildFrame>& f) { return !f || f.data() == this; }),
+                 frames.end());
+    if (app_.m_pLastDecoderFrame.data() == this)
+        app_.m_pLastDecoderFrame = nullptr;
+    if (window_ && !window_->parent())
+        delete window_;
+}
+
+void CChildFrame::BuildStatusBar() {
+    QStatusBar* bar = window_->statusBar();
+    bar->showMessage("Ready");
+    const int ids[] = {core::ID_PANE_CAPTURE, core::ID_PANE_FILTER, core::ID_PANE_PACKETS,
+                       core::ID_PANE_MARKS};
+    for (int i = 0; i < 4; ++i) {
+        panes_[i] = new QLabel(bar);
+        panes_[i]->setObjectName(QString("Pane%1").arg(ids[i]));
+        panes_[i]->setFrameShape(QFrame::Panel);
+        panes_[i]->setFrameShadow(QFrame::Sunken);
+        bar->addPermanentWidget(panes_[i]);
+    }
+}
+
+void CChildFrame::BuildToolBar() {
+    toolBar_ = new QToolBar("Decoder", window_);
+    toolBar_->setObjectName("ToolBar135");
+    toolBar_->setIconSize(QSize(16, 16));
+    toolBar_->setMovable(true);
+    shell::CMainFrame* main = app_.m_pMainFrame;
+    for (win::UINT id : kDecoderToolBar) {
+        if (id == kToolSeparator) {
+            toolBar_->addSeparator();
+            continue;
+        }
+        const QString text = QString::fromLatin1(CommandText(id)).remove('&');
+        QAction* action =
+            main ? main->Router().MakeAction(id, text, toolBar_) : new QAction(text, toolBar_);
+        action->setIcon(DecoderCommandIcon(id));
+        action->setToolTip(text.section("...", 0, 0));
+        toolBar_->addAction(action);
+    }
+    window_->addToolBar(Qt::TopToolBarArea, toolBar_);
+    auto* idle = new QTimer(this);
+    connect(idle, &QTimer::timeout, this, [this] {
+        if (app_.m_pMainFrame && isVisible())
+            app_.m_pMainFrame->Router().UpdateActions(toolBar_->actions());
+    });
+    idle->start(kPaneRefreshMs);
+}
+
+void CChildFrame::BuildClient(CQuendleView* list) {
+    if (list_)
+        return;
+    list_ = list;
+    CQuendleDoc* doc = list->Doc();
+    setWidget(nullptr);
+    tree_ = new CAnalyzeView;
+    hex_ = new CHexView;
+    splitter_->addWidget(list_);
+    splitter_->addWidget(tree_);
+    splitter_->addWidget(hex_);
+    for (int row = 0; row < kSplitterRows; ++row)
+        splitter_->setStretchFactor(row, 1);
+    splitter_->setSizes({1000, 1000, 1000});
+    tree_->SetDocument(doc);
+    hex_->SetDocument(doc);
+    setWidget(window_);
+    if (doc)
+        setWindowTitle(doc->GetTitle());
+    UpdatePanes();
+}
+
+void CChildFrame::UpdatePanes() {
+    auto* doc = static_cast<CQuendleDoc*>(GetActiveDocument());
+    if (!doc)
+        return;
+    const core::DecoderDocument& data = doc->Data();
+    const std::string texts[] = {core::CapturePaneText(list_ && list_->IsDirectDecodingView()),
+                                 core::FilterPaneText(data.m_bFilterSet),
+                                 core::PacketsPaneText(data.PacketCount()),
+                                 core::MarksPaneText(data.m_nMarkCount)};
+    for (int i = 0; i < 4; ++i)
+        panes_[i]->setText(QString::fromStdString(texts[i]));
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+    CQuendleDoc* doc = static_cast<CQuendleDoc*>(GetActiveDocument());
+    if (doc && !doc->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    ui::CChildFrame::closeEvent(event);
+}
+
+void CChildFrame::showEvent(QShowEvent* event) {
+    ui::CChildFrame::showEvent(event);
+    if (placed_ || !mdiArea())
+        return;
+    placed_ = true;
+    const QSize client = mdiArea()->viewport()->size();
+    const core::FrameRect r = core::DecoderFramePlacement(client.width(), client.height());
+    setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+void CChildFrame::focusInEvent(QFocusEvent* event) {
+    ui::CChildFrame::focusInEvent(event);
+    app_.m_pLastDecoderFrame = this;
+}
+
+}  // namespace decoderui

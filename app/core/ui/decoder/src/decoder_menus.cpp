@@ -1,0 +1,176 @@
+#include "decoder_menus.h"
+
+#include <QActionGroup>
+#include <QMenu>
+#include <QPointer>
+#include <cctype>
+#include <iterator>
+#include <map>
+
+#include "core/decoder/decoder_commands.h"
+#include "shell/command_icons.h"
+#include "shell/main_frame.h"
+#include "shell/shell_ids.h"
+#include "ui/doc_view.h"
+
+namespace decoderui {
+namespace {
+
+struct CommandName {
+    win::UINT id;
+    const char* text;
+};
+
+constexpr CommandName kCommandNames[] = {
+    {ui::ID_FILE_NEW, "&New"},
+    {ui::ID_FILE_OPEN, "&Open..."},
+    {ui::ID_FILE_CLOSE, "&Close"},
+    {ui::ID_FILE_SAVE, "&Save"},
+    {ui::ID_FILE_SAVE_AS, "Save &As..."},
+    {32831, "Open in &This Window..."},
+    {32784, "Load &Next"},
+    {32785, "Load &Previous"},
+    {32804, "Load &Specified..."},
+    {32781, "Save Pac&ket File..."},
+    {57607, "&Print..."},
+    {57609, "Print Pre&view"},
+    {57606, "P&rint Setup..."},
+    {32827, "&Analysis"},
+    {32826, "&Dump"},
+    {32791, "Start Direct Decoding"},
+    {32796, "Stop Direct Decoding"},
+    {32806, "Auto Scroll"},
+    {32807, "ASCII"},
+    {32808, "SJIS"},
+    {32809, "JIS"},
+    {32811, "Unicode"},
+    {32830, "EUC"},
+    {32789, "EBCDIC"},
+    {32803, "Mark All Packets"},
+    {32795, "Unmark All Packets"},
+    {32799, "Reverse All Marks"},
+    {32810, "Mark Filtered Packets"},
+    {32797, "Previous Marked Packet"},
+    {32798, "Next Marked Packet"},
+    {32802, "Delete Marked Packets"},
+    {32792, "Set Filter Settings..."},
+    {32822, "Clear Filter Settings"},
+    {32818, "Open Filter Settings..."},
+    {32819, "Save Filter Settings..."},
+    {32794, "Enable/Disable Loading Filter"},
+    {32833, "Search..."},
+    {32835, "Search Next"},
+    {32793, "Save S&ummary"},
+    {32828, "Save Anal&ysis"},
+    {32829, "Save Du&mp"},
+    {32778, "TCP Sequencer"},
+};
+
+struct MenuSpec {
+    const char* title;
+    std::vector<win::UINT> items;
+};
+
+const std::vector<MenuSpec>& MenuSpecs() {
+    static const std::vector<MenuSpec> specs = {
+        {"&File",
+         {ui::ID_FILE_NEW,
+          ui::ID_FILE_OPEN,
+          32831,
+          ui::ID_FILE_CLOSE,
+          kToolSeparator,
+          ui::ID_FILE_SAVE,
+          ui::ID_FILE_SAVE_AS,
+          32781,
+          kToolSeparator,
+          32784,
+          32785,
+          32804,
+          kToolSeparator,
+          57607,
+          57609,
+          57606,
+          32827,
+          32826,
+          kToolSeparator,
+          shell::ID_APP_EXIT}},
+        {"&View", {32791, 32796, 32806, kToolSeparator, 32807, 32808, 32809, 32811, 32830, 32789}},
+        {"M&ark",
+         {32803, 32795, 32799, 32810, kToolSeparator, 32797, 32798, kToolSeparator, 32802}},
+        {"&Filter", {32792, 32822, 32818, 32819, kToolSeparator, 32794}},
+        {"&Tools", {32833, 32835, kToolSeparator, 32793, 32828, 32829, kToolSeparator, 32778}},
+        {"&Window", {shell::ID_WINDOW_CASCADE, shell::ID_WINDOW_TILE_HORZ}},
+        {"&Help", {shell::ID_APP_ABOUT}},
+    };
+    return specs;
+}
+
+// Commands shown with a check mark: the character codes (one of them), the print contents, Auto
+// Scroll and the loading filter.
+bool IsCheckable(win::UINT id) {
+    return core::CharCodeOfCommand(static_cast<int>(id)) >= 0 || id == 32827 || id == 32826 ||
+           id == 32806 || id == 32794;
+}
+
+}  // namespace
+
+const std::vector<win::UINT> kDecoderToolBar = {
+    32791, 32796, 32806, 0,     32831, 32785, 32784, 32804, 57603, 57607,
+    0,     32833, 32835, 0,     32803, 32795, 32799, 32810, 32802, 0,
+    32797, 32798, 0,     32792, 32822, 32818, 32819, 32794, 0,     32778};
+
+const char* CommandText(win::UINT id) {
+    for (const CommandName& name : kCommandNames) {
+        if (name.id == id)
+            return name.text;
+    }
+    return "";
+}
+
+QIcon DecoderCommandIcon(win::UINT id) {
+    QIcon icon = shell::CommandIcon(id);
+    if (!icon.isNull())
+        return icon;
+    static constexpr QRgb kTiles[] = {0x3050C0, 0x208040, 0xC03030, 0x806020, 0x6060A0, 0xA04080};
+    const char* text = CommandText(id);
+    while (*text && !std::isalnum(static_cast<unsigned char>(*text)))
+        ++text;
+    const char glyph[2] = {*text ? *text : '?', 0};
+    return shell::GlyphIcon(kTiles[id % std::size(kTiles)], glyph);
+}
+
+std::vector<QMenu*> DecoderMenus(shell::CMainFrame& frame) {
+    static std::map<const shell::CMainFrame*, std::vector<QPointer<QMenu>>> made;
+    std::vector<QPointer<QMenu>>& menus = made[&frame];
+    if (menus.empty() || !menus.front()) {
+        menus.clear();
+        for (const MenuSpec& spec : MenuSpecs()) {
+            auto* menu = new QMenu(QString::fromLatin1(spec.title), &frame);
+            QActionGroup* charCodes = nullptr;
+            for (win::UINT id : spec.items) {
+                if (id == kToolSeparator) {
+                    menu->addSeparator();
+                    continue;
+                }
+                QAction* action =
+                    frame.Router().MakeAction(id, QString::fromLatin1(CommandText(id)), menu);
+                action->setCheckable(IsCheckable(id));
+                if (core::CharCodeOfCommand(static_cast<int>(id)) >= 0) {
+                    if (!charCodes)
+                        charCodes = new QActionGroup(menu);
+                    charCodes->addAction(action);
+                }
+                menu->addAction(action);
+            }
+            QObject::connect(menu, &QMenu::aboutToShow, menu,
+                             [&frame, menu] { frame.Router().UpdateActions(menu->actions()); });
+            menus.emplace_back(menu);
+        }
+    }
+    std::vector<QMenu*> result;
+    for (const QPointer<QMenu>& menu : menus)
+        result.push_back(menu.data());
+    return result;
+}
+
+}  // namespace decoderui

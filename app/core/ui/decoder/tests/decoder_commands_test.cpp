@@ -1,0 +1,152 @@
+#include "decoder_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "core/decoder/decoder_commands.h"
+#include "core/engine/capture_engine.h"
+#include "decoderui/decoder_dialogs.h"
+#include "decoderui/view_hints.h"
+#include "protodec/classifier.h"
+#include "win_testing/scripted_presenter.h"
+
+namespace {
+
+using namespace decoder_testing;
+
+class DecoderCommands : public DecoderWindowTest {
+  protected:
+    decoderui::CChildFrame* Open(const std::vector<Bytes>& frames) {
+        EXPECT_TRUE(app.OpenDocumentFile(QString::fromStdString(WriteCapture(frames))));
+        return LastFrame();
+    }
+    bool Route(win::UINT id) { return app.m_pMainFrame->Router().Route(id); }
+};
+
+TEST_F(DecoderCommands, CharacterCodeIsOneSettingAndTheCheckedOneChangesNothing) {
+    decoderui::CChildFrame* frame = Open({UdpFrame()});
+    app.m_pMainFrame->MdiArea()->setActiveSubWindow(frame);
+    core::DecoderDocument& data = DocOf(frame)->Data();
+    ASSERT_EQ(app.m_nCharCode, 0);
+    Settle();
+    const int hexDirty = data.m_bHexDirty;
+    ASSERT_TRUE(Route(core::ID_CHARCODE_ASCII));
+    EXPECT_EQ(data.m_bTreeDirty, 0);
+    EXPECT_EQ(data.m_bHexDirty, hexDirty);
+    ASSERT_TRUE(Route(core::ID_CHARCODE_EBCDIC));
+    EXPECT_EQ(app.m_nCharCode, 5);
+    EXPECT_TRUE(app.m_pMainFrame->Router().Query(core::ID_CHARCODE_EBCDIC).checked());
+    EXPECT_FALSE(app.m_pMainFrame->Router().Query(core::ID_CHARCODE_ASCII).checked());
+}
+
+TEST_F(DecoderCommands, MakeIndexThenLoadPosition) {
+    decoderui::CChildFrame* frame = Open({UdpFrame(), ArpFrame(), UdpFrame()});
+    core::DecoderDocument& data = DocOf(frame)->Data();
+    {
+        decoderui::CMakeIndexDlg dialog(data);
+        EXPECT_EQ(dialog.exec(), 0);
+        EXPECT_EQ(dialog.Messages()->item(0)->text(), "File day.tnx is Created.");
+        EXPECT_EQ(dialog.Counter()->text(), "3");
+        EXPECT_EQ(data.m_nIndexCount, 3u);
+        dialog.show();
+        dialog.grab().save(ScreenshotPath("make_index_dialog.png"));
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "day.tnx"));
+
+    decoderui::CLoadPositionDlg position(12345);
+    EXPECT_EQ(position.Total()->text(), "12,345");
+    EXPECT_EQ(position.Position()->maxLength(), 10);
+    for (const char* refused : {"", "0", "12346", "4294967297"}) {
+        position.Position()->setText(refused);
+        position.accept();
+        EXPECT_FALSE(position.Chosen()) << refused;
+    }
+    position.Position()->setText("12345");
+    position.show();
+    position.grab().save(ScreenshotPath("load_position_dialog.png"));
+    position.accept();
+    EXPECT_EQ(position.Chosen(), 12345u);
+}
+
+TEST_F(DecoderCommands, StopOnAnEarlyFailureEndsWithTheCancelResult) {
+    core::DecoderDocument data(app.m_Engine.m_Settings);
+    data.m_szCapturePath = (dir.path() / "missing.tnw").string();
+    data.m_szIndexPath = (dir.path() / "missing.tnx").string();
+    decoderui::CMakeIndexDlg dialog(data);
+    QTimer::singleShot(100, &dialog, [&dialog] { dialog.reject(); });
+    EXPECT_EQ(dialog.exec(), decoderui::CMakeIndexDlg::kCancelResult);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing.tnx"));
+}
+
+TEST_F(DecoderCommands, DirectDecodingFillsRowsOneStepAtATimeAndStops) {
+    decoderui::CChildFrame* frame = Open({UdpFrame()});
+    decoderui::CQuendleView* list = frame->ListView();
+    list->OnStartDirectDecoding();
+    ASSERT_TRUE(list->IsDirectDecodingView());
+    EXPECT_EQ(list->Table()->model()->rowCount(), 0);
+    EXPECT_EQ(DocOf(frame)->GetTitle(), "untitled");
+    // A second start while one runs does nothing.
+    list->OnStartDirectDecoding();
+    {
+        std::lock_guard lock(app.m_Engine.m_csCapture);
+        for (const Bytes& frameBytes : {UdpFrame(), ArpFrame()}) {
+            PacketCheckInfo info{};
+            CheckPacket(frameBytes.data(), static_cast<int>(frameBytes.size()), &info);
+            app.m_Engine.m_CaptureList.push_back(
+                core::NewPacketEntry(info, {0x60000000, 0}, frameBytes.data(),
+                                     static_cast<uint32_t>(frameBytes.size())));
+        }
+    }
+    Settle(100);
+    EXPECT_EQ(list->Table()->model()->rowCount(), 2);
+    EXPECT_EQ(list->Table()->currentIndex().row(), 0);
+    EXPECT_GT(frame->TreeView()->Tree()->topLevelItemCount(), 0);
+    Settle(300);
+    EXPECT_EQ(frame->findChild<QLabel*>("Pane59146")->text(), "Capture on");
+    // Closing the window stops the run first.
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app.m_Engine.m_hDirectDecodeView.load(), nullptr);
+    EXPECT_EQ(app.m_Engine.m_nCaptureState.load(), core::CAPTURE_IDLE);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace decoder_testing;
+
+class DecoderFiles : public DecoderWindowTest {
+  protected:
+    win_testing::ScriptedPresenter presenter;
+};
+
+TEST_F(DecoderFiles, SavePacketFileAndOpenInThisWindowAndPrintContents) {
+    ASSERT_TRUE(app.OpenDocumentFile(QString::fromStdString(WriteCapture({UdpFrame()}))));
+    decoderui::CChildFrame* frame = LastFrame();
+    app.m_pMainFrame->MdiArea()->setActiveSubWindow(frame);
+    const ui::CommandRouter& router = app.m_pMainFrame->Router();
+    const auto packet = dir.path() / "one.pkt";
+    presenter.queueFile(packet.string());
+    ASSERT_TRUE(router.Route(core::ID_SAVE_PACKET_FILE));
+    EXPECT_EQ(std::filesystem::file_size(packet), 1710u);
+
+    const std::string other = WriteCapture({ArpFrame(), ArpFrame()}, "other.tnw");
+    presenter.queueFile(other);
+    ASSERT_TRUE(router.Route(core::ID_OPEN_IN_THIS_WINDOW));
+    EXPECT_EQ(frame->ListView()->Table()->model()->rowCount(), 2);
+    EXPECT_EQ(DocOf(frame)->GetTitle(), "other.tnw");
+    EXPECT_EQ(app.m_DecoderFrames.size(), 1u);
+
+    ASSERT_TRUE(router.Route(32826));
+    EXPECT_EQ(app.m_nPrintContents, 1);
+    EXPECT_TRUE(router.Query(32826).checked());
+    EXPECT_FALSE(router.Query(32827).checked());
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+#include "decoder_fixture.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "core/decoder/decoder_commands.h"
+#include "summary_model.h"
+
+namespace {
+
+using namespace decoder_testing;
+
+class DecoderWindow : public DecoderWindowTest {};
+
+QStringList PaneTexts(decoderui::CChildFrame* frame) {
+    QStringList texts;
+    for (int id : {59146, 59144, 59142, 59143})
+        texts << frame->findChild<QLabel*>(QString("Pane%1").arg(id))->text();
+    return texts;
+}
+
+// The first tree item whose line describes frame bytes, searched depth first.
+QTreeWidgetItem* ItemWithBytes(decoderui::CAnalyzeView* view, const core::DecoderDocument& data) {
+    for (size_t line = 0;; ++line) {
+        QTreeWidgetItem* item = view->ItemOfLine(line);
+        if (!item && line > 200)
+            return nullptr;
+        if (item && item->parent()) {
+            view->Tree()->setCurrentItem(item);
+            if (!data.m_Highlights.empty())
+                return item;
+        }
+    }
+}
+
+TEST_F(DecoderWindow, OpensCaptureFileWithListTreeAndDump) {
+    const std::string path = WriteCapture({UdpFrame(), ArpFrame(), UdpFrame()});
+    ASSERT_TRUE(app.OpenDocumentFile(QString::fromStdString(path)));
+    decoderui::CChildFrame* frame = LastFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(app.m_DecoderFrames.size(), 1u);
+    decoderui::CQuendleDoc* doc = DocOf(frame);
+    EXPECT_EQ(doc->GetTitle(), "day.tnw");
+    EXPECT_EQ(frame->ToolBar()->objectName(), "ToolBar135");
+    EXPECT_EQ(frame->Splitter()->count(), 3);
+    Settle();
+    EXPECT_EQ(PaneTexts(frame), (QStringList{"Capture off", "Filter off", "Packets 3", "Marks 0"}));
+
+    QTableView* table = frame->ListView()->Table();
+    app.m_pMainFrame->activateWindow();
+    Settle();
+    app.m_pLastDecoderFrame = nullptr;
+    frame->TreeView()->Tree()->setFocus();
+    Settle();
+    EXPECT_EQ(app.m_pLastDecoderFrame.data(), frame);
+    ASSERT_EQ(table->model()->rowCount(), 3);
+    EXPECT_EQ(table->currentIndex().row(), 0);
+    EXPECT_EQ(table->model()->headerData(0, Qt::Horizontal).toString(), "Mark");
+    EXPECT_GT(frame->TreeView()->Tree()->topLevelItemCount(), 2);
+    EXPECT_GT(frame->HexView()->Area()->Scroll().lines, 1u);
+
+    // The sizes of the three rows are equal, a pixel or two apart.
+    const QList<int> sizes = frame->Splitter()->sizes();
+    EXPECT_LE(std::abs(sizes[0] - sizes[2]), 2);
+
+    QTreeWidgetItem* item = ItemWithBytes(frame->TreeView(), doc->Data());
+    ASSERT_NE(item, nullptr);
+    frame->TreeView()->Tree()->scrollToItem(item);
+    Settle();
+    frame->grab().save(ScreenshotPath("decoder_window.png"));
+}
+
+TEST_F(DecoderWindow, RowSelectionMakesTheCurrentPacket) {
+    ASSERT_TRUE(
+        app.OpenDocumentFile(QString::fromStdString(WriteCapture({UdpFrame(), ArpFrame()}))));
+    decoderui::CChildFrame* frame = LastFrame();
+    core::DecoderDocument& data = DocOf(frame)->Data();
+    const QString udpBanner = frame->TreeView()->Tree()->topLevelItem(0)->text(0);
+    frame->ListView()->SelectRow(1);
+    EXPECT_EQ(data.GetCurrentPacket(), 1u);
+    EXPECT_EQ(data.m_nSelectedRow, 1);
+    EXPECT_EQ(data.m_bTreeDirty, 0);
+    bool sawArp = false;
+    for (int i = 0; i < frame->TreeView()->Tree()->topLevelItemCount(); ++i)
+        sawArp = sawArp || frame->TreeView()->Tree()->topLevelItem(i)->text(0).contains("ARP");
+    EXPECT_TRUE(sawArp);
+    // The ARP row is drawn in its protocol's colour, the UDP row in UDP's.
+    EXPECT_EQ(frame->ListView()->Model()->Colour(0), 0x008000u);
+    EXPECT_EQ(frame->ListView()->Model()->Colour(1), 0x000080u);
+}
+
+TEST_F(DecoderWindow, DumpClickSelectsTheCoveringTreeLine) {
+    ASSERT_TRUE(app.OpenDocumentFile(QString::fromStdString(WriteCapture({UdpFrame()}))));
+    decoderui::CChildFrame* frame = LastFrame();
+    decoderui::HexArea* area = frame->HexView()->Area();
+    Settle();
+    // Byte 0x24 (the UDP destination port) sits on line 2, cell 4.
+    const int x = core::HexColumnOfByte(4) * area->CharWidth() + area->CharWidth() / 2;
+    const int y = 2 * area->CharHeight() + area->CharHeight() / 2;
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, QPoint(x, y));
+    QTreeWidgetItem* current = frame->TreeView()->Tree()->currentItem();
+    ASSERT_NE(current, nullptr);
+    EXPECT_NE(current->parent(), nullptr);
+    const core::DecoderDocument& data = DocOf(frame)->Data();
+    ASSERT_FALSE(data.m_Highlights.empty());
+    EXPECT_LE(data.m_Highlights.back().firstByte, 0x24u);
+    EXPECT_GE(data.m_Highlights.back().lastByte, 0x24u);
+    // The character part of the dump selects nothing.
+    frame->TreeView()->Tree()->setCurrentItem(nullptr);
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
+                      QPoint(core::CharColumnOfByte(4) * area->CharWidth() + 3, y));
+    EXPECT_EQ(frame->TreeView()->Tree()->currentItem(), nullptr);
+}
+
+TEST_F(DecoderWindow, UnreadableFileOpensNoWindowAndClosingForgetsTheFrame) {
+    core_testing::WriteFile(dir.path() / "bad.tnw", Bytes{1, 2, 3});
+    EXPECT_FALSE(app.OpenDocumentFile(QString::fromStdString((dir.path() / "bad.tnw").string())));
+    EXPECT_TRUE(app.m_DecoderFrames.empty());
+    ASSERT_TRUE(app.OpenDocumentFile(QString::fromStdString(WriteCapture({UdpFrame()}))));
+    QPointer<decoderui::CChildFrame> frame = LastFrame();
+    QPointer<ui::CDocument> doc = frame->GetActiveDocument();
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull());
+    EXPECT_TRUE(doc.isNull());
+    EXPECT_TRUE(app.m_DecoderFrames.empty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace decoder_testing;
+
+TEST_F(DecoderWindow, PagesOfALargerFileRefillTheList) {
+    app.m_Engine.m_Settings.PacketNum = 2;
+    ASSERT_TRUE(app.OpenDocumentFile(
+        QString::fromStdString(WriteCapture({UdpFrame(), ArpFrame(), UdpFrame()}))));
+    decoderui::CChildFrame* frame = LastFrame();
+    app.m_pMainFrame->MdiArea()->setActiveSubWindow(frame);
+    decoderui::CQuendleDoc* doc = DocOf(frame);
+    EXPECT_EQ(doc->GetTitle(), "day-1-2.tnw");
+    const ui::CommandRouter& router = app.m_pMainFrame->Router();
+    EXPECT_FALSE(router.Query(core::ID_LOAD_PREVIOUS).enabled());
+    ASSERT_TRUE(router.Query(core::ID_LOAD_NEXT).enabled());
+    ASSERT_TRUE(router.Route(core::ID_LOAD_NEXT));
+    EXPECT_EQ(frame->ListView()->Table()->model()->rowCount(), 1);
+    EXPECT_EQ(doc->GetTitle(), "day-3-3.tnw");
+    EXPECT_FALSE(router.Query(core::ID_LOAD_NEXT).enabled());
+    ASSERT_TRUE(router.Route(core::ID_LOAD_PREVIOUS));
+    EXPECT_EQ(frame->ListView()->Table()->model()->rowCount(), 2);
+    EXPECT_EQ(doc->GetTitle(), "day-1-2.tnw");
+}
+
+}  // namespace
