@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -13,12 +14,14 @@
 
 #include "core/decoder/decoder_commands.h"
 #include "core/decoder/frame_placement.h"
+#include "core/tcpseq/pending_selection.h"
 #include "decoder_menus.h"
 #include "decoderui/decoder_views.h"
 #include "decoderui/quendle_doc.h"
 #include "decoderui/view_hints.h"
 #include "shell/main_frame.h"
 #include "shell/quendle_app.h"
+#include "ui/window_handle.h"
 #include "ui/window_timers.h"
 
 namespace decoderui {
@@ -57,12 +60,29 @@ CChildFrame::CChildFrame(shell::CQuendleApp& app) : app_(app) {
     }
     // The frame whose pane takes the focus is the last decoder frame.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && isAncestorOf(now))
-            app_.m_pLastDecoderFrame = this;
+        if (!now || !isAncestorOf(now))
+            return;
+        app_.m_pLastDecoderFrame = this;
+        TakePendingSelection();
     });
     auto* refresh = new QTimer(this);
     connect(refresh, &QTimer::timeout, this, [this] { UpdatePanes(); });
     refresh->start(kPaneRefreshMs);
+}
+
+// A TCP Sequencer double-click asked this frame to show a packet: it is shown when a pane of
+// the frame gets the focus and the document still holds what the ladder was made from.
+void CChildFrame::TakePendingSelection() {
+    if (!app_.m_PendingPacketSelection || !list_ || !list_->Doc())
+        return;
+    const core::PendingPacketSelection request = *app_.m_PendingPacketSelection;
+    const core::DecoderDocument& data = list_->Doc()->Data();
+    const std::string path = QFile::encodeName(list_->Doc()->GetPathName()).toStdString();
+    if (!core::SelectionApplies(request, reinterpret_cast<uintptr_t>(ui::HandleOf(this)),
+                                data.PacketCount(), path))
+        return;
+    app_.m_PendingPacketSelection.reset();
+    list_->SelectRow(static_cast<int>(request.packetIndex));
 }
 
 CChildFrame::~CChildFrame() {

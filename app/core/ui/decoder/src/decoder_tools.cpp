@@ -21,12 +21,15 @@
 #include "shell/quendle_app.h"
 #include "summary_model.h"
 #include "ui/code_page.h"
+#include "ui/doc_view.h"
+#include "ui/window_handle.h"
 #include "win/ui.h"
 
 namespace decoderui {
 namespace {
 
 constexpr win::UINT ID_FILE_PRINT_SETUP = 57606;
+constexpr win::UINT ID_TCP_SEQUENCER = 32778;
 constexpr win::UINT ID_FILE_PRINT = 57607;
 constexpr win::UINT ID_FILE_PRINT_PREVIEW = 57609;
 
@@ -140,6 +143,22 @@ QPrinter& DecoderPrinter() {
     return printer;
 }
 
+// Command 32778: the TCP Sequencer over this window's page, launched from its frame.
+void LaunchTcpSequencer(CQuendleView& view, const core::DecoderDocument& data) {
+    std::vector<const core::PacketEntry*> packets;
+    packets.reserve(data.PacketCount());
+    for (uint32_t i = 0; i < data.PacketCount(); ++i)
+        packets.push_back(data.PacketAt(i));
+    QWidget* frame = view.parentWidget();
+    while (frame && !dynamic_cast<ui::CChildFrame*>(frame))
+        frame = frame->parentWidget();
+    CQuendleDoc* doc = view.Doc();
+    if (!frame || !doc)
+        return;
+    doc->App().LaunchTcpSequencer(packets, QFile::encodeName(doc->GetPathName()).toStdString(),
+                                  ui::HandleOf(frame));
+}
+
 void RegisterToolCommands(CQuendleView& view) {
     auto tools = std::make_shared<Tools>(view);
     ui::CommandMap& commands = view.Commands();
@@ -187,6 +206,8 @@ void RegisterToolCommands(CQuendleView& view) {
     commands.On(core::ID_SAVE_ANALYSIS,
                 [tools] { tools->ExportPackets(core::PacketTextKind::Analysis); });
     commands.On(core::ID_SAVE_DUMP, [tools] { tools->ExportPackets(core::PacketTextKind::Dump); });
+
+    commands.On(ID_TCP_SEQUENCER, [tools, &view] { LaunchTcpSequencer(view, tools->Data()); });
 
     commands.On(ID_FILE_PRINT, [tools] { tools->Print(false); });
     commands.On(ID_FILE_PRINT_PREVIEW, [tools] { tools->Print(true); });

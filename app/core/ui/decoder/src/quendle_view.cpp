@@ -44,6 +44,12 @@ CQuendleView::CQuendleView(QWidget* parent)
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(table_->font()).lineSpacing() + 2);
+    // The TCP Sequencer sizes its window by the list's font.
+    if (shell::CQuendleApp* app = shell::GetApp()) {
+        const QFontMetrics metrics(table_->font());
+        app->m_nListCharWidth = metrics.averageCharWidth();
+        app->m_nListCharHeight = metrics.height();
+    }
     table_->horizontalHeader()->setHighlightSections(false);
     // The selection stays shown while another pane has the focus.
     QPalette palette = table_->palette();

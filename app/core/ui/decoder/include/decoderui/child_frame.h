@@ -26,6 +26,7 @@ class CChildFrame : public ui::CChildFrame {
     // Puts the list view the framework made into the splitter with the tree and dump panes.
     void BuildClient(CQuendleView* list);
     CQuendleView* ListView() const { return list_; }
+    void TakePendingSelection();
     CAnalyzeView* TreeView() const { return tree_; }
     CHexView* HexView() const { return hex_; }
     QToolBar* ToolBar() const { return toolBar_; }
