@@ -78,6 +78,7 @@ int SummaryModel::columnCount(const QModelIndex& parent) const {
 }
 
 std::string SummaryModel::Text(int row, int section) const {
+    ++textsAsked_;
     const core::PacketEntry* packet =
         document_ ? document_->PacketAt(static_cast<uint32_t>(row)) : nullptr;
     if (!packet || row >= rowCount())

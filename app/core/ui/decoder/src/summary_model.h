@@ -38,12 +38,15 @@ class SummaryModel : public QAbstractTableModel {
     std::string Text(int row, int section) const;
     // Tells the view that the marks were rewritten.
     void MarksChanged();
+    // How many cell texts were asked for: scrolling must format only what is shown.
+    uint64_t TextsAsked() const { return textsAsked_; }
 
   private:
     const core::DecoderDocument* document_ = nullptr;
     std::string settings_;
     core::SummaryTextStore store_;
     int shownRows_ = 0;
+    mutable uint64_t textsAsked_ = 0;
 };
 
 // Paints a row in its protocol's colour, the mark as a picture, separators between columns and

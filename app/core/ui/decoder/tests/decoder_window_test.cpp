@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QTest>
@@ -73,6 +74,27 @@ TEST_F(DecoderWindow, OpensCaptureFileWithListTreeAndDump) {
     frame->TreeView()->Tree()->scrollToItem(item);
     Settle();
     frame->grab().save(ScreenshotPath("decoder_window.png"));
+}
+
+TEST_F(DecoderWindow, ScrollingFormatsOnlyTheRowsShown) {
+    ASSERT_TRUE(app.OpenDocumentFile(
+        QString::fromStdString(WriteCapture(std::vector<Bytes>(3000, UdpFrame())))));
+    decoderui::CChildFrame* frame = LastFrame();
+    ASSERT_NE(frame, nullptr);
+    QTableView* table = frame->ListView()->Table();
+    auto* model = static_cast<decoderui::SummaryModel*>(table->model());
+    ASSERT_EQ(model->rowCount(), 3000);
+    frame->grab();
+    const int visibleRows = table->viewport()->height() / table->rowHeight(0) + 2;
+    const uint64_t before = model->TextsAsked();
+    for (int page = 0; page < 5; ++page) {
+        table->verticalScrollBar()->setValue(table->verticalScrollBar()->value() + visibleRows);
+        table->viewport()->grab();
+    }
+    const uint64_t asked = model->TextsAsked() - before;
+    EXPECT_GT(asked, 0u);
+    // Five pages of the shown rows' cells, each painted at most twice, whatever the row count.
+    EXPECT_LE(asked, uint64_t(5 * 2 * visibleRows * model->columnCount()));
 }
 
 TEST_F(DecoderWindow, RowSelectionMakesTheCurrentPacket) {
