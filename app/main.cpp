@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "captureui/capture_window.h"
 #include "drivers/boot.h"
 #include "monitorsui/monitor_windows.h"
 #include "monitorsui/tcpseq_window.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     shell::WindowPoster poster;
     shell::CQuendleApp app(&poster);
+    captureui::RegisterCaptureWindow(app);
     monitorsui::RegisterMonitorWindows(app);
     sendui::RegisterSendWindow(app);
     monitorsui::RegisterTcpSeqWindow(app);
