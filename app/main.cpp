@@ -7,6 +7,7 @@
 #include "drivers/boot.h"
 #include "monitorsui/monitor_windows.h"
 #include "monitorsui/tcpseq_window.h"
+#include "monitorsui/traffic_windows.h"
 #include "sendui/send_window.h"
 #include "shell/main_frame.h"
 #include "shell/quendle_app.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     shell::CQuendleApp app(&poster);
     captureui::RegisterCaptureWindow(app);
     monitorsui::RegisterMonitorWindows(app);
+    monitorsui::RegisterTrafficWindows(app);
     sendui::RegisterSendWindow(app);
     monitorsui::RegisterTcpSeqWindow(app);
     if (!app.InitInstance(core::ParseCommandLine(args))) {
