@@ -9,6 +9,7 @@
 #include "shell/panel_frame.h"
 #include "shell/shell_ids.h"
 #include "shell_fixture.h"
+#include "ui/window_handle.h"
 
 namespace {
 
@@ -58,6 +59,24 @@ TEST_F(TrafficWindows, TrafficInformationCountsFromTheProgramStart) {
     EXPECT_TRUE(wnd->form().Text(IDC_TRAFFIC_PACKETS_PERIOD).startsWith(from));
     EXPECT_TRUE(wnd->form().Text(IDC_TRAFFIC_KBYTES_PERIOD).startsWith(from));
     EXPECT_TRUE(frame->grab().save(ScreenshotPath("traffic_window.png")));
+
+    // Capture Panel in this frame's menu: disabled only while a direct decoding captures.
+    struct Case {
+        bool directDecoding;
+        int captureState;
+        bool enabled;
+    };
+    app.SetTemplateFactories(130, shell_testing::PlainFactories());
+    const Case cases[] = {{false, core::CAPTURE_RUNNING, true},
+                          {true, core::CAPTURE_IDLE, true},
+                          {true, core::CAPTURE_RUNNING, false}};
+    for (const Case& c : cases) {
+        app.m_Engine.m_hDirectDecodeView = c.directDecoding ? ui::HandleOf(wnd) : nullptr;
+        app.m_Engine.m_nCaptureState = c.captureState;
+        EXPECT_EQ(frame->Router().Query(shell::ID_CAPTURE_PANEL).enabled(), c.enabled);
+    }
+    app.m_Engine.m_hDirectDecodeView = nullptr;
+    app.m_Engine.m_nCaptureState = core::CAPTURE_IDLE;
     CloseAndCheck(app.m_pTrafficFrame);
 }
 
