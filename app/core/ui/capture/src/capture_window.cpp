@@ -122,7 +122,11 @@ CCaptureFormView::CCaptureFormView(core::CaptureEngine& engine, panel::PanelHost
     layout->addWidget(form_);
     for (const PanelCommand& command : kPanelCommands) {
         if (command.id != 0)
-            Commands().On(command.id, [this, id = command.id] { form_->OnCommand(id); });
+            Commands().On(command.id, [this, id = command.id] {
+                form_->OnCommand(id);
+                if (afterCommand_)
+                    afterCommand_();
+            });
     }
     Commands().OnUpdate(panel::ID_HD_CAPTURE,
                         [this](ui::CmdUI& cmd) { cmd.SetCheck(form_->IsHdArmed()); });
@@ -168,10 +172,12 @@ void CCaptureFrm::OnCreate(ui::CView* view) {
         action->setCheckable(command.id == panel::ID_HD_CAPTURE);
         toolBar_->addAction(action);
     }
-    QObject::connect(toolBar_, &QToolBar::actionTriggered, toolBar_,
-                     [this] { router_.UpdateActions(toolBar_->actions()); });
     inner_->addToolBar(Qt::TopToolBarArea, toolBar_);
-    router_.UpdateActions(toolBar_->actions());
+    // HD Capture's check follows every command, from the menu or the buttons.
+    auto update = [this] { router_.UpdateActions(toolBar_->actions()); };
+    if (auto* form = dynamic_cast<CCaptureFormView*>(view))
+        form->SetAfterCommand(update);
+    update();
 }
 
 void RegisterCaptureWindow(shell::CQuendleApp& app) {

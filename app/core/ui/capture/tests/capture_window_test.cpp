@@ -10,6 +10,7 @@
 #include "shell/shell_ids.h"
 #include "shell_fixture.h"
 #include "ui/window_handle.h"
+#include "win_testing/temp_dir.h"
 
 namespace {
 
@@ -69,6 +70,17 @@ TEST_F(CaptureWindow, OpensOnceWithItsCommandsAndHandsTheCaptureToNew) {
     EXPECT_FALSE(frame->Router().Query(panel::ID_HD_CAPTURE).checked());
     // A command of the menu reaches the form: clearing the start trigger while idle is harmless.
     EXPECT_TRUE(frame->Router().Route(panel::ID_CLEAR_START_TRIGGER));
+
+    // HD Capture from the menu checks its button; again, it disarms.
+    QAction* hd = child->ToolBar()->actions().back();
+    win_testing::TempDir dir;
+    presenter_.queueFile((dir.path() / "hd.tnw").string());
+    EXPECT_TRUE(frame->Router().Route(panel::ID_HD_CAPTURE));
+    EXPECT_TRUE(frame->Router().Query(panel::ID_HD_CAPTURE).checked());
+    EXPECT_TRUE(hd->isChecked());
+    hd->trigger();
+    EXPECT_FALSE(view.IsHdArmed());
+    EXPECT_FALSE(hd->isChecked());
 
     // New reaches the main frame, with the capture buffer as the new document's content.
     int newDocMode = -1;

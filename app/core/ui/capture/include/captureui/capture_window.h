@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "captureui/capture_view.h"
 #include "shell/panel_frame.h"
 #include "ui/commands.h"
@@ -26,9 +28,11 @@ class CCaptureFormView : public ui::CView {
     CCaptureFormView(core::CaptureEngine& engine, core::capture_panel::PanelHost& host);
     CCaptureView& form() const { return *form_; }
     void OnInitialUpdate() override;
+    void SetAfterCommand(std::function<void()> after) { afterCommand_ = std::move(after); }
 
   private:
     CCaptureView* form_;
+    std::function<void()> afterCommand_;
 };
 
 // The panel frame with toolbar 137 above the form.
