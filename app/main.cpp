@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "captureui/capture_window.h"
 #include "decoderui/decoder_window.h"
 #include "drivers/boot.h"
 #include "monitorsui/monitor_windows.h"
 #include "monitorsui/tcpseq_window.h"
+#include "monitorsui/traffic_windows.h"
 #include "sendui/send_window.h"
 #include "shell/main_frame.h"
 #include "shell/quendle_app.h"
@@ -26,7 +28,9 @@ int main(int argc, char** argv) {
     shell::WindowPoster poster;
     shell::CQuendleApp app(&poster);
     decoderui::RegisterDecoderWindow(app);
+    captureui::RegisterCaptureWindow(app);
     monitorsui::RegisterMonitorWindows(app);
+    monitorsui::RegisterTrafficWindows(app);
     sendui::RegisterSendWindow(app);
     monitorsui::RegisterTcpSeqWindow(app);
     if (!app.InitInstance(core::ParseCommandLine(args))) {

@@ -1,0 +1,193 @@
+#include "captureui/capture_window.h"
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "shell/main_frame.h"
+#include "shell/quendle_app.h"
+
+namespace captureui {
+namespace {
+
+namespace panel = core::capture_panel;
+
+constexpr win::UINT kCaptureTemplate = 130;
+constexpr int kCaptureToolBar = 137;
+
+struct PanelCommand {
+    win::UINT id;  // 0: a separator
+    const char* text;
+    const char* glyph;
+};
+
+// Menu 130 and toolbar 137 hold the same commands in the same order.
+constexpr PanelCommand kPanelCommands[] = {
+    {panel::ID_SET_FILTER, "Set &Filter Settings", "F"},
+    {panel::ID_CLEAR_FILTER, "&Clear Filter Settings", "f"},
+    {panel::ID_OPEN_FILTER, "&Open Filter Settings", "O"},
+    {panel::ID_SAVE_FILTER, "Sa&ve Filter Settings", "V"},
+    {0, nullptr, nullptr},
+    {panel::ID_SET_START_TRIGGER, "Set &Start Trigger Settings", "S"},
+    {panel::ID_CLEAR_START_TRIGGER, "Clear S&tart Trigger Settings", "s"},
+    {panel::ID_SET_STOP_TRIGGER, "Set Sto&p Trigger Settings", "P"},
+    {panel::ID_CLEAR_STOP_TRIGGER, "Clear Stop T&rigger Settings", "p"},
+    {0, nullptr, nullptr},
+    {panel::ID_HD_CAPTURE, "&HD Capture", "H"},
+};
+
+QString PlainText(const char* text) {
+    return QString(text).remove('&');
+}
+
+QIcon PanelIcon(const char* glyph) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(0x803030));
+    painter.setBrush(QColor(0xE0A0A0));
+    painter.drawRect(1, 1, 13, 13);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(1, 1, 14, 14), Qt::AlignCenter, glyph);
+    return QIcon(pixmap);
+}
+
+// New goes to the main frame, whose decoder window reads the engine's new-document mode.
+class MainFrameHost : public panel::PanelHost {
+  public:
+    explicit MainFrameHost(shell::CQuendleApp& app) : app_(app) {}
+    void SendToMainFrame(uint32_t command) override {
+        if (app_.m_pMainFrame)
+            app_.m_pMainFrame->Router().Route(command);
+    }
+
+  private:
+    shell::CQuendleApp& app_;
+};
+
+QMenu* MainMenu(shell::CMainFrame& frame, const char* title) {
+    for (QMenu* menu : frame.menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        if (menu->title() == title)
+            return menu;
+    }
+    return nullptr;
+}
+
+// Menu 130, made once in the main frame and shown again at each activation.
+QMenu* CaptureMenu(shell::CMainFrame& frame) {
+    if (auto* made = frame.findChild<QMenu*>("CaptureMenu", Qt::FindDirectChildrenOnly))
+        return made;
+    auto* menu = new QMenu("&Capture", &frame);
+    menu->setObjectName("CaptureMenu");
+    for (const PanelCommand& command : kPanelCommands) {
+        if (command.id == 0)
+            menu->addSeparator();
+        else
+            menu->addAction(frame.Router().MakeAction(command.id, command.text, menu));
+    }
+    QObject::connect(menu, &QMenu::aboutToShow, menu,
+                     [&frame, menu] { frame.Router().UpdateActions(menu->actions()); });
+    return menu;
+}
+
+std::vector<QMenu*> CaptureMenus(QWidget* owner) {
+    auto* frame = dynamic_cast<shell::CMainFrame*>(owner);
+    if (!frame)
+        return {};
+    std::vector<QMenu*> menus{MainMenu(*frame, "&File"), MainMenu(*frame, "&View"),
+                              CaptureMenu(*frame)};
+    for (const char* title : {"&Monitor", "&Configuration", "&Window", "&Help"})
+        menus.push_back(MainMenu(*frame, title));
+    std::erase(menus, nullptr);
+    return menus;
+}
+
+}  // namespace
+
+bool CCaptureDoc::OnNewDocument() {
+    if (!ui::CDocument::OnNewDocument())
+        return false;
+    SetTitle(kTitle);
+    return true;
+}
+
+CCaptureFormView::CCaptureFormView(core::CaptureEngine& engine, panel::PanelHost& host)
+    : form_(new CCaptureView(engine, host, this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(form_);
+    for (const PanelCommand& command : kPanelCommands) {
+        if (command.id != 0)
+            Commands().On(command.id, [this, id = command.id] {
+                form_->OnCommand(id);
+                if (afterCommand_)
+                    afterCommand_();
+            });
+    }
+    Commands().OnUpdate(panel::ID_HD_CAPTURE,
+                        [this](ui::CmdUI& cmd) { cmd.SetCheck(form_->IsHdArmed()); });
+}
+
+void CCaptureFormView::OnInitialUpdate() {
+    ui::CView::OnInitialUpdate();
+    if (auto* frame = dynamic_cast<CCaptureFrm*>(parentWidget()))
+        frame->OnCreate(this);
+}
+
+CCaptureFrm::CCaptureFrm(shell::CQuendleApp& app) : router_([this] { return CommandChain(); }) {
+    app.m_pCaptureFrame = this;
+}
+
+std::vector<const ui::CommandMap*> CCaptureFrm::CommandChain() const {
+    std::vector<const ui::CommandMap*> chain;
+    if (ui::CView* view = GetActiveView())
+        chain.push_back(&view->Commands());
+    chain.push_back(&Commands());
+    return chain;
+}
+
+void CCaptureFrm::OnCreate(ui::CView* view) {
+    inner_ = new QMainWindow;
+    inner_->setWindowFlags(Qt::Widget);
+    setWidget(nullptr);
+    inner_->setCentralWidget(view);
+    setWidget(inner_);
+    // The buttons serve this panel whichever window is active.
+    toolBar_ = new QToolBar("Capture", inner_);
+    toolBar_->setObjectName(QString("ToolBar%1").arg(kCaptureToolBar));
+    toolBar_->setIconSize(QSize(16, 16));
+    toolBar_->setMovable(true);
+    for (const PanelCommand& command : kPanelCommands) {
+        if (command.id == 0) {
+            toolBar_->addSeparator();
+            continue;
+        }
+        QAction* action = router_.MakeAction(command.id, PlainText(command.text), toolBar_);
+        action->setIcon(PanelIcon(command.glyph));
+        action->setToolTip(PlainText(command.text));
+        action->setCheckable(command.id == panel::ID_HD_CAPTURE);
+        toolBar_->addAction(action);
+    }
+    inner_->addToolBar(Qt::TopToolBarArea, toolBar_);
+    // HD Capture's check follows every command, from the menu or the buttons.
+    auto update = [this] { router_.UpdateActions(toolBar_->actions()); };
+    if (auto* form = dynamic_cast<CCaptureFormView*>(view))
+        form->SetAfterCommand(update);
+    update();
+}
+
+void RegisterCaptureWindow(shell::CQuendleApp& app) {
+    auto host = std::make_shared<MainFrameHost>(app);
+    ui::CDocTemplate::Factories factories;
+    factories.document = [] { return new CCaptureDoc; };
+    factories.frame = [&app] { return new CCaptureFrm(app); };
+    factories.view = [&app, host] { return new CCaptureFormView(app.m_Engine, *host); };
+    factories.menus = CaptureMenus;
+    app.SetTemplateFactories(kCaptureTemplate, std::move(factories));
+}
+
+}  // namespace captureui
