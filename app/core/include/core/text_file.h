@@ -3,10 +3,20 @@
 #include <string>
 #include <string_view>
 
+#include "win/ui.h"
+
 namespace core {
 
 // The three layouts of the text exports, chosen by the file's extension.
 enum class TextLayout { Fixed, Tab, Comma };
+
+// The file types of the exports that offer the three layouts.
+inline constexpr const char* TEXT_LAYOUTS_FILTER =
+    "Text (Space delimit) (*.prn)|*.prn|Test (Tab delimit) (*.txt)|*.txt|CSV (comma delimit) "
+    "(*.csv)|*.csv||";
+
+// The save dialog of such an export: "untitled", extension "prn", asking before it replaces.
+win::FileDialogRequest TextLayoutsSaveRequest();
 
 // "prn" (any case) is space-padded, "csv" comma-separated, every other extension tab-separated.
 TextLayout LayoutOfPath(const std::string& path);

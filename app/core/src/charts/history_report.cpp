@@ -130,14 +130,7 @@ int ExportHistoryReport(const std::string& path, std::span<const uint32_t> packe
 }
 
 int RunReportExport(const CTrafficHistory& store) {
-    win::FileDialogRequest request;
-    request.open = false;
-    request.defaultExtension = "prn";
-    request.fileName = "untitled";
-    request.filter =
-        "Text (Space delimit) (*.prn)|*.prn|Test (Tab delimit) (*.txt)|*.txt|CSV (comma "
-        "delimit) (*.csv)|*.csv||";
-    request.overwritePrompt = true;
+    win::FileDialogRequest request = TextLayoutsSaveRequest();
     if (!win::ChooseFile(request))
         return 0;
     DspDelay();

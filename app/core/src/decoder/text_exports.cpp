@@ -1,5 +1,7 @@
 #include "core/decoder/text_exports.h"
 
+#include "core/text_file.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <new>
@@ -142,9 +144,7 @@ int SaveMadeText(const std::string& path, MakeText makeText) {
 }  // namespace
 
 win::FileDialogRequest SaveSummaryRequest(const std::string& documentTitle) {
-    return SaveRequest(documentTitle, "prn",
-                       "Text (Space delimit) (*.prn)|*.prn|Test (Tab delimit) (*.txt)|*.txt|"
-                       "CSV (comma delimit) (*.csv)|*.csv||");
+    return SaveRequest(documentTitle, "prn", TEXT_LAYOUTS_FILTER);
 }
 
 win::FileDialogRequest SavePacketsRequest(const std::string& documentTitle) {

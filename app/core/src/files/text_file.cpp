@@ -24,6 +24,16 @@ std::string LowerExtension(const std::string& path) {
 
 }  // namespace
 
+win::FileDialogRequest TextLayoutsSaveRequest() {
+    win::FileDialogRequest request;
+    request.open = false;
+    request.defaultExtension = "prn";
+    request.fileName = "untitled";
+    request.filter = TEXT_LAYOUTS_FILTER;
+    request.overwritePrompt = true;
+    return request;
+}
+
 TextLayout LayoutOfPath(const std::string& path) {
     const std::string ext = LowerExtension(path);
     if (ext == ".prn")

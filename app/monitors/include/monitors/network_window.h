@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text_file.h"
+
 // The Network Information window's names and numbers, for its template, menu and export.
 namespace monitors {
 
@@ -19,8 +21,6 @@ inline constexpr const char* EXPORT_PROMPT = "Export TCP Sequencer to text file"
 // The export's save dialog.
 inline constexpr const char* NETWORK_EXPORT_DEFAULT_EXTENSION = "PRN";
 inline constexpr const char* NETWORK_EXPORT_FILE_NAME = "untitled";
-inline constexpr const char* NETWORK_EXPORT_FILTER =
-    "Text (Space delimit) (*.prn)|*.prn|Test (Tab delimit) (*.txt)|*.txt|CSV (comma delimit) "
-    "(*.csv)|*.csv||";
+inline constexpr const char* NETWORK_EXPORT_FILTER = core::TEXT_LAYOUTS_FILTER;
 
 }  // namespace monitors

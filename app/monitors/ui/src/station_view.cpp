@@ -88,14 +88,7 @@ void CStationView::PickUpNewStations() {
 }
 
 int ExportStations(core::CaptureEngine& engine) {
-    win::FileDialogRequest request;
-    request.open = false;
-    request.defaultExtension = "prn";
-    request.fileName = "untitled";
-    request.filter =
-        "Text (Space delimit) (*.prn)|*.prn|Test (Tab delimit) (*.txt)|*.txt|CSV (comma "
-        "delimit) (*.csv)|*.csv||";
-    request.overwritePrompt = true;
+    win::FileDialogRequest request = core::TextLayoutsSaveRequest();
     if (!win::ChooseFile(request))
         return 0;
     DspDelay();
