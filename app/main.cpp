@@ -5,6 +5,7 @@
 
 #include "drivers/boot.h"
 #include "monitorsui/monitor_windows.h"
+#include "monitorsui/network_window.h"
 #include "monitorsui/tcpseq_window.h"
 #include "sendui/send_window.h"
 #include "shell/main_frame.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     monitorsui::RegisterMonitorWindows(app);
     sendui::RegisterSendWindow(app);
     monitorsui::RegisterTcpSeqWindow(app);
+    monitorsui::RegisterNetworkWindow(app);
     if (!app.InitInstance(core::ParseCommandLine(args))) {
         app.ExitInstance();
         return 1;
