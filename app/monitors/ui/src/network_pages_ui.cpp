@@ -59,13 +59,28 @@ QTreeWidget* ReportList(QWidget* parent, const QRect& place, const QFont& font,
     list->setRootIsDecorated(false);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setAllColumnsShowFocus(true);
-    list->setStyleSheet("QTreeView::item { border: 1px solid #d0d0d0; }");
+    list->setUniformRowHeights(true);
+    list->setStyleSheet(
+        "QTreeView::item { border: 0px; border-right: 1px solid #d0d0d0; "
+        "border-bottom: 1px solid #d0d0d0; padding: 0px; }");
     list->setIconSize(QSize(16, 16));
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setHeaderLabels(titles);
     list->header()->setStretchLastSection(false);
     for (int column = 1; column < titles.size(); ++column)
         list->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     return list;
+}
+
+// The list's client width before it is first laid out: inside its border.
+int ClientWidth(const QTreeWidget* list) {
+    return list->width() - 2 * list->frameWidth();
+}
+
+// Controls made after the page was shown stay hidden unless shown.
+void ShowControls(QWidget* page) {
+    for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        control->show();
 }
 
 void SetWidths(QTreeWidget* list, std::span<const int> widths) {
@@ -133,16 +148,19 @@ void CNetDistributionPage::OnInitDialog() {
                                        monitors::SUMMARY_COLUMNS[2]};
     m_SummaryList = ReportList(this, DluRect(200, 6, 188, 48), m_Font, summaryTitles);
     m_SummaryList->setObjectName(QString::number(page_.summaryId));
+    // Its images are blank: the rows need no swatch height.
+    m_SummaryList->setIconSize(QSize(16, 8));
     m_DetailList =
         ReportList(this, DluRect(200, 57, 188, 141), m_Font,
                    {page_.detailTitle, monitors::SUMMARY_COLUMNS[1], monitors::SUMMARY_COLUMNS[2]});
     m_DetailList->setObjectName(QString::number(page_.detailId));
     for (QTreeWidget* list : {m_SummaryList, m_DetailList})
-        SetWidths(list, monitors::DistributionColumnWidths(list->viewport()->width()));
+        SetWidths(list, monitors::DistributionColumnWidths(ClientWidth(list)));
     texts_ = InitialTexts();
     FillRows(m_SummaryList, texts_.summary, false);
     FillRows(m_DetailList, texts_.detail, true);
     ShowTexts();
+    ShowControls(this);
     UpdateStatistics();
     ui::SetTimer(this, static_cast<win::UINT>(page_.timer), kRefreshMs,
                  [this] { UpdateStatistics(); });
@@ -219,7 +237,7 @@ void CNetRcvStat::OnInitDialog() {
         made[i] = ReportList(this, lists[i].listPlace, m_Font,
                              {lists[i].columns[0], lists[i].columns[1]});
         made[i]->setObjectName(QString::number(lists[i].id));
-        const int half = made[i]->viewport()->width() / 2;
+        const int half = ClientWidth(made[i]) / 2;
         SetWidths(made[i], std::array{half, half});
     }
     m_StatusList = made[0];
@@ -230,6 +248,7 @@ void CNetRcvStat::OnInitDialog() {
     for (const monitors::StatusRow& row : initial.errors)
         (new QTreeWidgetItem(m_ErrorList, {row.title, QString::fromStdString(row.total)}))
             ->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    ShowControls(this);
     UpdateStatistics();
     ui::SetTimer(this, static_cast<win::UINT>(TabOf(0).timer), kRefreshMs,
                  [this] { UpdateStatistics(); });
