@@ -14,14 +14,13 @@
 #include <vector>
 
 #include "chartsui/pie_chart.h"
-#include "core_testing/installed_machine.h"
 #include "drivers/testing.h"
 #include "monitorsui/network_pages_ui.h"
 #include "monitorsui/network_window.h"
 #include "shell/main_frame.h"
 #include "shell/quendle_app.h"
-#include "shell/session.h"
 #include "shell/shell_ids.h"
+#include "shell_fixture.h"
 #include "ui/window_timers.h"
 #include "win/ui.h"
 
@@ -65,38 +64,22 @@ class SavePresenter : public win::Presenter {
     std::string path_;
 };
 
-class NetworkWindow : public startup_testing::InstalledMachine {
+class NetworkWindow : public shell_testing::RunningShell {
   protected:
     void SetUp() override {
         monitorsui::RegisterNetworkWindow(app);
-        core::CommandLineInfo line;
-        line.splash = false;
-        ASSERT_EQ(app.InitInstance(line), win::TRUE);
-        frame = app.m_pMainFrame;
+        RunningShell::SetUp();
         frame->showNormal();
         frame->setGeometry(0, 0, 1400, 900);
-        SettleUntil([] { return false; }, 50);
-    }
-    void TearDown() override {
-        app.ExitInstance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Settle();
     }
     monitorsui::CNetworkView* Open() {
         frame->Router().Route(shell::ID_NETWORK_INFORMATION);
-        SettleUntil([] { return false; }, 50);
+        Settle();
         return app.m_pNetworkFrame
                    ? dynamic_cast<monitorsui::CNetworkView*>(app.m_pNetworkFrame->GetActiveView())
                    : nullptr;
     }
-    void SaveScreenshot(QWidget* widget, const std::string& name) {
-        const auto folder = std::filesystem::path(TW_BUILD_DIR) / "screenshots";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(widget->grab().save(QString::fromStdString((folder / name).string())));
-    }
-
-    shell::WindowPoster poster;
-    shell::CQuendleApp app{&poster};
-    shell::CMainFrame* frame = nullptr;
 };
 
 TEST_F(NetworkWindow, OpensOnceWithEightTabsInAFixedFrame) {
@@ -147,8 +130,9 @@ TEST_F(NetworkWindow, PagesShowInjectedTrafficAfterTheirTimer) {
 
     for (int tab = 0; tab < tabs->count(); ++tab) {
         tabs->setCurrentIndex(tab);
-        SettleUntil([] { return false; }, 30);
-        SaveScreenshot(frame, "network_information_" + std::to_string(tab + 1) + ".png");
+        Settle(30);
+        const std::string name = "network_information_" + std::to_string(tab + 1) + ".png";
+        EXPECT_TRUE(frame->grab().save(ScreenshotPath(name.c_str())));
     }
     for (int tab = 0; tab < tabs->count(); ++tab)
         EXPECT_TRUE(view->page(tab)->IsCreated()) << tab;
