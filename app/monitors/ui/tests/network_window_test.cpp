@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -88,6 +90,14 @@ TEST_F(NetworkWindow, OpensOnceWithEightTabsInAFixedFrame) {
     Open();
     EXPECT_EQ(frame->MdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(app.m_pNetworkFrame->GetActiveDocument()->GetTitle(), "Network Information");
+    EXPECT_TRUE(frame->Router().Query(kExport).enabled());
+    const QList<QAction*> menus = frame->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 6);
+    QStringList fileItems;
+    for (QAction* item : menus.front()->menu()->actions())
+        fileItems << item->text();
+    EXPECT_EQ(fileItems,
+              QStringList({"&Open...\tCtrl+O", "", "&Export", "", "Recent File", "", "E&xit"}));
 
     QTabBar* tabs = view->sheet()->tabBar();
     ASSERT_EQ(tabs->count(), 8);
