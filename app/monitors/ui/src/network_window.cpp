@@ -88,6 +88,12 @@ int CNetworkDoc::OnExport() {
 
 CNetworkFrm::CNetworkFrm(shell::CQuendleApp& app) : app_(app) {
     app_.m_pNetworkFrame = this;
+    // A direct decoding owns the capture until the capture is idle again.
+    Commands().OnUpdate(shell::ID_CAPTURE_PANEL, [this](ui::CmdUI& cmd) {
+        const core::CaptureEngine& engine = app_.m_Engine;
+        cmd.Enable(engine.m_hDirectDecodeView.load() == nullptr ||
+                   engine.m_nCaptureState.load() == core::CAPTURE_IDLE);
+    });
 }
 
 CNetworkFrm::~CNetworkFrm() {

@@ -23,6 +23,7 @@
 #include "shell/quendle_app.h"
 #include "shell/shell_ids.h"
 #include "shell_fixture.h"
+#include "ui/window_handle.h"
 #include "ui/window_timers.h"
 #include "win/ui.h"
 
@@ -111,6 +112,14 @@ TEST_F(NetworkWindow, OpensOnceWithEightTabsInAFixedFrame) {
     ui::CChildFrame* child = app.m_pNetworkFrame;
     EXPECT_FALSE(child->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(child->minimumSize(), child->maximumSize());
+
+    EXPECT_TRUE(frame->Router().Query(shell::ID_CAPTURE_PANEL).enabled());
+    app.m_Engine.m_hDirectDecodeView = ui::HandleOf(child);
+    app.m_Engine.m_nCaptureState = core::CAPTURE_RUNNING;
+    EXPECT_FALSE(frame->Router().Query(shell::ID_CAPTURE_PANEL).enabled());
+    app.m_Engine.m_nCaptureState = core::CAPTURE_IDLE;
+    EXPECT_TRUE(frame->Router().Query(shell::ID_CAPTURE_PANEL).enabled());
+    app.m_Engine.m_hDirectDecodeView = nullptr;
 
     child->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
