@@ -7,6 +7,7 @@
 #include "decoderui/decoder_window.h"
 #include "drivers/boot.h"
 #include "monitorsui/monitor_windows.h"
+#include "monitorsui/network_window.h"
 #include "monitorsui/tcpseq_window.h"
 #include "monitorsui/traffic_windows.h"
 #include "sendui/send_window.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     monitorsui::RegisterTrafficWindows(app);
     sendui::RegisterSendWindow(app);
     monitorsui::RegisterTcpSeqWindow(app);
+    monitorsui::RegisterNetworkWindow(app);
     if (!app.InitInstance(core::ParseCommandLine(args))) {
         app.ExitInstance();
         return 1;

@@ -92,6 +92,13 @@ void PropertySheet::SetWizardMode() {
     UpdateButtons();
 }
 
+void PropertySheet::SetChildMode() {
+    child_ = true;
+    setWindowFlags(Qt::Widget);
+    layout()->setContentsMargins(0, 0, 0, 0);
+    UpdateButtons();
+}
+
 void PropertySheet::SetWizardButtons(unsigned flags) {
     wizardButtons_ = flags;
     UpdateButtons();
@@ -111,7 +118,8 @@ void PropertySheet::showEvent(QShowEvent* event) {
 }
 
 void PropertySheet::reject() {
-    PressCancel();
+    if (!child_)
+        PressCancel();
 }
 
 bool PropertySheet::ChangePage(int index) {
@@ -224,7 +232,8 @@ int PropertySheet::IndexOfTemplate(int templateId) const {
 
 void PropertySheet::UpdateButtons() {
     tabs_->setVisible(!wizard_);
-    ok_->setVisible(!wizard_);
+    ok_->setVisible(!wizard_ && !child_);
+    cancel_->setVisible(!child_);
     back_->setVisible(wizard_);
     const bool finishing = wizardButtons_ & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH);
     next_->setVisible(wizard_ && !finishing);

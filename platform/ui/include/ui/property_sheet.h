@@ -97,6 +97,9 @@ class TW_API PropertySheet : public QDialog {
     void SetWizardMode();
     bool IsWizardMode() const { return wizard_; }
     void SetWizardButtons(unsigned flags);
+    // A page host inside another window: tabs and pages only, no OK, Cancel or Escape.
+    void SetChildMode();
+    bool IsChildMode() const { return child_; }
     unsigned wizardButtons() const { return wizardButtons_; }
 
     // IDOK, IDCANCEL, or ID_WIZFINISH in wizard mode.
@@ -134,6 +137,7 @@ class TW_API PropertySheet : public QDialog {
     int initial_ = 0;
     int active_ = -1;
     bool wizard_ = false;
+    bool child_ = false;
     unsigned wizardButtons_ = PSWIZB_BACK | PSWIZB_NEXT;
     bool switching_ = false;
 

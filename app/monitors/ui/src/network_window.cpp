@@ -1,0 +1,138 @@
+#include "monitorsui/network_window.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <initializer_list>
+
+#include "monitors/network_export.h"
+#include "monitors/network_pages.h"
+#include "monitors/network_window.h"
+#include "monitorsui/network_pages_ui.h"
+#include "shell/main_frame.h"
+#include "shell/quendle_app.h"
+#include "shell/shell_ids.h"
+#include "win/ui.h"
+
+namespace monitorsui {
+namespace {
+
+// The main frame's own menu of that title.
+QMenu* MainFrameMenu(shell::CMainFrame& frame, const char* title) {
+    for (QMenu* menu : frame.menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        if (menu->title() == title)
+            return menu;
+    }
+    return nullptr;
+}
+
+// File menu of the window: Open, Export, the recent files (greyed) and Exit.
+QMenu* NetworkFileMenu(shell::CMainFrame& frame) {
+    constexpr const char* kName = "NetworkFileMenu";
+    if (auto* made = frame.findChild<QMenu*>(kName, Qt::FindDirectChildrenOnly))
+        return made;
+    auto* menu = new QMenu("&File", &frame);
+    menu->setObjectName(kName);
+    if (QAction* open = frame.ActionOf(ui::ID_FILE_OPEN))
+        menu->addAction(open);
+    menu->addSeparator();
+    QAction* exportAction = frame.Router().MakeAction(monitors::ID_NETWORK_EXPORT, "&Export", menu);
+    exportAction->setStatusTip(monitors::EXPORT_PROMPT);
+    menu->addAction(exportAction);
+    menu->addSeparator();
+    menu->addAction("Recent File")->setEnabled(false);
+    menu->addSeparator();
+    if (QAction* exit = frame.ActionOf(shell::ID_APP_EXIT))
+        menu->addAction(exit);
+    QObject::connect(menu, &QMenu::aboutToShow, menu,
+                     [&frame, menu] { frame.Router().UpdateActions(menu->actions()); });
+    return menu;
+}
+
+std::vector<QMenu*> NetworkMenus(QWidget* owner) {
+    auto* frame = dynamic_cast<shell::CMainFrame*>(owner);
+    if (!frame)
+        return {};
+    if (QAction* show = frame->ActionOf(monitors::ID_NETWORK_INFORMATION))
+        show->setStatusTip(monitors::NETWORK_INFORMATION_PROMPT);
+    std::vector<QMenu*> menus{NetworkFileMenu(*frame)};
+    for (const char* title : {"&View", "&Monitor", "&Configuration", "&Window", "&Help"})
+        menus.push_back(MainFrameMenu(*frame, title));
+    std::erase(menus, nullptr);
+    return menus;
+}
+
+}  // namespace
+
+CNetworkDoc::CNetworkDoc(shell::CQuendleApp& app)
+    : app_(app), ports_(monitors::SortedInUseAppPorts(app.m_Engine.m_pAppPortTable)) {
+    Commands().On(monitors::ID_NETWORK_EXPORT, [this] { OnExport(); });
+}
+
+bool CNetworkDoc::OnNewDocument() {
+    if (!ui::CDocument::OnNewDocument())
+        return false;
+    SetTitle(monitors::NETWORK_TITLE);
+    return true;
+}
+
+int CNetworkDoc::OnExport() {
+    win::FileDialogRequest request;
+    request.open = false;
+    request.defaultExtension = monitors::NETWORK_EXPORT_DEFAULT_EXTENSION;
+    request.fileName = monitors::NETWORK_EXPORT_FILE_NAME;
+    request.filter = monitors::NETWORK_EXPORT_FILTER;
+    if (!win::ChooseFile(request))
+        return 0;
+    return monitors::ExportNetworkInformation(app_.m_Engine, ports_, request.fileName);
+}
+
+CNetworkFrm::CNetworkFrm(shell::CQuendleApp& app) : app_(app) {
+    app_.m_pNetworkFrame = this;
+    // A direct decoding owns the capture until the capture is idle again.
+    Commands().OnUpdate(shell::ID_CAPTURE_PANEL, [this](ui::CmdUI& cmd) {
+        const core::CaptureEngine& engine = app_.m_Engine;
+        cmd.Enable(engine.m_hDirectDecodeView.load() == nullptr ||
+                   engine.m_nCaptureState.load() == core::CAPTURE_IDLE);
+    });
+}
+
+CNetworkFrm::~CNetworkFrm() {
+    if (app_.m_pNetworkFrame == this)
+        app_.m_pNetworkFrame = nullptr;
+}
+
+CNetPropertySheet::CNetPropertySheet(QWidget* parent) : ui::PropertySheet(QString(), parent) {
+    SetChildMode();
+}
+
+CNetworkView::CNetworkView(shell::CQuendleApp& app) : sheet_(new CNetPropertySheet(this)) {
+    const core::CaptureEngine& engine = app.m_Engine;
+    sheet_->AddPage(new CNetRcvStat(engine));
+    sheet_->AddPage(new CNetPackLen(engine));
+    sheet_->AddPage(new CNetAddrType(engine));
+    sheet_->AddPage(new CNetFrameType(engine));
+    sheet_->AddPage(new CNetNetPack(engine));
+    sheet_->AddPage(new CNetIpPack(engine));
+    sheet_->AddPage(new CNetIpxPack(engine));
+    sheet_->AddPage(new CNetAplPack(engine));
+    setFixedSize(
+        DialogUnitsToPixels(monitors::NETWORK_VIEW_WIDTH_DLU, monitors::NETWORK_VIEW_HEIGHT_DLU));
+    sheet_->move(0, 0);
+    sheet_->resize(size());
+    sheet_->show();
+}
+
+ui::PropertyPage* CNetworkView::page(int index) const {
+    return sheet_->GetPage(index);
+}
+
+void RegisterNetworkWindow(shell::CQuendleApp& app) {
+    ui::CDocTemplate::Factories factories;
+    factories.document = [&app] { return new CNetworkDoc(app); };
+    factories.frame = [&app] { return new CNetworkFrm(app); };
+    factories.view = [&app] { return new CNetworkView(app); };
+    factories.menus = [](QWidget* owner) { return NetworkMenus(owner); };
+    app.SetTemplateFactories(monitors::NETWORK_TEMPLATE_ID, std::move(factories));
+}
+
+}  // namespace monitorsui
