@@ -27,7 +27,7 @@ constexpr TemplateResource kTemplates[] = {
     {129,
      "\nTarnwick\nTarnwick\nTarnwick Files (*.tnw)\n.tnw\nTarnwick.Document\nTarnwick.Document"},
     {130, "\nCapture"},
-    {131, "\nNetwork"},
+    {131, "\nNetwork\n\n\n\n\n"},
     {132, "\nTraffic"},
     {133, "\nHistory"},
     {134, "\nStation"},
