@@ -1,0 +1,140 @@
+// Opening a capture file in the running program: the decoder window made, its first page read,
+// classified and filled, painted, and the tree and dump of row 0 built — for a 10 MB and a 1 GB
+// file of 64-byte and of 1514-byte frames.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../scratch_folder.h"
+#include "core/capture_save.h"
+#include "core/startup/setup_defaults.h"
+#include "decoderui/child_frame.h"
+#include "decoderui/decoder_window.h"
+#include "drivers_testing/stand_in_machine.h"
+#include "shell/main_frame.h"
+#include "shell/quendle_app.h"
+#include "shell/session.h"
+#include "win_testing/scripted_presenter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint64_t kMiB = 1ull << 20;
+
+// Ethernet II, IPv4, TCP 1234 -> 80, padded with payload.
+std::vector<uint8_t> TcpFrame(uint32_t length) {
+    std::vector<uint8_t> frame(length, 0x61);
+    const uint8_t header[] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x00, 0x66, 0x77, 0x88,
+                              0x99, 0xAA, 0x08, 0x00, 0x45, 0x00, 0x00, 0x00, 0x12, 0x34,
+                              0x40, 0x00, 0x40, 0x06, 0x00, 0x00, 10,   0,    0,    1,
+                              10,   0,    0,    2,    0x04, 0xD2, 0x00, 0x50, 0,    0,
+                              0,    1,    0,    0,    0,    1,    0x50, 0x18, 0xFF, 0xFF};
+    std::copy(std::begin(header), std::end(header), frame.begin());
+    frame[16] = static_cast<uint8_t>((length - 14) >> 8);
+    frame[17] = static_cast<uint8_t>(length - 14);
+    return frame;
+}
+
+// The program started on a set-up stand-in machine, with the decoder window type, offscreen.
+struct RunningProgram {
+    RunningProgram() {
+        fs::copy_file(fs::path(TW_BUILD_DIR) / "bin" / "libgrab2k.so",
+                      machine.binDir() / "libgrab2k.so");
+        for (const char* folder : {"doc", "info", "log", "tmp"})
+            fs::create_directories(machine.installDir() / folder);
+        setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+        if (core::InstallSettings(machine.installDir().string()) != 1)
+            std::abort();
+        decoderui::RegisterDecoderWindow(app);
+        core::CommandLineInfo line;
+        line.splash = false;
+        if (!app.InitInstance(line))
+            std::abort();
+        app.m_pMainFrame->resize(1280, 900);
+        app.m_pMainFrame->show();
+    }
+    ~RunningProgram() { app.ExitInstance(); }
+
+    // A version-1 file of `bytes` bytes of frames of `length` bytes, made once.
+    const std::string& File(uint64_t bytes, uint32_t length) {
+        auto& path = files[{bytes, length}];
+        if (!path.empty())
+            return path;
+        path = (scratch.path() / ("f" + std::to_string(bytes / kMiB) + "-" +
+                                  std::to_string(length) + ".tnw"))
+                   .string();
+        core::CaptureFileWriter writer;
+        if (!writer.Create(path, ""))
+            std::abort();
+        std::vector<uint8_t> frame = TcpFrame(length);
+        const uint64_t packets = bytes / (length + 10);
+        for (uint64_t i = 0; i < packets; ++i) {
+            frame[40] = static_cast<uint8_t>(i);
+            if (!writer.Append({1000 + uint32_t(i / 1000), uint32_t(i)}, frame))
+                std::abort();
+        }
+        if (!writer.Commit())
+            std::abort();
+        return path;
+    }
+
+    drivers_testing::StandInMachine machine{"2000", 2};
+    bench::ScratchFolder runtime;
+    bench::ScratchFolder scratch;
+    win_testing::ScriptedPresenter presenter;
+    shell::WindowPoster poster;
+    shell::CQuendleApp app{&poster};
+    std::map<std::pair<uint64_t, uint32_t>, std::string> files;
+};
+
+RunningProgram& Program() {
+    static RunningProgram program;
+    return program;
+}
+
+void BM_OpenCaptureFileToFirstPaint(benchmark::State& state) {
+    RunningProgram& program = Program();
+    const std::string& path =
+        program.File(uint64_t(state.range(0)) * kMiB, static_cast<uint32_t>(state.range(1)));
+    for (auto _ : state) {
+        if (!program.app.OpenDocumentFile(QString::fromStdString(path)))
+            std::abort();
+        auto* frame = dynamic_cast<decoderui::CChildFrame*>(program.app.m_DecoderFrames.back().data());
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(frame->grab());
+        state.PauseTiming();
+        frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["file_MiB"] = double(fs::file_size(path)) / kMiB;
+}
+BENCHMARK(BM_OpenCaptureFileToFirstPaint)
+    ->Args({10, 64})
+    ->Args({1024, 64})
+    ->Args({10, 1514})
+    ->Args({1024, 1514})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The stand-in machine's adapters only, as under the test runner.
+    setenv("TARNWICK_TEST", "1", 1);
+    QApplication qt(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
