@@ -67,8 +67,8 @@ struct RunningProgram {
         auto& path = files[{bytes, length}];
         if (!path.empty())
             return path;
-        path = (scratch.path() / ("f" + std::to_string(bytes / kMiB) + "-" +
-                                  std::to_string(length) + ".tnw"))
+        path = (scratch.path() /
+                ("f" + std::to_string(bytes / kMiB) + "-" + std::to_string(length) + ".tnw"))
                    .string();
         core::CaptureFileWriter writer;
         if (!writer.Create(path, ""))
@@ -106,7 +106,8 @@ void BM_OpenCaptureFileToFirstPaint(benchmark::State& state) {
     for (auto _ : state) {
         if (!program.app.OpenDocumentFile(QString::fromStdString(path)))
             std::abort();
-        auto* frame = dynamic_cast<decoderui::CChildFrame*>(program.app.m_DecoderFrames.back().data());
+        auto* frame =
+            dynamic_cast<decoderui::CChildFrame*>(program.app.m_DecoderFrames.back().data());
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(frame->grab());
         state.PauseTiming();
