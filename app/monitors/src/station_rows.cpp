@@ -138,6 +138,10 @@ char Separator(core::TextLayout layout) {
 
 }  // namespace
 
+const char* StationColumnTitle(int column) {
+    return column >= 0 && column < STATION_COLUMNS ? kTitles[column] : "";
+}
+
 StationSortDirections& RunSortDirections() {
     static StationSortDirections directions;
     return directions;

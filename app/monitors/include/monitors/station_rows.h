@@ -30,6 +30,9 @@ struct StationSortDirections {
 };
 StationSortDirections& RunSortDirections();
 
+// The title of a column, in the list and in the export's first line.
+const char* StationColumnTitle(int column);
+
 StationExportTotals SumStations(std::span<const core::StationCopy> stations);
 
 std::string StationName(const core::StationRecord& record);

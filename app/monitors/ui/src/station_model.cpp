@@ -7,20 +7,6 @@
 namespace monitorsui {
 namespace {
 
-constexpr const char* kTitles[monitors::STATION_COLUMNS] = {"MAC Address",
-                                                            "IP Address",
-                                                            "IPv6 Address",
-                                                            "Transmission Start Time",
-                                                            "Last Transmission Time",
-                                                            "Reception Start Time",
-                                                            "Last Reception Time",
-                                                            "Transmitted Packets",
-                                                            "Received Packets",
-                                                            "Transmitted Kbytes",
-                                                            "Received Kbytes",
-                                                            "Transmitted Broadcast Packets",
-                                                            "Transmitted Multicast Packets"};
-
 bool IsCounterColumn(int column) {
     return column >= 7;
 }
@@ -55,7 +41,7 @@ QVariant StationTableModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || section < 0 || section >= monitors::STATION_COLUMNS)
         return {};
     if (role == Qt::DisplayRole)
-        return QString(kTitles[section]);
+        return QString(monitors::StationColumnTitle(section));
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(
             Qt::Alignment(IsCounterColumn(section) ? Qt::AlignRight : Qt::AlignLeft) |
