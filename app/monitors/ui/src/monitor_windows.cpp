@@ -1,70 +1,13 @@
-#include <QMenu>
-#include <QMenuBar>
-#include <initializer_list>
-
+#include "monitorsui/monitor_windows.h"
 #include "monitors/monitor_frames.h"
 #include "monitors/network_window.h"
-#include "monitorsui/monitor_windows.h"
 #include "shell/main_frame.h"
 #include "shell/quendle_app.h"
 #include "shell/shell_ids.h"
+#include "window_menus.h"
 
 namespace monitorsui {
 namespace {
-
-struct MenuItem {
-    win::UINT id;      // 0: a separator
-    const char* text;  // null: the main frame's own command
-    const char* prompt = "";
-};
-
-// A menu of this window type, made once in the main frame and shown again at each activation.
-QMenu* OwnMenu(shell::CMainFrame& frame, const char* name, const char* title,
-               std::initializer_list<MenuItem> items) {
-    if (auto* made = frame.findChild<QMenu*>(name, Qt::FindDirectChildrenOnly))
-        return made;
-    auto* menu = new QMenu(title, &frame);
-    menu->setObjectName(name);
-    for (const MenuItem& item : items) {
-        if (item.id == 0) {
-            menu->addSeparator();
-        } else if (!item.text) {
-            if (QAction* action = frame.ActionOf(item.id))
-                menu->addAction(action);
-        } else {
-            QAction* action = frame.Router().MakeAction(item.id, item.text, menu);
-            action->setStatusTip(item.prompt);
-            menu->addAction(action);
-        }
-    }
-    QObject::connect(menu, &QMenu::aboutToShow, menu,
-                     [&frame, menu] { frame.Router().UpdateActions(menu->actions()); });
-    return menu;
-}
-
-// The main frame's own menu of that title.
-QMenu* MainMenu(shell::CMainFrame& frame, const char* title) {
-    for (QMenu* menu : frame.menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
-        if (menu->title() == title)
-            return menu;
-    }
-    return nullptr;
-}
-
-// The window type's own menus where `own` says, the main frame's others around them.
-std::vector<QMenu*> MonitorMenus(QWidget* owner, QMenu* (*file)(shell::CMainFrame&),
-                                 QMenu* (*own)(shell::CMainFrame&)) {
-    auto* frame = dynamic_cast<shell::CMainFrame*>(owner);
-    if (!frame)
-        return {};
-    std::vector<QMenu*> menus{file(*frame), MainMenu(*frame, "&View")};
-    if (own)
-        menus.push_back(own(*frame));
-    for (const char* title : {"&Monitor", "&Configuration", "&Window", "&Help"})
-        menus.push_back(MainMenu(*frame, title));
-    std::erase(menus, nullptr);
-    return menus;
-}
 
 QMenu* StationFileMenu(shell::CMainFrame& frame) {
     return OwnMenu(frame, "StationFileMenu", "&File",

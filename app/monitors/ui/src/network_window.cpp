@@ -1,9 +1,5 @@
 #include "monitorsui/network_window.h"
 
-#include <QMenu>
-#include <QMenuBar>
-#include <initializer_list>
-
 #include "monitors/network_export.h"
 #include "monitors/network_pages.h"
 #include "monitors/network_window.h"
@@ -12,53 +8,29 @@
 #include "shell/quendle_app.h"
 #include "shell/shell_ids.h"
 #include "win/ui.h"
+#include "window_menus.h"
 
 namespace monitorsui {
 namespace {
 
-// The main frame's own menu of that title.
-QMenu* MainFrameMenu(shell::CMainFrame& frame, const char* title) {
-    for (QMenu* menu : frame.menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
-        if (menu->title() == title)
-            return menu;
-    }
-    return nullptr;
-}
-
 // File menu of the window: Open, Export, the recent files (greyed) and Exit.
 QMenu* NetworkFileMenu(shell::CMainFrame& frame) {
-    constexpr const char* kName = "NetworkFileMenu";
-    if (auto* made = frame.findChild<QMenu*>(kName, Qt::FindDirectChildrenOnly))
-        return made;
-    auto* menu = new QMenu("&File", &frame);
-    menu->setObjectName(kName);
-    if (QAction* open = frame.ActionOf(ui::ID_FILE_OPEN))
-        menu->addAction(open);
-    menu->addSeparator();
-    QAction* exportAction = frame.Router().MakeAction(monitors::ID_NETWORK_EXPORT, "&Export", menu);
-    exportAction->setStatusTip(monitors::EXPORT_PROMPT);
-    menu->addAction(exportAction);
-    menu->addSeparator();
-    menu->addAction("Recent File")->setEnabled(false);
-    menu->addSeparator();
-    if (QAction* exit = frame.ActionOf(shell::ID_APP_EXIT))
-        menu->addAction(exit);
-    QObject::connect(menu, &QMenu::aboutToShow, menu,
-                     [&frame, menu] { frame.Router().UpdateActions(menu->actions()); });
-    return menu;
+    return OwnMenu(frame, "NetworkFileMenu", "&File",
+                   {{ui::ID_FILE_OPEN, nullptr},
+                    {0, ""},
+                    {monitors::ID_NETWORK_EXPORT, "&Export", monitors::EXPORT_PROMPT},
+                    {0, ""},
+                    {GREYED_ITEM, "Recent File"},
+                    {0, ""},
+                    {shell::ID_APP_EXIT, nullptr}});
 }
 
 std::vector<QMenu*> NetworkMenus(QWidget* owner) {
-    auto* frame = dynamic_cast<shell::CMainFrame*>(owner);
-    if (!frame)
-        return {};
-    if (QAction* show = frame->ActionOf(monitors::ID_NETWORK_INFORMATION))
-        show->setStatusTip(monitors::NETWORK_INFORMATION_PROMPT);
-    std::vector<QMenu*> menus{NetworkFileMenu(*frame)};
-    for (const char* title : {"&View", "&Monitor", "&Configuration", "&Window", "&Help"})
-        menus.push_back(MainFrameMenu(*frame, title));
-    std::erase(menus, nullptr);
-    return menus;
+    if (auto* frame = dynamic_cast<shell::CMainFrame*>(owner)) {
+        if (QAction* show = frame->ActionOf(monitors::ID_NETWORK_INFORMATION))
+            show->setStatusTip(monitors::NETWORK_INFORMATION_PROMPT);
+    }
+    return MonitorMenus(owner, NetworkFileMenu);
 }
 
 }  // namespace

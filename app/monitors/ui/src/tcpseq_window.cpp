@@ -9,10 +9,14 @@
 #include <cstring>
 
 #include "monitor_icons.h"
+#include "monitors/network_window.h"
 #include "monitorsui/tcpseq_launch_command.h"
+#include "shell/main_frame.h"
 #include "shell/quendle_app.h"
+#include "shell/shell_ids.h"
 #include "ui/code_page.h"
 #include "ui/window_handle.h"
+#include "window_menus.h"
 
 namespace monitorsui {
 namespace {
@@ -113,11 +117,24 @@ void CTcpSeqFrm::OnCreate() {
         setGeometry(TcpSeqFramePlacement(area->viewport()->size(), app_.m_nListCharWidth));
 }
 
+namespace {
+
+// The window's only command is Export, in its File menu and on its toolbar.
+QMenu* TcpSeqFileMenu(shell::CMainFrame& frame) {
+    return OwnMenu(frame, "TcpSeqFileMenu", "&File",
+                   {{ID_TCPSEQ_EXPORT, "&Export", monitors::EXPORT_PROMPT},
+                    {0, ""},
+                    {shell::ID_APP_EXIT, nullptr}});
+}
+
+}  // namespace
+
 void RegisterTcpSeqWindow(shell::CQuendleApp& app) {
     ui::CDocTemplate::Factories factories;
     factories.document = [&app] { return new CTcpSeqDoc(app); };
     factories.frame = [&app] { return new CTcpSeqFrm(app); };
     factories.view = [&app] { return new CTcpSeqPane(app); };
+    factories.menus = [](QWidget* owner) { return MonitorMenus(owner, TcpSeqFileMenu); };
     app.SetTemplateFactories(kTcpSeqTemplate, std::move(factories));
     app.SetTcpSeqLaunch(
         [](std::span<const core::PacketEntry* const> packets, const std::string& pathName,

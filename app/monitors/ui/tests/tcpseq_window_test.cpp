@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
@@ -96,6 +97,12 @@ TEST_F(TcpSeqWindow, ALaunchOpensItsLadderAndADoubleClickGoesBackToThePacket) {
     ASSERT_EQ(tcpSeq->toolBar()->actions().size(), 1);
     EXPECT_EQ(ui::CommandIdOf(tcpSeq->toolBar()->actions()[0]), monitorsui::ID_TCPSEQ_EXPORT);
     EXPECT_EQ(tcpSeq->toolBar()->actions()[0]->text(), "&Export");
+    // The window's File menu holds the same command.
+    QCoreApplication::processEvents();
+    QMenu* file = frame->menuBar()->actions().front()->menu();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->actions().front()->text(), "&Export");
+    EXPECT_EQ(ui::CommandIdOf(file->actions().front()), monitorsui::ID_TCPSEQ_EXPORT);
     EXPECT_EQ(tcpSeq->geometry(),
               monitorsui::TcpSeqFramePlacement(frame->MdiArea()->viewport()->size(), 8));
     Settle(20);
