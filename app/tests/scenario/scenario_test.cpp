@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTableView>
+#include <mutex>
+
+#include "captureui/capture_view.h"
+#include "captureui/capture_window.h"
+#include "decoderui/child_frame.h"
+#include "decoderui/decoder_views.h"
+#include "decoderui/decoder_window.h"
+#include "drivers/testing.h"
+#include "monitorsui/monitor_windows.h"
+#include "monitorsui/network_window.h"
+#include "monitorsui/tcpseq_window.h"
+#include "monitorsui/traffic_windows.h"
+#include "sendui/send_window.h"
+#include "shell/shell_ids.h"
+#include "shell_fixture.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The program's adapter and the other station on the same simulated segment.
+constexpr size_t kOtherStation = 1;
+
+// Ethernet II and IPv4 between 10.0.0.<src> and 10.0.0.<dst>; `payload` follows the IP header.
+Bytes Ipv4(uint8_t dst, uint8_t src, uint8_t protocol, const Bytes& payload) {
+    Bytes f = {0x02, 0, 0, 0, 0, dst, 0x02, 0, 0, 0, 0, src, 0x08, 0x00};
+    const size_t ipLength = 20 + payload.size();
+    const uint8_t ip[] = {0x45,
+                          0,
+                          uint8_t(ipLength >> 8),
+                          uint8_t(ipLength),
+                          0,
+                          1,
+                          0,
+                          0,
+                          64,
+                          protocol,
+                          0,
+                          0,
+                          10,
+                          0,
+                          0,
+                          src,
+                          10,
+                          0,
+                          0,
+                          dst};
+    f.insert(f.end(), std::begin(ip), std::end(ip));
+    f.insert(f.end(), payload.begin(), payload.end());
+    if (f.size() < 60)
+        f.resize(60, 0);
+    return f;
+}
+
+Bytes Tcp(uint8_t dst, uint8_t src, uint16_t srcPort, uint16_t dstPort, uint32_t seq, uint32_t ack,
+          uint8_t flags, size_t data = 0) {
+    Bytes t = {uint8_t(srcPort >> 8),
+               uint8_t(srcPort),
+               uint8_t(dstPort >> 8),
+               uint8_t(dstPort),
+               uint8_t(seq >> 24),
+               uint8_t(seq >> 16),
+               uint8_t(seq >> 8),
+               uint8_t(seq),
+               uint8_t(ack >> 24),
+               uint8_t(ack >> 16),
+               uint8_t(ack >> 8),
+               uint8_t(ack),
+               0x50,
+               flags,
+               0x20,
+               0x00,
+               0,
+               0,
+               0,
+               0};
+    t.resize(t.size() + data, 0x61);
+    return Ipv4(dst, src, 6, t);
+}
+
+Bytes Dns(uint8_t dst, uint8_t src, uint16_t id) {
+    const Bytes udp = {0x04,        0x01, 0x00, 0x35, 0x00, 0x14, 0, 0, uint8_t(id >> 8),
+                       uint8_t(id), 0x01, 0x00, 0,    1,    0,    0, 0, 0,
+                       0,           0};
+    return Ipv4(dst, src, 17, udp);
+}
+
+Bytes Icmp(uint8_t dst, uint8_t src) {
+    return Ipv4(dst, src, 1, {8, 0, 0, 0, 0, 1, 0, 1});
+}
+
+Bytes Arp(uint8_t sender, uint8_t target) {
+    Bytes f = {0xFF, 0xFF, 0xFF, 0xFF,   0xFF, 0xFF, 0x02, 0, 0,    0, 0,  sender, 0x08, 0x06,
+               0,    1,    0x08, 0,      6,    4,    0,    1, 0x02, 0, 0,  0,      0,    sender,
+               10,   0,    0,    sender, 0,    0,    0,    0, 0,    0, 10, 0,      0,    target};
+    f.resize(60, 0);
+    return f;
+}
+
+constexpr uint8_t TCP_FIN = 0x01, TCP_SYN = 0x02, TCP_PSH = 0x08, TCP_ACK = 0x10;
+
+// TCP sessions with their handshakes and closes, interleaved with DNS, ARP and ICMP.
+struct TrafficMix {
+    std::vector<Bytes> frames;
+    size_t tcp = 0;
+};
+
+TrafficMix MakeMix() {
+    TrafficMix mix;
+    auto tcp = [&](Bytes frame) {
+        mix.frames.push_back(std::move(frame));
+        ++mix.tcp;
+    };
+    for (uint8_t session = 0; session < 20; ++session) {
+        const uint8_t client = 10 + session % 5, server = 100;
+        const uint16_t port = 1024 + session;
+        uint32_t c = 1000u * session, s = 500000u + session;
+        tcp(Tcp(server, client, port, 80, c, 0, TCP_SYN));
+        tcp(Tcp(client, server, 80, port, s, c + 1, TCP_SYN | TCP_ACK));
+        tcp(Tcp(server, client, port, 80, ++c, ++s, TCP_ACK));
+        for (int segment = 0; segment < 4; ++segment) {
+            tcp(Tcp(server, client, port, 80, c, s, TCP_PSH | TCP_ACK, 40));
+            c += 40;
+            tcp(Tcp(client, server, 80, port, s, c, TCP_PSH | TCP_ACK, 200));
+            s += 200;
+            mix.frames.push_back(Dns(53, client, uint16_t(session * 8 + segment)));
+        }
+        tcp(Tcp(server, client, port, 80, c, s, TCP_FIN | TCP_ACK));
+        tcp(Tcp(client, server, 80, port, s, c + 1, TCP_FIN | TCP_ACK));
+        tcp(Tcp(server, client, port, 80, c + 1, s + 1, TCP_ACK));
+        mix.frames.push_back(Arp(client, server));
+        mix.frames.push_back(Icmp(server, client));
+        mix.frames.push_back(Icmp(client, server));
+    }
+    return mix;
+}
+
+QStringList PaneTexts(decoderui::CChildFrame* frame) {
+    QStringList texts;
+    for (int id : {59146, 59144, 59142, 59143})
+        texts << frame->findChild<QLabel*>(QString("Pane%1").arg(id))->text();
+    return texts;
+}
+
+// The program as it starts, with every window type registered.
+class Scenario : public shell_testing::RunningShell {
+  protected:
+    void SetUp() override {
+        decoderui::RegisterDecoderWindow(app);
+        captureui::RegisterCaptureWindow(app);
+        monitorsui::RegisterMonitorWindows(app);
+        monitorsui::RegisterTrafficWindows(app);
+        sendui::RegisterSendWindow(app);
+        monitorsui::RegisterTcpSeqWindow(app);
+        monitorsui::RegisterNetworkWindow(app);
+        RunningShell::SetUp();
+        frame->showNormal();
+        frame->setGeometry(0, 0, 1280, 900);
+        Settle(10);
+    }
+    void Shot(const char* name) {
+        Settle(20);
+        EXPECT_TRUE(frame->grab().save(ScreenshotPath(name)));
+    }
+    size_t Captured() {
+        std::lock_guard lock(app.m_Engine.m_csCapture);
+        return app.m_Engine.m_CaptureList.size();
+    }
+    template <typename Done>
+    bool WaitFor(Done done, int milliseconds = 5000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < milliseconds)
+            Settle(5);
+        return done();
+    }
+    decoderui::CChildFrame* LastDecoder() const {
+        if (app.m_DecoderFrames.empty())
+            return nullptr;
+        return dynamic_cast<decoderui::CChildFrame*>(app.m_DecoderFrames.back().data());
+    }
+    // Capture panel: a TCP-only filter, start, the mix from the other station, stop.
+    void CaptureTcpOf(const TrafficMix& mix) {
+        ASSERT_TRUE(frame->Router().Route(shell::ID_CAPTURE_PANEL));
+        Settle(10);
+        ASSERT_TRUE(app.m_pCaptureFrame);
+        captureui::CCaptureView& view =
+            dynamic_cast<captureui::CCaptureFormView&>(*app.m_pCaptureFrame->GetActiveView())
+                .form();
+        FilterSettings tcpOnly;
+        ResetFilter(&tcpOnly);
+        for (unsigned byte :
+             {PROTOCOL_SELECT_ARP, PROTOCOL_SELECT_RARP, PROTOCOL_SELECT_IPX,
+              PROTOCOL_SELECT_OTHER_NETWORK, PROTOCOL_SELECT_UDP, PROTOCOL_SELECT_ICMP,
+              PROTOCOL_SELECT_IGMP, PROTOCOL_SELECT_OTHER_IP, PROTOCOL_SELECT_IPV6})
+            tcpOnly.protocols.select[byte] = 0;
+        view.Panel().Filter() = tcpOnly;
+        view.Panel().OnFilterChanged();
+        ASSERT_TRUE(view.Panel().FilterSet());
+        auto* start = dynamic_cast<QPushButton*>(view.GetDlgItem(captureui::IDC_START_CAPTURE));
+        ASSERT_NE(start, nullptr);
+        start->click();
+        ASSERT_EQ(app.m_Engine.m_nCaptureState.load(), core::CAPTURE_RUNNING);
+        for (const Bytes& f : mix.frames)
+            ASSERT_TRUE(drivers::testing::Transmit(kOtherStation, f));
+        ASSERT_TRUE(WaitFor([&] { return Captured() >= mix.tcp; }));
+        Settle(50);
+        EXPECT_EQ(Captured(), mix.tcp);
+        view.OnTimer();
+        namespace panel = core::capture_panel;
+        EXPECT_EQ(view.Panel().Display().counts[panel::RECEIVED_PACKETS],
+                  std::to_string(mix.frames.size()));
+        EXPECT_EQ(view.Panel().Display().counts[panel::CAPTURED_PACKETS], std::to_string(mix.tcp));
+        Shot("scenario_2_capturing.png");
+        start->click();
+        EXPECT_EQ(app.m_Engine.m_nCaptureState.load(), core::CAPTURE_IDLE);
+        Settle(20);
+    }
+};
+
+TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
+    // Start-up: an empty main frame.
+    EXPECT_TRUE(frame->MdiArea()->subWindowList().isEmpty());
+    Shot("scenario_1_started.png");
+
+    const TrafficMix mix = MakeMix();
+    ASSERT_GT(mix.frames.size(), 300u);
+    CaptureTcpOf(mix);
+    ASSERT_EQ(app.m_DecoderFrames.size(), 1u);
+    decoderui::CChildFrame* decoder = LastDecoder();
+    ASSERT_NE(decoder, nullptr);
+    Settle(20);
+    const int tcpRows = static_cast<int>(mix.tcp);
+    EXPECT_EQ(decoder->ListView()->Table()->model()->rowCount(), tcpRows);
+    EXPECT_EQ(PaneTexts(decoder).at(2), QString("Packets %1").arg(tcpRows));
+    Shot("scenario_2_decoder.png");
+}
+
+}  // namespace
