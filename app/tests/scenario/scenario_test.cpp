@@ -4,6 +4,9 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTableView>
+#include <QTreeWidget>
+#include <cstring>
+#include <filesystem>
 #include <mutex>
 
 #include "captureui/capture_view.h"
@@ -11,6 +14,7 @@
 #include "decoderui/child_frame.h"
 #include "decoderui/decoder_views.h"
 #include "decoderui/decoder_window.h"
+#include "decoderui/quendle_doc.h"
 #include "drivers/testing.h"
 #include "monitorsui/monitor_windows.h"
 #include "monitorsui/network_window.h"
@@ -19,6 +23,7 @@
 #include "sendui/send_window.h"
 #include "shell/shell_ids.h"
 #include "shell_fixture.h"
+#include "win_testing/temp_dir.h"
 
 namespace {
 
@@ -141,6 +146,21 @@ TrafficMix MakeMix() {
     return mix;
 }
 
+class ScriptedPattern : public core::SearchPatternSource {
+  public:
+    explicit ScriptedPattern(Bytes bytes) : bytes_(std::move(bytes)) {}
+    int AskPattern(char* pattern) override {
+        std::memcpy(pattern, bytes_.data(), bytes_.size());
+        return static_cast<int>(bytes_.size());
+    }
+
+  private:
+    Bytes bytes_;
+};
+
+// Every session's frames are in the capture: the handshake, eight segments and the close.
+constexpr int kTcpPerSession = 14;
+
 QStringList PaneTexts(decoderui::CChildFrame* frame) {
     QStringList texts;
     for (int id : {59146, 59144, 59142, 59143})
@@ -240,6 +260,52 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     EXPECT_EQ(decoder->ListView()->Table()->model()->rowCount(), tcpRows);
     EXPECT_EQ(PaneTexts(decoder).at(2), QString("Packets %1").arg(tcpRows));
     Shot("scenario_2_decoder.png");
+
+    // A row selected fills the tree and the dump.
+    app.m_pMainFrame->MdiArea()->setActiveSubWindow(decoder);
+    auto* doc = static_cast<decoderui::CQuendleDoc*>(decoder->GetActiveDocument());
+    decoder->ListView()->SelectRow(3);
+    EXPECT_EQ(doc->Data().GetCurrentPacket(), 3u);
+    EXPECT_GT(decoder->TreeView()->Tree()->topLevelItemCount(), 2);
+    EXPECT_GT(decoder->HexView()->Area()->Scroll().lines, 1u);
+    // Three rows marked by double click.
+    QTableView* table = decoder->ListView()->Table();
+    for (int row : {1, 5, 9}) {
+        decoder->ListView()->SelectRow(row);
+        emit table->doubleClicked(table->model()->index(row, 0));
+    }
+    decoder->UpdatePanes();
+    EXPECT_EQ(doc->Data().m_nMarkCount, 3u);
+    EXPECT_EQ(PaneTexts(decoder).at(3), "Marks 3");
+    // The ports of the eighth session's first segment.
+    decoder->ListView()->SetSearchSource(
+        std::make_unique<ScriptedPattern>(Bytes{0x04, 0x07, 0x00, 0x50}));
+    ASSERT_TRUE(frame->Router().Route(core::ID_SEARCH));
+    EXPECT_EQ(table->currentIndex().row(), 7 * kTcpPerSession);
+    decoder->HexView()->Area()->viewport()->grab();
+    ASSERT_EQ(doc->Data().m_Highlights.size(), 1u);
+    EXPECT_EQ(doc->Data().m_Highlights[0].firstByte, 34u);
+    Shot("scenario_3_marked_and_found.png");
+
+    // Saved, closed and opened again: one window with the same rows.
+    win_testing::TempDir dir;
+    const std::string saved = (dir.path() / "session.tnw").string();
+    presenter_.queueFile(saved);
+    ASSERT_TRUE(frame->Router().Route(ui::ID_FILE_SAVE_AS));
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    decoder->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Settle(10);
+    EXPECT_TRUE(LastDecoder() == nullptr);
+    presenter_.queueFile(saved);
+    ASSERT_TRUE(frame->Router().Route(ui::ID_FILE_OPEN));
+    Settle(20);
+    ASSERT_EQ(app.m_DecoderFrames.size(), 1u);
+    decoder = LastDecoder();
+    ASSERT_NE(decoder, nullptr);
+    EXPECT_EQ(decoder->ListView()->Table()->model()->rowCount(), tcpRows);
+    EXPECT_EQ(PaneTexts(decoder).at(2), QString("Packets %1").arg(tcpRows));
+    Shot("scenario_3_reopened.png");
 }
 
 }  // namespace
