@@ -3,7 +3,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeWidget>
 #include <cstring>
 #include <filesystem>
@@ -16,8 +18,11 @@
 #include "decoderui/decoder_window.h"
 #include "decoderui/quendle_doc.h"
 #include "drivers/testing.h"
+#include "monitorsui/ip_select.h"
 #include "monitorsui/monitor_windows.h"
+#include "monitorsui/network_pages_ui.h"
 #include "monitorsui/network_window.h"
+#include "monitorsui/station_view.h"
 #include "monitorsui/tcpseq_window.h"
 #include "monitorsui/traffic_windows.h"
 #include "sendui/send_window.h"
@@ -160,6 +165,8 @@ class ScriptedPattern : public core::SearchPatternSource {
 
 // Every session's frames are in the capture: the handshake, eight segments and the close.
 constexpr int kTcpPerSession = 14;
+// Five clients, the server, the name server and the broadcast address.
+constexpr int kStations = 8;
 
 QStringList PaneTexts(decoderui::CChildFrame* frame) {
     QStringList texts;
@@ -306,6 +313,36 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     EXPECT_EQ(decoder->ListView()->Table()->model()->rowCount(), tcpRows);
     EXPECT_EQ(PaneTexts(decoder).at(2), QString("Packets %1").arg(tcpRows));
     Shot("scenario_3_reopened.png");
+
+    // Every monitor window opens from its command.
+    for (win::UINT id :
+         {shell::ID_NETWORK_INFORMATION, shell::ID_STATION_INFORMATION, shell::ID_EVENT_LOG,
+          shell::ID_TRAFFIC_INFORMATION, shell::ID_TRAFFIC_HISTORY})
+        ASSERT_TRUE(frame->Router().Route(id)) << id;
+    Settle(20);
+    for (ui::CChildFrame* child :
+         {app.m_pNetworkFrame.data(), app.m_pStationFrame.data(), app.m_pEventFrame.data(),
+          app.m_pTrafficFrame.data(), app.m_pHistoryFrame.data()})
+        ASSERT_NE(child, nullptr);
+    auto* network = dynamic_cast<monitorsui::CNetworkView*>(app.m_pNetworkFrame->GetActiveView());
+    ASSERT_NE(network, nullptr);
+    network->sheet()->tabBar()->setCurrentIndex(5);
+    auto* ipPage = dynamic_cast<monitorsui::CNetDistributionPage*>(network->page(5));
+    ASSERT_NE(ipPage, nullptr);
+    QTreeWidgetItem* tcpLine = nullptr;
+    for (int i = 0; i < ipPage->detailList()->topLevelItemCount(); ++i)
+        if (ipPage->detailList()->topLevelItem(i)->text(0) == "TCP")
+            tcpLine = ipPage->detailList()->topLevelItem(i);
+    ASSERT_NE(tcpLine, nullptr);
+    auto* stations = app.m_pStationFrame->findChild<monitorsui::CStationView*>();
+    ASSERT_NE(stations, nullptr);
+    // The other station sends the mix again; the windows follow after their refresh.
+    for (const Bytes& f : mix.frames)
+        ASSERT_TRUE(drivers::testing::Transmit(kOtherStation, f));
+    EXPECT_TRUE(WaitFor([&] { return tcpLine->text(1) == QString::number(2 * mix.tcp); }))
+        << tcpLine->text(1).toStdString();
+    EXPECT_TRUE(WaitFor([&] { return stations->RowCount() == kStations; })) << stations->RowCount();
+    Shot("scenario_4_monitors.png");
 }
 
 }  // namespace
