@@ -36,6 +36,8 @@ using Bytes = std::vector<uint8_t>;
 
 // The program's adapter and the other station on the same simulated segment.
 constexpr size_t kOtherStation = 1;
+// The decoder window's Tools menu command that launches the TCP Sequencer.
+constexpr win::UINT kTcpSequencer = 32778;
 
 // Ethernet II and IPv4 between 10.0.0.<src> and 10.0.0.<dst>; `payload` follows the IP header.
 Bytes Ipv4(uint8_t dst, uint8_t src, uint8_t protocol, const Bytes& payload) {
@@ -343,6 +345,23 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
         << tcpLine->text(1).toStdString();
     EXPECT_TRUE(WaitFor([&] { return stations->RowCount() == kStations; })) << stations->RowCount();
     Shot("scenario_4_monitors.png");
+
+    // The TCP Sequencer over the decoder window's page: the address sheet answered OK.
+    frame->MdiArea()->setActiveSubWindow(decoder);
+    Settle(10);
+    QTimer sheetAnswer;
+    sheetAnswer.callOnTimeout([] {
+        if (auto* sheet = dynamic_cast<monitorsui::CIpSelect*>(QApplication::activeModalWidget()))
+            sheet->PressOk();
+    });
+    sheetAnswer.start(10);
+    ASSERT_TRUE(frame->Router().Route(kTcpSequencer));
+    sheetAnswer.stop();
+    auto* tcpSeq = dynamic_cast<monitorsui::CTcpSeqFrm*>(frame->MdiArea()->activeSubWindow());
+    ASSERT_NE(tcpSeq, nullptr);
+    auto& ladder = dynamic_cast<monitorsui::CTcpSeqDoc&>(*tcpSeq->GetActiveDocument());
+    EXPECT_EQ(ladder.GetCount(), 4u * kTcpPerSession);
+    Shot("scenario_5_tcp_sequencer.png");
 }
 
 }  // namespace
