@@ -29,6 +29,7 @@
 #include "shell/shell_ids.h"
 #include "shell_fixture.h"
 #include "win_testing/temp_dir.h"
+#include "window_types.h"
 
 namespace {
 
@@ -181,13 +182,7 @@ QStringList PaneTexts(decoderui::CChildFrame* frame) {
 class Scenario : public shell_testing::RunningShell {
   protected:
     void SetUp() override {
-        decoderui::RegisterDecoderWindow(app);
-        captureui::RegisterCaptureWindow(app);
-        monitorsui::RegisterMonitorWindows(app);
-        monitorsui::RegisterTrafficWindows(app);
-        sendui::RegisterSendWindow(app);
-        monitorsui::RegisterTcpSeqWindow(app);
-        monitorsui::RegisterNetworkWindow(app);
+        RegisterWindowTypes(app);
         RunningShell::SetUp();
         frame->showNormal();
         frame->setGeometry(0, 0, 1280, 900);
