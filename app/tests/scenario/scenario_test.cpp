@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
@@ -272,6 +273,13 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     EXPECT_EQ(doc->Data().GetCurrentPacket(), 3u);
     EXPECT_GT(decoder->TreeView()->Tree()->topLevelItemCount(), 2);
     EXPECT_GT(decoder->HexView()->Area()->Scroll().lines, 1u);
+    // A field of the tree highlights its bytes in the dump.
+    for (size_t line = 1; line < 40 && doc->Data().m_Highlights.empty(); ++line) {
+        QTreeWidgetItem* field = decoder->TreeView()->ItemOfLine(line);
+        if (field && field->parent())
+            decoder->TreeView()->Tree()->setCurrentItem(field);
+    }
+    EXPECT_FALSE(doc->Data().m_Highlights.empty());
     // Three rows marked by double click.
     QTableView* table = decoder->ListView()->Table();
     for (int row : {1, 5, 9}) {
@@ -356,6 +364,18 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     ASSERT_NE(tcpSeq, nullptr);
     auto& ladder = dynamic_cast<monitorsui::CTcpSeqDoc&>(*tcpSeq->GetActiveDocument());
     EXPECT_EQ(ladder.GetCount(), 4u * kTcpPerSession);
+    // A double-click on the ladder's third segment returns to its packet in the decoder window.
+    monitorsui::CTcpSeqView& steps =
+        dynamic_cast<monitorsui::CTcpSeqPane&>(*tcpSeq->GetActiveView()).ladderView();
+    const int row = core::TCPSEQ_HEAD_ROWS + 2;
+    steps.GoToPacketAt(
+        {10, row * steps.rowHeight() + steps.rowHeight() / 2 - steps.verticalScrollBar()->value()});
+    EXPECT_EQ(frame->MdiArea()->activeSubWindow(), decoder);
+    // The packet is shown when a pane of the window takes the focus.
+    frame->activateWindow();
+    decoder->ListView()->Table()->setFocus();
+    Settle(20);
+    EXPECT_EQ(decoder->ListView()->Table()->currentIndex().row(), 2);
     Shot("scenario_5_tcp_sequencer.png");
 }
 
