@@ -364,6 +364,7 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     ASSERT_NE(tcpSeq, nullptr);
     auto& ladder = dynamic_cast<monitorsui::CTcpSeqDoc&>(*tcpSeq->GetActiveDocument());
     EXPECT_EQ(ladder.GetCount(), 4u * kTcpPerSession);
+    Shot("scenario_5_tcp_sequencer.png");
     // A double-click on the ladder's third segment returns to its packet in the decoder window.
     monitorsui::CTcpSeqView& steps =
         dynamic_cast<monitorsui::CTcpSeqPane&>(*tcpSeq->GetActiveView()).ladderView();
@@ -376,7 +377,7 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     decoder->ListView()->Table()->setFocus();
     Settle(20);
     EXPECT_EQ(decoder->ListView()->Table()->currentIndex().row(), 2);
-    Shot("scenario_5_tcp_sequencer.png");
+    Shot("scenario_5_back_to_the_packet.png");
 }
 
 }  // namespace
