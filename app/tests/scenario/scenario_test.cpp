@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 
 #include "captureui/capture_view.h"
@@ -40,6 +41,8 @@ using Bytes = std::vector<uint8_t>;
 constexpr size_t kOtherStation = 1;
 // The decoder window's Tools menu command that launches the TCP Sequencer.
 constexpr win::UINT kTcpSequencer = 32778;
+// Export of the active monitor window's File menu.
+constexpr win::UINT kMonitorExport = 32787;
 
 // Ethernet II and IPv4 between 10.0.0.<src> and 10.0.0.<dst>; `payload` follows the IP header.
 Bytes Ipv4(uint8_t dst, uint8_t src, uint8_t protocol, const Bytes& payload) {
@@ -348,6 +351,25 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
         << tcpLine->text(1).toStdString();
     EXPECT_TRUE(WaitFor([&] { return stations->RowCount() == kStations; })) << stations->RowCount();
     Shot("scenario_4_monitors.png");
+
+    // Network and Station Information export what they show.
+    const auto ReadText = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    };
+    frame->MdiArea()->setActiveSubWindow(app.m_pNetworkFrame);
+    presenter_.queueFile((dir.path() / "network.csv").string());
+    ASSERT_TRUE(frame->Router().Route(kMonitorExport));
+    const std::string networkText = ReadText(dir.path() / "network.csv");
+    const size_t tcpAt = networkText.find("\nTCP,");
+    ASSERT_NE(tcpAt, std::string::npos) << networkText;
+    EXPECT_NE(networkText.substr(tcpAt, 40).find(std::to_string(2 * mix.tcp)), std::string::npos)
+        << networkText.substr(tcpAt, 40);
+    frame->MdiArea()->setActiveSubWindow(app.m_pStationFrame);
+    presenter_.queueFile((dir.path() / "stations.txt").string());
+    ASSERT_TRUE(frame->Router().Route(kMonitorExport));
+    EXPECT_NE(ReadText(dir.path() / "stations.txt").find("\r\n020000000064\t10.0.0.100\t"),
+              std::string::npos);
 
     // The TCP Sequencer over the decoder window's page: the address sheet answered OK.
     frame->MdiArea()->setActiveSubWindow(decoder);
