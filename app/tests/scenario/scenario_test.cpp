@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QScrollBar>
@@ -15,7 +16,9 @@
 
 #include "captureui/capture_view.h"
 #include "captureui/capture_window.h"
+#include "core/decoder/decoder_commands.h"
 #include "decoderui/child_frame.h"
+#include "decoderui/decoder_dialogs.h"
 #include "decoderui/decoder_views.h"
 #include "decoderui/decoder_window.h"
 #include "decoderui/quendle_doc.h"
@@ -400,6 +403,25 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     Settle(20);
     EXPECT_EQ(decoder->ListView()->Table()->currentIndex().row(), 2);
     Shot("scenario_5_back_to_the_packet.png");
+
+    // Load Specified Packets: the index made on the offer, then the page from packet 101.
+    presenter_.queueAnswer(win::IDYES);
+    QTimer positionAnswer;
+    positionAnswer.callOnTimeout([] {
+        if (auto* position =
+                dynamic_cast<decoderui::CLoadPositionDlg*>(QApplication::activeModalWidget())) {
+            position->Position()->setText("101");
+            position->accept();
+        }
+    });
+    positionAnswer.start(10);
+    ASSERT_TRUE(frame->Router().Route(core::ID_LOAD_SPECIFIED));
+    positionAnswer.stop();
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "session.tnx"));
+    auto* reopened = static_cast<decoderui::CQuendleDoc*>(decoder->GetActiveDocument());
+    EXPECT_EQ(reopened->Data().m_nFirstPacket, 100u);
+    EXPECT_EQ(decoder->ListView()->Table()->model()->rowCount(), tcpRows - 100);
+    Shot("scenario_6_page_by_position.png");
 }
 
 }  // namespace
