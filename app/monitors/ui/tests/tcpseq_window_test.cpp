@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <filesystem>
@@ -97,12 +98,18 @@ TEST_F(TcpSeqWindow, ALaunchOpensItsLadderAndADoubleClickGoesBackToThePacket) {
     ASSERT_EQ(tcpSeq->toolBar()->actions().size(), 1);
     EXPECT_EQ(ui::CommandIdOf(tcpSeq->toolBar()->actions()[0]), monitorsui::ID_TCPSEQ_EXPORT);
     EXPECT_EQ(tcpSeq->toolBar()->actions()[0]->text(), "&Export");
-    // The window's File menu holds the same command.
-    QCoreApplication::processEvents();
-    QMenu* file = frame->menuBar()->actions().front()->menu();
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->actions().front()->text(), "&Export");
-    EXPECT_EQ(ui::CommandIdOf(file->actions().front()), monitorsui::ID_TCPSEQ_EXPORT);
+    // The window's File menu holds the same command once the window's menus are in place.
+    auto fileMenu = [this]() -> QMenu* {
+        const QList<QAction*> menus = frame->menuBar()->actions();
+        return menus.isEmpty() ? nullptr : menus.front()->menu();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QMenu* file = fileMenu();
+        return file && !file->actions().isEmpty() &&
+               ui::CommandIdOf(file->actions().front()) == monitorsui::ID_TCPSEQ_EXPORT;
+    }));
+    ASSERT_NE(fileMenu(), nullptr);
+    EXPECT_EQ(fileMenu()->actions().front()->text(), "&Export");
     EXPECT_EQ(tcpSeq->geometry(),
               monitorsui::TcpSeqFramePlacement(frame->MdiArea()->viewport()->size(), 8));
     Settle(20);
