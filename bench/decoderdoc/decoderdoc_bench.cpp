@@ -16,7 +16,7 @@
 #include "../scratch_folder.h"
 #include "core/capture_save.h"
 #include "core/decoder/decoder_document.h"
-#include "core/decoder/load_specified.h"
+#include "core/decoder/load_by_position.h"
 #include "core/decoder/packet_index.h"
 
 namespace {
@@ -229,7 +229,7 @@ void BM_LoadPreviousMidFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadPreviousMidFile)->Arg(64)->Arg(1514)->Unit(benchmark::kMillisecond);
 
-class MidFilePosition : public core::LoadSpecifiedDialogs {
+class MidFilePosition : public core::PositionLoadDialogs {
   public:
     int RunMakeIndex(core::DecoderDocument&) override { std::abort(); }
     std::optional<uint32_t> RunLoadPosition(uint32_t total) override { return total / 2; }

@@ -6,7 +6,7 @@
 
 #include "core/decoder/decoder_commands.h"
 #include "core/decoder/decoder_document.h"
-#include "core/decoder/load_specified.h"
+#include "core/decoder/load_by_position.h"
 #include "decoder_fixtures.h"
 
 namespace {
@@ -27,7 +27,7 @@ std::vector<uint64_t> IndexEntries(const Bytes& index) {
 }
 
 // Runs Make Index as the dialog does, and answers Load Position from a queue.
-class ScriptedDialogs : public core::LoadSpecifiedDialogs {
+class ScriptedDialogs : public core::PositionLoadDialogs {
   public:
     int RunMakeIndex(core::DecoderDocument& document) override {
         ++makeIndexRuns;

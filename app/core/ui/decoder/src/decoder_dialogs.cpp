@@ -15,7 +15,7 @@
 #include <string>
 
 #include "core/decoder/decoder_document.h"
-#include "core/decoder/load_specified.h"
+#include "core/decoder/load_by_position.h"
 #include "core/decoder/packet_index.h"
 #include "netutil/numbers.h"
 #include "summary_model.h"

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "core/decoder/decoder_commands.h"
-#include "core/decoder/load_specified.h"
+#include "core/decoder/load_by_position.h"
 #include "decoderui/decoder_dialogs.h"
 #include "decoderui/decoder_window.h"
 #include "decoderui/view_hints.h"
@@ -36,7 +36,7 @@ constexpr int kCharCodeCommands[] = {core::ID_CHARCODE_ASCII, core::ID_CHARCODE_
                                      core::ID_CHARCODE_EUC,   core::ID_CHARCODE_EBCDIC};
 
 // Make Index and Load Position as the window shows them.
-class WindowDialogs : public core::LoadSpecifiedDialogs {
+class WindowDialogs : public core::PositionLoadDialogs {
   public:
     int RunMakeIndex(core::DecoderDocument& document) override {
         CMakeIndexDlg dialog(document, QApplication::activeWindow());

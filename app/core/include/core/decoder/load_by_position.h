@@ -12,10 +12,10 @@ class DecoderDocument;
 // bits. 0, empty, or above the total shows warning 1102 and gives nothing (the dialog stays).
 std::optional<uint32_t> AcceptLoadPosition(std::string_view text, uint32_t total);
 
-// The dialogs of Load Specified Packets, which the window provides.
-class LoadSpecifiedDialogs {
+// The questions and dialogs of loading the page at a packet position, which the window provides.
+class PositionLoadDialogs {
   public:
-    virtual ~LoadSpecifiedDialogs() = default;
+    virtual ~PositionLoadDialogs() = default;
     // Make Index: 0 when the index was written, -1 when stopped or failed, else the cancel result.
     virtual int RunMakeIndex(DecoderDocument& document) = 0;
     // Load Position with the total; the 1-based position on OK, nothing on Cancel.
@@ -25,6 +25,6 @@ class LoadSpecifiedDialogs {
 // Command 32804: checks the index (offering to make or remake it), asks for a position and
 // loads the page that starts there. 1 when a page was loaded: the window then refills the list,
 // retitles and sets the path name.
-int OnLoadSpecified(DecoderDocument& document, LoadSpecifiedDialogs& dialogs);
+int OnLoadSpecified(DecoderDocument& document, PositionLoadDialogs& dialogs);
 
 }  // namespace core

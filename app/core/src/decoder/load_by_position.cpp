@@ -1,4 +1,4 @@
-#include "core/decoder/load_specified.h"
+#include "core/decoder/load_by_position.h"
 
 #include <filesystem>
 #include <string>
@@ -22,7 +22,7 @@ bool AskYes(const char* question) {
 
 // The question, then Make Index; false ends the command.
 bool OfferIndexBuild(const char* question, DecoderDocument& document,
-                     LoadSpecifiedDialogs& dialogs) {
+                     PositionLoadDialogs& dialogs) {
     if (!AskYes(question))
         return false;
     int result = dialogs.RunMakeIndex(document);
@@ -55,7 +55,7 @@ std::optional<uint32_t> AcceptLoadPosition(std::string_view text, uint32_t total
     return static_cast<uint32_t>(value);
 }
 
-int OnLoadSpecified(DecoderDocument& document, LoadSpecifiedDialogs& dialogs) {
+int OnLoadSpecified(DecoderDocument& document, PositionLoadDialogs& dialogs) {
     const std::string& indexPath = document.m_szIndexPath;
     std::error_code error;
     if (!indexPath.empty() && std::filesystem::exists(win::NativePath(indexPath), error)) {
