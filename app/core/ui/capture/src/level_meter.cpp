@@ -17,8 +17,8 @@ using namespace core::capture_panel;
 CLevelMeter::CLevelMeter(QWidget* parent) : QWidget(parent), font_(ui::MakeFont("Arial", 9)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    slider_.SetPosition(METER_FIRST_POSITION);
-    labels_.SetFullScale(static_cast<int>(fullScale_));
+    slider_.position = METER_FIRST_POSITION;
+    labels_.fullScale = static_cast<int>(fullScale_);
 }
 
 void CLevelMeter::SetValue(uint32_t value) {
@@ -62,8 +62,8 @@ void CLevelMeter::paintEvent(QPaintEvent*) {
     const MeterLayout layout = Layout();
     DrawBar(painter, ToQRect(layout.bar));
     DrawValueBox(painter, ToQRect(layout.valueBox));
-    slider_.Draw(painter, ToQRect(layout.slider), palette());
-    labels_.Draw(painter, ToQRect(layout.labels), palette());
+    slider_.Draw(painter, layout.slider);
+    labels_.Draw(painter, layout.labels);
 }
 
 bool CLevelMeter::OverStrip(const QPoint& point) const {
@@ -72,12 +72,12 @@ bool CLevelMeter::OverStrip(const QPoint& point) const {
 
 void CLevelMeter::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && OverStrip(event->position().toPoint()))
-        slider_.SetDragging(true);
+        slider_.dragging_ = true;
 }
 
 void CLevelMeter::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        slider_.SetDragging(false);
+        slider_.Release();
 }
 
 void CLevelMeter::mouseMoveEvent(QMouseEvent* event) {
@@ -86,17 +86,17 @@ void CLevelMeter::mouseMoveEvent(QMouseEvent* event) {
         setCursor(Qt::UpArrowCursor);
     else
         unsetCursor();
-    if (!slider_.Dragging() || !(event->buttons() & Qt::LeftButton))
+    if (!slider_.dragging_ || !(event->buttons() & Qt::LeftButton))
         return;
     const core::charts::ChartRect strip = Layout().slider;
     const auto position = core::charts::SliderPositionAt(point.y(), strip.top, strip.bottom);
     if (!position)
         return;
-    slider_.SetPosition(*position);
+    slider_.position = *position;
     if (const auto scale = core::charts::ScaleAtPosition(*position)) {
         fullScale_ = scale->fullScale;
-        labels_.SetFullScale(static_cast<int>(scale->fullScale));
-        labels_.SetDivisions(scale->divisions);
+        labels_.fullScale = static_cast<int>(scale->fullScale);
+        labels_.divisions = scale->divisions;
         percent_ = MeterFillPercent(value_, fullScale_);
     }
     update();

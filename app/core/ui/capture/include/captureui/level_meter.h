@@ -5,8 +5,8 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "captureui/axis_labels.h"
-#include "captureui/scale_slider.h"
+#include "chartsui/axis_labels.h"
+#include "chartsui/scale_slider.h"
 #include "core/capture_panel/panel_controls.h"
 
 namespace captureui {
@@ -22,8 +22,8 @@ class CLevelMeter : public QWidget {
     uint32_t Value() const { return value_; }
     const QString& ValueText() const { return valueText_; }
     uint32_t FullScale() const { return fullScale_; }
-    int Divisions() const { return labels_.Divisions(); }
-    int SliderPosition() const { return slider_.Position(); }
+    int Divisions() const { return labels_.divisions; }
+    int SliderPosition() const { return slider_.position; }
     core::capture_panel::MeterLayout Layout() const;
 
   protected:
@@ -42,8 +42,8 @@ class CLevelMeter : public QWidget {
     uint32_t percent_ = 0;
     uint32_t fullScale_ = core::capture_panel::METER_FIRST_FULL_SCALE;
     QString valueText_ = "0";
-    CScaleSlider slider_;
-    CAxisLabels labels_;
+    chartsui::CScaleSlider slider_;
+    chartsui::CAxisLabels labels_;
 };
 
 }  // namespace captureui
