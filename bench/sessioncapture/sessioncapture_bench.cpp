@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -22,7 +23,9 @@
 #include "captureui/capture_window.h"
 #include "core/engine/counters.h"
 #include "drivers/testing.h"
+#include "monitorsui/station_view.h"
 #include "shell/shell_ids.h"
+#include "ui/window_handle.h"
 #include "window_types.h"
 
 namespace {
@@ -35,14 +38,24 @@ constexpr size_t kOtherStation = 1;
 // Timers this short are idle work, not a window's refresh.
 constexpr int kShortestRefreshMs = 100;
 
-// Times every tick of a refresh timer that the user-interface thread handles while on.
+// A tick of a window's refresh timer. Station Information's tick posts its refresh to the list,
+// so the list's handling of that message is the tick's work.
+bool IsRefreshTick(QObject* receiver, QEvent* event) {
+    if (event->type() == QEvent::Timer) {
+        auto* timer = qobject_cast<QTimer*>(receiver);
+        return timer && timer->interval() >= kShortestRefreshMs;
+    }
+    return event->type() == ui::PostedMessage::eventType() &&
+           static_cast<ui::PostedMessage*>(event)->message() == monitorsui::WM_STATION_REFRESH;
+}
+
+// Times every refresh tick that the user-interface thread handles while on.
 class TickTimingApplication : public QApplication {
   public:
     using QApplication::QApplication;
 
     bool notify(QObject* receiver, QEvent* event) override {
-        auto* timer = event->type() == QEvent::Timer ? qobject_cast<QTimer*>(receiver) : nullptr;
-        if (!timing_ || !timer || timer->interval() < kShortestRefreshMs)
+        if (!timing_ || !IsRefreshTick(receiver, event))
             return QApplication::notify(receiver, event);
         const auto start = Clock::now();
         const bool handled = QApplication::notify(receiver, event);
@@ -139,6 +152,15 @@ struct CapturingSession : bench::RunningProgram {
     QPushButton* start = nullptr;
 };
 
+// One session for every run of the benchmark, ended before the application in main.
+std::unique_ptr<CapturingSession> session;
+
+CapturingSession& Session() {
+    if (!session)
+        session = std::make_unique<CapturingSession>();
+    return *session;
+}
+
 double Percentile(std::vector<double> values, double fraction) {
     if (values.empty())
         return 0;
@@ -150,7 +172,7 @@ double Percentile(std::vector<double> values, double fraction) {
 // One run: the other station sends 100,000 frames while the user-interface thread keeps to its
 // event loop; the run ends when the capture thread has taken the last of them.
 void BM_CaptureWithEveryMonitorOpen(benchmark::State& state) {
-    CapturingSession session;
+    CapturingSession& session = Session();
     TickTimingApplication& application = Application();
     application.Ticks().clear();
     double seconds = 0;
@@ -175,9 +197,9 @@ void BM_CaptureWithEveryMonitorOpen(benchmark::State& state) {
         ticks.empty() ? 0 : *std::max_element(ticks.begin(), ticks.end());
     state.counters["tick_median_ms"] = Percentile(ticks, 0.5);
 }
-// Forty runs: four seconds of capture at the goal's rate, a few ticks of every refresh timer.
+// Runs for five seconds of capture: a few ticks of every refresh timer.
 BENCHMARK(BM_CaptureWithEveryMonitorOpen)
-    ->Iterations(40)
+    ->MinTime(5.0)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -191,6 +213,7 @@ int main(int argc, char** argv) {
     TickTimingApplication qt(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    session.reset();
     benchmark::Shutdown();
     return 0;
 }
