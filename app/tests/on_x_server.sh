@@ -18,43 +18,16 @@ if [ -z "${TARNWICK_X_SERVER_STARTED:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
 fi
 
-work=$(mktemp -d)
-program_pid=
-cleanup() {
-    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
-        kill -KILL "$program_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAILED: $*" >&2
-    for f in "$work"/*.out "$work"/*.err; do
-        [ -f "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }
-    done
-    exit 1
-}
-alive() { kill -0 "$program_pid" 2>/dev/null || fail "the program ended: $1"; }
+export QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/installed_sandbox.sh" "$installed"
+alive() { kill -0 "$program_pid" 2>/dev/null || fail "the program ended $1"; }
 # The main window is a top-level window of the server, titled as the program titles it.
 main_window_shown() { xwininfo -name Tarnwick 2>/dev/null | grep -q "Map State: IsViewable"; }
 colours() { identify -format %k "$1" 2>/dev/null || echo 0; }
 
-cp -a "$installed" "$work/install"
-mkdir -m 700 "$work/runtime"
-mkdir "$work/system"
-export TARNWICK_TEST=1 QT_QPA_PLATFORM=xcb TARNWICK_REGISTRY="$work/registry"
-export XDG_RUNTIME_DIR="$work/runtime" TARNWICK_SYSTEM_DIR="$work/system"
-bin="$work/install/bin"
-
-"$bin/tarnwick-setup" || fail "setup"
 "$bin/Tarnwick" --nosplash >"$work/program.out" 2>"$work/program.err" &
 program_pid=$!
-for _ in $(seq 1 200); do
-    grep -q "start-up ended" "$work/program.out" && break
-    alive "during start-up"
-    sleep 0.1
-done
-grep -q "start-up ended" "$work/program.out" || fail "start-up did not end"
+wait_for_start_up "$work/program.out"
 for _ in $(seq 1 100); do
     main_window_shown && break
     alive "before its main window was shown"
@@ -70,17 +43,9 @@ for _ in $(seq 1 50); do
     alive "while its window was painted"
     sleep 0.1
 done
+[ -f "$picture" ] || fail "no picture of the screen was taken"
 cp "$picture" "$screenshot.tmp" && mv "$screenshot.tmp" "$screenshot"
 [ "$(colours "$screenshot")" -gt 16 ] || fail "the screen stayed blank ($(colours "$screenshot") colours)"
 
-kill -TERM "$program_pid"
-for _ in $(seq 1 50); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "SIGTERM did not end the program within 5 s"
-status=0
-wait "$program_pid" || status=$?
-program_pid=
-[ "$status" -eq 0 ] || fail "the program ended with $status"
+end_by_sigterm
 echo "on an X server: passed, the screen in $screenshot"
