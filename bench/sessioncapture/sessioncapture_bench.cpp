@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -153,12 +152,12 @@ struct CapturingSession : bench::RunningProgram {
 };
 
 // One session for every run of the benchmark, ended before the application in main.
-std::unique_ptr<CapturingSession> session;
+std::unique_ptr<CapturingSession> sharedSession;
 
 CapturingSession& Session() {
-    if (!session)
-        session = std::make_unique<CapturingSession>();
-    return *session;
+    if (!sharedSession)
+        sharedSession = std::make_unique<CapturingSession>();
+    return *sharedSession;
 }
 
 double Percentile(std::vector<double> values, double fraction) {
@@ -213,7 +212,7 @@ int main(int argc, char** argv) {
     TickTimingApplication qt(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    session.reset();
+    sharedSession.reset();
     benchmark::Shutdown();
     return 0;
 }
