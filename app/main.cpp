@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     shell::EndSessionOnSignals(*app.m_pMainFrame);
-    if (offscreen) {
+    // Offscreen, and on any screen under the test runner, scripts wait for this line.
+    if (offscreen || std::getenv("TARNWICK_TEST")) {
         std::printf("Tarnwick: start-up ended\n");
         std::fflush(stdout);
     }

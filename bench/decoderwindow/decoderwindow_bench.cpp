@@ -11,16 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "../scratch_folder.h"
+#include "../running_program.h"
 #include "core/capture_save.h"
-#include "core/startup/setup_defaults.h"
 #include "decoderui/child_frame.h"
 #include "decoderui/decoder_window.h"
-#include "drivers_testing/stand_in_machine.h"
-#include "shell/main_frame.h"
-#include "shell/quendle_app.h"
-#include "shell/session.h"
-#include "win_testing/scripted_presenter.h"
 
 namespace {
 
@@ -42,25 +36,9 @@ std::vector<uint8_t> TcpFrame(uint32_t length) {
     return frame;
 }
 
-// The program started on a set-up stand-in machine, with the decoder window type, offscreen.
-struct RunningProgram {
-    RunningProgram() {
-        fs::copy_file(fs::path(TW_BUILD_DIR) / "bin" / "libgrab2k.so",
-                      machine.binDir() / "libgrab2k.so");
-        for (const char* folder : {"doc", "info", "log", "tmp"})
-            fs::create_directories(machine.installDir() / folder);
-        setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-        if (core::InstallSettings(machine.installDir().string()) != 1)
-            std::abort();
-        decoderui::RegisterDecoderWindow(app);
-        core::CommandLineInfo line;
-        line.splash = false;
-        if (!app.InitInstance(line))
-            std::abort();
-        app.m_pMainFrame->resize(1280, 900);
-        app.m_pMainFrame->show();
-    }
-    ~RunningProgram() { app.ExitInstance(); }
+// The program with the decoder window type, and the capture files it opens, made once.
+struct RunningProgram : bench::RunningProgram {
+    RunningProgram() : bench::RunningProgram(decoderui::RegisterDecoderWindow) {}
 
     // A version-1 file of `bytes` bytes of frames of `length` bytes, made once.
     const std::string& File(uint64_t bytes, uint32_t length) {
@@ -85,12 +63,7 @@ struct RunningProgram {
         return path;
     }
 
-    drivers_testing::StandInMachine machine{"2000", 2};
-    bench::ScratchFolder runtime;
     bench::ScratchFolder scratch;
-    win_testing::ScriptedPresenter presenter;
-    shell::WindowPoster poster;
-    shell::CQuendleApp app{&poster};
     std::map<std::pair<uint64_t, uint32_t>, std::string> files;
 };
 

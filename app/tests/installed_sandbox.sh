@@ -1,0 +1,48 @@
+# Sourced by the tests of the installed program: a copy of the installed tree $1 with its own
+# registry, runtime and system folders, set up. The program started into program_pid is ended
+# with the test.
+work=$(mktemp -d)
+program_pid=
+cleanup() {
+    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
+        kill -KILL "$program_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAILED: $*" >&2
+    for f in "$work"/*.out "$work"/*.err; do
+        [ -f "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }
+    done
+    exit 1
+}
+# The program prints this line on standard output once its main window is up.
+wait_for_start_up() {
+    for _ in $(seq 1 200); do
+        grep -q "start-up ended" "$1" && return 0
+        kill -0 "$program_pid" 2>/dev/null || fail "the program ended during start-up"
+        sleep 0.1
+    done
+    fail "start-up did not end"
+}
+end_by_sigterm() {
+    kill -TERM "$program_pid"
+    for _ in $(seq 1 50); do
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$program_pid" 2>/dev/null && fail "SIGTERM did not end the program within 5 s"
+    local status=0
+    wait "$program_pid" || status=$?
+    program_pid=
+    [ "$status" -eq 0 ] || fail "the program ended with $status"
+}
+
+cp -a "$1" "$work/install"
+mkdir -m 700 "$work/runtime"
+mkdir "$work/system"
+export TARNWICK_TEST=1 TARNWICK_REGISTRY="$work/registry"
+export XDG_RUNTIME_DIR="$work/runtime" TARNWICK_SYSTEM_DIR="$work/system"
+bin="$work/install/bin"
+"$bin/tarnwick-setup" || fail "setup"
