@@ -30,6 +30,7 @@
 #include "monitorsui/station_view.h"
 #include "monitorsui/tcpseq_window.h"
 #include "monitorsui/traffic_windows.h"
+#include "netutil/numbers.h"
 #include "sendui/send_window.h"
 #include "shell/shell_ids.h"
 #include "shell_fixture.h"
@@ -129,17 +130,29 @@ constexpr uint8_t TCP_FIN = 0x01, TCP_SYN = 0x02, TCP_PSH = 0x08, TCP_ACK = 0x10
 struct TrafficMix {
     std::vector<Bytes> frames;
     size_t tcp = 0;
+    size_t icmp = 0;
+    uint64_t bytes = 0;
+    uint64_t tcpBytes = 0;
 };
+
+constexpr int kSessions = 95;
+constexpr int kClients = 5;
+constexpr size_t kMixFrames = 2000;
 
 TrafficMix MakeMix() {
     TrafficMix mix;
     auto tcp = [&](Bytes frame) {
+        mix.tcpBytes += frame.size();
         mix.frames.push_back(std::move(frame));
         ++mix.tcp;
     };
-    for (uint8_t session = 0; session < 20; ++session) {
-        const uint8_t client = 10 + session % 5, server = 100;
-        const uint16_t port = 1024 + session;
+    auto icmp = [&](Bytes frame) {
+        mix.frames.push_back(std::move(frame));
+        ++mix.icmp;
+    };
+    for (int session = 0; session < kSessions; ++session) {
+        const uint8_t client = uint8_t(10 + session % kClients), server = 100;
+        const uint16_t port = uint16_t(1024 + session);
         uint32_t c = 1000u * session, s = 500000u + session;
         tcp(Tcp(server, client, port, 80, c, 0, TCP_SYN));
         tcp(Tcp(client, server, 80, port, s, c + 1, TCP_SYN | TCP_ACK));
@@ -155,9 +168,14 @@ TrafficMix MakeMix() {
         tcp(Tcp(client, server, 80, port, s, c + 1, TCP_FIN | TCP_ACK));
         tcp(Tcp(server, client, port, 80, c + 1, s + 1, TCP_ACK));
         mix.frames.push_back(Arp(client, server));
-        mix.frames.push_back(Icmp(server, client));
-        mix.frames.push_back(Icmp(client, server));
+        icmp(Icmp(server, client));
+        icmp(Icmp(client, server));
     }
+    // Each client asks once more for the server's address.
+    for (uint8_t client = 10; mix.frames.size() < kMixFrames; ++client)
+        mix.frames.push_back(Arp(client, 100));
+    for (const Bytes& f : mix.frames)
+        mix.bytes += f.size();
     return mix;
 }
 
@@ -177,6 +195,32 @@ class ScriptedPattern : public core::SearchPatternSource {
 constexpr int kTcpPerSession = 14;
 // Five clients, the server, the name server and the broadcast address.
 constexpr int kStations = 8;
+
+std::vector<Bytes> TcpFramesOf(const TrafficMix& mix) {
+    std::vector<Bytes> tcp;
+    for (const Bytes& f : mix.frames)
+        if (f[12] == 0x08 && f[13] == 0x00 && f[23] == 6)
+            tcp.push_back(f);
+    return tcp;
+}
+
+std::vector<Bytes> PacketsOf(const core::DecoderDocument& data) {
+    std::vector<Bytes> packets;
+    for (uint32_t i = 0; i < data.PacketCount(); ++i) {
+        const core::PacketEntry* p = data.PacketAt(i);
+        packets.emplace_back(p->frame.get(), p->frame.get() + p->length);
+    }
+    return packets;
+}
+
+// A count as the windows show it; short numbers are left as they are.
+std::string Commas(uint64_t value) {
+    const std::string digits = std::to_string(value);
+    char text[40] = {};
+    digits.copy(text, sizeof text - 1);
+    AddComma(digits.c_str(), text);
+    return text;
+}
 
 QStringList PaneTexts(decoderui::CChildFrame* frame) {
     QStringList texts;
@@ -244,10 +288,18 @@ class Scenario : public shell_testing::RunningShell {
         Settle(50);
         EXPECT_EQ(Captured(), mix.tcp);
         view.OnTimer();
-        namespace panel = core::capture_panel;
-        EXPECT_EQ(view.Panel().Display().counts[panel::RECEIVED_PACKETS],
-                  std::to_string(mix.frames.size()));
-        EXPECT_EQ(view.Panel().Display().counts[panel::CAPTURED_PACKETS], std::to_string(mix.tcp));
+        // The panel's four counts as it shows them.
+        const std::pair<int, std::string> counts[] = {
+            {captureui::IDC_RECEIVED_PACKETS, Commas(mix.frames.size())},
+            {captureui::IDC_CAPTURED_PACKETS, Commas(mix.tcp)},
+            {captureui::IDC_RECEIVED_KBYTES, Commas(ByteToKbyteL(mix.bytes))},
+            {captureui::IDC_CAPTURED_KBYTES, Commas(ByteToKbyteL(mix.tcpBytes))},
+        };
+        for (const auto& [control, text] : counts) {
+            auto* label = dynamic_cast<QLabel*>(view.GetDlgItem(control));
+            ASSERT_NE(label, nullptr) << control;
+            EXPECT_EQ(label->text().toStdString(), text) << control;
+        }
         Shot("scenario_2_capturing.png");
         start->click();
         EXPECT_EQ(app.m_Engine.m_nCaptureState.load(), core::CAPTURE_IDLE);
@@ -261,7 +313,7 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     Shot("scenario_1_started.png");
 
     const TrafficMix mix = MakeMix();
-    ASSERT_GT(mix.frames.size(), 300u);
+    ASSERT_EQ(mix.frames.size(), kMixFrames);
     CaptureTcpOf(mix);
     ASSERT_EQ(app.m_DecoderFrames.size(), 1u);
     decoderui::CChildFrame* decoder = LastDecoder();
@@ -269,12 +321,15 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     Settle(20);
     const int tcpRows = static_cast<int>(mix.tcp);
     EXPECT_EQ(decoder->ListView()->Table()->model()->rowCount(), tcpRows);
-    EXPECT_EQ(PaneTexts(decoder).at(2), QString("Packets %1").arg(tcpRows));
+    EXPECT_EQ(PaneTexts(decoder), (QStringList{"Capture off", "Filter off",
+                                               QString("Packets %1").arg(tcpRows), "Marks 0"}));
     Shot("scenario_2_decoder.png");
 
     // A row selected fills the tree and the dump.
     app.m_pMainFrame->MdiArea()->setActiveSubWindow(decoder);
     auto* doc = static_cast<decoderui::CQuendleDoc*>(decoder->GetActiveDocument());
+    // The rows are the injected TCP frames, byte for byte, in the order they were sent.
+    EXPECT_EQ(PacketsOf(doc->Data()), TcpFramesOf(mix));
     decoder->ListView()->SelectRow(3);
     EXPECT_EQ(doc->Data().GetCurrentPacket(), 3u);
     EXPECT_GT(decoder->TreeView()->Tree()->topLevelItemCount(), 2);
@@ -350,7 +405,7 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     // The other station sends the mix again; the windows follow after their refresh.
     for (const Bytes& f : mix.frames)
         ASSERT_TRUE(drivers::testing::Transmit(kOtherStation, f));
-    EXPECT_TRUE(WaitFor([&] { return tcpLine->text(1) == QString::number(2 * mix.tcp); }))
+    EXPECT_TRUE(WaitFor([&] { return tcpLine->text(1).toStdString() == Commas(2 * mix.tcp); }))
         << tcpLine->text(1).toStdString();
     EXPECT_TRUE(WaitFor([&] { return stations->RowCount() == kStations; })) << stations->RowCount();
     Shot("scenario_4_monitors.png");
@@ -388,7 +443,7 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     auto* tcpSeq = dynamic_cast<monitorsui::CTcpSeqFrm*>(frame->MdiArea()->activeSubWindow());
     ASSERT_NE(tcpSeq, nullptr);
     auto& ladder = dynamic_cast<monitorsui::CTcpSeqDoc&>(*tcpSeq->GetActiveDocument());
-    EXPECT_EQ(ladder.GetCount(), 4u * kTcpPerSession);
+    EXPECT_EQ(ladder.GetCount(), size_t{kSessions / kClients} * kTcpPerSession);
     Shot("scenario_5_tcp_sequencer.png");
     // A double-click on the ladder's third segment returns to its packet in the decoder window.
     monitorsui::CTcpSeqView& steps =
