@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <sstream>
 
 #include "captureui/capture_view.h"
 #include "captureui/capture_window.h"
@@ -23,17 +24,22 @@
 #include "decoderui/decoder_window.h"
 #include "decoderui/quendle_doc.h"
 #include "drivers/testing.h"
+#include "monitorsui/event_view.h"
+#include "monitorsui/history_report_dlg.h"
+#include "monitorsui/history_view.h"
 #include "monitorsui/ip_select.h"
 #include "monitorsui/monitor_windows.h"
 #include "monitorsui/network_pages_ui.h"
 #include "monitorsui/network_window.h"
 #include "monitorsui/station_view.h"
 #include "monitorsui/tcpseq_window.h"
+#include "monitorsui/traffic_view.h"
 #include "monitorsui/traffic_windows.h"
 #include "netutil/numbers.h"
 #include "sendui/send_window.h"
 #include "shell/shell_ids.h"
 #include "shell_fixture.h"
+#include "ui/dialog_item.h"
 #include "win_testing/temp_dir.h"
 #include "window_types.h"
 
@@ -213,6 +219,39 @@ std::vector<Bytes> PacketsOf(const core::DecoderDocument& data) {
     return packets;
 }
 
+// A filter that keeps only one protocol over IPv4.
+FilterSettings OnlyProtocol(unsigned kept) {
+    FilterSettings only;
+    ResetFilter(&only);
+    for (unsigned byte : {PROTOCOL_SELECT_ARP, PROTOCOL_SELECT_RARP, PROTOCOL_SELECT_IPX,
+                          PROTOCOL_SELECT_OTHER_NETWORK, PROTOCOL_SELECT_TCP, PROTOCOL_SELECT_UDP,
+                          PROTOCOL_SELECT_ICMP, PROTOCOL_SELECT_IGMP, PROTOCOL_SELECT_OTHER_IP,
+                          PROTOCOL_SELECT_IPV6})
+        only.protocols.select[byte] = byte == kept;
+    return only;
+}
+
+uint64_t Number(QString text) {
+    return text.remove(',').toULongLong();
+}
+
+// The filter events the Event Log lists, merged or not.
+uint64_t FilterEventsShown(const monitorsui::CEventView& events) {
+    uint64_t count = 0;
+    const QAbstractItemModel& rows = *events.model();
+    for (int row = 0; row < rows.rowCount(); ++row)
+        if (rows.index(row, 2).data().toString() == "Filter Event")
+            count += Number(rows.index(row, 3).data().toString());
+    return count;
+}
+
+uint64_t PacketsOfDay(const core::CTrafficHistory& day) {
+    uint64_t packets = 0;
+    for (uint32_t second = 0; second < core::HISTORY_SECONDS; ++second)
+        packets += day.packets[second];
+    return packets;
+}
+
 // A count as the windows show it; short numbers are left as they are.
 std::string Commas(uint64_t value) {
     const std::string digits = std::to_string(value);
@@ -268,14 +307,7 @@ class Scenario : public shell_testing::RunningShell {
         captureui::CCaptureView& view =
             dynamic_cast<captureui::CCaptureFormView&>(*app.m_pCaptureFrame->GetActiveView())
                 .form();
-        FilterSettings tcpOnly;
-        ResetFilter(&tcpOnly);
-        for (unsigned byte :
-             {PROTOCOL_SELECT_ARP, PROTOCOL_SELECT_RARP, PROTOCOL_SELECT_IPX,
-              PROTOCOL_SELECT_OTHER_NETWORK, PROTOCOL_SELECT_UDP, PROTOCOL_SELECT_ICMP,
-              PROTOCOL_SELECT_IGMP, PROTOCOL_SELECT_OTHER_IP, PROTOCOL_SELECT_IPV6})
-            tcpOnly.protocols.select[byte] = 0;
-        view.Panel().Filter() = tcpOnly;
+        view.Panel().Filter() = OnlyProtocol(PROTOCOL_SELECT_TCP);
         view.Panel().OnFilterChanged();
         ASSERT_TRUE(view.Panel().FilterSet());
         auto* start = dynamic_cast<QPushButton*>(view.GetDlgItem(captureui::IDC_START_CAPTURE));
@@ -402,12 +434,37 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     ASSERT_NE(tcpLine, nullptr);
     auto* stations = app.m_pStationFrame->findChild<monitorsui::CStationView*>();
     ASSERT_NE(stations, nullptr);
+    auto* eventWnd = dynamic_cast<monitorsui::CEventWnd*>(app.m_pEventFrame->GetActiveView());
+    auto* trafficWnd = dynamic_cast<monitorsui::CTrafficWnd*>(app.m_pTrafficFrame->GetActiveView());
+    auto* historyWnd = dynamic_cast<monitorsui::CHistoryWnd*>(app.m_pHistoryFrame->GetActiveView());
+    ASSERT_TRUE(eventWnd && trafficWnd && historyWnd);
+    monitorsui::CEventView* events = eventWnd->List();
+    monitorsui::CTrafficView* traffic = &trafficWnd->form();
+    monitorsui::CHistoryView* history = &historyWnd->form();
+    // The event configuration raises an event for every ICMP frame.
+    EventInfo icmpEvents{};
+    icmpEvents.filter = OnlyProtocol(PROTOCOL_SELECT_ICMP);
+    app.m_Engine.StoreEventInfo(core::EVENT_CONFIG, icmpEvents);
     // The other station sends the mix again; the windows follow after their refresh.
     for (const Bytes& f : mix.frames)
         ASSERT_TRUE(drivers::testing::Transmit(kOtherStation, f));
     EXPECT_TRUE(WaitFor([&] { return tcpLine->text(1).toStdString() == Commas(2 * mix.tcp); }))
         << tcpLine->text(1).toStdString();
     EXPECT_TRUE(WaitFor([&] { return stations->RowCount() == kStations; })) << stations->RowCount();
+    EXPECT_TRUE(WaitFor([&] { return FilterEventsShown(*events) == mix.icmp; }))
+        << FilterEventsShown(*events);
+    // Today's history holds both mixes, as rates of seconds that last about a second each, and
+    // the busiest second at least half of one mix.
+    const uint64_t injected = 2 * kMixFrames;
+    EXPECT_TRUE(WaitFor([&] { return PacketsOfDay(history->Displayed()) >= injected * 9 / 10; }))
+        << PacketsOfDay(history->Displayed());
+    EXPECT_LE(PacketsOfDay(history->Displayed()), injected * 11 / 10);
+    const uint64_t busiest = Number(traffic->Text(monitorsui::IDC_TRAFFIC_MAX_PACKETS));
+    EXPECT_GE(busiest, kMixFrames / 2);
+    EXPECT_LE(busiest, 2 * kMixFrames);
+    EXPECT_TRUE(history->Text(monitorsui::IDC_HISTORY_MAX)
+                    .startsWith(QString::fromStdString("Max Value " + Commas(busiest) + " [ ")))
+        << history->Text(monitorsui::IDC_HISTORY_MAX).toStdString();
     Shot("scenario_4_monitors.png");
 
     // Network and Station Information export what they show.
@@ -428,6 +485,36 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     ASSERT_TRUE(frame->Router().Route(kMonitorExport));
     EXPECT_NE(ReadText(dir.path() / "stations.txt").find("\r\n020000000064\t10.0.0.100\t"),
               std::string::npos);
+    // Traffic History's report exports the day second by second.
+    QTimer reportAnswer;
+    reportAnswer.callOnTimeout([] {
+        auto* report =
+            dynamic_cast<monitorsui::CHistoryReportDlg*>(QApplication::activeModalWidget());
+        if (!report)
+            return;
+        ui::DlgItem<QPushButton>(*report, monitorsui::IDC_REPORT_EXPORT)->click();
+        report->accept();
+    });
+    reportAnswer.start(10);
+    presenter_.queueFile((dir.path() / "history.csv").string());
+    ui::DlgItem<QPushButton>(*history, monitorsui::IDC_HISTORY_REPORT)->click();
+    reportAnswer.stop();
+    std::istringstream report(ReadText(dir.path() / "history.csv"));
+    std::string line;
+    std::getline(report, line);
+    EXPECT_EQ(line, "Time,Packets/Sec,Kbytes/Sec\r");
+    uint64_t reported = 0, seconds = 0, busiestReported = 0;
+    while (std::getline(report, line)) {
+        const size_t comma = line.find(',');
+        ASSERT_NE(comma, std::string::npos) << line;
+        const uint64_t packets = std::stoull(line.substr(comma + 1));
+        reported += packets;
+        busiestReported = std::max(busiestReported, packets);
+        ++seconds;
+    }
+    EXPECT_EQ(seconds, core::HISTORY_SECONDS);
+    EXPECT_EQ(reported, PacketsOfDay(history->Displayed()));
+    EXPECT_EQ(busiestReported, busiest);
 
     // The TCP Sequencer over the decoder window's page: the address sheet answered OK.
     frame->MdiArea()->setActiveSubWindow(decoder);
@@ -445,6 +532,15 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     auto& ladder = dynamic_cast<monitorsui::CTcpSeqDoc&>(*tcpSeq->GetActiveDocument());
     EXPECT_EQ(ladder.GetCount(), size_t{kSessions / kClients} * kTcpPerSession);
     Shot("scenario_5_tcp_sequencer.png");
+    // The ladder exports its segments between the two hosts.
+    presenter_.queueFile((dir.path() / "ladder.txt").string());
+    ASSERT_TRUE(frame->Router().Route(monitorsui::ID_TCPSEQ_EXPORT));
+    const std::string ladderText = ReadText(dir.path() / "ladder.txt");
+    EXPECT_NE(ladderText.find("10.0.0.10"), std::string::npos) << ladderText.substr(0, 400);
+    EXPECT_NE(ladderText.find("10.0.0.100"), std::string::npos);
+    // A title, the column titles and one line a segment.
+    EXPECT_EQ(size_t(std::count(ladderText.begin(), ladderText.end(), '\n')),
+              2 + ladder.GetCount());
     // A double-click on the ladder's third segment returns to its packet in the decoder window.
     monitorsui::CTcpSeqView& steps =
         dynamic_cast<monitorsui::CTcpSeqPane&>(*tcpSeq->GetActiveView()).ladderView();
