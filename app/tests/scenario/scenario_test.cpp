@@ -24,6 +24,9 @@
 #include "decoderui/decoder_window.h"
 #include "decoderui/quendle_doc.h"
 #include "drivers/testing.h"
+#include "eventui/sendpack/pack_controls.h"
+#include "eventui/sendpack/page_flow.h"
+#include "filterui/controls/packet_edit.h"
 #include "monitorsui/event_view.h"
 #include "monitorsui/history_report_dlg.h"
 #include "monitorsui/history_view.h"
@@ -35,7 +38,9 @@
 #include "monitorsui/tcpseq_window.h"
 #include "monitorsui/traffic_view.h"
 #include "monitorsui/traffic_windows.h"
+#include "netutil/attribute_mask.h"
 #include "netutil/numbers.h"
+#include "sendpack_driver.h"
 #include "sendui/send_window.h"
 #include "shell/shell_ids.h"
 #include "shell_fixture.h"
@@ -252,6 +257,67 @@ uint64_t PacketsOfDay(const core::CTrafficHistory& day) {
     return packets;
 }
 
+// The wizard's pages for a UDP frame over IPv4 from this station to the other one.
+void WalkUdpToTheOtherStation(WizardDriver& wizard) {
+    using namespace eventui::sendpack;
+    wizard.choose(packctl::select::kIpv4);
+    wizard.choose(packctl::select::kUdp);
+    char mac[13];
+    const drivers::StationAddress other = drivers::testing::AdapterAddress(kOtherStation);
+    std::snprintf(mac, sizeof mac, "%02X%02X%02X%02X%02X%02X", other[0], other[1], other[2],
+                  other[3], other[4], other[5]);
+    for (int page : PagePath(SEND_PACKET_IPV4_UDP)) {
+        ASSERT_EQ(wizard.pageId(), page);
+        if (page == IDD_PACK_ADDR) {
+            wizard.typeCells(packctl::addr::kDestinationMac, mac);
+            wizard.typeIpv4(packctl::addr::kSourceAddress, {"10", "0", "0", "1"});
+            wizard.typeIpv4(packctl::addr::kDestinationAddress, {"10", "0", "0", "2"});
+        } else if (page == IDD_PACK_IPV4) {
+            wizard.type(packctl::ipv4::kTtl, "64");
+        } else if (page == IDD_PACK_UDP) {
+            wizard.type(packctl::transport::kSourcePort, "5000");
+            wizard.type(packctl::transport::kDestinationPort, "7");
+            wizard.type(packctl::udp::kDataSize, "100");
+        }
+        if (PageNext(page, SEND_PACKET_IPV4_UDP) != 0)
+            wizard.next();
+    }
+    wizard.finish();
+}
+
+// The defined bytes of the packet editor.
+Bytes EditorBytes(CPacketEdit& editor) {
+    uint8_t data[tw::controls::kFrameBytes] = {};
+    AttributeMask mask;
+    editor.GetData(data, &mask);
+    Bytes bytes;
+    for (unsigned i = 0; i < tw::controls::kFrameBytes && CheckAttribute(&mask, i); ++i)
+        bytes.push_back(data[i]);
+    return bytes;
+}
+
+void LoadEditor(CPacketEdit& editor, const Bytes& bytes) {
+    uint8_t data[tw::controls::kFrameBytes] = {};
+    AttributeMask mask;
+    ClearAttribute(&mask);
+    for (unsigned i = 0; i < bytes.size(); ++i) {
+        data[i] = bytes[i];
+        SetAttribute(&mask, i);
+    }
+    editor.ClearAll();
+    editor.SetData(data, &mask);
+}
+
+// The ones' complement sum of the IPv4 header: all ones when its checksum is right.
+uint32_t Ipv4HeaderSum(const Bytes& frame) {
+    uint32_t sum = 0;
+    for (size_t i = 14; i < 34; i += 2)
+        sum += uint32_t(frame[i] << 8 | frame[i + 1]);
+    while (sum > 0xFFFF)
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    return sum;
+}
+
 // A count as the windows show it; short numbers are left as they are.
 std::string Commas(uint64_t value) {
     const std::string digits = std::to_string(value);
@@ -336,6 +402,72 @@ class Scenario : public shell_testing::RunningShell {
         start->click();
         EXPECT_EQ(app.m_Engine.m_nCaptureState.load(), core::CAPTURE_IDLE);
         Settle(20);
+    }
+    // The Transmission Panel: a UDP frame from the wizard, its TTL edited, corrected, sent five
+    // times to the other station, then handed to a decoder window.
+    void TransmitFromThePanel() {
+        drivers::testing::WireTap otherStation(kOtherStation);
+        const size_t boxes = presenter_.shown().size();
+        ASSERT_TRUE(frame->Router().Route(shell::ID_TRANSMISSION_PANEL));
+        Settle(10);
+        ASSERT_TRUE(app.m_pSendFrame);
+        sendui::CSendView& panel =
+            dynamic_cast<sendui::CSendFormView&>(*app.m_pSendFrame->GetActiveView()).form();
+        QTimer wizardAnswer;
+        wizardAnswer.callOnTimeout([&wizardAnswer] {
+            auto* sheet = dynamic_cast<CSpackSheet*>(QApplication::activeModalWidget());
+            if (!sheet)
+                return;
+            wizardAnswer.stop();
+            WizardDriver wizard{*sheet};
+            WalkUdpToTheOtherStation(wizard);
+            if (sheet->isVisible()) {
+                ADD_FAILURE() << "the wizard was left open on page " << wizard.pageId();
+                sheet->PressCancel();
+            }
+        });
+        wizardAnswer.start(10);
+        panel.Item<QPushButton>(sendui::CSendView::IDC_WIZARD)->click();
+        wizardAnswer.stop();
+        Bytes built = EditorBytes(panel.editor());
+        ASSERT_EQ(built.size(), 14u + 20 + 8 + 100);
+        EXPECT_EQ(built[23], 17);
+        EXPECT_TRUE(std::equal(built.begin() + 26, built.begin() + 34,
+                               Bytes{10, 0, 0, 1, 10, 0, 0, 2}.begin()));
+
+        // The TTL changed by hand leaves a stale header checksum; Correct mends it.
+        built[22] = 32;
+        LoadEditor(panel.editor(), built);
+        panel.Item<QPushButton>(sendui::CSendView::IDC_CORRECT)->click();
+        const Bytes corrected = EditorBytes(panel.editor());
+        EXPECT_EQ(corrected[22], 32);
+        EXPECT_EQ(Ipv4HeaderSum(corrected), 0xFFFF);
+        Shot("scenario_7_transmission_panel.png");
+
+        panel.Item<QLineEdit>(sendui::CSendView::IDC_INTERVAL)->setText("0");
+        panel.Item<QLineEdit>(sendui::CSendView::IDC_COUNT)->setText("5");
+        panel.Item<QPushButton>(sendui::CSendView::IDC_START)->click();
+        EXPECT_TRUE(WaitFor([&] { return !panel.IsSending(); }));
+        EXPECT_EQ(panel.Item<QLabel>(sendui::CSendView::IDC_SUCCEEDED)->text(), "5");
+        std::vector<Bytes> arrived;
+        while (auto seen = otherStation.next())
+            arrived.push_back(std::move(*seen));
+        EXPECT_EQ(arrived, std::vector<Bytes>(5, corrected));
+
+        // Decoder hands the frame to a decoder window of its own.
+        const size_t decoders = app.m_DecoderFrames.size();
+        panel.Item<QPushButton>(sendui::CSendView::IDC_DECODER)->click();
+        Settle(20);
+        ASSERT_EQ(app.m_DecoderFrames.size(), decoders + 1);
+        decoderui::CChildFrame* decoded = LastDecoder();
+        ASSERT_NE(decoded, nullptr);
+        EXPECT_EQ(frame->MdiArea()->activeSubWindow(), decoded);
+        EXPECT_EQ(decoded->ListView()->Table()->model()->rowCount(), 1);
+        EXPECT_EQ(
+            PacketsOf(static_cast<decoderui::CQuendleDoc*>(decoded->GetActiveDocument())->Data()),
+            std::vector<Bytes>{corrected});
+        EXPECT_EQ(presenter_.shown().size(), boxes);
+        Shot("scenario_7_decoded_frame.png");
     }
 };
 
@@ -573,6 +705,8 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     EXPECT_EQ(reopened->Data().m_nFirstPacket, 100u);
     EXPECT_EQ(decoder->ListView()->Table()->model()->rowCount(), tcpRows - 100);
     Shot("scenario_6_page_by_position.png");
+
+    TransmitFromThePanel();
 }
 
 }  // namespace
