@@ -42,6 +42,8 @@
 #include "netutil/numbers.h"
 #include "sendpack_driver.h"
 #include "sendui/send_window.h"
+#include "settingsui/env_pages.h"
+#include "settingsui/set_env.h"
 #include "shell/shell_ids.h"
 #include "shell_fixture.h"
 #include "ui/dialog_item.h"
@@ -469,6 +471,74 @@ class Scenario : public shell_testing::RunningShell {
         EXPECT_EQ(presenter_.shown().size(), boxes);
         Shot("scenario_7_decoded_frame.png");
     }
+
+    // System Settings: a page of 500 packets, OK; then Exit answered Yes, the program's own
+    // shut-down, and a second start on the same machine that reads the new page size.
+    void SettingsExitAndRestart(const std::string& saved) {
+        QTimer sheetAnswer;
+        sheetAnswer.callOnTimeout([] {
+            auto* sheet = dynamic_cast<CSetEnv*>(QApplication::activeModalWidget());
+            if (!sheet)
+                return;
+            ASSERT_TRUE(sheet->SetActivePage(0));
+            auto* packets =
+                ui::DlgItem<QLineEdit>(*sheet->GetActivePage(), CEnvGeneral::IDC_PACKET_NUM);
+            ASSERT_NE(packets, nullptr);
+            packets->setText("500");
+            sheet->PressOk();
+        });
+        sheetAnswer.start(10);
+        ASSERT_TRUE(frame->Router().Route(shell::ID_SYSTEM_SETTINGS));
+        sheetAnswer.stop();
+        EXPECT_EQ(app.m_Engine.m_Settings.PacketNum, 500u);
+        Shot("scenario_8_settings_changed.png");
+
+        const size_t boxes = presenter_.shown().size();
+        // Yes to the exit question, No to saving the Transmission Panel's frame as it goes.
+        presenter_.queueAnswer(win::IDYES);
+        presenter_.queueAnswer(win::IDNO);
+        QTimer::singleShot(0, [this] { frame->Router().Route(shell::ID_APP_EXIT); });
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        stuck.callOnTimeout([] { QCoreApplication::exit(1); });
+        stuck.start(10000);
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+        stuck.stop();
+        EXPECT_FALSE(frame->isVisible());
+        app.ExitInstance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::vector<std::string> asked = ShownTexts();
+        asked.erase(asked.begin(), asked.begin() + long(boxes));
+        EXPECT_EQ(asked, (std::vector<std::string>{"Are you sure you want to exit now?",
+                                                   "Do you want to save the changes?"}));
+        // The threads ended and the driver went before the windows; the work files are gone.
+        EXPECT_EQ(app.m_bDriverLoaded, 0);
+        EXPECT_EQ(app.m_pMainFrame, nullptr);
+        EXPECT_TRUE(std::filesystem::is_empty(Folder("tmp")));
+        frame = nullptr;
+
+        shell::CQuendleApp restarted{&poster};
+        RegisterWindowTypes(restarted);
+        core::CommandLineInfo line;
+        line.splash = false;
+        ASSERT_EQ(restarted.InitInstance(line), win::TRUE);
+        EXPECT_EQ(restarted.m_Engine.m_Settings.PacketNum, 500u);
+        // The saved capture opens one page of the new size.
+        presenter_.queueFile(saved);
+        EXPECT_TRUE(restarted.m_pMainFrame->Router().Route(ui::ID_FILE_OPEN));
+        Settle(20);
+        ASSERT_EQ(restarted.m_DecoderFrames.size(), 1u);
+        auto* reopened =
+            dynamic_cast<decoderui::CChildFrame*>(restarted.m_DecoderFrames.back().data());
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(reopened->ListView()->Table()->model()->rowCount(), 500);
+        restarted.m_pMainFrame->setGeometry(0, 0, 1280, 900);
+        Settle(20);
+        EXPECT_TRUE(
+            restarted.m_pMainFrame->grab().save(ScreenshotPath("scenario_9_restarted.png")));
+        restarted.ExitInstance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 };
 
 TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
@@ -707,6 +777,7 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     Shot("scenario_6_page_by_position.png");
 
     TransmitFromThePanel();
+    SettingsExitAndRestart(saved);
 }
 
 }  // namespace
