@@ -485,6 +485,7 @@ class Scenario : public shell_testing::RunningShell {
                 ui::DlgItem<QLineEdit>(*sheet->GetActivePage(), CEnvGeneral::IDC_PACKET_NUM);
             ASSERT_NE(packets, nullptr);
             packets->setText("500");
+            EXPECT_TRUE(sheet->grab().save(ScreenshotPath("scenario_8_system_settings.png")));
             sheet->PressOk();
         });
         sheetAnswer.start(10);
@@ -668,6 +669,10 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
                     .startsWith(QString::fromStdString("Max Value " + Commas(busiest) + " [ ")))
         << history->Text(monitorsui::IDC_HISTORY_MAX).toStdString();
     Shot("scenario_4_monitors.png");
+    frame->MdiArea()->setActiveSubWindow(app.m_pEventFrame);
+    Shot("scenario_4_event_log.png");
+    frame->MdiArea()->setActiveSubWindow(app.m_pTrafficFrame);
+    Shot("scenario_4_traffic_information.png");
 
     // Network and Station Information export what they show.
     const auto ReadText = [](const std::filesystem::path& path) {
