@@ -85,6 +85,7 @@ Bytes Ipv4(uint8_t dst, uint8_t src, uint8_t protocol, const Bytes& payload) {
                           0,
                           0,
                           dst};
+    f.reserve(std::max<size_t>(60, 14 + ipLength));
     f.insert(f.end(), std::begin(ip), std::end(ip));
     f.insert(f.end(), payload.begin(), payload.end());
     if (f.size() < 60)
@@ -318,6 +319,19 @@ uint32_t Ipv4HeaderSum(const Bytes& frame) {
     while (sum > 0xFFFF)
         sum = (sum & 0xFFFF) + (sum >> 16);
     return sum;
+}
+
+// The rows whose text in the column of this title starts with `text`.
+int RowsWith(const QAbstractItemModel& rows, const QString& title, const QString& text) {
+    int column = 0;
+    while (column < rows.columnCount() &&
+           rows.headerData(column, Qt::Horizontal).toString() != title)
+        ++column;
+    EXPECT_LT(column, rows.columnCount()) << title.toStdString();
+    int count = 0;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        count += rows.index(row, column).data().toString().startsWith(text);
+    return count;
 }
 
 // A count as the windows show it; short numbers are left as they are.
@@ -563,8 +577,12 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     // A row selected fills the tree and the dump.
     app.m_pMainFrame->MdiArea()->setActiveSubWindow(decoder);
     auto* doc = static_cast<decoderui::CQuendleDoc*>(decoder->GetActiveDocument());
-    // The rows are the injected TCP frames, byte for byte, in the order they were sent.
+    // The rows are the injected TCP frames, byte for byte, in the order they were sent, and
+    // the summary says so of each.
     EXPECT_EQ(PacketsOf(doc->Data()), TcpFramesOf(mix));
+    EXPECT_EQ(RowsWith(*decoder->ListView()->Table()->model(), "Transport Layer Protocol", "TCP"),
+              tcpRows);
+    EXPECT_EQ(RowsWith(*decoder->ListView()->Table()->model(), "Size", "254"), kSessions * 4);
     decoder->ListView()->SelectRow(3);
     EXPECT_EQ(doc->Data().GetCurrentPacket(), 3u);
     EXPECT_GT(decoder->TreeView()->Tree()->topLevelItemCount(), 2);
