@@ -334,6 +334,11 @@ int RowsWith(const QAbstractItemModel& rows, const QString& title, const QString
     return count;
 }
 
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), {}};
+}
+
 // A count as the windows show it; short numbers are left as they are.
 std::string Commas(uint64_t value) {
     const std::string digits = std::to_string(value);
@@ -419,6 +424,120 @@ class Scenario : public shell_testing::RunningShell {
         EXPECT_EQ(app.m_Engine.m_nCaptureState.load(), core::CAPTURE_IDLE);
         Settle(20);
     }
+
+    // Every monitor window opens from its command, follows the mix sent again and exports what
+    // it shows where it has an export.
+    void MonitorsFollowTheTraffic(const TrafficMix& mix, const std::filesystem::path& dir) {
+        for (win::UINT id :
+             {shell::ID_NETWORK_INFORMATION, shell::ID_STATION_INFORMATION, shell::ID_EVENT_LOG,
+              shell::ID_TRAFFIC_INFORMATION, shell::ID_TRAFFIC_HISTORY})
+            ASSERT_TRUE(frame->Router().Route(id)) << id;
+        Settle(20);
+        for (ui::CChildFrame* child :
+             {app.m_pNetworkFrame.data(), app.m_pStationFrame.data(), app.m_pEventFrame.data(),
+              app.m_pTrafficFrame.data(), app.m_pHistoryFrame.data()})
+            ASSERT_NE(child, nullptr);
+        auto* network =
+            dynamic_cast<monitorsui::CNetworkView*>(app.m_pNetworkFrame->GetActiveView());
+        ASSERT_NE(network, nullptr);
+        network->sheet()->tabBar()->setCurrentIndex(5);
+        auto* ipPage = dynamic_cast<monitorsui::CNetDistributionPage*>(network->page(5));
+        ASSERT_NE(ipPage, nullptr);
+        QTreeWidgetItem* tcpLine = nullptr;
+        for (int i = 0; i < ipPage->detailList()->topLevelItemCount(); ++i)
+            if (ipPage->detailList()->topLevelItem(i)->text(0) == "TCP")
+                tcpLine = ipPage->detailList()->topLevelItem(i);
+        ASSERT_NE(tcpLine, nullptr);
+        auto* stations = app.m_pStationFrame->findChild<monitorsui::CStationView*>();
+        ASSERT_NE(stations, nullptr);
+        auto* eventWnd = dynamic_cast<monitorsui::CEventWnd*>(app.m_pEventFrame->GetActiveView());
+        auto* trafficWnd =
+            dynamic_cast<monitorsui::CTrafficWnd*>(app.m_pTrafficFrame->GetActiveView());
+        auto* historyWnd =
+            dynamic_cast<monitorsui::CHistoryWnd*>(app.m_pHistoryFrame->GetActiveView());
+        ASSERT_TRUE(eventWnd && trafficWnd && historyWnd);
+        monitorsui::CEventView* events = eventWnd->List();
+        monitorsui::CTrafficView* traffic = &trafficWnd->form();
+        monitorsui::CHistoryView* history = &historyWnd->form();
+        // The event configuration raises an event for every ICMP frame.
+        EventInfo icmpEvents{};
+        icmpEvents.filter = OnlyProtocol(PROTOCOL_SELECT_ICMP);
+        app.m_Engine.StoreEventInfo(core::EVENT_CONFIG, icmpEvents);
+        // The other station sends the mix again; the windows follow after their refresh.
+        for (const Bytes& f : mix.frames)
+            ASSERT_TRUE(drivers::testing::Transmit(kOtherStation, f));
+        EXPECT_TRUE(WaitFor([&] { return tcpLine->text(1).toStdString() == Commas(2 * mix.tcp); }))
+            << tcpLine->text(1).toStdString();
+        EXPECT_TRUE(WaitFor([&] { return stations->RowCount() == kStations; }))
+            << stations->RowCount();
+        EXPECT_TRUE(WaitFor([&] { return FilterEventsShown(*events) == mix.icmp; }))
+            << FilterEventsShown(*events);
+        // Today's history holds both mixes, as rates of seconds that last about a second each, and
+        // the busiest second at least half of one mix.
+        const uint64_t injected = 2 * kMixFrames;
+        EXPECT_TRUE(WaitFor([&] {
+            return PacketsOfDay(history->Displayed()) >= injected * 9 / 10;
+        })) << PacketsOfDay(history->Displayed());
+        EXPECT_LE(PacketsOfDay(history->Displayed()), injected * 11 / 10);
+        const uint64_t busiest = Number(traffic->Text(monitorsui::IDC_TRAFFIC_MAX_PACKETS));
+        EXPECT_GE(busiest, kMixFrames / 2);
+        EXPECT_LE(busiest, 2 * kMixFrames);
+        EXPECT_TRUE(history->Text(monitorsui::IDC_HISTORY_MAX)
+                        .startsWith(QString::fromStdString("Max Value " + Commas(busiest) + " [ ")))
+            << history->Text(monitorsui::IDC_HISTORY_MAX).toStdString();
+        Shot("scenario_4_monitors.png");
+        frame->MdiArea()->setActiveSubWindow(app.m_pEventFrame);
+        Shot("scenario_4_event_log.png");
+        frame->MdiArea()->setActiveSubWindow(app.m_pTrafficFrame);
+        Shot("scenario_4_traffic_information.png");
+
+        // Network and Station Information export what they show.
+        frame->MdiArea()->setActiveSubWindow(app.m_pNetworkFrame);
+        presenter_.queueFile((dir / "network.csv").string());
+        ASSERT_TRUE(frame->Router().Route(kMonitorExport));
+        const std::string networkText = ReadText(dir / "network.csv");
+        const size_t tcpAt = networkText.find("\nTCP,");
+        ASSERT_NE(tcpAt, std::string::npos) << networkText;
+        EXPECT_NE(networkText.substr(tcpAt, 40).find(std::to_string(2 * mix.tcp)),
+                  std::string::npos)
+            << networkText.substr(tcpAt, 40);
+        frame->MdiArea()->setActiveSubWindow(app.m_pStationFrame);
+        presenter_.queueFile((dir / "stations.txt").string());
+        ASSERT_TRUE(frame->Router().Route(kMonitorExport));
+        EXPECT_NE(ReadText(dir / "stations.txt").find("\r\n020000000064\t10.0.0.100\t"),
+                  std::string::npos);
+        // Traffic History's report exports the day second by second.
+        QTimer reportAnswer;
+        reportAnswer.callOnTimeout([] {
+            auto* report =
+                dynamic_cast<monitorsui::CHistoryReportDlg*>(QApplication::activeModalWidget());
+            if (!report)
+                return;
+            ui::DlgItem<QPushButton>(*report, monitorsui::IDC_REPORT_EXPORT)->click();
+            report->accept();
+        });
+        reportAnswer.start(10);
+        presenter_.queueFile((dir / "history.csv").string());
+        ui::DlgItem<QPushButton>(*history, monitorsui::IDC_HISTORY_REPORT)->click();
+        reportAnswer.stop();
+        std::istringstream report(ReadText(dir / "history.csv"));
+        std::string line;
+        std::getline(report, line);
+        EXPECT_EQ(line, "Time,Packets/Sec,Kbytes/Sec\r");
+        uint64_t reported = 0, seconds = 0, busiestReported = 0;
+        while (std::getline(report, line)) {
+            const size_t comma = line.find(',');
+            ASSERT_NE(comma, std::string::npos) << line;
+            const uint64_t packets = std::stoull(line.substr(comma + 1));
+            reported += packets;
+            busiestReported = std::max(busiestReported, packets);
+            ++seconds;
+        }
+        EXPECT_EQ(seconds, core::HISTORY_SECONDS);
+        EXPECT_EQ(reported, PacketsOfDay(history->Displayed()));
+        EXPECT_EQ(busiestReported, busiest);
+    }
+
     // The Transmission Panel: a UDP frame from the wizard, its TTL edited, corrected, sent five
     // times to the other station, then handed to a decoder window.
     void TransmitFromThePanel() {
@@ -633,113 +752,7 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     EXPECT_EQ(PaneTexts(decoder).at(2), QString("Packets %1").arg(tcpRows));
     Shot("scenario_3_reopened.png");
 
-    // Every monitor window opens from its command.
-    for (win::UINT id :
-         {shell::ID_NETWORK_INFORMATION, shell::ID_STATION_INFORMATION, shell::ID_EVENT_LOG,
-          shell::ID_TRAFFIC_INFORMATION, shell::ID_TRAFFIC_HISTORY})
-        ASSERT_TRUE(frame->Router().Route(id)) << id;
-    Settle(20);
-    for (ui::CChildFrame* child :
-         {app.m_pNetworkFrame.data(), app.m_pStationFrame.data(), app.m_pEventFrame.data(),
-          app.m_pTrafficFrame.data(), app.m_pHistoryFrame.data()})
-        ASSERT_NE(child, nullptr);
-    auto* network = dynamic_cast<monitorsui::CNetworkView*>(app.m_pNetworkFrame->GetActiveView());
-    ASSERT_NE(network, nullptr);
-    network->sheet()->tabBar()->setCurrentIndex(5);
-    auto* ipPage = dynamic_cast<monitorsui::CNetDistributionPage*>(network->page(5));
-    ASSERT_NE(ipPage, nullptr);
-    QTreeWidgetItem* tcpLine = nullptr;
-    for (int i = 0; i < ipPage->detailList()->topLevelItemCount(); ++i)
-        if (ipPage->detailList()->topLevelItem(i)->text(0) == "TCP")
-            tcpLine = ipPage->detailList()->topLevelItem(i);
-    ASSERT_NE(tcpLine, nullptr);
-    auto* stations = app.m_pStationFrame->findChild<monitorsui::CStationView*>();
-    ASSERT_NE(stations, nullptr);
-    auto* eventWnd = dynamic_cast<monitorsui::CEventWnd*>(app.m_pEventFrame->GetActiveView());
-    auto* trafficWnd = dynamic_cast<monitorsui::CTrafficWnd*>(app.m_pTrafficFrame->GetActiveView());
-    auto* historyWnd = dynamic_cast<monitorsui::CHistoryWnd*>(app.m_pHistoryFrame->GetActiveView());
-    ASSERT_TRUE(eventWnd && trafficWnd && historyWnd);
-    monitorsui::CEventView* events = eventWnd->List();
-    monitorsui::CTrafficView* traffic = &trafficWnd->form();
-    monitorsui::CHistoryView* history = &historyWnd->form();
-    // The event configuration raises an event for every ICMP frame.
-    EventInfo icmpEvents{};
-    icmpEvents.filter = OnlyProtocol(PROTOCOL_SELECT_ICMP);
-    app.m_Engine.StoreEventInfo(core::EVENT_CONFIG, icmpEvents);
-    // The other station sends the mix again; the windows follow after their refresh.
-    for (const Bytes& f : mix.frames)
-        ASSERT_TRUE(drivers::testing::Transmit(kOtherStation, f));
-    EXPECT_TRUE(WaitFor([&] { return tcpLine->text(1).toStdString() == Commas(2 * mix.tcp); }))
-        << tcpLine->text(1).toStdString();
-    EXPECT_TRUE(WaitFor([&] { return stations->RowCount() == kStations; })) << stations->RowCount();
-    EXPECT_TRUE(WaitFor([&] { return FilterEventsShown(*events) == mix.icmp; }))
-        << FilterEventsShown(*events);
-    // Today's history holds both mixes, as rates of seconds that last about a second each, and
-    // the busiest second at least half of one mix.
-    const uint64_t injected = 2 * kMixFrames;
-    EXPECT_TRUE(WaitFor([&] { return PacketsOfDay(history->Displayed()) >= injected * 9 / 10; }))
-        << PacketsOfDay(history->Displayed());
-    EXPECT_LE(PacketsOfDay(history->Displayed()), injected * 11 / 10);
-    const uint64_t busiest = Number(traffic->Text(monitorsui::IDC_TRAFFIC_MAX_PACKETS));
-    EXPECT_GE(busiest, kMixFrames / 2);
-    EXPECT_LE(busiest, 2 * kMixFrames);
-    EXPECT_TRUE(history->Text(monitorsui::IDC_HISTORY_MAX)
-                    .startsWith(QString::fromStdString("Max Value " + Commas(busiest) + " [ ")))
-        << history->Text(monitorsui::IDC_HISTORY_MAX).toStdString();
-    Shot("scenario_4_monitors.png");
-    frame->MdiArea()->setActiveSubWindow(app.m_pEventFrame);
-    Shot("scenario_4_event_log.png");
-    frame->MdiArea()->setActiveSubWindow(app.m_pTrafficFrame);
-    Shot("scenario_4_traffic_information.png");
-
-    // Network and Station Information export what they show.
-    const auto ReadText = [](const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string{std::istreambuf_iterator<char>(in), {}};
-    };
-    frame->MdiArea()->setActiveSubWindow(app.m_pNetworkFrame);
-    presenter_.queueFile((dir.path() / "network.csv").string());
-    ASSERT_TRUE(frame->Router().Route(kMonitorExport));
-    const std::string networkText = ReadText(dir.path() / "network.csv");
-    const size_t tcpAt = networkText.find("\nTCP,");
-    ASSERT_NE(tcpAt, std::string::npos) << networkText;
-    EXPECT_NE(networkText.substr(tcpAt, 40).find(std::to_string(2 * mix.tcp)), std::string::npos)
-        << networkText.substr(tcpAt, 40);
-    frame->MdiArea()->setActiveSubWindow(app.m_pStationFrame);
-    presenter_.queueFile((dir.path() / "stations.txt").string());
-    ASSERT_TRUE(frame->Router().Route(kMonitorExport));
-    EXPECT_NE(ReadText(dir.path() / "stations.txt").find("\r\n020000000064\t10.0.0.100\t"),
-              std::string::npos);
-    // Traffic History's report exports the day second by second.
-    QTimer reportAnswer;
-    reportAnswer.callOnTimeout([] {
-        auto* report =
-            dynamic_cast<monitorsui::CHistoryReportDlg*>(QApplication::activeModalWidget());
-        if (!report)
-            return;
-        ui::DlgItem<QPushButton>(*report, monitorsui::IDC_REPORT_EXPORT)->click();
-        report->accept();
-    });
-    reportAnswer.start(10);
-    presenter_.queueFile((dir.path() / "history.csv").string());
-    ui::DlgItem<QPushButton>(*history, monitorsui::IDC_HISTORY_REPORT)->click();
-    reportAnswer.stop();
-    std::istringstream report(ReadText(dir.path() / "history.csv"));
-    std::string line;
-    std::getline(report, line);
-    EXPECT_EQ(line, "Time,Packets/Sec,Kbytes/Sec\r");
-    uint64_t reported = 0, seconds = 0, busiestReported = 0;
-    while (std::getline(report, line)) {
-        const size_t comma = line.find(',');
-        ASSERT_NE(comma, std::string::npos) << line;
-        const uint64_t packets = std::stoull(line.substr(comma + 1));
-        reported += packets;
-        busiestReported = std::max(busiestReported, packets);
-        ++seconds;
-    }
-    EXPECT_EQ(seconds, core::HISTORY_SECONDS);
-    EXPECT_EQ(reported, PacketsOfDay(history->Displayed()));
-    EXPECT_EQ(busiestReported, busiest);
+    ASSERT_NO_FATAL_FAILURE(MonitorsFollowTheTraffic(mix, dir.path()));
 
     // The TCP Sequencer over the decoder window's page: the address sheet answered OK.
     frame->MdiArea()->setActiveSubWindow(decoder);
@@ -799,7 +812,7 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     EXPECT_EQ(decoder->ListView()->Table()->model()->rowCount(), tcpRows - 100);
     Shot("scenario_6_page_by_position.png");
 
-    TransmitFromThePanel();
+    ASSERT_NO_FATAL_FAILURE(TransmitFromThePanel());
     SettingsExitAndRestart(saved);
 }
 
