@@ -40,6 +40,7 @@
 #include "monitorsui/traffic_windows.h"
 #include "netutil/attribute_mask.h"
 #include "netutil/numbers.h"
+#include "send_test_frames.h"
 #include "sendpack_driver.h"
 #include "sendui/send_window.h"
 #include "settingsui/env_pages.h"
@@ -297,18 +298,6 @@ Bytes EditorBytes(CPacketEdit& editor) {
     for (unsigned i = 0; i < tw::controls::kFrameBytes && CheckAttribute(&mask, i); ++i)
         bytes.push_back(data[i]);
     return bytes;
-}
-
-void LoadEditor(CPacketEdit& editor, const Bytes& bytes) {
-    uint8_t data[tw::controls::kFrameBytes] = {};
-    AttributeMask mask;
-    ClearAttribute(&mask);
-    for (unsigned i = 0; i < bytes.size(); ++i) {
-        data[i] = bytes[i];
-        SetAttribute(&mask, i);
-    }
-    editor.ClearAll();
-    editor.SetData(data, &mask);
 }
 
 // The ones' complement sum of the IPv4 header: all ones when its checksum is right.
@@ -572,7 +561,7 @@ class Scenario : public shell_testing::RunningShell {
 
         // The TTL changed by hand leaves a stale header checksum; Correct mends it.
         built[22] = 32;
-        LoadEditor(panel.editor(), built);
+        send_testing::LoadEditor(panel.editor(), built);
         panel.Item<QPushButton>(sendui::CSendView::IDC_CORRECT)->click();
         const Bytes corrected = EditorBytes(panel.editor());
         EXPECT_EQ(corrected[22], 32);
