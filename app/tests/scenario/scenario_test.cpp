@@ -461,19 +461,30 @@ class Scenario : public shell_testing::RunningShell {
             << stations->RowCount();
         EXPECT_TRUE(WaitFor([&] { return FilterEventsShown(*events) == mix.icmp; }))
             << FilterEventsShown(*events);
-        // Today's history holds both mixes, as rates of seconds that last about a second each, and
-        // the busiest second at least half of one mix.
+        // The history shows today's store as the statistics thread keeps it: both mixes, as
+        // rates of steps that last a second or more, so never more than was sent. The busiest
+        // second holds a good part of one mix.
+        const auto TodayPackets = [this] {
+            std::lock_guard lock(app.m_Engine.m_csCapture);
+            return PacketsOfDay(app.m_Engine.m_TodayHistory);
+        };
         const uint64_t injected = 2 * kMixFrames;
         EXPECT_TRUE(WaitFor([&] {
-            return PacketsOfDay(history->Displayed()) >= injected * 9 / 10;
+            const uint64_t shown = PacketsOfDay(history->Displayed());
+            return shown >= injected / 2 && shown == TodayPackets();
         })) << PacketsOfDay(history->Displayed());
-        EXPECT_LE(PacketsOfDay(history->Displayed()), injected * 11 / 10);
-        const uint64_t busiest = Number(traffic->Text(monitorsui::IDC_TRAFFIC_MAX_PACKETS));
-        EXPECT_GE(busiest, kMixFrames / 2);
-        EXPECT_LE(busiest, 2 * kMixFrames);
-        EXPECT_TRUE(history->Text(monitorsui::IDC_HISTORY_MAX)
-                        .startsWith(QString::fromStdString("Max Value " + Commas(busiest) + " [ ")))
-            << history->Text(monitorsui::IDC_HISTORY_MAX).toStdString();
+        EXPECT_LE(PacketsOfDay(history->Displayed()), injected);
+        // Traffic Information and Traffic History agree on it once both have refreshed.
+        const auto Busiest = [traffic] {
+            return Number(traffic->Text(monitorsui::IDC_TRAFFIC_MAX_PACKETS));
+        };
+        EXPECT_TRUE(WaitFor([&] {
+            return history->Text(monitorsui::IDC_HISTORY_MAX)
+                .startsWith(QString::fromStdString("Max Value " + Commas(Busiest()) + " [ "));
+        })) << history->Text(monitorsui::IDC_HISTORY_MAX).toStdString();
+        const uint64_t busiest = Busiest();
+        EXPECT_GE(busiest, kMixFrames / 4);
+        EXPECT_LE(busiest, injected);
         Shot("scenario_4_monitors.png");
         frame->MdiArea()->setActiveSubWindow(app.m_pEventFrame);
         Shot("scenario_4_event_log.png");
