@@ -24,9 +24,11 @@
 #include "decoderui/decoder_window.h"
 #include "decoderui/quendle_doc.h"
 #include "drivers/testing.h"
+#include "eventui/eventdlg/event_set_dlg.h"
 #include "eventui/sendpack/pack_controls.h"
 #include "eventui/sendpack/page_flow.h"
 #include "filterui/controls/packet_edit.h"
+#include "monitors/monitor_frames.h"
 #include "monitorsui/event_view.h"
 #include "monitorsui/history_report_dlg.h"
 #include "monitorsui/history_view.h"
@@ -448,10 +450,29 @@ class Scenario : public shell_testing::RunningShell {
         monitorsui::CEventView* events = eventWnd->List();
         monitorsui::CTrafficView* traffic = &trafficWnd->form();
         monitorsui::CHistoryView* history = &historyWnd->form();
-        // The event configuration raises an event for every ICMP frame.
-        EventInfo icmpEvents{};
-        icmpEvents.filter = OnlyProtocol(PROTOCOL_SELECT_ICMP);
-        app.m_Engine.StoreEventInfo(core::EVENT_CONFIG, icmpEvents);
+        // The Event Log's settings load a filter file: every ICMP frame is an event.
+        const std::filesystem::path icmpFilter = dir / "icmp.fil";
+        const auto icmp = std::make_unique<FilterSettings>(OnlyProtocol(PROTOCOL_SELECT_ICMP));
+        std::ofstream(icmpFilter, std::ios::binary)
+            .write(reinterpret_cast<const char*>(icmp.get()), sizeof *icmp);
+        frame->MdiArea()->setActiveSubWindow(app.m_pEventFrame);
+        presenter_.queueFile(icmpFilter.string());
+        QTimer settingsAnswer;
+        settingsAnswer.callOnTimeout([] {
+            auto* settings =
+                dynamic_cast<tw::eventdlg::CEventSetDlg*>(QApplication::activeModalWidget());
+            if (!settings)
+                return;
+            ui::DlgItem<QPushButton>(*settings, tw::eventdlg::CEventSetDlg::kOpenFilterButton)
+                ->click();
+            ui::DlgItem<QPushButton>(*settings, tw::eventdlg::CEventSetDlg::kOkButton)->click();
+        });
+        settingsAnswer.start(10);
+        ASSERT_TRUE(frame->Router().Route(monitors::ID_SET_EVENT_SETTINGS));
+        settingsAnswer.stop();
+        const auto stored =
+            std::make_unique<EventInfo>(app.m_Engine.CopyEventInfo(core::EVENT_CONFIG));
+        EXPECT_EQ(std::memcmp(&stored->filter, icmp.get(), sizeof *icmp), 0);
         // The other station sends the mix again; the windows follow after their refresh.
         for (const Bytes& f : mix.frames)
             ASSERT_TRUE(drivers::testing::Transmit(kOtherStation, f));
