@@ -22,4 +22,9 @@ struct DottedParts {
 };
 std::optional<DottedParts> ParseDottedText(std::string_view text);
 
+// "%u.%u.%u.%u" of the four bytes, NUL-terminated; gives its length.
+std::size_t FormatDottedQuad(const unsigned char* bytes, char (&text)[16]);
+// "%u" of a port number, NUL-terminated; gives its length.
+std::size_t FormatPortNumber(unsigned short port, char (&text)[8]);
+
 }  // namespace tw::alias

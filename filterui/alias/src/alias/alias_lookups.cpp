@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <cstring>
 
 #include "alias/address_text.h"
@@ -103,10 +102,10 @@ int IpToNickName(const unsigned char* address, char* out) {
     if (!address || !out)
         return 0;
     char text[16];
-    std::snprintf(text, sizeof text, "%u.%u.%u.%u", address[0], address[1], address[2], address[3]);
-    if (CopyAliasOf(Aliases().ips, AliasKey::Address, text, out) == 1)
+    const std::size_t length = tw::alias::FormatDottedQuad(address, text);
+    if (CopyAliasOf(Aliases().ips, AliasKey::Address, std::string_view(text, length), out) == 1)
         return 1;
-    CopyText(text, sizeof text, out);
+    std::memcpy(out, text, length + 1);
     return 0;
 }
 
@@ -125,10 +124,11 @@ int PortToNickName(unsigned short port, char* out) {
     if (!out)
         return 0;
     char text[8];
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(port));
-    if (CopyAliasOf(Aliases().ports, AliasKey::Address, text, out) == 1)
+    const std::size_t length = tw::alias::FormatPortNumber(port, text);
+    if (CopyAliasOf(Aliases().ports, AliasKey::Address, std::string_view(text, length), out) == 1)
         return 1;
-    return CopyText(text, sizeof text, out) + 1;
+    std::memcpy(out, text, length + 1);
+    return static_cast<int>(length) + 1;
 }
 
 int NickNameToIp(const char* name, unsigned char* out) {

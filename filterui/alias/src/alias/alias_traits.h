@@ -7,7 +7,7 @@
 #include "aliasdb/alias_store.h"
 
 // What differs between the five lists: the file's name, the fields in file order and the key
-// texts the indexes hold (in the order of the list's key enumeration).
+// texts the indexes hold (in the order of the list's key enumeration), made or compared.
 namespace tw::alias {
 
 template <typename Entry>
@@ -34,6 +34,24 @@ struct EntryTraits<ProtocolAlias> {
         }
         return std::string(entry.name.view());
     }
+    static bool keyIs(const ProtocolAlias& entry, std::size_t key, std::string_view text) {
+        switch (static_cast<ProtocolKey>(key)) {
+            case ProtocolKey::Type:
+                return entry.type.equals(text);
+            case ProtocolKey::SapPair:
+                return IsSapPairKey(entry.dsap.view(), entry.ssap.view(), text);
+            case ProtocolKey::Name:
+                break;
+        }
+        return entry.name.equals(text);
+    }
+
+  private:
+    // `text` == SapPairKey(dsap, ssap), without making the key.
+    static bool IsSapPairKey(std::string_view dsap, std::string_view ssap, std::string_view text) {
+        return text.size() == dsap.size() + 1 + ssap.size() && text.starts_with(dsap) &&
+               text[dsap.size()] == '\0' && text.ends_with(ssap);
+    }
 };
 
 // Station-like lists: an address field, then the alias.
@@ -47,6 +65,9 @@ struct PairTraits {
     }
     static std::string keyText(const Entry& entry, std::size_t key) {
         return std::string(key == 0 ? (entry.*AddressField).view() : entry.alias.view());
+    }
+    static bool keyIs(const Entry& entry, std::size_t key, std::string_view text) {
+        return key == 0 ? (entry.*AddressField).equals(text) : entry.alias.equals(text);
     }
 };
 
