@@ -140,6 +140,9 @@ class TW_API AliasList {
     std::vector<Entry> snapshot() const;
     // The first entry, in list order, whose key field equals `text` exactly (case-sensitive).
     std::optional<Entry> findFirst(Key key, std::string_view text) const;
+    // Of the entry findFirst finds, copies the whole alias field (the name of a protocol) to
+    // `out`, kAliasFieldSize bytes; false, and `out` untouched, when there is none.
+    bool copyAliasOfFirst(Key key, std::string_view text, char* out) const;
 
     // Appends at the tail. The list checks nothing: the editors keep entries unique.
     void add(const Entry& entry);
@@ -170,6 +173,7 @@ class TW_API AliasList {
     int readInto(bool replace, bool keepHeader, char* header);
     // The version lookups read, or null while the list has no entries.
     const Version* readable() const;
+    const Entry* readFirst(Key key, std::string_view text) const;
     const Version* refreshReader() const;
     std::shared_ptr<const Version> published() const;
     void publish(std::shared_ptr<const Version> next);

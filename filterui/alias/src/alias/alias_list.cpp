@@ -29,14 +29,13 @@ struct AliasList<Entry>::Version {
             indexKey(key);
     }
 
-    std::optional<Entry> findFirst(std::size_t key, std::string_view text) const {
+    // Valid while this version is.
+    const Entry* findFirst(std::size_t key, std::string_view text) const {
         const std::uint32_t position =
             indexes[key].find(HashKeyText(text), [&](std::uint32_t filed) {
                 return EntryTraits<Entry>::keyIs(entries[filed], key, text);
             });
-        if (position == FlatIndex::kNone)
-            return std::nullopt;
-        return entries[position];
+        return position == FlatIndex::kNone ? nullptr : &entries[position];
     }
 
   private:
@@ -118,15 +117,31 @@ std::vector<Entry> AliasList<Entry>::snapshot() const {
     return version ? version->entries : std::vector<Entry>();
 }
 
+// The entry found stays valid until this thread's next call on the list.
 template <typename Entry>
-std::optional<Entry> AliasList<Entry>::findFirst(Key key, std::string_view text) const {
+const Entry* AliasList<Entry>::readFirst(Key key, std::string_view text) const {
     const auto which = static_cast<std::size_t>(key);
     if (which >= kKeyCount<Entry>)
-        return std::nullopt;
+        return nullptr;
     const Version* version = readable();
-    if (!version)
-        return std::nullopt;
-    return version->findFirst(which, text);
+    return version ? version->findFirst(which, text) : nullptr;
+}
+
+template <typename Entry>
+std::optional<Entry> AliasList<Entry>::findFirst(Key key, std::string_view text) const {
+    if (const Entry* entry = readFirst(key, text))
+        return *entry;
+    return std::nullopt;
+}
+
+template <typename Entry>
+bool AliasList<Entry>::copyAliasOfFirst(Key key, std::string_view text, char* out) const {
+    const Entry* entry = readFirst(key, text);
+    if (!entry)
+        return false;
+    const auto& field = EntryTraits<Entry>::aliasOf(*entry);
+    std::memcpy(out, field.bytes().data(), field.kSize);
+    return true;
 }
 
 // Every change builds the whole next version beside the published one: a failure (out of

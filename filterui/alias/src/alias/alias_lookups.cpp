@@ -13,11 +13,6 @@ using tw::alias::BoundedText;
 using tw::alias::Guarded;
 using tw::alias::ProtocolKey;
 
-template <std::size_t N>
-void CopyWholeField(const tw::alias::FixedText<N>& field, char* out) {
-    std::memcpy(out, field.bytes().data(), N);
-}
-
 // A text the caller's buffer receives when there is no alias; the text always fits.
 int CopyText(const char* text, std::size_t limit, char* out) {
     const std::size_t length = strnlen(text, limit - 1);
@@ -26,26 +21,10 @@ int CopyText(const char* text, std::size_t limit, char* out) {
     return static_cast<int>(length);
 }
 
+// The alias (protocol name) field of the first entry with the key, whole.
 template <typename List, typename Key>
 int CopyAliasOf(const List& list, Key key, std::string_view text, char* out) {
-    return Guarded(0, [&] {
-        auto entry = list.findFirst(key, text);
-        if (!entry)
-            return 0;
-        CopyWholeField(entry->alias, out);
-        return 1;
-    });
-}
-
-template <typename List, typename Key>
-int CopyNameOf(const List& list, Key key, std::string_view text, char* out) {
-    return Guarded(0, [&] {
-        auto entry = list.findFirst(key, text);
-        if (!entry)
-            return 0;
-        CopyWholeField(entry->name, out);
-        return 1;
-    });
+    return Guarded(0, [&] { return list.copyAliasOfFirst(key, text, out) ? 1 : 0; });
 }
 
 // IPv6 text that the utility library accepts; anything else is refused untouched.
@@ -68,7 +47,7 @@ int StationToNickName(const char* mac, char* out) {
 int ProtocolTypeToName(const char* type, char* out) {
     if (!type || !out)
         return 0;
-    return CopyNameOf(Aliases().protocols, ProtocolKey::Type, BoundedText(type), out);
+    return CopyAliasOf(Aliases().protocols, ProtocolKey::Type, BoundedText(type), out);
 }
 
 int SapToName(const char* dsap, const char* ssap, char* out) {
@@ -76,7 +55,7 @@ int SapToName(const char* dsap, const char* ssap, char* out) {
         return 0;
     return Guarded(0, [&] {
         const auto key = tw::alias::SapPairKey(BoundedText(dsap), BoundedText(ssap));
-        return CopyNameOf(Aliases().protocols, ProtocolKey::SapPair, key, out);
+        return CopyAliasOf(Aliases().protocols, ProtocolKey::SapPair, key, out);
     });
 }
 

@@ -34,6 +34,9 @@ struct EntryTraits<ProtocolAlias> {
         }
         return std::string(entry.name.view());
     }
+    static const FixedText<kAliasFieldSize>& aliasOf(const ProtocolAlias& entry) {
+        return entry.name;
+    }
     static bool keyIs(const ProtocolAlias& entry, std::size_t key, std::string_view text) {
         switch (static_cast<ProtocolKey>(key)) {
             case ProtocolKey::Type:
@@ -66,6 +69,7 @@ struct PairTraits {
     static std::string keyText(const Entry& entry, std::size_t key) {
         return std::string(key == 0 ? (entry.*AddressField).view() : entry.alias.view());
     }
+    static const FixedText<kAliasFieldSize>& aliasOf(const Entry& entry) { return entry.alias; }
     static bool keyIs(const Entry& entry, std::size_t key, std::string_view text) {
         return key == 0 ? (entry.*AddressField).equals(text) : entry.alias.equals(text);
     }
