@@ -77,14 +77,15 @@ std::size_t FormatDottedQuad(const unsigned char* bytes, char (&text)[16]) {
     return static_cast<std::size_t>(end - text);
 }
 
-// Five digits in one word, first digit in the lowest byte, then the leading zeros shifted out:
-// no branch on the number's length.
+// Five digits in one word, first digit in the lowest byte, each worked out on its own so that
+// none waits for another; then the leading zeros are shifted out.
 std::size_t FormatPortNumber(unsigned short port, char (&text)[8]) {
-    const std::size_t count = 1 + (port >= 10) + (port >= 100) + (port >= 1000) + (port >= 10000);
-    std::uint64_t digits = 0;
-    unsigned rest = port;
-    for (int i = 4; i >= 0; --i, rest /= 10)
-        digits |= static_cast<std::uint64_t>('0' + rest % 10) << (8 * i);
+    const unsigned p = port;
+    const std::size_t count = 1 + (p >= 10) + (p >= 100) + (p >= 1000) + (p >= 10000);
+    std::uint64_t digits =
+        std::uint64_t{'0' + p / 10000} | std::uint64_t{'0' + p / 1000 % 10} << 8 |
+        std::uint64_t{'0' + p / 100 % 10} << 16 | std::uint64_t{'0' + p / 10 % 10} << 24 |
+        std::uint64_t{'0' + p % 10} << 32;
     digits >>= 8 * (5 - count);
     std::memcpy(text, &digits, sizeof digits);
     return count;
