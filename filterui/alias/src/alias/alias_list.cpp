@@ -117,7 +117,7 @@ std::vector<Entry> AliasList<Entry>::snapshot() const {
     return version ? version->entries : std::vector<Entry>();
 }
 
-// The entry found stays valid until this thread's next call on the list.
+// Points into the version this thread's slot holds: to be used before the thread's next lookup.
 template <typename Entry>
 const Entry* AliasList<Entry>::readFirst(Key key, std::string_view text) const {
     const auto which = static_cast<std::size_t>(key);
