@@ -198,6 +198,39 @@ TEST_F(AliasVersions, KeysMatchOnlyExactly) {
     }
 }
 
+// Addresses and ports given as numbers find only entries whose text is the one the number is
+// shown as: no leading zeros or blanks, four parts; the first such entry wins.
+TEST_F(AliasVersions, NumbersFindOnlyTheTextTheyAreShownAs) {
+    Aliases().ips.append({{"010.0.0.1", "padded"},
+                          {" 10.0.0.1", "blank"},
+                          {"10.0.0.1", "plain"},
+                          {"10.0.0.1", "second"},
+                          {"10.0.1", "short"},
+                          {"255.255.255.255", "top"}});
+    Aliases().ports.append({{"0080", "padded"}, {"80", "web"}, {"80", "second"}, {"0", "zero"}});
+    const struct {
+        std::array<unsigned char, 4> ip;
+        int result;
+        const char* text;
+    } ips[] = {{{10, 0, 0, 1}, 1, "plain"},
+               {{10, 0, 1, 0}, 0, "10.0.1.0"},
+               {{255, 255, 255, 255}, 1, "top"}};
+    for (const auto& c : ips) {
+        char out[ALIAS_NAME_BUFFER_SIZE];
+        EXPECT_EQ(IpToNickName(c.ip.data(), out), c.result) << c.text;
+        EXPECT_STREQ(out, c.text);
+    }
+    char out[ALIAS_NAME_BUFFER_SIZE];
+    EXPECT_EQ(IpStrToNickName("010.0.0.1", out), 1);
+    EXPECT_STREQ(out, "padded");
+    EXPECT_EQ(PortToNickName(80, out), 1);
+    EXPECT_STREQ(out, "web");
+    EXPECT_EQ(PortToNickName(0, out), 1);
+    EXPECT_STREQ(out, "zero");
+    EXPECT_EQ(PortStrToNickName("0080", out), 1);
+    EXPECT_STREQ(out, "padded");
+}
+
 // The texts shown for addresses and ports without an alias.
 TEST_F(AliasVersions, AddressesWithoutAliasShowAsNumbers) {
     Aliases().ips.add({"10.0.0.1", "router"});

@@ -143,6 +143,9 @@ class TW_API AliasList {
     // Of the entry findFirst finds, copies the whole alias field (the name of a protocol) to
     // `out`, kAliasFieldSize bytes; false, and `out` untouched, when there is none.
     bool copyAliasOfFirst(Key key, std::string_view text, char* out) const;
+    // The same for the address shown as `number` (IPv4 and port lists): the address text is the
+    // dotted quad of its four bytes, first byte highest, or the port in decimal.
+    bool copyAliasOfNumber(std::uint32_t number, char* out) const;
 
     // Appends at the tail. The list checks nothing: the editors keep entries unique.
     void add(const Entry& entry);

@@ -91,6 +91,27 @@ std::size_t FormatPortNumber(unsigned short port, char (&text)[8]) {
     return count;
 }
 
+std::optional<std::uint32_t> DottedQuadNumber(std::string_view text) {
+    const auto parts = ParseDottedText(text);
+    if (!parts || parts->count != 4)
+        return std::nullopt;
+    char canonical[16];
+    if (std::string_view(canonical, FormatDottedQuad(parts->bytes.data(), canonical)) != text)
+        return std::nullopt;
+    const auto& b = parts->bytes;
+    return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
+}
+
+std::optional<std::uint32_t> PortNumberOf(std::string_view text) {
+    const auto port = PortTextToNumber(text);
+    if (!port)
+        return std::nullopt;
+    char canonical[8];
+    if (std::string_view(canonical, FormatPortNumber(*port, canonical)) != text)
+        return std::nullopt;
+    return *port;
+}
+
 std::string_view BoundedText(const char* text) {
     return text ? std::string_view(text, strnlen(text, kMaxKeyText)) : std::string_view();
 }

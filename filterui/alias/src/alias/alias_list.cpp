@@ -21,12 +21,18 @@ template <typename Entry>
 struct AliasList<Entry>::Version {
     std::vector<Entry> entries;
     std::array<FlatIndex, kKeyCount<Entry>> indexes;
+    FlatIndex numbers;  // lists looked up by number only
     FixedText<8> header;
+
+    static constexpr bool kHasNumbers = requires(const Entry& entry) {
+        EntryTraits<Entry>::numberOf(entry);
+    };
 
     Version(std::vector<Entry> list, const FixedText<8>& text)
         : entries(std::move(list)), header(text) {
         for (std::size_t key = 0; key < indexes.size(); ++key)
             indexKey(key);
+        indexNumbers();
     }
 
     // Valid while this version is.
@@ -35,6 +41,12 @@ struct AliasList<Entry>::Version {
             indexes[key].find(HashKeyText(text), [&](std::uint32_t filed) {
                 return EntryTraits<Entry>::keyIs(entries[filed], key, text);
             });
+        return position == FlatIndex::kNone ? nullptr : &entries[position];
+    }
+
+    const Entry* findNumber(std::uint32_t number) const {
+        const std::uint32_t position =
+            numbers.find(HashKeyNumber(number), [](std::uint32_t) { return true; });
         return position == FlatIndex::kNone ? nullptr : &entries[position];
     }
 
@@ -49,6 +61,19 @@ struct AliasList<Entry>::Version {
                               });
         }
         indexes[key] = std::move(index);
+    }
+
+    void indexNumbers() {
+        if constexpr (kHasNumbers) {
+            FlatIndex index(entries.size());
+            for (std::size_t position = 0; position < entries.size(); ++position) {
+                if (const auto number = EntryTraits<Entry>::numberOf(entries[position])) {
+                    index.insertFirst(HashKeyNumber(*number), static_cast<std::uint32_t>(position),
+                                      [](std::uint32_t) { return true; });
+                }
+            }
+            numbers = std::move(index);
+        }
     }
 };
 
@@ -135,13 +160,23 @@ std::optional<Entry> AliasList<Entry>::findFirst(Key key, std::string_view text)
 }
 
 template <typename Entry>
-bool AliasList<Entry>::copyAliasOfFirst(Key key, std::string_view text, char* out) const {
-    const Entry* entry = readFirst(key, text);
+bool CopyAliasField(const Entry* entry, char* out) {
     if (!entry)
         return false;
     const auto& field = EntryTraits<Entry>::aliasOf(*entry);
     std::memcpy(out, field.bytes().data(), field.kSize);
     return true;
+}
+
+template <typename Entry>
+bool AliasList<Entry>::copyAliasOfFirst(Key key, std::string_view text, char* out) const {
+    return CopyAliasField(readFirst(key, text), out);
+}
+
+template <typename Entry>
+bool AliasList<Entry>::copyAliasOfNumber(std::uint32_t number, char* out) const {
+    const Version* version = readable();
+    return CopyAliasField(version ? version->findNumber(number) : nullptr, out);
 }
 
 // Every change builds the whole next version beside the published one: a failure (out of

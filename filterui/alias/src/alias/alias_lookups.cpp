@@ -27,6 +27,12 @@ int CopyAliasOf(const List& list, Key key, std::string_view text, char* out) {
     return Guarded(0, [&] { return list.copyAliasOfFirst(key, text, out) ? 1 : 0; });
 }
 
+// The alias of the address or port shown as `number`.
+template <typename List>
+int CopyAliasOfNumber(const List& list, std::uint32_t number, char* out) {
+    return Guarded(0, [&] { return list.copyAliasOfNumber(number, out) ? 1 : 0; });
+}
+
 // IPv6 text that the utility library accepts; anything else is refused untouched.
 int ConvertIp6Text(const char* text, unsigned char* out) {
     if (!*text || !CheckIp6Address(text))
@@ -80,11 +86,12 @@ int PortStrToNickName(const char* port, char* out) {
 int IpToNickName(const unsigned char* address, char* out) {
     if (!address || !out)
         return 0;
-    char text[16];
-    const std::size_t length = tw::alias::FormatDottedQuad(address, text);
-    if (CopyAliasOf(Aliases().ips, AliasKey::Address, std::string_view(text, length), out) == 1)
+    const std::uint32_t number = std::uint32_t{address[0]} << 24 | std::uint32_t{address[1]} << 16 |
+                                 std::uint32_t{address[2]} << 8 | address[3];
+    if (CopyAliasOfNumber(Aliases().ips, number, out) == 1)
         return 1;
-    std::memcpy(out, text, length + 1);
+    char text[16];
+    std::memcpy(out, text, tw::alias::FormatDottedQuad(address, text) + 1);
     return 0;
 }
 
@@ -102,10 +109,10 @@ int Ip6ToNickName(const unsigned char* address, char* out) {
 int PortToNickName(unsigned short port, char* out) {
     if (!out)
         return 0;
+    if (CopyAliasOfNumber(Aliases().ports, port, out) == 1)
+        return 1;
     char text[8];
     const std::size_t length = tw::alias::FormatPortNumber(port, text);
-    if (CopyAliasOf(Aliases().ports, AliasKey::Address, std::string_view(text, length), out) == 1)
-        return 1;
     std::memcpy(out, text, length + 1);
     return static_cast<int>(length) + 1;
 }

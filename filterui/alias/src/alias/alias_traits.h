@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "alias/address_text.h"
 #include "aliasdb/alias_store.h"
 
 // What differs between the five lists: the file's name, the fields in file order and the key
@@ -82,11 +85,21 @@ inline constexpr std::string_view kPortStem = "~Port";
 
 template <>
 struct EntryTraits<StationAlias> : PairTraits<StationAlias, &StationAlias::mac, kStationStem> {};
+// IPv4 and port lists are also looked up by number: the entries whose address text is the one
+// the number is shown as.
 template <>
-struct EntryTraits<IpAlias> : PairTraits<IpAlias, &IpAlias::address, kIpStem> {};
+struct EntryTraits<IpAlias> : PairTraits<IpAlias, &IpAlias::address, kIpStem> {
+    static std::optional<std::uint32_t> numberOf(const IpAlias& entry) {
+        return DottedQuadNumber(entry.address.view());
+    }
+};
 template <>
 struct EntryTraits<Ip6Alias> : PairTraits<Ip6Alias, &Ip6Alias::address, kIp6Stem> {};
 template <>
-struct EntryTraits<PortAlias> : PairTraits<PortAlias, &PortAlias::port, kPortStem> {};
+struct EntryTraits<PortAlias> : PairTraits<PortAlias, &PortAlias::port, kPortStem> {
+    static std::optional<std::uint32_t> numberOf(const PortAlias& entry) {
+        return PortNumberOf(entry.port.view());
+    }
+};
 
 }  // namespace tw::alias

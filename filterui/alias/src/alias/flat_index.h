@@ -51,6 +51,13 @@ inline std::uint64_t HashKeyText(std::string_view text) {
     return Mix(hash ^ last ^ kOdd2, kOdd1);
 }
 
+// A hash of a number key whose tag (high half) is the number itself, so equal tags are equal
+// keys and a lookup never reads an entry to compare.
+inline std::uint64_t HashKeyNumber(std::uint32_t number) {
+    const auto spread = static_cast<std::uint32_t>(detail::Mix(number, 0x9E3779B97F4A7C15ull));
+    return std::uint64_t{number} << 32 | spread;
+}
+
 class FlatIndex {
   public:
     static constexpr std::uint32_t kNone = UINT32_MAX;
