@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
 #include "aliasdb/alias_store.h"
 #include "ipv6text/ipv6text.h"
@@ -9,8 +10,14 @@ namespace bench {
 
 // Puts `count` aliases in every list: key i is "00A0C9" and i in six hex digits, 10.x.y.z of i,
 // 2001:db8::i, port i, protocol type i in four hex digits and the SAP pair of i's low byte.
+// Each list gets its entries in one step, as a file load does.
 inline void FillAliasLists(int count) {
-    using tw::alias::Aliases;
+    using namespace tw::alias;
+    std::vector<StationAlias> stations;
+    std::vector<IpAlias> ips;
+    std::vector<Ip6Alias> ip6s;
+    std::vector<PortAlias> ports;
+    std::vector<ProtocolAlias> protocols;
     for (int i = 0; i < count; ++i) {
         char mac[24], ip[48], port[16], type[16], sap[16], alias[32];
         std::snprintf(alias, sizeof alias, "alias%d", i);
@@ -24,12 +31,17 @@ inline void FillAliasLists(int count) {
         bytes[15] = static_cast<unsigned char>(i);
         char ip6[64];
         FormatIp6AddrSimple2(ip6, bytes);
-        Aliases().stations.add({mac, alias});
-        Aliases().ips.add({ip, alias});
-        Aliases().ip6s.add({ip6, alias});
-        Aliases().ports.add({port, alias});
-        Aliases().protocols.add({alias, type, sap, sap});
+        stations.push_back({mac, alias});
+        ips.push_back({ip, alias});
+        ip6s.push_back({ip6, alias});
+        ports.push_back({port, alias});
+        protocols.push_back({alias, type, sap, sap});
     }
+    Aliases().stations.append(stations);
+    Aliases().ips.append(ips);
+    Aliases().ip6s.append(ip6s);
+    Aliases().ports.append(ports);
+    Aliases().protocols.append(protocols);
 }
 
 }  // namespace bench

@@ -2,23 +2,23 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "tw/export.h"
 
 // The process-wide alias lists for the alias dialog, the filter pages and tests. Every call is
-// safe while other threads look names up: lookups share a lock, edits take it alone, and no
+// safe while other threads look names up: a list is published as an immutable version that
+// lookups read without a lock, and every change publishes a whole new version in one step. No
 // lock is held while a message box is up.
 namespace tw::alias {
 
@@ -47,6 +47,15 @@ class TW_API FixedText {
     const char* c_str() const { return bytes_.data(); }
     const std::array<char, N>& bytes() const { return bytes_; }
     bool empty() const { return bytes_[0] == '\0'; }
+    // view() == text, without measuring the field: the bytes after the text are zero, so a
+    // non-zero last byte of the text and a zero byte after it mean the lengths agree.
+    bool equals(std::string_view text) const {
+        const std::size_t size = text.size();
+        if (size == 0)
+            return empty();
+        return size < N && bytes_[size] == '\0' && bytes_[size - 1] != '\0' &&
+               std::memcmp(bytes_.data(), text.data(), size) == 0;
+    }
 
     friend bool operator==(const FixedText&, const FixedText&) = default;
 
@@ -112,15 +121,9 @@ struct AliasKeyOf<ProtocolAlias> {
     using type = ProtocolKey;
 };
 
-struct TW_API TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept {
-        return std::hash<std::string_view>{}(text);
-    }
-};
-
 // One list in file order. New entries go to the tail; an index per key keeps the position of the
-// first entry with each key text, so the first of several equal entries is the one found.
+// first entry with each key text, so the first of several equal entries is the one found. A
+// version of the list is freed when the last thread that read it has moved on (or ended).
 // Result codes of the file operations are those of the exports: 1 done, 0 failed (the message
 // has been shown).
 template <typename Entry>
@@ -137,6 +140,12 @@ class TW_API AliasList {
     std::vector<Entry> snapshot() const;
     // The first entry, in list order, whose key field equals `text` exactly (case-sensitive).
     std::optional<Entry> findFirst(Key key, std::string_view text) const;
+    // Of the entry findFirst finds, copies the whole alias field (the name of a protocol) to
+    // `out`, kAliasFieldSize bytes; false, and `out` untouched, when there is none.
+    bool copyAliasOfFirst(Key key, std::string_view text, char* out) const;
+    // The same for the address shown as `number` (IPv4 and port lists): the address text is the
+    // dotted quad of its four bytes, first byte highest, or the port in decimal.
+    bool copyAliasOfNumber(std::uint32_t number, char* out) const;
 
     // Appends at the tail. The list checks nothing: the editors keep entries unique.
     void add(const Entry& entry);
@@ -162,19 +171,22 @@ class TW_API AliasList {
     int writeFile(std::string_view header) const;
 
   private:
-    using Index = std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>>;
-    static constexpr std::size_t kKeyCount = std::is_same_v<Entry, ProtocolAlias> ? 3 : 2;
+    struct Version;
 
     int readInto(bool replace, bool keepHeader, char* header);
-    void appendLocked(const std::vector<Entry>& entries);
-    void clearLocked();
-    void indexEntry(std::size_t position);
-    void rebuildIndexes();
+    // The version lookups read, or null while the list has no entries.
+    const Version* readable() const;
+    const Entry* readFirst(Key key, std::string_view text) const;
+    const Version* refreshReader() const;
+    std::shared_ptr<const Version> published() const;
+    void publish(std::shared_ptr<const Version> next);
 
-    mutable std::shared_mutex mutex_;
-    std::vector<Entry> entries_;
-    std::array<Index, kKeyCount> indexes_;
-    FixedText<8> header_;
+    const std::uint64_t id_;
+    // Generation of the published version, 0 while it has no entries. Written only by publish.
+    std::atomic<std::uint64_t> generation_{0};
+    mutable std::mutex publishMutex_;  // guards published_ and its generation as a pair
+    std::shared_ptr<const Version> published_;
+    std::mutex changeMutex_;        // one change at a time, from read to publish
     mutable std::mutex fileMutex_;  // one writer of the list's temporary file at a time
 };
 

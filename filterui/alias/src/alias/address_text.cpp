@@ -1,5 +1,6 @@
 #include "alias/address_text.h"
 
+#include <array>
 #include <cstring>
 
 #include "aliasdb/alias_store.h"
@@ -46,7 +47,70 @@ std::optional<std::uint8_t> ParseDottedPart(std::string_view part) {
     return static_cast<std::uint8_t>(*value);
 }
 
+// The decimal text of each byte value and its length, for the dotted form.
+struct ByteDigits {
+    std::array<std::array<char, 3>, 256> digits{};
+    std::array<std::uint8_t, 256> length{};
+    constexpr ByteDigits() {
+        for (unsigned value = 0; value < 256; ++value) {
+            const unsigned count = value >= 100 ? 3 : value >= 10 ? 2 : 1;
+            length[value] = static_cast<std::uint8_t>(count);
+            unsigned rest = value;
+            for (unsigned i = count; i-- > 0; rest /= 10)
+                digits[value][i] = static_cast<char>('0' + rest % 10);
+        }
+    }
+};
+constexpr ByteDigits kByteDigits;
+
 }  // namespace
+
+std::size_t FormatDottedQuad(const unsigned char* bytes, char (&text)[16]) {
+    char* end = text;
+    for (int i = 0; i < 4; ++i) {
+        // Three digits are always written; the next part or the terminator covers the spare ones.
+        std::memcpy(end, kByteDigits.digits[bytes[i]].data(), 3);
+        end += kByteDigits.length[bytes[i]];
+        *end++ = '.';
+    }
+    *--end = '\0';
+    return static_cast<std::size_t>(end - text);
+}
+
+// Five digits in one word, first digit in the lowest byte, each worked out on its own so that
+// none waits for another; then the leading zeros are shifted out.
+std::size_t FormatPortNumber(unsigned short port, char (&text)[8]) {
+    const unsigned p = port;
+    const std::size_t count = 1 + (p >= 10) + (p >= 100) + (p >= 1000) + (p >= 10000);
+    std::uint64_t digits =
+        std::uint64_t{'0' + p / 10000} | std::uint64_t{'0' + p / 1000 % 10} << 8 |
+        std::uint64_t{'0' + p / 100 % 10} << 16 | std::uint64_t{'0' + p / 10 % 10} << 24 |
+        std::uint64_t{'0' + p % 10} << 32;
+    digits >>= 8 * (5 - count);
+    std::memcpy(text, &digits, sizeof digits);
+    return count;
+}
+
+std::optional<std::uint32_t> DottedQuadNumber(std::string_view text) {
+    const auto parts = ParseDottedText(text);
+    if (!parts || parts->count != 4)
+        return std::nullopt;
+    char canonical[16];
+    if (std::string_view(canonical, FormatDottedQuad(parts->bytes.data(), canonical)) != text)
+        return std::nullopt;
+    const auto& b = parts->bytes;
+    return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
+}
+
+std::optional<std::uint32_t> PortNumberOf(std::string_view text) {
+    const auto port = PortTextToNumber(text);
+    if (!port)
+        return std::nullopt;
+    char canonical[8];
+    if (std::string_view(canonical, FormatPortNumber(*port, canonical)) != text)
+        return std::nullopt;
+    return *port;
+}
 
 std::string_view BoundedText(const char* text) {
     return text ? std::string_view(text, strnlen(text, kMaxKeyText)) : std::string_view();

@@ -22,4 +22,14 @@ struct DottedParts {
 };
 std::optional<DottedParts> ParseDottedText(std::string_view text);
 
+// "%u.%u.%u.%u" of the four bytes, NUL-terminated; gives its length.
+std::size_t FormatDottedQuad(const unsigned char* bytes, char (&text)[16]);
+// "%u" of a port number, NUL-terminated; gives its length.
+std::size_t FormatPortNumber(unsigned short port, char (&text)[8]);
+
+// The address (first byte highest) whose FormatDottedQuad text is exactly `text`.
+std::optional<std::uint32_t> DottedQuadNumber(std::string_view text);
+// The port whose FormatPortNumber text is exactly `text`.
+std::optional<std::uint32_t> PortNumberOf(std::string_view text);
+
 }  // namespace tw::alias

@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <cstring>
 
 #include "alias/address_text.h"
@@ -14,11 +13,6 @@ using tw::alias::BoundedText;
 using tw::alias::Guarded;
 using tw::alias::ProtocolKey;
 
-template <std::size_t N>
-void CopyWholeField(const tw::alias::FixedText<N>& field, char* out) {
-    std::memcpy(out, field.bytes().data(), N);
-}
-
 // A text the caller's buffer receives when there is no alias; the text always fits.
 int CopyText(const char* text, std::size_t limit, char* out) {
     const std::size_t length = strnlen(text, limit - 1);
@@ -27,26 +21,16 @@ int CopyText(const char* text, std::size_t limit, char* out) {
     return static_cast<int>(length);
 }
 
+// The alias (protocol name) field of the first entry with the key, whole.
 template <typename List, typename Key>
 int CopyAliasOf(const List& list, Key key, std::string_view text, char* out) {
-    return Guarded(0, [&] {
-        auto entry = list.findFirst(key, text);
-        if (!entry)
-            return 0;
-        CopyWholeField(entry->alias, out);
-        return 1;
-    });
+    return Guarded(0, [&] { return list.copyAliasOfFirst(key, text, out) ? 1 : 0; });
 }
 
-template <typename List, typename Key>
-int CopyNameOf(const List& list, Key key, std::string_view text, char* out) {
-    return Guarded(0, [&] {
-        auto entry = list.findFirst(key, text);
-        if (!entry)
-            return 0;
-        CopyWholeField(entry->name, out);
-        return 1;
-    });
+// The alias of the address or port shown as `number`.
+template <typename List>
+int CopyAliasOfNumber(const List& list, std::uint32_t number, char* out) {
+    return Guarded(0, [&] { return list.copyAliasOfNumber(number, out) ? 1 : 0; });
 }
 
 // IPv6 text that the utility library accepts; anything else is refused untouched.
@@ -69,7 +53,7 @@ int StationToNickName(const char* mac, char* out) {
 int ProtocolTypeToName(const char* type, char* out) {
     if (!type || !out)
         return 0;
-    return CopyNameOf(Aliases().protocols, ProtocolKey::Type, BoundedText(type), out);
+    return CopyAliasOf(Aliases().protocols, ProtocolKey::Type, BoundedText(type), out);
 }
 
 int SapToName(const char* dsap, const char* ssap, char* out) {
@@ -77,7 +61,7 @@ int SapToName(const char* dsap, const char* ssap, char* out) {
         return 0;
     return Guarded(0, [&] {
         const auto key = tw::alias::SapPairKey(BoundedText(dsap), BoundedText(ssap));
-        return CopyNameOf(Aliases().protocols, ProtocolKey::SapPair, key, out);
+        return CopyAliasOf(Aliases().protocols, ProtocolKey::SapPair, key, out);
     });
 }
 
@@ -102,11 +86,12 @@ int PortStrToNickName(const char* port, char* out) {
 int IpToNickName(const unsigned char* address, char* out) {
     if (!address || !out)
         return 0;
-    char text[16];
-    std::snprintf(text, sizeof text, "%u.%u.%u.%u", address[0], address[1], address[2], address[3]);
-    if (CopyAliasOf(Aliases().ips, AliasKey::Address, text, out) == 1)
+    const std::uint32_t number = std::uint32_t{address[0]} << 24 | std::uint32_t{address[1]} << 16 |
+                                 std::uint32_t{address[2]} << 8 | address[3];
+    if (CopyAliasOfNumber(Aliases().ips, number, out) == 1)
         return 1;
-    CopyText(text, sizeof text, out);
+    char text[16];
+    std::memcpy(out, text, tw::alias::FormatDottedQuad(address, text) + 1);
     return 0;
 }
 
@@ -124,11 +109,12 @@ int Ip6ToNickName(const unsigned char* address, char* out) {
 int PortToNickName(unsigned short port, char* out) {
     if (!out)
         return 0;
-    char text[8];
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(port));
-    if (CopyAliasOf(Aliases().ports, AliasKey::Address, text, out) == 1)
+    if (CopyAliasOfNumber(Aliases().ports, port, out) == 1)
         return 1;
-    return CopyText(text, sizeof text, out) + 1;
+    char text[8];
+    const std::size_t length = tw::alias::FormatPortNumber(port, text);
+    std::memcpy(out, text, length + 1);
+    return static_cast<int>(length) + 1;
 }
 
 int NickNameToIp(const char* name, unsigned char* out) {
