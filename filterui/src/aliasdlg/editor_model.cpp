@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <new>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "aliasdlg/editor_rules.h"
 #include "msgbox/msgbox.h"
@@ -146,30 +149,57 @@ void AliasEditorModel<Entry>::ClickHeader(int column) {
     Sort();
 }
 
+// The stations are checked one by one against the list and each other, then join the list in
+// one change: a list version is rebuilt per change, so one per station would cost the square.
 template <typename Entry>
 int AliasEditorModel<Entry>::Import(StationItems items) requires EditorTraits<Entry>::kImports {
-    int added = 0;
     // clang 14 instantiates this body for every list, the constraint notwithstanding.
     if constexpr (EditorTraits<Entry>::kImports) {
         try {
+            std::vector<Entry> taken;
+            std::unordered_set<std::string> addresses, aliases;
             for (const StationAddrItem* item : items) {
                 if (!item)
                     continue;
                 const std::optional<Entry> entry = rules::ImportEntry<Entry>(*item);
-                if (!entry || list_.findFirst(alias::AliasKey::Address, rules::AddressOf(*entry)))
+                if (!entry)
                     continue;
-                if (list_.findFirst(alias::AliasKey::Alias, entry->alias.view())) {
+                const std::string_view address = rules::AddressOf(*entry);
+                if (addresses.count(std::string(address)) ||
+                    list_.findFirst(alias::AliasKey::Address, address))
+                    continue;
+                const std::string_view name = entry->alias.view();
+                if (aliases.count(std::string(name)) ||
+                    list_.findFirst(alias::AliasKey::Alias, name)) {
                     WarningMessage(kAlreadyPresent);
                     continue;
                 }
-                AddToTop(*entry);
-                ++added;
+                addresses.emplace(address);
+                aliases.emplace(name);
+                taken.push_back(*entry);
             }
+            AddAllToTop(taken);
+            return static_cast<int>(taken.size());
         } catch (const std::bad_alloc&) {
             ErrMessage(kNoMemory);
         }
     }
-    return added;
+    return 0;
+}
+
+// The newest row on top, as single adds put them; a failure leaves rows and list alike.
+template <typename Entry>
+void AliasEditorModel<Entry>::AddAllToTop(const std::vector<Entry>& entries) {
+    if (entries.empty())
+        return;
+    rows_.insert(rows_.begin(), entries.rbegin(), entries.rend());
+    try {
+        list_.append(entries);
+    } catch (...) {
+        rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(entries.size()));
+        throw;
+    }
+    modified_ = true;
 }
 
 template <typename Entry>

@@ -143,6 +143,7 @@ class TW_API AliasEditorModel {
   private:
     void Sort();
     void AddToTop(const Entry& entry);
+    void AddAllToTop(const std::vector<Entry>& entries);
     static std::array<bool, 4>& Directions();
 
     alias::AliasList<Entry>& list_;
