@@ -1,19 +1,307 @@
 #pragma once
 
-// printf formatting for the line texts, without the C library's cost for the conversions the
-// decoders use (%d %i %u %x %X %c %s %% with '-' and '0' flags, width, precision and the
-// hh h l ll z j t lengths). Any other conversion (floating point, '#', '+', ' ', '*', ...)
-// falls back to vsnprintf for the whole text, so the result is always that of vsnprintf.
+// printf formatting for the line texts, with the result of vsnprintf but without its cost.
+//
+// A literal format is parsed while compiling (LineFormat): the conversions the decoders use
+// (%d %i %u %x %X %c %s %% with '-' and '0' flags, width, precision and the hh h l ll z j t
+// lengths) become pieces that are appended straight into the text, and the arguments are
+// checked against them as printf's format checking would. A format chosen at run time (from a
+// table, or `a ? "..." : "..."`) is parsed when used. Any other conversion (floating point, '#',
+// '+', ' ', '*', ...) and a null %s text go to vsnprintf for the whole text.
 
+#include <array>
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
+#include <type_traits>
 
 namespace protodec {
 
 // As vsnprintf(out, size, format, args), for size > 0; returns the length written.
 size_t FormatText(char* out, size_t size, const char* format, va_list args);
-// As snprintf.
-size_t FormatTo(char* out, size_t size, const char* format, ...)
+// As snprintf, with the format parsed now.
+size_t FormatRuntime(char* out, size_t size, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+
+namespace format_pieces {
+
+enum class Conversion : uint8_t { Signed, Unsigned, Hex, HexUpper, Char, String };
+enum class Length : uint8_t { None, Char, Short, Long, LongLong, Size, Max, Diff };
+
+// A run of the format's own text, with "%%" in it when `escaped`.
+struct Literal {
+    uint16_t at = 0;
+    uint16_t length = 0;
+    bool escaped = false;
+};
+
+// One conversion and the text in front of it.
+struct Piece {
+    Literal before;
+    uint16_t width = 0;
+    int16_t precision = -1;
+    Conversion conversion = Conversion::Unsigned;
+    Length length = Length::None;
+    bool left = false;
+    bool zero = false;
+};
+
+// An argument as the conversion takes it: an integer's value (sign-extended when its type is
+// signed) or a text.
+union Argument {
+    uint64_t bits;
+    const char* text;
+};
+
+// Writes the pieces and the tail into out[0..size) (size > 0), cut and terminated as
+// vsnprintf would; returns the length, or SIZE_MAX when a %s text is null.
+size_t Write(char* out, size_t size, const char* format, const Piece* pieces, size_t count,
+             const Literal& tail, const Argument* arguments);
+
+constexpr Length ParseLength(const char* f, size_t& p) {
+    switch (f[p]) {
+        case 'h':
+            if (f[++p] != 'h')
+                return Length::Short;
+            ++p;
+            return Length::Char;
+        case 'l':
+            if (f[++p] != 'l')
+                return Length::Long;
+            ++p;
+            return Length::LongLong;
+        case 'z':
+            ++p;
+            return Length::Size;
+        case 'j':
+            ++p;
+            return Length::Max;
+        case 't':
+            ++p;
+            return Length::Diff;
+        default:
+            return Length::None;
+    }
+}
+
+// Flags, width, precision, length and conversion of the NUL-terminated f from f[p] (behind
+// its '%'); false for one the pieces do not cover.
+constexpr bool ParsePiece(const char* f, size_t& p, Piece& piece) {
+    for (;; ++p) {
+        if (f[p] == '-')
+            piece.left = true;
+        else if (f[p] == '0')
+            piece.zero = true;
+        else
+            break;
+    }
+    constexpr int kMostDigits = 10000;
+    int width = 0;
+    while (f[p] >= '0' && f[p] <= '9' && width < kMostDigits)
+        width = width * 10 + (f[p++] - '0');
+    int precision = -1;
+    if (f[p] == '.') {
+        ++p;
+        precision = 0;
+        while (f[p] >= '0' && f[p] <= '9' && precision < kMostDigits)
+            precision = precision * 10 + (f[p++] - '0');
+    }
+    if (width >= kMostDigits || precision >= kMostDigits)
+        return false;
+    piece.width = static_cast<uint16_t>(width);
+    piece.precision = static_cast<int16_t>(precision);
+    piece.length = ParseLength(f, p);
+    const bool plain = piece.length == Length::None && !piece.zero;
+    switch (f[p] ? f[p++] : '\0') {
+        case 'd':
+        case 'i':
+            piece.conversion = Conversion::Signed;
+            return true;
+        case 'u':
+            piece.conversion = Conversion::Unsigned;
+            return true;
+        case 'x':
+            piece.conversion = Conversion::Hex;
+            return true;
+        case 'X':
+            piece.conversion = Conversion::HexUpper;
+            return true;
+        case 'c':
+            piece.conversion = Conversion::Char;
+            return plain;
+        case 's':
+            piece.conversion = Conversion::String;
+            return plain;
+        default:
+            return false;
+    }
+}
+
+// Reached only while compiling, where it stops the build: the format and its arguments do
+// not agree.
+void FormatMismatch(const char* why);
+
+template <typename T>
+using Plain = std::remove_cvref_t<std::decay_t<T>>;
+
+template <typename T>
+inline constexpr bool kIsText =
+    std::is_same_v<Plain<T>, const char*> || std::is_same_v<Plain<T>, char*>;
+
+template <typename T>
+inline constexpr bool kIsInteger = std::is_integral_v<Plain<T>> || std::is_enum_v<Plain<T>>;
+
+template <typename T>
+constexpr size_t integerSize() {
+    if constexpr (std::is_enum_v<Plain<T>>)
+        return sizeof(std::underlying_type_t<Plain<T>>);
+    else
+        return sizeof(Plain<T>);
+}
+
+// An argument fits its conversion as printf's format checking demands: a text for %s; for
+// the others an integer no wider than int (it is promoted), or a 64-bit one for the l, ll, z,
+// j and t lengths.
+template <typename T>
+constexpr void check(const Piece& piece) {
+    if (piece.conversion == Conversion::String) {
+        if (!kIsText<T>)
+            FormatMismatch("%s takes a text");
+        return;
+    }
+    if constexpr (kIsInteger<T>) {
+        if (piece.length >= Length::Long ? integerSize<T>() != sizeof(long long)
+                                         : integerSize<T>() > sizeof(int))
+            FormatMismatch("an integer of another width than its conversion");
+    } else {
+        FormatMismatch("an integer conversion takes an integer");
+    }
+}
+
+template <typename T>
+Argument argument(const T& value) {
+    Argument a;
+    if constexpr (kIsText<T>) {
+        a.text = value;
+    } else if constexpr (std::is_enum_v<Plain<T>>) {
+        a.bits = static_cast<uint64_t>(
+            static_cast<int64_t>(static_cast<std::underlying_type_t<Plain<T>>>(value)));
+    } else if constexpr (!std::is_integral_v<Plain<T>>) {
+        a.bits = 0;
+    } else if constexpr (std::is_signed_v<Plain<T>>) {
+        a.bits = static_cast<uint64_t>(static_cast<int64_t>(value));
+    } else {
+        a.bits = static_cast<uint64_t>(value);
+    }
+    return a;
+}
+
+// As printf hands them on: a narrower integer as int, an enum as its value.
+template <typename T>
+auto promoted(const T& value) {
+    if constexpr (std::is_enum_v<Plain<T>>)
+        return +static_cast<std::underlying_type_t<Plain<T>>>(value);
+    else if constexpr (std::is_integral_v<Plain<T>>)
+        return +value;
+    else
+        return value;
+}
+
+}  // namespace format_pieces
+
+// A printf format for the arguments Args. From a literal it is parsed while compiling and its
+// arguments checked; from a text chosen at run time it is kept as it is.
+template <typename... Args>
+class LineFormat {
+  public:
+    template <size_t N>
+    consteval LineFormat(const char (&format)[N]) : text_(format) {
+        parse(format);
+    }
+    // A format picked at run time: parsed when used.
+    template <typename Pointer>
+    requires std::is_same_v < std::remove_cvref_t<Pointer>,
+    const char* > LineFormat(Pointer&& format) : text_(format), parsed_(false) {}
+
+    const char* text() const { return text_; }
+    bool parsed() const { return parsed_; }
+    const format_pieces::Piece* pieces() const { return pieces_.data(); }
+    const format_pieces::Literal& tail() const { return tail_; }
+
+  private:
+    using Piece = format_pieces::Piece;
+    using Literal = format_pieces::Literal;
+    using Length = format_pieces::Length;
+    using Conversion = format_pieces::Conversion;
+
+    consteval void parse(const char* f) {
+        size_t count = 0;
+        size_t p = 0;
+        for (;;) {
+            Literal literal{static_cast<uint16_t>(p), 0, false};
+            while (f[p] && !(f[p] == '%' && f[p + 1] != '%')) {
+                literal.escaped = literal.escaped || f[p] == '%';
+                p += f[p] == '%' ? 2 : 1;
+            }
+            if (p > UINT16_MAX) {
+                parsed_ = false;
+                return;
+            }
+            literal.length = static_cast<uint16_t>(p - literal.at);
+            if (!f[p]) {
+                tail_ = literal;
+                break;
+            }
+            ++p;
+            Piece piece;
+            piece.before = literal;
+            if (!format_pieces::ParsePiece(f, p, piece)) {
+                parsed_ = false;
+                return;
+            }
+            if (count == sizeof...(Args))
+                format_pieces::FormatMismatch("more conversions than arguments");
+            pieces_[count++] = piece;
+        }
+        if (count != sizeof...(Args))
+            format_pieces::FormatMismatch("more arguments than conversions");
+        checkAll(std::index_sequence_for<Args...>{});
+    }
+
+    template <size_t... I>
+    consteval void checkAll(std::index_sequence<I...>) {
+        (format_pieces::check<Args>(pieces_[I]), ...);
+    }
+
+    const char* text_;
+    bool parsed_ = true;
+    std::array<Piece, sizeof...(Args)> pieces_{};
+    Literal tail_{};
+};
+
+// The format type of a call: deduced from the arguments, not from the format.
+template <typename... Args>
+using FormatString = LineFormat<std::type_identity_t<Args>...>;
+
+// As snprintf(out, size, format, args...), for size > 0; returns the length written.
+template <typename... Args>
+size_t FormatTo(char* out, size_t size, FormatString<Args...> format, const Args&... args) {
+    static_assert(((format_pieces::kIsText<Args> || format_pieces::kIsInteger<Args> ||
+                    std::is_floating_point_v<Args> || std::is_pointer_v<Args>)&&...),
+                  "printf takes numbers and texts");
+    if (format.parsed()) {
+        const format_pieces::Argument arguments[sizeof...(Args) + 1] = {
+            format_pieces::argument(args)...};
+        const size_t written = format_pieces::Write(out, size, format.text(), format.pieces(),
+                                                    sizeof...(Args), format.tail(), arguments);
+        if (written != SIZE_MAX)
+            return written;
+    }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+    return FormatRuntime(out, size, format.text(), format_pieces::promoted(args)...);
+#pragma GCC diagnostic pop
+}
 
 }  // namespace protodec
