@@ -1,5 +1,6 @@
 #include "core/format.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +68,9 @@ class Output {
         std::memset(at_, c, n);
         at_ += n;
     }
+    // Where the next n characters go when they all fit, else nullptr.
+    char* room(size_t n) const { return static_cast<size_t>(end_ - at_) >= n ? at_ : nullptr; }
+    void advance(size_t n) { at_ += n; }
     size_t finish() {
         *at_ = '\0';
         return static_cast<size_t>(at_ - out_);
@@ -173,24 +177,48 @@ char* hexDigits(char* end, uint64_t value, bool upper) {
     return end;
 }
 
+size_t decimalLength(uint64_t value) {
+    size_t length = 1;
+    for (; value >= 10000; value /= 10000)
+        length += 4;
+    return length + (value >= 10) + (value >= 100) + (value >= 1000);
+}
+
+size_t hexLength(uint64_t value) {
+    return value ? (67 - static_cast<size_t>(__builtin_clzll(value))) / 4 : 1;
+}
+
 void putInteger(Output& out, const Piece& piece, uint64_t bits) {
     bool negative;
     const uint64_t magnitude = magnitudeOf(piece, bits, negative);
+    const bool hex =
+        piece.conversion == Conversion::Hex || piece.conversion == Conversion::HexUpper;
+    const bool upper = piece.conversion == Conversion::HexUpper;
+    // The common field: digits, perhaps zeros in front for a precision, written in place.
+    if (piece.width == 0 && !negative && magnitude != 0) {
+        const size_t length = hex ? hexLength(magnitude) : decimalLength(magnitude);
+        const size_t shown =
+            std::max(length, static_cast<size_t>(std::max<int>(piece.precision, 0)));
+        if (char* at = out.room(shown)) {
+            std::memset(at, '0', shown - length);
+            if (hex)
+                hexDigits(at + shown, magnitude, upper);
+            else
+                decimalDigits(at + shown, magnitude);
+            out.advance(shown);
+            return;
+        }
+    }
     char buffer[24];
     char* end = buffer + sizeof buffer;
     char* first = end;
     if (magnitude != 0 || piece.precision != 0)
-        first = piece.conversion == Conversion::Hex || piece.conversion == Conversion::HexUpper
-                    ? hexDigits(end, magnitude, piece.conversion == Conversion::HexUpper)
-                    : decimalDigits(end, magnitude);
+        first = hex ? hexDigits(end, magnitude, upper) : decimalDigits(end, magnitude);
     const auto length = static_cast<size_t>(end - first);
     const size_t zeros = piece.precision > 0 && static_cast<size_t>(piece.precision) > length
                              ? static_cast<size_t>(piece.precision) - length
                              : 0;
-    if (piece.width == 0 && zeros == 0 && !negative)
-        out.put(first, length);
-    else
-        putPadded(out, piece, first, length, negative, zeros);
+    putPadded(out, piece, first, length, negative, zeros);
 }
 
 void putString(Output& out, const Piece& piece, const char* text) {

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 namespace protodec {
 
@@ -207,6 +208,56 @@ auto promoted(const T& value) {
         return value;
 }
 
+template <typename... Args, size_t... I>
+constexpr void checkAll(const Piece* pieces, std::index_sequence<I...>) {
+    (check<Args>(pieces[I]), ...);
+}
+
+template <typename Pointer>
+inline constexpr bool kIsRuntimeFormat = std::is_same_v<std::remove_cvref_t<Pointer>, const char*>;
+
+// What a literal format becomes: one piece per argument and the text behind the last; not
+// parsed when it holds a conversion the pieces do not cover.
+template <size_t Count>
+struct ParsedFormat {
+    bool parsed = true;
+    std::array<Piece, Count> pieces{};
+    Literal tail{};
+};
+
+template <typename... Args>
+consteval ParsedFormat<sizeof...(Args)> ParseFormat(const char* f) {
+    ParsedFormat<sizeof...(Args)> out;
+    size_t count = 0;
+    size_t p = 0;
+    for (;;) {
+        Literal literal{static_cast<uint16_t>(p), 0, false};
+        while (f[p] && !(f[p] == '%' && f[p + 1] != '%')) {
+            literal.escaped = literal.escaped || f[p] == '%';
+            p += f[p] == '%' ? 2 : 1;
+        }
+        if (p > UINT16_MAX)
+            return {false};
+        literal.length = static_cast<uint16_t>(p - literal.at);
+        if (!f[p]) {
+            out.tail = literal;
+            break;
+        }
+        ++p;
+        Piece piece;
+        piece.before = literal;
+        if (!ParsePiece(f, p, piece))
+            return {false};
+        if (count == sizeof...(Args))
+            FormatMismatch("more conversions than arguments");
+        out.pieces[count++] = piece;
+    }
+    if (count != sizeof...(Args))
+        FormatMismatch("more arguments than conversions");
+    checkAll<Args...>(out.pieces.data(), std::index_sequence_for<Args...>{});
+    return out;
+}
+
 }  // namespace format_pieces
 
 // A printf format for the arguments Args. From a literal it is parsed while compiling and its
@@ -215,68 +266,20 @@ template <typename... Args>
 class LineFormat {
   public:
     template <size_t N>
-    consteval LineFormat(const char (&format)[N]) : text_(format) {
-        parse(format);
-    }
+    consteval LineFormat(const char (&format)[N])
+        : text_(format), format_(format_pieces::ParseFormat<Args...>(format)) {}
     // A format picked at run time: parsed when used.
-    template <typename Pointer>
-    requires std::is_same_v < std::remove_cvref_t<Pointer>,
-    const char* > LineFormat(Pointer&& format) : text_(format), parsed_(false) {}
+    template <typename Pointer, std::enable_if_t<format_pieces::kIsRuntimeFormat<Pointer>, int> = 0>
+    LineFormat(Pointer&& format) : text_(format), format_{false} {}
 
     const char* text() const { return text_; }
-    bool parsed() const { return parsed_; }
-    const format_pieces::Piece* pieces() const { return pieces_.data(); }
-    const format_pieces::Literal& tail() const { return tail_; }
+    bool parsed() const { return format_.parsed; }
+    const format_pieces::Piece* pieces() const { return format_.pieces.data(); }
+    const format_pieces::Literal& tail() const { return format_.tail; }
 
   private:
-    using Piece = format_pieces::Piece;
-    using Literal = format_pieces::Literal;
-    using Length = format_pieces::Length;
-    using Conversion = format_pieces::Conversion;
-
-    consteval void parse(const char* f) {
-        size_t count = 0;
-        size_t p = 0;
-        for (;;) {
-            Literal literal{static_cast<uint16_t>(p), 0, false};
-            while (f[p] && !(f[p] == '%' && f[p + 1] != '%')) {
-                literal.escaped = literal.escaped || f[p] == '%';
-                p += f[p] == '%' ? 2 : 1;
-            }
-            if (p > UINT16_MAX) {
-                parsed_ = false;
-                return;
-            }
-            literal.length = static_cast<uint16_t>(p - literal.at);
-            if (!f[p]) {
-                tail_ = literal;
-                break;
-            }
-            ++p;
-            Piece piece;
-            piece.before = literal;
-            if (!format_pieces::ParsePiece(f, p, piece)) {
-                parsed_ = false;
-                return;
-            }
-            if (count == sizeof...(Args))
-                format_pieces::FormatMismatch("more conversions than arguments");
-            pieces_[count++] = piece;
-        }
-        if (count != sizeof...(Args))
-            format_pieces::FormatMismatch("more arguments than conversions");
-        checkAll(std::index_sequence_for<Args...>{});
-    }
-
-    template <size_t... I>
-    consteval void checkAll(std::index_sequence<I...>) {
-        (format_pieces::check<Args>(pieces_[I]), ...);
-    }
-
     const char* text_;
-    bool parsed_ = true;
-    std::array<Piece, sizeof...(Args)> pieces_{};
-    Literal tail_{};
+    format_pieces::ParsedFormat<sizeof...(Args)> format_;
 };
 
 // The format type of a call: deduced from the arguments, not from the format.
@@ -285,7 +288,7 @@ using FormatString = LineFormat<std::type_identity_t<Args>...>;
 
 // As snprintf(out, size, format, args...), for size > 0; returns the length written.
 template <typename... Args>
-size_t FormatTo(char* out, size_t size, FormatString<Args...> format, const Args&... args) {
+size_t FormatTo(char* out, size_t size, FormatString<Args...> format, Args... args) {
     static_assert(((format_pieces::kIsText<Args> || format_pieces::kIsInteger<Args> ||
                     std::is_floating_point_v<Args> || std::is_pointer_v<Args>)&&...),
                   "printf takes numbers and texts");
