@@ -106,6 +106,18 @@ TEST(FormatPiecesTest, TheDecodersFormatsAgreeWithTheCLibrary) {
     expectPiecesSame(129, "%u %u %d", kLow, kHigh, true);
 }
 
+TEST(FormatPiecesTest, EveryNumberOfDigits) {
+    for (uint64_t power = 1, bit = 1; bit; bit <<= 1) {
+        for (const uint64_t v : {power - 1, power, power + 1, bit - 1, bit, bit + 1}) {
+            expectPiecesSame(129, "%zu %zX %zx|%.3zX|%.12zu", size_t{v}, size_t{v}, size_t{v},
+                             size_t{v}, size_t{v});
+            const auto low = static_cast<uint32_t>(v);
+            expectPiecesSame(129, "%u %X %x|%.3X|%.8u", low, low, low, low, low);
+        }
+        power = power <= UINT64_MAX / 10 ? power * 10 : power;
+    }
+}
+
 TEST(FormatPiecesTest, TextsCharactersAndEscapes) {
     const std::string long_text(300, 'a');
     expectPiecesSame(129, "[Name] %s", "");

@@ -52,14 +52,21 @@ class Output {
         copyBytes(at_, s, n);
         at_ += n;
     }
+    // A run of which kWideCopy bytes may be read: one move when it is short and fits.
+    void putWide(const char* s, size_t n) {
+        if (n <= kWideCopy && static_cast<size_t>(end_ - at_) >= kWideCopy) {
+            std::memcpy(at_, s, kWideCopy);
+            at_ += n;
+            return;
+        }
+        put(s, n);
+    }
     // Up to `most` characters of the NUL-terminated `s`.
     void putText(const char* s, size_t most) {
-        char* at = at_;
-        const size_t room = static_cast<size_t>(end_ - at);
-        const char* end = s + (most < room ? most : room);
-        while (s < end && *s)
-            *at++ = *s++;
-        at_ = at;
+        const size_t room = static_cast<size_t>(end_ - at_);
+        const size_t n = strnlen(s, most < room ? most : room);
+        copyBytes(at_, s, n);
+        at_ += n;
     }
     void fill(char c, size_t n) {
         const size_t room = static_cast<size_t>(end_ - at_);
@@ -85,7 +92,10 @@ class Output {
 void putLiteral(Output& out, const char* format, const Literal& literal) {
     const char* p = format + literal.at;
     if (!literal.escaped) {
-        out.put(p, literal.length);
+        if (literal.wide)
+            out.putWide(p, literal.length);
+        else
+            out.put(p, literal.length);
         return;
     }
     for (const char* end = p + literal.length; p < end; ++p) {
@@ -168,24 +178,90 @@ char* decimalDigits(char* end, uint64_t value) {
     return end;
 }
 
+struct HexPairs {
+    char digits[256][2];
+};
+
+constexpr HexPairs hexPairs(const char* set) {
+    HexPairs pairs{};
+    for (int i = 0; i < 256; ++i) {
+        pairs.digits[i][0] = set[i >> 4];
+        pairs.digits[i][1] = set[i & 0xF];
+    }
+    return pairs;
+}
+
+constexpr HexPairs kUpperPairs = hexPairs("0123456789ABCDEF");
+constexpr HexPairs kLowerPairs = hexPairs("0123456789abcdef");
+
 char* hexDigits(char* end, uint64_t value, bool upper) {
-    const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    do {
-        *--end = set[value & 0xF];
-        value >>= 4;
-    } while (value);
+    const HexPairs& pairs = upper ? kUpperPairs : kLowerPairs;
+    while (value > 0xFF) {
+        end -= 2;
+        std::memcpy(end, pairs.digits[value & 0xFF], 2);
+        value >>= 8;
+    }
+    if (value > 0xF) {
+        end -= 2;
+        std::memcpy(end, pairs.digits[value], 2);
+    } else {
+        *--end = pairs.digits[value][1];
+    }
     return end;
 }
 
 size_t decimalLength(uint64_t value) {
-    size_t length = 1;
-    for (; value >= 10000; value /= 10000)
-        length += 4;
-    return length + (value >= 10) + (value >= 100) + (value >= 1000);
+    static constexpr uint64_t kPowers[] = {1,
+                                           10,
+                                           100,
+                                           1000,
+                                           10000,
+                                           100000,
+                                           1000000,
+                                           10000000,
+                                           100000000,
+                                           1000000000,
+                                           10000000000,
+                                           100000000000,
+                                           1000000000000,
+                                           10000000000000,
+                                           100000000000000,
+                                           1000000000000000,
+                                           10000000000000000,
+                                           100000000000000000,
+                                           1000000000000000000,
+                                           10000000000000000000u};
+    // log10 from log2: 1233 / 4096 is just above log10(2).
+    const auto bits = static_cast<size_t>(64 - __builtin_clzll(value | 1));
+    const size_t guess = bits * 1233 >> 12;
+    return guess + ((value | 1) >= kPowers[guess] ? 1 : 0);
 }
 
 size_t hexLength(uint64_t value) {
     return value ? (67 - static_cast<size_t>(__builtin_clzll(value))) / 4 : 1;
+}
+
+// Digits of a value, with zeros in front up to `precision`, in place; false when they might
+// not fit (then the general way cuts them).
+bool putDigits(Output& out, uint64_t value, int precision, bool hex, bool upper) {
+    const size_t length = hex ? hexLength(value) : decimalLength(value);
+    const size_t shown = std::max(length, static_cast<size_t>(std::max(precision, 0)));
+    char* at = out.room(shown);
+    if (!at)
+        return false;
+    if (shown > length) {
+        // The zeros in one move where the text has room for it; the digits go over its end.
+        if (shown <= kWideCopy && out.room(kWideCopy))
+            std::memcpy(at, "0000000000000000", kWideCopy);
+        else
+            std::memset(at, '0', shown - length);
+    }
+    if (hex)
+        hexDigits(at + shown, value, upper);
+    else
+        decimalDigits(at + shown, value);
+    out.advance(shown);
+    return true;
 }
 
 void putInteger(Output& out, const Piece& piece, uint64_t bits) {
@@ -194,21 +270,9 @@ void putInteger(Output& out, const Piece& piece, uint64_t bits) {
     const bool hex =
         piece.conversion == Conversion::Hex || piece.conversion == Conversion::HexUpper;
     const bool upper = piece.conversion == Conversion::HexUpper;
-    // The common field: digits, perhaps zeros in front for a precision, written in place.
-    if (piece.width == 0 && !negative && magnitude != 0) {
-        const size_t length = hex ? hexLength(magnitude) : decimalLength(magnitude);
-        const size_t shown =
-            std::max(length, static_cast<size_t>(std::max<int>(piece.precision, 0)));
-        if (char* at = out.room(shown)) {
-            std::memset(at, '0', shown - length);
-            if (hex)
-                hexDigits(at + shown, magnitude, upper);
-            else
-                decimalDigits(at + shown, magnitude);
-            out.advance(shown);
-            return;
-        }
-    }
+    if (piece.width == 0 && !negative && (magnitude != 0 || piece.precision != 0) &&
+        putDigits(out, magnitude, piece.precision, hex, upper))
+        return;
     char buffer[24];
     char* end = buffer + sizeof buffer;
     char* first = end;
@@ -314,8 +378,27 @@ size_t Write(char* out, size_t size, const char* format, const Piece* pieces, si
              const Literal& tail, const Argument* arguments) {
     Output output(out, size);
     for (size_t i = 0; i < count; ++i) {
-        putLiteral(output, format, pieces[i].before);
-        if (!putArgument(output, pieces[i], arguments[i]))
+        const Piece& piece = pieces[i];
+        putLiteral(output, format, piece.before);
+        switch (piece.shape) {
+            case Shape::Decimal:
+                if (putDigits(output, static_cast<unsigned>(arguments[i].bits), 0, false, false))
+                    continue;
+                break;
+            case Shape::HexDigits:
+                if (putDigits(output, static_cast<unsigned>(arguments[i].bits), piece.precision,
+                              true, piece.conversion == Conversion::HexUpper))
+                    continue;
+                break;
+            case Shape::Text:
+                if (!arguments[i].text)
+                    return SIZE_MAX;
+                output.putText(arguments[i].text, SIZE_MAX);
+                continue;
+            default:
+                break;
+        }
+        if (!putArgument(output, piece, arguments[i]))
             return SIZE_MAX;
     }
     putLiteral(output, format, tail);

@@ -34,7 +34,15 @@ struct Literal {
     uint16_t at = 0;
     uint16_t length = 0;
     bool escaped = false;
+    // The format holds at least kWideCopy bytes from `at` on, so a short run may be copied in
+    // one move of that many.
+    bool wide = false;
 };
+inline constexpr size_t kWideCopy = 16;
+
+// The common conversions, each with a short way of its own: %u, %x/%X with or without a
+// precision, %s; any other is General.
+enum class Shape : uint8_t { General, Decimal, HexDigits, Text };
 
 // One conversion and the text in front of it.
 struct Piece {
@@ -45,6 +53,7 @@ struct Piece {
     Length length = Length::None;
     bool left = false;
     bool zero = false;
+    Shape shape = Shape::General;
 };
 
 // An argument as the conversion takes it: an integer's value (sign-extended when its type is
@@ -85,9 +94,34 @@ constexpr Length ParseLength(const char* f, size_t& p) {
     }
 }
 
+constexpr Shape ShapeOf(const Piece& piece) {
+    if (piece.width != 0 || piece.length != Length::None)
+        return Shape::General;
+    switch (piece.conversion) {
+        case Conversion::Unsigned:
+            return piece.precision < 0 ? Shape::Decimal : Shape::General;
+        case Conversion::Hex:
+        case Conversion::HexUpper:
+            return piece.precision != 0 ? Shape::HexDigits : Shape::General;
+        case Conversion::String:
+            return piece.precision < 0 ? Shape::Text : Shape::General;
+        default:
+            return Shape::General;
+    }
+}
+
+constexpr bool ParseConversion(const char* f, size_t& p, Piece& piece);
+
 // Flags, width, precision, length and conversion of the NUL-terminated f from f[p] (behind
 // its '%'); false for one the pieces do not cover.
 constexpr bool ParsePiece(const char* f, size_t& p, Piece& piece) {
+    if (!ParseConversion(f, p, piece))
+        return false;
+    piece.shape = ShapeOf(piece);
+    return true;
+}
+
+constexpr bool ParseConversion(const char* f, size_t& p, Piece& piece) {
     for (;; ++p) {
         if (f[p] == '-')
             piece.left = true;
@@ -226,7 +260,7 @@ struct ParsedFormat {
 };
 
 template <typename... Args>
-consteval ParsedFormat<sizeof...(Args)> ParseFormat(const char* f) {
+consteval ParsedFormat<sizeof...(Args)> ParseFormat(const char* f, size_t size) {
     ParsedFormat<sizeof...(Args)> out;
     size_t count = 0;
     size_t p = 0;
@@ -239,6 +273,7 @@ consteval ParsedFormat<sizeof...(Args)> ParseFormat(const char* f) {
         if (p > UINT16_MAX)
             return {false};
         literal.length = static_cast<uint16_t>(p - literal.at);
+        literal.wide = literal.at + kWideCopy <= size;
         if (!f[p]) {
             out.tail = literal;
             break;
@@ -267,7 +302,7 @@ class LineFormat {
   public:
     template <size_t N>
     consteval LineFormat(const char (&format)[N])
-        : text_(format), format_(format_pieces::ParseFormat<Args...>(format)) {}
+        : text_(format), format_(format_pieces::ParseFormat<Args...>(format, N)) {}
     // A format picked at run time: parsed when used.
     template <typename Pointer, std::enable_if_t<format_pieces::kIsRuntimeFormat<Pointer>, int> = 0>
     LineFormat(Pointer&& format) : text_(format), format_{false} {}
