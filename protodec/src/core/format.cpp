@@ -243,7 +243,8 @@ size_t hexLength(uint64_t value) {
 
 // Digits of a value, with zeros in front up to `precision`, in place; false when they might
 // not fit (then the general way cuts them).
-bool putDigits(Output& out, uint64_t value, int precision, bool hex, bool upper) {
+[[gnu::always_inline]] inline bool putDigits(Output& out, uint64_t value, int precision, bool hex,
+                                             bool upper) {
     const size_t length = hex ? hexLength(value) : decimalLength(value);
     const size_t shown = std::max(length, static_cast<size_t>(std::max(precision, 0)));
     char* at = out.room(shown);
