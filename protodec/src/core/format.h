@@ -64,7 +64,8 @@ union Argument {
 };
 
 // Writes the pieces and the tail into out[0..size) (size > 0), cut and terminated as
-// vsnprintf would; returns the length, or SIZE_MAX when a %s text is null.
+// vsnprintf would; returns the length, or SIZE_MAX when a %s text is null. Bytes behind the
+// terminator, inside the buffer, may change.
 size_t Write(char* out, size_t size, const char* format, const Piece* pieces, size_t count,
              const Literal& tail, const Argument* arguments);
 
