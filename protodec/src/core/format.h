@@ -6,8 +6,10 @@
 // (%d %i %u %x %X %c %s %% with '-' and '0' flags, width, precision and the hh h l ll z j t
 // lengths) become pieces that are appended straight into the text, and the arguments are
 // checked against them as printf's format checking would. A format chosen at run time (from a
-// table, or `a ? "..." : "..."`) is parsed when used. Any other conversion (floating point, '#',
-// '+', ' ', '*', ...) and a null %s text go to vsnprintf for the whole text.
+// table, or `a ? "..." : "..."`) is parsed when used; a choice between two literals of the
+// same length is still an array, so it needs a `const char*` of its own. Any other conversion
+// (floating point, '#', '+', ' ', '*', ...) and a null %s text go to vsnprintf for the whole
+// text.
 
 #include <array>
 #include <cstdarg>
@@ -249,7 +251,9 @@ constexpr void checkAll(const Piece* pieces, std::index_sequence<I...>) {
 }
 
 template <typename Pointer>
-inline constexpr bool kIsRuntimeFormat = std::is_same_v<std::remove_cvref_t<Pointer>, const char*>;
+inline constexpr bool kIsRuntimeFormat =
+    std::is_same_v<std::remove_cvref_t<Pointer>, const char*> ||
+    std::is_same_v<std::remove_cvref_t<Pointer>, char*>;
 
 // What a literal format becomes: one piece per argument and the text behind the last; not
 // parsed when it holds a conversion the pieces do not cover.
