@@ -102,10 +102,15 @@ TEST(TitleLineTest, BannerIsSeventyFiveCharacters) {
     AddTitleLine(d.ctx(), kIpv4Style.banner(kNoRange), "%s", title.c_str());
     title += "yz";
     AddTitleLine(d.ctx(), kIpv4Style.banner(kNoRange), "%s", title.c_str());
+    const std::string tooLong(200, 'w');
+    AddTitleLine(d.ctx(), kIpv4Style.banner(kNoRange), "[%u] %s", 7u, tooLong.c_str());
+    AddTitleLine(d.ctx(), kIpv4Style.banner(kNoRange), "");
     const auto lines = d.lines();
     EXPECT_EQ(lines[0].text, "--- IP Header [1.2.3.4] " + std::string(51, '-'));
     EXPECT_EQ(lines[1].text, "--- " + std::string(70, 'x') + " ");
     EXPECT_EQ(lines[2].text, "--- " + title + " ");
+    EXPECT_EQ(lines[3].text, "--- [7] " + std::string(119, 'w') + " ");
+    EXPECT_EQ(lines[4].text, "---  " + std::string(70, '-'));
     EXPECT_EQ(lines[0].image, 47u);
 }
 

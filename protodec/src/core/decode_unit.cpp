@@ -1,8 +1,5 @@
 #include "core/decode_unit.h"
 
-#include <cstdarg>
-
-#include "core/format.h"
 #include "core/line_makers.h"
 
 namespace protodec {
@@ -13,36 +10,16 @@ bool DecodeUnit::refuse() {
     return failed_;
 }
 
-bool DecodeUnit::line(const LineAttrs& attrs, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    const bool made = lineV(attrs, format, args);
-    va_end(args);
-    return made;
-}
-
-bool DecodeUnit::lineV(const LineAttrs& attrs, const char* format, va_list args) {
+char* DecodeUnit::startLine() {
     if (refuse())
-        return false;
+        return nullptr;
     char* text = AllocDspText(ctx_);
-    if (!text) {
-        failed_ = true;
-        return false;
-    }
-    FormatText(text, DSP_TEXT_MAX + 1, format, args);
-    failed_ = !AddDspLine(ctx_, text, attrs);
-    return !failed_;
+    failed_ = !text;
+    return text;
 }
 
-bool DecodeUnit::title(const LineAttrs& attrs, const char* format, ...) {
-    if (refuse())
-        return false;
-    const int refused = ctx_.refusedLines();
-    va_list args;
-    va_start(args, format);
-    AddTitleLineV(ctx_, attrs, format, args);
-    va_end(args);
-    failed_ = ctx_.refusedLines() != refused;
+bool DecodeUnit::finishLine(char* text, const LineAttrs& attrs) {
+    failed_ = !AddDspLine(ctx_, text, attrs);
     return !failed_;
 }
 

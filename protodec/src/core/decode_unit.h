@@ -11,11 +11,12 @@
 // other and checks failed() where it loops, decides or hands its bytes on. Lines that a shared
 // maker writes go through use().
 
-#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 
 #include "core/decode_context.h"
+#include "core/format.h"
+#include "core/line_makers.h"
 #include "framebytes/reader.h"
 
 namespace protodec {
@@ -43,13 +44,19 @@ class DecodeUnit {
 
     bool failed() const { return failed_; }
     // One line; false, and every later line refused, when it is lost.
-    bool line(const LineAttrs& attrs, const char* format, ...)
-        __attribute__((format(printf, 3, 4)));
-    bool lineV(const LineAttrs& attrs, const char* format, va_list args)
-        __attribute__((format(printf, 3, 0)));
+    template <typename... Args>
+    bool line(const LineAttrs& attrs, FormatString<Args...> format, Args... args) {
+        char* text = startLine();
+        if (!text)
+            return false;
+        FormatTo(text, DSP_TEXT_MAX + 1, format, args...);
+        return finishLine(text, attrs);
+    }
     // A banner (AddTitleLine).
-    bool title(const LineAttrs& attrs, const char* format, ...)
-        __attribute__((format(printf, 3, 4)));
+    template <typename... Args>
+    bool title(const LineAttrs& attrs, FormatString<Args...> format, Args... args) {
+        return use([&] { AddTitleLine(ctx_, attrs, format, args...); });
+    }
     bool separator();
     // Lines made by a shared maker, counted as the unit's own: `make` runs only while no line
     // is lost, and a line it could not make refuses every later one.
@@ -66,6 +73,9 @@ class DecodeUnit {
   private:
     // True once a line is lost; a line not tried takes no innermost mark either.
     bool refuse();
+    // The text of the unit's next line, nullptr (and the unit failed) when it is not made.
+    char* startLine();
+    bool finishLine(char* text, const LineAttrs& attrs);
 
     DecodeContext& ctx_;
     tw::FrameView data_;

@@ -1,11 +1,8 @@
 #include "core/line_makers.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
-#include "core/format.h"
 #include "core/names.h"
 
 namespace protodec {
@@ -13,14 +10,7 @@ namespace {
 
 constexpr size_t kBannerWidth = 75;
 constexpr size_t kTitleColumn = 3;
-
-bool addFormatted(DecodeContext& ctx, const LineAttrs& attrs, const char* format, va_list args) {
-    char* text = AllocDspText(ctx);
-    if (!text)
-        return false;
-    FormatText(text, DSP_TEXT_MAX + 1, format, args);
-    return AddDspLine(ctx, text, attrs);
-}
+static_assert(kTitleAt == kTitleColumn + 1);
 
 }  // namespace
 
@@ -30,14 +20,6 @@ char* AllocDspText(DecodeContext& ctx) {
 
 bool AddDspLine(DecodeContext& ctx, char* text, const LineAttrs& attrs) {
     return ctx.addLine(text, attrs);
-}
-
-bool AddLine(DecodeContext& ctx, const LineAttrs& attrs, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    const bool made = addFormatted(ctx, attrs, format, args);
-    va_end(args);
-    return made;
 }
 
 bool AddSeparatorLine(DecodeContext& ctx) {
@@ -58,28 +40,15 @@ bool StartInnermostHeader(DecodeContext& ctx, const tw::FrameView& data, size_t 
     return true;
 }
 
-bool AddTitleLine(DecodeContext& ctx, const LineAttrs& attrs, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    const bool made = AddTitleLineV(ctx, attrs, format, args);
-    va_end(args);
-    return made;
-}
-
-bool AddTitleLineV(DecodeContext& ctx, const LineAttrs& attrs, const char* format, va_list args) {
-    char* text = AllocDspText(ctx);
-    if (!text)
-        return false;
+bool AddTitleText(DecodeContext& ctx, char* text, size_t length, const LineAttrs& attrs) {
     // The title goes between two blanks from column 3; a title too long for the 75 dashes
     // makes the line end at its closing blank.
-    char title[DSP_TEXT_MAX + 1];
-    const size_t written = FormatText(title, sizeof title, format, args);
-    const size_t length = std::min(written, DSP_TEXT_MAX - kTitleColumn - 2);
-    std::memset(text, '-', kBannerWidth);
+    std::memset(text, '-', kTitleColumn);
     text[kTitleColumn] = ' ';
-    std::memcpy(text + kTitleColumn + 1, title, length);
-    const size_t closing = kTitleColumn + 1 + length;
+    const size_t closing = kTitleAt + length;
     text[closing] = ' ';
+    if (closing + 1 < kBannerWidth)
+        std::memset(text + closing + 1, '-', kBannerWidth - closing - 1);
     text[std::max(kBannerWidth, closing + 1)] = '\0';
     return AddDspLine(ctx, text, attrs);
 }

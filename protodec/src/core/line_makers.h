@@ -18,11 +18,11 @@
 // `ctx.at(...)` count from the decoder's first byte; the makers that take a view (`run`) find
 // the frame offsets of its bytes themselves.
 
-#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 
 #include "core/decode_context.h"
+#include "core/format.h"
 #include "core/styles.h"
 #include "framebytes/reader.h"
 
@@ -33,20 +33,40 @@ namespace protodec {
 char* AllocDspText(DecodeContext& ctx);
 bool AddDspLine(DecodeContext& ctx, char* text, const LineAttrs& attrs);
 
-// One line with a printf-formatted text.
-bool AddLine(DecodeContext& ctx, const LineAttrs& attrs, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+// One line with a printf-formatted text, written straight into the line.
+template <typename... Args>
+bool AddLine(DecodeContext& ctx, const LineAttrs& attrs, FormatString<Args...> format,
+             Args... args) {
+    char* text = AllocDspText(ctx);
+    if (!text)
+        return false;
+    FormatTo(text, DSP_TEXT_MAX + 1, format, args...);
+    return AddDspLine(ctx, text, attrs);
+}
 
 // Empty text, image and level DSP_SEPARATOR, range and colours 0.
 bool AddSeparatorLine(DecodeContext& ctx);
 // The opening of an innermost header that needs `least` bytes: a data dump of a shorter `data`
 // (false, the decoder ends there), else the separator line and the innermost mark (true).
 bool StartInnermostHeader(DecodeContext& ctx, const tw::FrameView& data, size_t least);
-// Banner: "--- " title " " and dashes to 75 characters (titles up to 70 characters).
-bool AddTitleLine(DecodeContext& ctx, const LineAttrs& attrs, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
-bool AddTitleLineV(DecodeContext& ctx, const LineAttrs& attrs, const char* format, va_list args)
-    __attribute__((format(printf, 3, 0)));
+// Where a banner's title goes in its text, and the room it has there (terminator included).
+inline constexpr size_t kTitleAt = 4;
+inline constexpr size_t kTitleRoom = DSP_TEXT_MAX - kTitleAt;
+// Puts the blanks and dashes around the title of `length` characters at text + kTitleAt and
+// adds the line.
+bool AddTitleText(DecodeContext& ctx, char* text, size_t length, const LineAttrs& attrs);
+
+// Banner: "--- " title " " and dashes to 75 characters (titles up to 70 characters), the
+// title formatted in its place.
+template <typename... Args>
+bool AddTitleLine(DecodeContext& ctx, const LineAttrs& attrs, FormatString<Args...> format,
+                  Args... args) {
+    char* text = AllocDspText(ctx);
+    if (!text)
+        return false;
+    const size_t length = FormatTo(text + kTitleAt, kTitleRoom, format, args...);
+    return AddTitleText(ctx, text, length, attrs);
+}
 
 // "[Source Port] %u %s" / "[Destination Port] %u %s" with the port's name for the IP protocol
 // (6 TCP, 17 UDP) in parentheses.

@@ -1,7 +1,6 @@
 #include "smb/smb_block.h"
 
 #include <algorithm>
-#include <cstdarg>
 
 #include "core/line_makers.h"
 
@@ -28,14 +27,6 @@ ByteRange SmbBlock::range(size_t first, size_t last) const {
     if (last < first)
         return kNoRange;
     return ctx_.rangeOf(data_.sub(first, last - first + 1));
-}
-
-bool SmbBlock::line(const LineAttrs& attrs, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    const bool made = unit_.lineV(attrs, format, args);
-    va_end(args);
-    return made;
 }
 
 bool SmbBlock::banner(const char* title) {

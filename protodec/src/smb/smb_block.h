@@ -93,8 +93,10 @@ class SmbBlock {
     }
 
     // One line of the block's own; false (and every later line refused) when it failed.
-    bool line(const LineAttrs& attrs, const char* format, ...)
-        __attribute__((format(printf, 3, 4)));
+    template <typename... Args>
+    bool line(const LineAttrs& attrs, FormatString<Args...> format, Args... args) {
+        return unit_.line(attrs, format, args...);
+    }
     // Lines made by a shared maker, counted as the block's own: `make` runs only while no
     // line has failed, and a line it could not make refuses every later one.
     template <typename Make>
