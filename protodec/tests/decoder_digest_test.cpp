@@ -1,0 +1,265 @@
+// Every line the decoder makes for the fuzz corpus, the capture fixtures and the ready-made test
+// frames, in every character code, through both entry points, folded into one digest per input
+// group and compared with the digests in data/decoder_digest.txt. A change of any byte of a
+// text, of an image, level, range or colour, or of a return value shows as the group it
+// touched. After an intended change of the lines, regenerate the file with
+//   TARNWICK_WRITE_DECODER_DIGEST=1 build/default/bin/protodec_tests
+//       --gtest_filter='DecoderDigest*'
+// and commit it with that change.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "aliasdb/alias_store.h"
+#include "display_lines.h"
+#include "framebytes/reader.h"
+#include "frames.h"
+#include "ip_test_support.h"
+#include "protodec/decoder.h"
+
+namespace {
+
+using frames::Bytes;
+
+constexpr const char* kDigestFile = "decoder_digest.txt";
+constexpr const char* kWriteVariable = "TARNWICK_WRITE_DECODER_DIGEST";
+constexpr int kCharCodes[] = {CHARCODE_ASCII,   CHARCODE_SJIS, CHARCODE_JIS,
+                              CHARCODE_UNICODE, CHARCODE_EUC,  CHARCODE_EBCDIC};
+constexpr const char* kCharCodeNames[] = {"ascii", "sjis", "jis", "unicode", "euc", "ebcdic"};
+
+// A frame to decode with its packet time and the ANSI code page it is decoded under.
+struct Input {
+    Bytes frame;
+    uint32_t timeHigh = 9000;
+    uint32_t timeLow = 45296789;
+    bool utf8 = false;
+};
+
+// 64-bit FNV-1a.
+class Digest {
+  public:
+    void add(const void* data, size_t length) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < length; ++i) {
+            value_ ^= bytes[i];
+            value_ *= 0x100000001B3ull;
+        }
+    }
+    void add(uint32_t word) {
+        const uint8_t bytes[4] = {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8),
+                                  static_cast<uint8_t>(word >> 16),
+                                  static_cast<uint8_t>(word >> 24)};
+        add(bytes, sizeof bytes);
+    }
+    std::string hex() const {
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value_));
+        return text;
+    }
+
+  private:
+    uint64_t value_ = 0xCBF29CE484222325ull;
+};
+
+void AddLines(Digest& digest, const DspBuffer& buffer, int result) {
+    digest.add(static_cast<uint32_t>(result));
+    digest.add(static_cast<uint32_t>(buffer.count));
+    for (int i = 0; i < buffer.count; ++i) {
+        const DspLine& line = *buffer.lines[i];
+        // The text with its NUL, so that "ab"+"c" and "a"+"bc" differ.
+        digest.add(line.text, ::strnlen(line.text, DSP_TEXT_MAX + 1) + 1);
+        for (const uint32_t field :
+             {line.image, line.level, static_cast<uint32_t>(line.firstByte),
+              static_cast<uint32_t>(line.lastByte), line.colorA, line.colorB})
+            digest.add(field);
+    }
+}
+
+// The corpus files in name order, each turned into a frame as the decoder fuzz target does:
+// a choice byte (bit 7: UTF-8 code page), the two little-endian time words, then the frame.
+std::vector<Input> CorpusInputs() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(TW_DECODER_CORPUS_DIR)) {
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    constexpr size_t kHeaderBytes = 9, kMaxFrame = 1514;
+    std::vector<Input> inputs;
+    for (const auto& path : files) {
+        std::ifstream in(path, std::ios::binary);
+        const Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const tw::FrameView view(data.data(), data.size());
+        const tw::FrameView rest = view.from(kHeaderBytes);
+        const size_t length = std::min(rest.size(), kMaxFrame);
+        Input input;
+        input.frame.assign(rest.data(), rest.data() + length);
+        input.utf8 = (view.u8(0).value_or(0) & 0x80) != 0;
+        input.timeHigh = view.le32(1).value_or(0);
+        input.timeLow = view.le32(5).value_or(0);
+        inputs.push_back(std::move(input));
+    }
+    return inputs;
+}
+
+std::vector<Input> CaptureInputs(const char* name) {
+    std::vector<Input> inputs;
+    for (Bytes& frame : iptest::ReadCapture(iptest::DataPath(name)))
+        inputs.push_back({std::move(frame)});
+    return inputs;
+}
+
+std::vector<Input> ReadyMadeInputs() {
+    using namespace frames;
+    std::vector<Input> inputs;
+    for (Bytes frame : {tcpIpv4(0), tcpIpv4(1460), tcpIpv4(512, 0x12), udpDns(), icmpEcho(),
+                        arpRequest(), icmpv6Echo(), tcpIpv6(), ipxRaw(), netbiosLlc()})
+        inputs.push_back({std::move(frame)});
+    // The other form of packet time: seconds since 1970, shown in local time.
+    inputs.push_back({tcpIpv4(0), 1700000000u, 123456u});
+    return inputs;
+}
+
+std::map<std::string, std::vector<Input>> InputGroups() {
+    std::map<std::string, std::vector<Input>> groups;
+    groups["corpus"] = CorpusInputs();
+    for (const char* capture : {"ip_ping4.pcap", "ip_ping6.pcap", "ip_tcp.pcap", "ip_dns.pcap",
+                                "ip_igmp.pcap", "ip_mld.pcap"})
+        groups[capture] = CaptureInputs(capture);
+    groups["frames"] = ReadyMadeInputs();
+    return groups;
+}
+
+// group/charcode/entry point -> digest, and "all" over every group in name order.
+std::map<std::string, std::string> ComputeDigests() {
+    std::map<std::string, std::string> digests;
+    Digest all;
+    for (const auto& [group, inputs] : InputGroups()) {
+        for (size_t c = 0; c < std::size(kCharCodes); ++c) {
+            Digest analyzed, hexed;
+            for (const Input& input : inputs) {
+                display::ScopedCodePage codePage(input.utf8 ? "65001" : "932");
+                const int length = static_cast<int>(input.frame.size());
+                DspBuffer buffer{};
+                const int innermost = AnalyzeOutput(&buffer, input.frame.data(), length,
+                                                    input.timeHigh, input.timeLow, kCharCodes[c]);
+                AddLines(analyzed, buffer, innermost);
+                DelDspBuffer(&buffer);
+                const int hexResult = HexOutput(&buffer, input.frame.data(), length, kCharCodes[c]);
+                AddLines(hexed, buffer, hexResult);
+                DelDspBuffer(&buffer);
+            }
+            const std::string key = group + "/" + kCharCodeNames[c];
+            digests[key + "/analyze"] = analyzed.hex();
+            digests[key + "/hex"] = hexed.hex();
+            all.add(analyzed.hex().data(), 16);
+            all.add(hexed.hex().data(), 16);
+        }
+        digests[group + "/frames"] = std::to_string(inputs.size());
+    }
+    digests["all"] = all.hex();
+    return digests;
+}
+
+std::string DigestPath() {
+    return iptest::DataPath(kDigestFile);
+}
+
+std::map<std::string, std::string> ReadDigests() {
+    std::map<std::string, std::string> digests;
+    std::ifstream in(DigestPath());
+    for (std::string key, value; in >> key >> value;)
+        digests[key] = value;
+    return digests;
+}
+
+void WriteDigests(const std::map<std::string, std::string>& digests) {
+    const std::string path = DigestPath();
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        for (const auto& [key, value] : digests)
+            out << key << ' ' << value << '\n';
+        ASSERT_TRUE(out.good()) << temporary;
+    }
+    ASSERT_EQ(std::rename(temporary.c_str(), path.c_str()), 0) << path;
+}
+
+// The long aliases of the fuzz target, so that alias texts reach the lines.
+void LoadAliases() {
+    auto& store = tw::alias::Aliases();
+    store.stations.add({"001122334455", "StationAliasOf24Letters!"});
+    store.stations.add({"0066778899AA", "AnotherStationAlias24Chr"});
+    store.ips.add({"192.168.1.10", "SourceHostAliasOf24Char!"});
+    store.ips.add({"192.168.1.20", "DestinationHostAlias24Ch"});
+    store.ip6s.add({"2001:DB8::1", "SourceIpv6AliasOf24Char!"});
+    store.ip6s.add({"2001:DB8::2", "DestinationIpv6Alias24Ch"});
+    store.ports.add({"80", "WebServerPortAlias24Chr!"});
+    store.ports.add({"53", "NameServerPortAlias24Ch!"});
+    store.ports.add({"1025", "ClientPortAliasOf24Char!"});
+    store.protocols.add({"ProtocolNameOf24Letters!", "0800", "06", "06"});
+    store.protocols.add({"SapPairNameOf24Letters!!", "8137", "E0", "E0"});
+}
+
+void ResetAliases() {
+    auto& store = tw::alias::Aliases();
+    store.stations.reset();
+    store.protocols.reset();
+    store.ips.reset();
+    store.ip6s.reset();
+    store.ports.reset();
+}
+
+class DecoderDigestTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (const char* tz = std::getenv("TZ"))
+            previousTz_ = tz;
+        setenv("TZ", "UTC", 1);
+        tzset();
+        ResetAliases();
+        LoadAliases();
+    }
+    void TearDown() override {
+        ResetAliases();
+        if (previousTz_.empty())
+            unsetenv("TZ");
+        else
+            setenv("TZ", previousTz_.c_str(), 1);
+        tzset();
+    }
+
+  private:
+    std::string previousTz_;
+};
+
+TEST_F(DecoderDigestTest, EveryGroupDecodesToTheCommittedLines) {
+    const auto digests = ComputeDigests();
+    if (std::getenv(kWriteVariable)) {
+        WriteDigests(digests);
+        GTEST_SKIP() << "wrote " << DigestPath();
+    }
+    const auto expected = ReadDigests();
+    ASSERT_FALSE(expected.empty()) << "no digests in " << DigestPath();
+    ASSERT_GT(std::stoi(digests.at("corpus/frames")), 0) << TW_DECODER_CORPUS_DIR;
+    for (const auto& [key, value] : expected) {
+        const auto found = digests.find(key);
+        EXPECT_TRUE(found != digests.end() && found->second == value)
+            << key << ": lines differ from the committed ones";
+    }
+    EXPECT_EQ(digests.size(), expected.size());
+}
+
+}  // namespace
