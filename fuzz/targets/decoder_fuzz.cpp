@@ -63,9 +63,8 @@ void UseCodePage(bool utf8) {
 }
 
 std::string Describe(const DspLine& line, size_t frameLength) {
-    char text[DSP_TEXT_MAX + 2] = {};
-    std::memcpy(text, line.text, DSP_TEXT_MAX + 1);
-    return "\"" + std::string(text) + "\" bytes " + std::to_string(line.firstByte) + "-" +
+    const std::string text(line.text, ::strnlen(line.text, DSP_TEXT_MAX + 1));
+    return "\"" + text + "\" bytes " + std::to_string(line.firstByte) + "-" +
            std::to_string(line.lastByte) + " of a frame of " + std::to_string(frameLength);
 }
 

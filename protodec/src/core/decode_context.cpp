@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/line_store.h"
 #include "msgbox/msgbox.h"
 
 namespace protodec {
@@ -22,6 +21,7 @@ int validCharCode(int charCode) {
 
 DecodeContext::DecodeContext(DspBuffer& buffer, tw::FrameView frame, int charCode)
     : buffer_(buffer),
+      lines_(buffer),
       frame_(frame),
       charCode_(validCharCode(charCode)),
       firstLine_(buffer.count) {}
@@ -57,7 +57,7 @@ tw::FrameView DecodeContext::handOver(const tw::FrameView& data, size_t length) 
 }
 
 char* DecodeContext::allocText() {
-    char* text = full() ? nullptr : ReserveLineText(buffer_);
+    char* text = full() ? nullptr : lines_.reserveText();
     if (!text) {
         ++refused_;
         markPending_ = false;
@@ -69,7 +69,7 @@ char* DecodeContext::allocText() {
 
 bool DecodeContext::addLine(char* text, const LineAttrs& attrs) {
     const int index = buffer_.count;
-    const bool made = text && CommitLine(buffer_, text, attrs);
+    const bool made = text && lines_.commit(text, attrs);
     if (!made && text) {
         ++refused_;
         ErrMessage(kInsufficientWorkingMemory);

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/line_store.h"
 #include "framebytes/reader.h"
 #include "protodec/decoder.h"
 
@@ -93,6 +94,7 @@ class DecodeContext {
 
   private:
     DspBuffer& buffer_;
+    LineSession lines_;
     tw::FrameView frame_;
     int charCode_;
     size_t offset_ = 0;
