@@ -1,6 +1,7 @@
 #include "core/char_codes.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/code_page.h"
 #include "protodec/decoder.h"
@@ -91,13 +92,14 @@ void unicodeText(uint8_t* bytes, size_t length) {
     }
 }
 
-constexpr std::array<uint8_t, 256> makeAsciiTable() {
-    std::array<uint8_t, 256> table{};
-    for (size_t c = 0; c < table.size(); ++c)
-        table[c] = isPrintableAscii(static_cast<uint8_t>(c)) ? static_cast<uint8_t>(c) : '.';
-    return table;
+// Printable ASCII stays, every other byte becomes '.'; written without a table lookup so that
+// the compiler handles many bytes at once.
+void asciiText(const uint8_t* bytes, size_t length, uint8_t* out) {
+    for (size_t i = 0; i < length; ++i) {
+        const uint8_t c = bytes[i];
+        out[i] = static_cast<uint8_t>(c - 0x20u) < 0x5Fu ? c : static_cast<uint8_t>('.');
+    }
 }
-constexpr std::array<uint8_t, 256> kAsciiDisplay = makeAsciiTable();
 
 }  // namespace
 
@@ -150,11 +152,19 @@ void ConvertDisplayText(uint8_t* bytes, size_t length, int charCode) {
                 bytes[i] = static_cast<uint8_t>(EbcdicDisplayTable[bytes[i]]);
             return;
         default:
-            for (size_t i = 0; i < length; ++i)
-                bytes[i] = kAsciiDisplay[bytes[i]];
+            asciiText(bytes, length, bytes);
             return;
     }
     FilterSjisText(bytes, length);
+}
+
+void CopyDisplayText(const uint8_t* bytes, size_t length, uint8_t* out, int charCode) {
+    if (charCode == CHARCODE_ASCII || charCode < CHARCODE_ASCII || charCode > CHARCODE_EBCDIC) {
+        asciiText(bytes, length, out);
+        return;
+    }
+    std::memcpy(out, bytes, length);
+    ConvertDisplayText(out, length, charCode);
 }
 
 const char* CharCodeName(int charCode) {

@@ -92,6 +92,22 @@ UnitTable& currentTable() {
     return *table;
 }
 
+bool allAscii(const uint16_t* units, size_t count) {
+    uint16_t any = 0;
+    for (size_t i = 0; i < count; ++i)
+        any |= units[i];
+    return any < 0x80;
+}
+
+// The converter of the code page of the moment is opened when the library is loaded, not by
+// the first text that needs it.
+const struct TableAtLoad {
+    TableAtLoad() {
+        std::lock_guard lock(tableMutex);
+        currentTable();
+    }
+} tableAtLoad;
+
 }  // namespace
 
 unsigned AnsiCodePage() {
@@ -99,6 +115,11 @@ unsigned AnsiCodePage() {
 }
 
 size_t WideToAnsi(const uint16_t* units, size_t count, uint8_t* out) {
+    if (allAscii(units, count)) {
+        for (size_t i = 0; i < count; ++i)
+            out[i] = static_cast<uint8_t>(units[i]);
+        return count;
+    }
     std::lock_guard lock(tableMutex);
     UnitTable& current = currentTable();
     size_t written = 0;
@@ -112,6 +133,13 @@ size_t WideToAnsi(const uint16_t* units, size_t count, uint8_t* out) {
 }
 
 void WideToAnsiPairs(const uint16_t* units, size_t count, uint8_t* out) {
+    if (allAscii(units, count)) {
+        for (size_t i = 0; i < count; ++i) {
+            out[2 * i] = static_cast<uint8_t>(units[i]);
+            out[2 * i + 1] = 0;
+        }
+        return;
+    }
     std::lock_guard lock(tableMutex);
     UnitTable& current = currentTable();
     for (size_t i = 0; i < count; ++i) {

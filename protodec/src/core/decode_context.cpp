@@ -1,6 +1,7 @@
 #include "core/decode_context.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "msgbox/msgbox.h"
 
@@ -56,28 +57,23 @@ tw::FrameView DecodeContext::handOver(const tw::FrameView& data, size_t length) 
     return data.from(length);
 }
 
-char* DecodeContext::allocText() {
-    char* text = full() ? nullptr : lines_.reserveText();
-    if (!text) {
-        ++refused_;
-        markPending_ = false;
-        if (!full())
-            ErrMessage(kInsufficientWorkingMemory);
-    }
-    return text;
+char* DecodeContext::refuseText() {
+    ++refused_;
+    markPending_ = false;
+    if (!full())
+        ErrMessage(kInsufficientWorkingMemory);
+    return nullptr;
+}
+
+bool DecodeContext::refuseLine() {
+    ++refused_;
+    markPending_ = false;
+    ErrMessage(kInsufficientWorkingMemory);
+    return false;
 }
 
 bool DecodeContext::addLine(char* text, const LineAttrs& attrs) {
-    const int index = buffer_.count;
-    const bool made = text && lines_.commit(text, attrs);
-    if (!made && text) {
-        ++refused_;
-        ErrMessage(kInsufficientWorkingMemory);
-    }
-    if (markPending_ && made)
-        innermost_ = index;
-    markPending_ = false;
-    return made;
+    return addLine(text, text ? ::strnlen(text, kLineTextSlot) : 0, attrs);
 }
 
 }  // namespace protodec

@@ -89,10 +89,31 @@ class DecodeContext {
     int refusedLines() const { return refused_; }
 
     // The two steps of every line; see AllocDspText and AddDspLine.
-    char* allocText();
+    char* allocText() {
+        if (char* text = full() ? nullptr : lines_.reserveText())
+            return text;
+        return refuseText();
+    }
     bool addLine(char* text, const LineAttrs& attrs);
+    // addLine for a text whose first NUL is at text[length], which spares looking for it.
+    bool addLine(char* text, size_t length, const LineAttrs& attrs) {
+        if (!text) {
+            markPending_ = false;
+            return false;
+        }
+        const int index = buffer_.count;
+        if (!lines_.commit(text, length, attrs))
+            return refuseLine();
+        if (markPending_)
+            innermost_ = index;
+        markPending_ = false;
+        return true;
+    }
 
   private:
+    char* refuseText();
+    bool refuseLine();
+
     DspBuffer& buffer_;
     LineSession lines_;
     tw::FrameView frame_;

@@ -9,48 +9,14 @@
 
 namespace protodec {
 
-// The start of every block a buffer's `storage` chains: a block made when a call ended, or a
-// scratch block handed over when that one could not be made.
-struct BlockHeader {
-    BlockHeader* next;
-    size_t reserved;
-};
-
-// Where a call's lines are made: `pointerCapacity` line pointers (the buffer's earlier lines
-// first), `recordCapacity` records, then texts packed at their real length.
-struct ScratchBlock {
-    BlockHeader header;
-    ScratchBlock* nextFree;
-    DspLine** pointers;
-    DspLine* records;
-    char* texts;
-    uint32_t pointerCapacity;
-    uint32_t recordCapacity;
-    size_t textCapacity;
-    uint32_t recordsUsed;
-    size_t textUsed;
-};
-
 namespace {
 
-constexpr size_t kTextSlot = DSP_TEXT_MAX + 1;
 constexpr uint32_t kScratchLines = kMaxLinesPerCall;
 constexpr int kPooledScratchBlocks = 2;
 
-int allocationsLeft = -1;  // negative: no failures injected
-
-bool allocationAllowed() {
-    if (allocationsLeft < 0)
-        return true;
-    if (allocationsLeft == 0)
-        return false;
-    --allocationsLeft;
-    return true;
-}
-
 ScratchBlock* newScratch(uint32_t pointers) {
     const size_t bytes = sizeof(ScratchBlock) + pointers * sizeof(DspLine*) +
-                         kScratchLines * sizeof(DspLine) + kScratchLines * kTextSlot;
+                         kScratchLines * sizeof(DspLine) + kScratchLines * kLineTextSlot;
     void* memory = std::malloc(bytes);
     if (!memory)
         return nullptr;
@@ -60,7 +26,7 @@ ScratchBlock* newScratch(uint32_t pointers) {
     scratch->texts = reinterpret_cast<char*>(scratch->records + kScratchLines);
     scratch->pointerCapacity = pointers;
     scratch->recordCapacity = kScratchLines;
-    scratch->textCapacity = kScratchLines * kTextSlot;
+    scratch->textCapacity = kScratchLines * kLineTextSlot;
     return scratch;
 }
 
@@ -108,6 +74,21 @@ class ScratchPool {
 
 thread_local ScratchPool scratchPool;
 
+// The loading thread, which decodes for the user interface, gets its scratch block when the
+// library is loaded, with the pages a frame's lines use already mapped.
+const struct ScratchAtLoad {
+    ScratchAtLoad() {
+        constexpr size_t kPrefaultBytes = 16384;
+        ScratchBlock* scratch = scratchPool.take(kScratchLines);
+        if (!scratch)
+            return;
+        std::memset(scratch->pointers, 0, scratch->pointerCapacity * sizeof(DspLine*));
+        std::memset(scratch->records, 0, kPrefaultBytes);
+        std::memset(scratch->texts, 0, kPrefaultBytes);
+        scratchPool.give(scratch);
+    }
+} scratchAtLoad;
+
 }  // namespace
 
 LineSession::LineSession(DspBuffer& buffer)
@@ -130,28 +111,9 @@ LineSession::~LineSession() {
         finish();
 }
 
-char* LineSession::reserveText() {
-    if (!allocationAllowed() || !scratch_ || scratch_->recordsUsed == scratch_->recordCapacity ||
-        scratch_->textCapacity - scratch_->textUsed < kTextSlot)
-        return nullptr;
-    char* text = scratch_->texts + scratch_->textUsed;
-    text[0] = '\0';
-    return text;
-}
-
-bool LineSession::commit(char* text, const LineAttrs& attrs) {
-    if (!scratch_ || scratch_->recordsUsed == scratch_->recordCapacity ||
-        text != scratch_->texts + scratch_->textUsed)
-        return false;
-    if (!allocationAllowed())
-        return false;
-    DspLine& line = scratch_->records[scratch_->recordsUsed++];
-    line = DspLine{text,         attrs.image, attrs.level, attrs.range.first, attrs.range.last,
+DspLine LineSession::makeLine(char* text, const LineAttrs& attrs) {
+    return DspLine{text,         attrs.image, attrs.level, attrs.range.first, attrs.range.last,
                    attrs.colorA, attrs.colorB};
-    // A text without its NUL keeps the whole slot, as the reader may look at all of it.
-    scratch_->textUsed += std::min(::strnlen(text, kTextSlot) + 1, kTextSlot);
-    buffer_.lines[buffer_.count++] = &line;
-    return true;
 }
 
 void LineSession::finish() {
@@ -199,9 +161,13 @@ void ReleaseLines(DspBuffer& buffer) {
     buffer = DspBuffer{};
 }
 
+namespace detail {
+int allocationsLeft = -1;
+}  // namespace detail
+
 namespace testing {
 void FailLineAllocationsAfter(int successes) {
-    allocationsLeft = successes;
+    detail::allocationsLeft = successes;
 }
 }  // namespace testing
 

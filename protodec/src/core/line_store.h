@@ -13,7 +13,43 @@
 namespace protodec {
 
 struct LineAttrs;
-struct ScratchBlock;
+
+// The start of every block a buffer's `storage` chains: a block made when a call ended, or a
+// scratch block handed over when that one could not be made.
+struct BlockHeader {
+    BlockHeader* next;
+    size_t reserved;
+};
+
+// Where a call's lines are made: `pointerCapacity` line pointers (the buffer's earlier lines
+// first), `recordCapacity` records, then texts packed at their real length.
+struct ScratchBlock {
+    BlockHeader header;
+    ScratchBlock* nextFree;
+    DspLine** pointers;
+    DspLine* records;
+    char* texts;
+    uint32_t pointerCapacity;
+    uint32_t recordCapacity;
+    size_t textCapacity;
+    uint32_t recordsUsed;
+    size_t textUsed;
+};
+
+inline constexpr size_t kLineTextSlot = DSP_TEXT_MAX + 1;
+
+namespace detail {
+// Line allocations left before the injected failures start; negative when none are injected.
+extern int allocationsLeft;
+inline bool allocationAllowed() {
+    if (allocationsLeft < 0)
+        return true;
+    if (allocationsLeft == 0)
+        return false;
+    --allocationsLeft;
+    return true;
+}
+}  // namespace detail
 
 // The lines one entry-point call adds to a buffer. The buffer's lines stay readable all the
 // while; the destructor moves the new ones into the buffer's own memory.
@@ -26,11 +62,30 @@ class LineSession {
 
     // A text buffer (DSP_TEXT_MAX + 1 bytes) for the next line, or nullptr when out of
     // memory. Until it is committed, the same buffer is handed out again.
-    char* reserveText();
-    // Appends the line whose text came from reserveText; false when out of memory.
-    bool commit(char* text, const LineAttrs& attrs);
+    char* reserveText() {
+        if (!detail::allocationAllowed() || !scratch_ ||
+            scratch_->recordsUsed == scratch_->recordCapacity ||
+            scratch_->textCapacity - scratch_->textUsed < kLineTextSlot)
+            return nullptr;
+        char* text = scratch_->texts + scratch_->textUsed;
+        text[0] = '\0';
+        return text;
+    }
+    // Appends the line whose text came from reserveText, its first NUL at text[length] (at
+    // kLineTextSlot when it has none: it keeps the whole slot); false when out of memory.
+    bool commit(char* text, size_t length, const LineAttrs& attrs) {
+        if (!scratch_ || scratch_->recordsUsed == scratch_->recordCapacity ||
+            text != scratch_->texts + scratch_->textUsed || !detail::allocationAllowed())
+            return false;
+        DspLine& line = scratch_->records[scratch_->recordsUsed++];
+        line = makeLine(text, attrs);
+        scratch_->textUsed += length < kLineTextSlot ? length + 1 : kLineTextSlot;
+        buffer_.lines[buffer_.count++] = &line;
+        return true;
+    }
 
   private:
+    static DspLine makeLine(char* text, const LineAttrs& attrs);
     void finish();
 
     DspBuffer& buffer_;
