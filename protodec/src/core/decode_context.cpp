@@ -1,7 +1,6 @@
 #include "core/decode_context.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "msgbox/msgbox.h"
 
@@ -73,7 +72,7 @@ bool DecodeContext::refuseLine() {
 }
 
 bool DecodeContext::addLine(char* text, const LineAttrs& attrs) {
-    return addLine(text, text ? ::strnlen(text, kLineTextSlot) : 0, attrs);
+    return addLine(text, kLineTextSlot, attrs);
 }
 
 }  // namespace protodec

@@ -95,7 +95,8 @@ class DecodeContext {
         return refuseText();
     }
     bool addLine(char* text, const LineAttrs& attrs);
-    // addLine for a text whose first NUL is at text[length], which spares looking for it.
+    // addLine for a text that a NUL ends at text[length] (or before), which spares looking for
+    // its end.
     bool addLine(char* text, size_t length, const LineAttrs& attrs) {
         if (!text) {
             markPending_ = false;

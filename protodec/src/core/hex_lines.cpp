@@ -110,10 +110,7 @@ bool AddHexRunLines(DecodeContext& ctx, const tw::FrameView& run, const LineAttr
         if (!text)
             return false;
         const auto bytes = run.bytes(at, kBytesPerLine);
-        size_t length = FormatHexLine(text, bytes.data(), bytes.size(), at, ctx.charCode());
-        // Only the Unicode form puts NULs into a text.
-        if (ctx.charCode() == CHARCODE_UNICODE)
-            length = std::strlen(text);
+        const size_t length = FormatHexLine(text, bytes.data(), bytes.size(), at, ctx.charCode());
         LineAttrs line = attrs;
         if (withRanges)
             line.range = ctx.rangeOf(run.sub(at, kBytesPerLine));

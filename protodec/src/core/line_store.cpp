@@ -111,6 +111,10 @@ LineSession::~LineSession() {
         finish();
 }
 
+size_t LineSession::textLength(const char* text) {
+    return ::strnlen(text, kLineTextSlot);
+}
+
 DspLine LineSession::makeLine(char* text, const LineAttrs& attrs) {
     return DspLine{text,         attrs.image, attrs.level, attrs.range.first, attrs.range.last,
                    attrs.colorA, attrs.colorB};

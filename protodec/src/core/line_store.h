@@ -71,14 +71,18 @@ class LineSession {
         text[0] = '\0';
         return text;
     }
-    // Appends the line whose text came from reserveText, its first NUL at text[length] (at
-    // kLineTextSlot when it has none: it keeps the whole slot); false when out of memory.
+    // Appends the line whose text came from reserveText and ends at text[length], a NUL (an
+    // earlier NUL ends it as well, and only costs the bytes up to this one); false when out
+    // of memory. A wrong `length` is looked up instead.
     bool commit(char* text, size_t length, const LineAttrs& attrs) {
         if (!scratch_ || scratch_->recordsUsed == scratch_->recordCapacity ||
             text != scratch_->texts + scratch_->textUsed || !detail::allocationAllowed())
             return false;
         DspLine& line = scratch_->records[scratch_->recordsUsed++];
         line = makeLine(text, attrs);
+        // A text without its NUL keeps the whole slot, as the reader may look at all of it.
+        if (length >= kLineTextSlot || text[length] != '\0')
+            length = textLength(text);
         scratch_->textUsed += length < kLineTextSlot ? length + 1 : kLineTextSlot;
         buffer_.lines[buffer_.count++] = &line;
         return true;
@@ -86,6 +90,7 @@ class LineSession {
 
   private:
     static DspLine makeLine(char* text, const LineAttrs& attrs);
+    static size_t textLength(const char* text);
     void finish();
 
     DspBuffer& buffer_;
