@@ -80,16 +80,14 @@ void jisPairs(uint8_t* bytes, size_t length, bool euc, bool convert) {
     }
 }
 
-// Each code unit becomes its one or two ANSI bytes, a single byte followed by a NUL.
-void unicodeText(uint8_t* bytes, size_t length) {
-    constexpr size_t kUnitsAtOnce = 64;
-    for (size_t at = 0; at + 1 < length; at += 2 * kUnitsAtOnce) {
-        uint16_t units[kUnitsAtOnce];
-        const size_t count = std::min(kUnitsAtOnce, (length - at) / 2);
-        for (size_t i = 0; i < count; ++i)
-            units[i] = static_cast<uint16_t>(bytes[at + 2 * i] | bytes[at + 2 * i + 1] << 8);
-        WideToAnsiPairs(units, count, bytes + at);
-    }
+// True when the eight bytes at `p` are all printable ASCII (0x20-0x7E).
+bool eightPrintable(const uint8_t* p) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    uint64_t x = 0;
+    std::memcpy(&x, p, sizeof x);
+    const uint64_t below = (x - kOnes * 0x20) & ~x & kHighs;
+    const uint64_t above = ((x + kOnes * (0x7F - 0x7E)) | x) & kHighs;
+    return (below | above) == 0;
 }
 
 // Printable ASCII stays, every other byte becomes '.'; written without a table lookup so that
@@ -107,6 +105,10 @@ const std::array<char, 256> EbcdicDisplayTable = makeEbcdicTable();
 
 void FilterSjisText(uint8_t* bytes, size_t length) {
     for (size_t i = 0; i < length; ++i) {
+        while (i + 8 <= length && eightPrintable(bytes + i))
+            i += 8;
+        if (i == length)
+            break;
         const uint8_t c = bytes[i];
         if (isSjisLead(c)) {
             if (i + 1 == length) {
@@ -142,7 +144,7 @@ void ConvertDisplayText(uint8_t* bytes, size_t length, int charCode) {
             jisPairs(bytes, length, false, AnsiCodePage() == 932);
             break;
         case CHARCODE_UNICODE:
-            unicodeText(bytes, length);
+            WideBytesToAnsiPairs(bytes, length);
             break;
         case CHARCODE_EUC:
             jisPairs(bytes, length, true, AnsiCodePage() == 932);

@@ -132,20 +132,20 @@ size_t WideToAnsi(const uint16_t* units, size_t count, uint8_t* out) {
     return written;
 }
 
-void WideToAnsiPairs(const uint16_t* units, size_t count, uint8_t* out) {
-    if (allAscii(units, count)) {
-        for (size_t i = 0; i < count; ++i) {
-            out[2 * i] = static_cast<uint8_t>(units[i]);
-            out[2 * i + 1] = 0;
-        }
-        return;
-    }
+void WideBytesToAnsiPairs(uint8_t* bytes, size_t length) {
     std::lock_guard lock(tableMutex);
-    UnitTable& current = currentTable();
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t entry = current.entry(units[i]);
-        out[2 * i] = static_cast<uint8_t>(entry);
-        out[2 * i + 1] = (entry >> 16 & 3) == 2 ? static_cast<uint8_t>(entry >> 8) : 0;
+    UnitTable* current = nullptr;
+    for (size_t at = 0; at + 1 < length; at += 2) {
+        const auto unit = static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+        if (unit < 0x80) {
+            bytes[at + 1] = 0;
+            continue;
+        }
+        if (!current)
+            current = &currentTable();
+        const uint32_t entry = current->entry(unit);
+        bytes[at] = static_cast<uint8_t>(entry);
+        bytes[at + 1] = (entry >> 16 & 3) == 2 ? static_cast<uint8_t>(entry >> 8) : 0;
     }
 }
 

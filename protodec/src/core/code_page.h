@@ -16,7 +16,8 @@ unsigned AnsiCodePage();
 // one or two bytes ('?' for a unit the code page cannot hold). Returns the bytes written, at
 // most 2 * count.
 size_t WideToAnsi(const uint16_t* units, size_t count, uint8_t* out);
-// The same with exactly two bytes a unit: a one-byte result is followed by a NUL.
-void WideToAnsiPairs(const uint16_t* units, size_t count, uint8_t* out);
+// The same in place for the little-endian code units of `bytes` (length / 2 of them), with
+// exactly two bytes a unit: a one-byte result is followed by a NUL. An odd last byte stays.
+void WideBytesToAnsiPairs(uint8_t* bytes, size_t length);
 
 }  // namespace protodec

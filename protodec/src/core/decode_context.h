@@ -15,27 +15,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/line_attrs.h"
 #include "core/line_store.h"
 #include "framebytes/reader.h"
 #include "protodec/decoder.h"
 
 namespace protodec {
-
-// Frame bytes a line describes, inclusive; a last byte of 0 means none.
-struct ByteRange {
-    int32_t first = 0;
-    int32_t last = 0;
-};
-inline constexpr ByteRange kNoRange{0, 0};
-inline constexpr ByteRange kUnknownRange{-1, -1};
-
-struct LineAttrs {
-    uint32_t image = 0;
-    uint32_t level = 0;
-    ByteRange range;
-    uint32_t colorA = 0;
-    uint32_t colorB = 0;
-};
 
 // Most lines one call makes; a decoder whose line is refused stops, so no frame, however
 // built, yields more lines than this.

@@ -115,11 +115,6 @@ size_t LineSession::textLength(const char* text) {
     return ::strnlen(text, kLineTextSlot);
 }
 
-DspLine LineSession::makeLine(char* text, const LineAttrs& attrs) {
-    return DspLine{text,         attrs.image, attrs.level, attrs.range.first, attrs.range.last,
-                   attrs.colorA, attrs.colorB};
-}
-
 void LineSession::finish() {
     const uint32_t made = scratch_->recordsUsed;
     if (made == 0) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/line_attrs.h"
 #include "protodec/decoder.h"
 
 // The memory behind a DspBuffer. While a call decodes, its lines go into a scratch block of
@@ -11,8 +12,6 @@
 // `storage` chains to its earlier blocks. A line costs no allocation of its own, about 41
 // bytes beyond its text, and DelDspBuffer frees a frame's lines in one or two calls.
 namespace protodec {
-
-struct LineAttrs;
 
 // The start of every block a buffer's `storage` chains: a block made when a call ended, or a
 // scratch block handed over when that one could not be made.
@@ -79,7 +78,13 @@ class LineSession {
             text != scratch_->texts + scratch_->textUsed || !detail::allocationAllowed())
             return false;
         DspLine& line = scratch_->records[scratch_->recordsUsed++];
-        line = makeLine(text, attrs);
+        line.text = text;
+        line.image = attrs.image;
+        line.level = attrs.level;
+        line.firstByte = attrs.range.first;
+        line.lastByte = attrs.range.last;
+        line.colorA = attrs.colorA;
+        line.colorB = attrs.colorB;
         // A text without its NUL keeps the whole slot, as the reader may look at all of it.
         if (length >= kLineTextSlot || text[length] != '\0')
             length = textLength(text);
@@ -89,7 +94,6 @@ class LineSession {
     }
 
   private:
-    static DspLine makeLine(char* text, const LineAttrs& attrs);
     static size_t textLength(const char* text);
     void finish();
 
