@@ -80,6 +80,27 @@ void jisPairs(uint8_t* bytes, size_t length, bool euc, bool convert) {
     }
 }
 
+// What a byte that is no lead byte shows as in Shift-JIS text, and which bytes lead or trail
+// a pair: tables, so that a byte costs one test of its own.
+constexpr std::array<uint8_t, 256> makeSjisShown() {
+    std::array<uint8_t, 256> table{};
+    for (size_t c = 0; c < table.size(); ++c) {
+        const auto byte = static_cast<uint8_t>(c);
+        table[c] = isPrintableAscii(byte) || isHalfWidthKatakana(byte) ? byte : '.';
+    }
+    return table;
+}
+template <typename Test>
+constexpr std::array<bool, 256> makeByteSet(Test test) {
+    std::array<bool, 256> table{};
+    for (size_t c = 0; c < table.size(); ++c)
+        table[c] = test(static_cast<uint8_t>(c));
+    return table;
+}
+constexpr auto kSjisShown = makeSjisShown();
+constexpr auto kSjisLead = makeByteSet(isSjisLead);
+constexpr auto kSjisTrail = makeByteSet(isSjisTrail);
+
 // True when the eight bytes at `p` are all printable ASCII (0x20-0x7E).
 bool eightPrintable(const uint8_t* p) {
     constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
@@ -110,20 +131,16 @@ void FilterSjisText(uint8_t* bytes, size_t length) {
         if (i == length)
             break;
         const uint8_t c = bytes[i];
-        if (isSjisLead(c)) {
-            if (i + 1 == length) {
-                bytes[i] = '.';
-            } else if (isSjisTrail(bytes[i + 1])) {
-                ++i;
-            } else {
-                bytes[i] = '.';
-                const uint8_t next = bytes[i + 1];
-                if (!isPrintableAscii(next) && !isHalfWidthKatakana(next))
-                    bytes[i + 1] = '.';
-                ++i;
-            }
-        } else if (!isPrintableAscii(c) && !isHalfWidthKatakana(c)) {
+        if (!kSjisLead[c]) {
+            bytes[i] = kSjisShown[c];
+        } else if (i + 1 == length) {
             bytes[i] = '.';
+        } else if (kSjisTrail[bytes[i + 1]]) {
+            ++i;
+        } else {
+            bytes[i] = '.';
+            bytes[i + 1] = kSjisShown[bytes[i + 1]];
+            ++i;
         }
     }
 }
