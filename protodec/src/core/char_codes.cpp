@@ -113,7 +113,7 @@ bool eightPrintable(const uint8_t* p) {
 
 // Printable ASCII stays, every other byte becomes '.'; written without a table lookup so that
 // the compiler handles many bytes at once.
-inline void asciiText(const uint8_t* bytes, size_t length, uint8_t* out) {
+void asciiText(const uint8_t* bytes, size_t length, uint8_t* out) {
     for (size_t i = 0; i < length; ++i) {
         const uint8_t c = bytes[i];
         out[i] = static_cast<uint8_t>(c - 0x20u) < 0x5Fu ? c : static_cast<uint8_t>('.');
@@ -179,12 +179,7 @@ void ConvertDisplayText(uint8_t* bytes, size_t length, int charCode) {
 
 void CopyDisplayText(const uint8_t* bytes, size_t length, uint8_t* out, int charCode) {
     if (charCode == CHARCODE_ASCII || charCode < CHARCODE_ASCII || charCode > CHARCODE_EBCDIC) {
-        // A whole hex line's worth at a time, which the compiler does in a few instructions.
-        constexpr size_t kBlock = 16;
-        size_t at = 0;
-        for (; at + kBlock <= length; at += kBlock)
-            asciiText(bytes + at, kBlock, out + at);
-        asciiText(bytes + at, length - at, out + at);
+        asciiText(bytes, length, out);
         return;
     }
     std::memcpy(out, bytes, length);
