@@ -82,6 +82,8 @@ class UnitTable {
     std::array<uint32_t, 0x10000> entries_{};
 };
 
+thread_local unsigned codePageOfCall = 0;  // 0: ask the platform
+
 std::mutex tableMutex;
 std::unique_ptr<UnitTable> table;
 
@@ -111,7 +113,15 @@ const struct TableAtLoad {
 }  // namespace
 
 unsigned AnsiCodePage() {
-    return win::GetACP();
+    return codePageOfCall ? codePageOfCall : win::GetACP();
+}
+
+CodePageForCall::CodePageForCall() : previous_(codePageOfCall) {
+    codePageOfCall = win::GetACP();
+}
+
+CodePageForCall::~CodePageForCall() {
+    codePageOfCall = previous_;
 }
 
 size_t WideToAnsi(const uint16_t* units, size_t count, uint8_t* out) {

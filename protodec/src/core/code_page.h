@@ -12,6 +12,19 @@ namespace protodec {
 // The ANSI (and multibyte) code page of the system, as the platform reports it.
 unsigned AnsiCodePage();
 
+// While one lives, AnsiCodePage() on this thread gives what the platform said when it was made:
+// a decoding call asks the platform once instead of at every text.
+class CodePageForCall {
+  public:
+    CodePageForCall();
+    ~CodePageForCall();
+    CodePageForCall(const CodePageForCall&) = delete;
+    CodePageForCall& operator=(const CodePageForCall&) = delete;
+
+  private:
+    unsigned previous_;
+};
+
 // Converts UTF-16 code units into ANSI bytes with the code page of the moment: each unit gives
 // one or two bytes ('?' for a unit the code page cannot hold). Returns the bytes written, at
 // most 2 * count.

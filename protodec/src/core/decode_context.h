@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/code_page.h"
 #include "core/line_attrs.h"
 #include "core/line_store.h"
 #include "framebytes/reader.h"
@@ -101,6 +102,7 @@ class DecodeContext {
     bool refuseLine();
 
     DspBuffer& buffer_;
+    CodePageForCall codePage_;
     LineSession lines_;
     tw::FrameView frame_;
     int charCode_;
