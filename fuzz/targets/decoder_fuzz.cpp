@@ -14,9 +14,9 @@
 #include <cstring>
 #include <string>
 
-#include "aliasdb/alias_store.h"
 #include "framebytes/reader.h"
 #include "fuzz_support.h"
+#include "long_aliases.h"
 #include "protodec/decoder.h"
 
 namespace {
@@ -32,23 +32,6 @@ constexpr int kMaxLinesPerFrame = 2048;
 constexpr auto kMaxTimePerFrame = std::chrono::milliseconds(50);
 constexpr int kTimings = 3;
 
-// Aliases as long as the editors allow, for the addresses and ports of the seed frames, so
-// that the longest name texts reach the lines.
-void LoadLongAliases() {
-    auto& store = tw::alias::Aliases();
-    store.stations.add({"001122334455", "StationAliasOf24Letters!"});
-    store.stations.add({"0066778899AA", "AnotherStationAlias24Chr"});
-    store.ips.add({"192.168.1.10", "SourceHostAliasOf24Char!"});
-    store.ips.add({"192.168.1.20", "DestinationHostAlias24Ch"});
-    store.ip6s.add({"2001:DB8::1", "SourceIpv6AliasOf24Char!"});
-    store.ip6s.add({"2001:DB8::2", "DestinationIpv6Alias24Ch"});
-    store.ports.add({"80", "WebServerPortAlias24Chr!"});
-    store.ports.add({"53", "NameServerPortAlias24Ch!"});
-    store.ports.add({"1025", "ClientPortAliasOf24Char!"});
-    store.protocols.add({"ProtocolNameOf24Letters!", "0800", "06", "06"});
-    store.protocols.add({"SapPairNameOf24Letters!!", "8137", "E0", "E0"});
-}
-
 // The platform reads the code page from the environment at every call.
 void UseCodePage(bool utf8) {
     static bool current = false;
@@ -63,9 +46,8 @@ void UseCodePage(bool utf8) {
 }
 
 std::string Describe(const DspLine& line, size_t frameLength) {
-    char text[DSP_TEXT_MAX + 2] = {};
-    std::memcpy(text, line.text, DSP_TEXT_MAX + 1);
-    return "\"" + std::string(text) + "\" bytes " + std::to_string(line.firstByte) + "-" +
+    const std::string text(line.text, ::strnlen(line.text, DSP_TEXT_MAX + 1));
+    return "\"" + text + "\" bytes " + std::to_string(line.firstByte) + "-" +
            std::to_string(line.lastByte) + " of a frame of " + std::to_string(frameLength);
 }
 
@@ -95,7 +77,7 @@ void CheckReleased(const DspBuffer& buffer) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::SetUpEnvironment();
-    LoadLongAliases();
+    frames::LoadLongAliases();
     return 0;
 }
 

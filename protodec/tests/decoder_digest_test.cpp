@@ -27,6 +27,7 @@
 #include "framebytes/reader.h"
 #include "frames.h"
 #include "ip_test_support.h"
+#include "long_aliases.h"
 #include "protodec/decoder.h"
 
 namespace {
@@ -197,22 +198,6 @@ void WriteDigests(const std::map<std::string, std::string>& digests) {
     ASSERT_EQ(std::rename(temporary.c_str(), path.c_str()), 0) << path;
 }
 
-// The long aliases of the fuzz target, so that alias texts reach the lines.
-void LoadAliases() {
-    auto& store = tw::alias::Aliases();
-    store.stations.add({"001122334455", "StationAliasOf24Letters!"});
-    store.stations.add({"0066778899AA", "AnotherStationAlias24Chr"});
-    store.ips.add({"192.168.1.10", "SourceHostAliasOf24Char!"});
-    store.ips.add({"192.168.1.20", "DestinationHostAlias24Ch"});
-    store.ip6s.add({"2001:DB8::1", "SourceIpv6AliasOf24Char!"});
-    store.ip6s.add({"2001:DB8::2", "DestinationIpv6Alias24Ch"});
-    store.ports.add({"80", "WebServerPortAlias24Chr!"});
-    store.ports.add({"53", "NameServerPortAlias24Ch!"});
-    store.ports.add({"1025", "ClientPortAliasOf24Char!"});
-    store.protocols.add({"ProtocolNameOf24Letters!", "0800", "06", "06"});
-    store.protocols.add({"SapPairNameOf24Letters!!", "8137", "E0", "E0"});
-}
-
 void ResetAliases() {
     auto& store = tw::alias::Aliases();
     store.stations.reset();
@@ -230,7 +215,7 @@ class DecoderDigestTest : public ::testing::Test {
         setenv("TZ", "UTC", 1);
         tzset();
         ResetAliases();
-        LoadAliases();
+        frames::LoadLongAliases();
     }
     void TearDown() override {
         ResetAliases();

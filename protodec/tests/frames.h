@@ -283,4 +283,48 @@ inline Bytes netbiosLlc() {
     return padded(ieee8022(0xF0, 0xF0, 0x03, filler(20)));
 }
 
+// A TCP segment of one connection: sequence and acknowledgement numbers as given.
+inline Bytes tcpSegment(uint16_t srcPort, uint16_t dstPort, uint32_t seq, uint32_t ack,
+                        uint8_t flags, const Bytes& payload = {}) {
+    Bytes h = tcp(srcPort, dstPort, flags, payload);
+    put16(h, 4, static_cast<uint16_t>(seq >> 16));
+    put16(h, 6, static_cast<uint16_t>(seq));
+    put16(h, 8, static_cast<uint16_t>(ack >> 16));
+    put16(h, 10, static_cast<uint16_t>(ack));
+    return h;
+}
+// The answer to dnsQuery(): one A record whose name points at the question.
+inline Bytes dnsAnswer() {
+    Bytes b = dnsQuery();
+    put16(b, 2, 0x8180);
+    put16(b, 6, 1);
+    return b + Bytes{0xC0, 0x0C, 0, 1, 0, 1, 0, 0, 0x0E, 0x10, 0, 4, 93, 184, 216, 34};
+}
+// A DHCP Discover from kSrcMac with a client identifier and a parameter request list.
+inline Bytes dhcpDiscover() {
+    Bytes b =
+        Bytes{1, 1, 6, 0, 0x39, 0x03, 0xF3, 0x26, 0, 0, 0x80, 0} + Bytes(16, 0) + bytesOf(kSrcMac);
+    b.resize(236, 0);
+    return b + Bytes{99, 130, 83, 99} + Bytes{53, 1, 1} + Bytes{61, 7, 1} + bytesOf(kSrcMac) +
+           Bytes{55, 4, 1, 3, 6, 15} + Bytes{255};
+}
+// A NetBIOS name service query for `name` (type 0x20), broadcast.
+inline Bytes nbnsQuery(const char* name) {
+    Bytes b = Bytes{0x12, 0x34, 0x01, 0x10, 0, 1, 0, 0, 0, 0, 0, 0, 0x20};
+    const Bytes padded = netbiosName(name);
+    for (const uint8_t c : padded) {
+        b.push_back(static_cast<uint8_t>('A' + (c >> 4)));
+        b.push_back(static_cast<uint8_t>('A' + (c & 0xF)));
+    }
+    return b + Bytes{0, 0, 0x20, 0, 1};
+}
+// ICMPv6 Neighbor Solicitation (135) or Advertisement (136, solicited and override flags)
+// for `target`, with the sender's link-layer address option.
+inline Bytes neighborDiscovery(uint8_t type, const Ip6& target) {
+    const uint8_t flags = type == 136 ? 0x60 : 0;
+    const uint8_t option = type == 136 ? 2 : 1;
+    return Bytes{type, 0, 0, 0, flags, 0, 0, 0} + bytesOf(target) + Bytes{option, 1} +
+           bytesOf(kSrcMac);
+}
+
 }  // namespace frames

@@ -26,7 +26,7 @@ inline constexpr size_t DSP_TEXT_MAX = 128;
 // One display line. Seven fields in this order; the text pointer is native width, so the
 // record is 32 bytes on a 64-bit build.
 struct DspLine {
-    char* text;         // 129-byte buffer of the decoder library
+    char* text;         // at most 128 characters and a NUL, in the decoder library's memory
     uint32_t image;     // tree image; for a banner also the index of its expansion flag
     uint32_t level;     // 0 banner, 1 field, 2 detail, DSP_SEPARATOR
     int32_t firstByte;  // first frame byte the line describes

@@ -1,6 +1,7 @@
 #include "core/char_codes.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/code_page.h"
 #include "protodec/decoder.h"
@@ -79,25 +80,45 @@ void jisPairs(uint8_t* bytes, size_t length, bool euc, bool convert) {
     }
 }
 
-// Each code unit becomes its one or two ANSI bytes, a single byte followed by a NUL.
-void unicodeText(uint8_t* bytes, size_t length) {
-    constexpr size_t kUnitsAtOnce = 64;
-    for (size_t at = 0; at + 1 < length; at += 2 * kUnitsAtOnce) {
-        uint16_t units[kUnitsAtOnce];
-        const size_t count = std::min(kUnitsAtOnce, (length - at) / 2);
-        for (size_t i = 0; i < count; ++i)
-            units[i] = static_cast<uint16_t>(bytes[at + 2 * i] | bytes[at + 2 * i + 1] << 8);
-        WideToAnsiPairs(units, count, bytes + at);
-    }
-}
-
-constexpr std::array<uint8_t, 256> makeAsciiTable() {
+// What a byte that is no lead byte shows as in Shift-JIS text, and which bytes lead or trail
+// a pair: tables, so that a byte costs one test of its own.
+constexpr std::array<uint8_t, 256> makeSjisShown() {
     std::array<uint8_t, 256> table{};
-    for (size_t c = 0; c < table.size(); ++c)
-        table[c] = isPrintableAscii(static_cast<uint8_t>(c)) ? static_cast<uint8_t>(c) : '.';
+    for (size_t c = 0; c < table.size(); ++c) {
+        const auto byte = static_cast<uint8_t>(c);
+        table[c] = isPrintableAscii(byte) || isHalfWidthKatakana(byte) ? byte : '.';
+    }
     return table;
 }
-constexpr std::array<uint8_t, 256> kAsciiDisplay = makeAsciiTable();
+template <typename Test>
+constexpr std::array<bool, 256> makeByteSet(Test test) {
+    std::array<bool, 256> table{};
+    for (size_t c = 0; c < table.size(); ++c)
+        table[c] = test(static_cast<uint8_t>(c));
+    return table;
+}
+constexpr auto kSjisShown = makeSjisShown();
+constexpr auto kSjisLead = makeByteSet(isSjisLead);
+constexpr auto kSjisTrail = makeByteSet(isSjisTrail);
+
+// True when the eight bytes at `p` are all printable ASCII (0x20-0x7E).
+bool eightPrintable(const uint8_t* p) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    uint64_t x = 0;
+    std::memcpy(&x, p, sizeof x);
+    const uint64_t below = (x - kOnes * 0x20) & ~x & kHighs;
+    const uint64_t above = ((x + kOnes * (0x7F - 0x7E)) | x) & kHighs;
+    return (below | above) == 0;
+}
+
+// Printable ASCII stays, every other byte becomes '.'; written without a table lookup so that
+// the compiler handles many bytes at once.
+void asciiText(const uint8_t* bytes, size_t length, uint8_t* out) {
+    for (size_t i = 0; i < length; ++i) {
+        const uint8_t c = bytes[i];
+        out[i] = static_cast<uint8_t>(c - 0x20u) < 0x5Fu ? c : static_cast<uint8_t>('.');
+    }
+}
 
 }  // namespace
 
@@ -105,21 +126,21 @@ const std::array<char, 256> EbcdicDisplayTable = makeEbcdicTable();
 
 void FilterSjisText(uint8_t* bytes, size_t length) {
     for (size_t i = 0; i < length; ++i) {
+        while (i + 8 <= length && eightPrintable(bytes + i))
+            i += 8;
+        if (i == length)
+            break;
         const uint8_t c = bytes[i];
-        if (isSjisLead(c)) {
-            if (i + 1 == length) {
-                bytes[i] = '.';
-            } else if (isSjisTrail(bytes[i + 1])) {
-                ++i;
-            } else {
-                bytes[i] = '.';
-                const uint8_t next = bytes[i + 1];
-                if (!isPrintableAscii(next) && !isHalfWidthKatakana(next))
-                    bytes[i + 1] = '.';
-                ++i;
-            }
-        } else if (!isPrintableAscii(c) && !isHalfWidthKatakana(c)) {
+        if (!kSjisLead[c]) {
+            bytes[i] = kSjisShown[c];
+        } else if (i + 1 == length) {
             bytes[i] = '.';
+        } else if (kSjisTrail[bytes[i + 1]]) {
+            ++i;
+        } else {
+            bytes[i] = '.';
+            bytes[i + 1] = kSjisShown[bytes[i + 1]];
+            ++i;
         }
     }
 }
@@ -140,7 +161,7 @@ void ConvertDisplayText(uint8_t* bytes, size_t length, int charCode) {
             jisPairs(bytes, length, false, AnsiCodePage() == 932);
             break;
         case CHARCODE_UNICODE:
-            unicodeText(bytes, length);
+            WideBytesToAnsiPairs(bytes, length);
             break;
         case CHARCODE_EUC:
             jisPairs(bytes, length, true, AnsiCodePage() == 932);
@@ -150,11 +171,19 @@ void ConvertDisplayText(uint8_t* bytes, size_t length, int charCode) {
                 bytes[i] = static_cast<uint8_t>(EbcdicDisplayTable[bytes[i]]);
             return;
         default:
-            for (size_t i = 0; i < length; ++i)
-                bytes[i] = kAsciiDisplay[bytes[i]];
+            asciiText(bytes, length, bytes);
             return;
     }
     FilterSjisText(bytes, length);
+}
+
+void CopyDisplayText(const uint8_t* bytes, size_t length, uint8_t* out, int charCode) {
+    if (charCode == CHARCODE_ASCII || charCode < CHARCODE_ASCII || charCode > CHARCODE_EBCDIC) {
+        asciiText(bytes, length, out);
+        return;
+    }
+    std::memcpy(out, bytes, length);
+    ConvertDisplayText(out, length, charCode);
 }
 
 const char* CharCodeName(int charCode) {

@@ -19,6 +19,8 @@ void FilterSjisText(uint8_t* bytes, size_t length);
 // Renders `length` bytes (a copy, never the frame) as text in `charCode`, in place. The
 // result has as many bytes as the input.
 void ConvertDisplayText(uint8_t* bytes, size_t length, int charCode);
+// The same from `bytes` into `out` (`length` bytes, not overlapping).
+void CopyDisplayText(const uint8_t* bytes, size_t length, uint8_t* out, int charCode);
 
 // A JIS X 0208 pair to Shift-JIS; false (pair unchanged) when either byte is outside
 // 0x21-0x7E. On a system whose multibyte code page is not 932 the pair is kept as it is.

@@ -82,6 +82,8 @@ class UnitTable {
     std::array<uint32_t, 0x10000> entries_{};
 };
 
+thread_local unsigned codePageOfCall = 0;  // 0: ask the platform
+
 std::mutex tableMutex;
 std::unique_ptr<UnitTable> table;
 
@@ -92,13 +94,42 @@ UnitTable& currentTable() {
     return *table;
 }
 
+bool allAscii(const uint16_t* units, size_t count) {
+    uint16_t any = 0;
+    for (size_t i = 0; i < count; ++i)
+        any |= units[i];
+    return any < 0x80;
+}
+
+// The converter of the code page of the moment is opened when the library is loaded, not by
+// the first text that needs it.
+const struct TableAtLoad {
+    TableAtLoad() {
+        std::lock_guard lock(tableMutex);
+        currentTable();
+    }
+} tableAtLoad;
+
 }  // namespace
 
 unsigned AnsiCodePage() {
-    return win::GetACP();
+    return codePageOfCall ? codePageOfCall : win::GetACP();
+}
+
+CodePageForCall::CodePageForCall() : previous_(codePageOfCall) {
+    codePageOfCall = win::GetACP();
+}
+
+CodePageForCall::~CodePageForCall() {
+    codePageOfCall = previous_;
 }
 
 size_t WideToAnsi(const uint16_t* units, size_t count, uint8_t* out) {
+    if (allAscii(units, count)) {
+        for (size_t i = 0; i < count; ++i)
+            out[i] = static_cast<uint8_t>(units[i]);
+        return count;
+    }
     std::lock_guard lock(tableMutex);
     UnitTable& current = currentTable();
     size_t written = 0;
@@ -111,13 +142,20 @@ size_t WideToAnsi(const uint16_t* units, size_t count, uint8_t* out) {
     return written;
 }
 
-void WideToAnsiPairs(const uint16_t* units, size_t count, uint8_t* out) {
+void WideBytesToAnsiPairs(uint8_t* bytes, size_t length) {
     std::lock_guard lock(tableMutex);
-    UnitTable& current = currentTable();
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t entry = current.entry(units[i]);
-        out[2 * i] = static_cast<uint8_t>(entry);
-        out[2 * i + 1] = (entry >> 16 & 3) == 2 ? static_cast<uint8_t>(entry >> 8) : 0;
+    UnitTable* current = nullptr;
+    for (size_t at = 0; at + 1 < length; at += 2) {
+        const auto unit = static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+        if (unit < 0x80) {
+            bytes[at + 1] = 0;
+            continue;
+        }
+        if (!current)
+            current = &currentTable();
+        const uint32_t entry = current->entry(unit);
+        bytes[at] = static_cast<uint8_t>(entry);
+        bytes[at + 1] = (entry >> 16 & 3) == 2 ? static_cast<uint8_t>(entry >> 8) : 0;
     }
 }
 

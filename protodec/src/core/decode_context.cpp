@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/line_store.h"
 #include "msgbox/msgbox.h"
 
 namespace protodec {
@@ -22,6 +21,7 @@ int validCharCode(int charCode) {
 
 DecodeContext::DecodeContext(DspBuffer& buffer, tw::FrameView frame, int charCode)
     : buffer_(buffer),
+      lines_(buffer),
       frame_(frame),
       charCode_(validCharCode(charCode)),
       firstLine_(buffer.count) {}
@@ -56,28 +56,23 @@ tw::FrameView DecodeContext::handOver(const tw::FrameView& data, size_t length) 
     return data.from(length);
 }
 
-char* DecodeContext::allocText() {
-    char* text = full() ? nullptr : ReserveLineText(buffer_);
-    if (!text) {
-        ++refused_;
-        markPending_ = false;
-        if (!full())
-            ErrMessage(kInsufficientWorkingMemory);
-    }
-    return text;
+char* DecodeContext::refuseText() {
+    ++refused_;
+    markPending_ = false;
+    if (!full())
+        ErrMessage(kInsufficientWorkingMemory);
+    return nullptr;
+}
+
+bool DecodeContext::refuseLine() {
+    ++refused_;
+    markPending_ = false;
+    ErrMessage(kInsufficientWorkingMemory);
+    return false;
 }
 
 bool DecodeContext::addLine(char* text, const LineAttrs& attrs) {
-    const int index = buffer_.count;
-    const bool made = text && CommitLine(buffer_, text, attrs);
-    if (!made && text) {
-        ++refused_;
-        ErrMessage(kInsufficientWorkingMemory);
-    }
-    if (markPending_ && made)
-        innermost_ = index;
-    markPending_ = false;
-    return made;
+    return addLine(text, kLineTextSlot, attrs);
 }
 
 }  // namespace protodec

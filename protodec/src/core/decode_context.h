@@ -15,26 +15,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/code_page.h"
+#include "core/line_attrs.h"
+#include "core/line_store.h"
 #include "framebytes/reader.h"
 #include "protodec/decoder.h"
 
 namespace protodec {
-
-// Frame bytes a line describes, inclusive; a last byte of 0 means none.
-struct ByteRange {
-    int32_t first = 0;
-    int32_t last = 0;
-};
-inline constexpr ByteRange kNoRange{0, 0};
-inline constexpr ByteRange kUnknownRange{-1, -1};
-
-struct LineAttrs {
-    uint32_t image = 0;
-    uint32_t level = 0;
-    ByteRange range;
-    uint32_t colorA = 0;
-    uint32_t colorB = 0;
-};
 
 // Most lines one call makes; a decoder whose line is refused stops, so no frame, however
 // built, yields more lines than this.
@@ -88,11 +75,35 @@ class DecodeContext {
     int refusedLines() const { return refused_; }
 
     // The two steps of every line; see AllocDspText and AddDspLine.
-    char* allocText();
+    char* allocText() {
+        if (char* text = full() ? nullptr : lines_.reserveText())
+            return text;
+        return refuseText();
+    }
     bool addLine(char* text, const LineAttrs& attrs);
+    // addLine for a text that a NUL ends at text[length] (or before), which spares looking for
+    // its end.
+    bool addLine(char* text, size_t length, const LineAttrs& attrs) {
+        if (!text) {
+            markPending_ = false;
+            return false;
+        }
+        const int index = buffer_.count;
+        if (!lines_.commit(text, length, attrs))
+            return refuseLine();
+        if (markPending_)
+            innermost_ = index;
+        markPending_ = false;
+        return true;
+    }
 
   private:
+    char* refuseText();
+    bool refuseLine();
+
     DspBuffer& buffer_;
+    CodePageForCall codePage_;
+    LineSession lines_;
     tw::FrameView frame_;
     int charCode_;
     size_t offset_ = 0;

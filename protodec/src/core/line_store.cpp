@@ -1,117 +1,172 @@
 #include "core/line_store.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "core/decode_context.h"
 
 namespace protodec {
+
 namespace {
 
-struct LineBlock {
-    DspLine line;
-    char text[DSP_TEXT_MAX + 1];
-};
+constexpr uint32_t kScratchLines = kMaxLinesPerCall;
+constexpr int kPooledScratchBlocks = 2;
 
-// A chunk header followed by `capacity` blocks; `next` is the chunk filled before this one.
-struct Chunk {
-    Chunk* next;
-    uint32_t used;
-    uint32_t capacity;
-    LineBlock* blocks() { return reinterpret_cast<LineBlock*>(this + 1); }
-};
-static_assert(sizeof(Chunk) % alignof(LineBlock) == 0);
-
-constexpr uint32_t kFirstChunkLines = 32;
-constexpr uint32_t kLargestChunkLines = 256;
-constexpr int32_t kFirstSlots = 64;
-
-int allocationsLeft = -1;  // negative: no failures injected
-
-bool allocationAllowed() {
-    if (allocationsLeft < 0)
-        return true;
-    if (allocationsLeft == 0)
-        return false;
-    --allocationsLeft;
-    return true;
-}
-
-Chunk* chunkOf(const DspBuffer& buffer) {
-    return static_cast<Chunk*>(buffer.storage);
-}
-
-Chunk* newChunk(Chunk* previous) {
-    const uint32_t lines =
-        previous ? std::min(previous->capacity * 2, kLargestChunkLines) : kFirstChunkLines;
-    void* memory = ::operator new(sizeof(Chunk) + lines * sizeof(LineBlock), std::nothrow);
+ScratchBlock* newScratch(uint32_t pointers) {
+    const size_t bytes = sizeof(ScratchBlock) + pointers * sizeof(DspLine*) +
+                         kScratchLines * sizeof(DspLine) + kScratchLines * kLineTextSlot;
+    void* memory = std::malloc(bytes);
     if (!memory)
         return nullptr;
-    return new (memory) Chunk{previous, 0, lines};
+    auto* scratch = new (memory) ScratchBlock{};
+    scratch->pointers = reinterpret_cast<DspLine**>(scratch + 1);
+    scratch->records = reinterpret_cast<DspLine*>(scratch->pointers + pointers);
+    scratch->texts = reinterpret_cast<char*>(scratch->records + kScratchLines);
+    scratch->pointerCapacity = pointers;
+    scratch->recordCapacity = kScratchLines;
+    scratch->textCapacity = kScratchLines * kLineTextSlot;
+    return scratch;
 }
 
-bool growSlots(DspBuffer& buffer) {
-    if (buffer.count < buffer.capacity)
-        return true;
-    const int32_t slots = buffer.capacity > 0 ? buffer.capacity * 2 : kFirstSlots;
-    auto* lines = new (std::nothrow) DspLine*[static_cast<size_t>(slots)];
-    if (!lines)
-        return false;
-    if (buffer.count > 0)
-        std::memcpy(lines, buffer.lines, static_cast<size_t>(buffer.count) * sizeof(DspLine*));
-    delete[] buffer.lines;
-    buffer.lines = lines;
-    buffer.capacity = slots;
-    return true;
-}
+// The scratch blocks of this thread that no call uses at the moment.
+class ScratchPool {
+  public:
+    ScratchPool() = default;
+    ScratchPool(const ScratchPool&) = delete;
+    ScratchPool& operator=(const ScratchPool&) = delete;
+    ~ScratchPool() {
+        while (free_) {
+            ScratchBlock* next = free_->nextFree;
+            std::free(free_);
+            free_ = next;
+        }
+    }
+
+    ScratchBlock* take(uint32_t pointers) {
+        if (pointers > kScratchLines)
+            return newScratch(pointers);
+        if (!free_)
+            return newScratch(kScratchLines);
+        ScratchBlock* scratch = free_;
+        free_ = scratch->nextFree;
+        --pooled_;
+        return scratch;
+    }
+
+    void give(ScratchBlock* scratch) {
+        if (scratch->pointerCapacity != kScratchLines || pooled_ == kPooledScratchBlocks) {
+            std::free(scratch);
+            return;
+        }
+        scratch->recordsUsed = 0;
+        scratch->textUsed = 0;
+        scratch->nextFree = free_;
+        free_ = scratch;
+        ++pooled_;
+    }
+
+  private:
+    ScratchBlock* free_ = nullptr;
+    int pooled_ = 0;
+};
+
+thread_local ScratchPool scratchPool;
+
+// The loading thread, which decodes for the user interface, gets its scratch block when the
+// library is loaded, with the pages a frame's lines use already mapped.
+const struct ScratchAtLoad {
+    ScratchAtLoad() {
+        constexpr size_t kPrefaultBytes = 16384;
+        ScratchBlock* scratch = scratchPool.take(kScratchLines);
+        if (!scratch)
+            return;
+        std::memset(scratch->pointers, 0, scratch->pointerCapacity * sizeof(DspLine*));
+        std::memset(scratch->records, 0, kPrefaultBytes);
+        std::memset(scratch->texts, 0, kPrefaultBytes);
+        scratchPool.give(scratch);
+    }
+} scratchAtLoad;
 
 }  // namespace
 
-char* ReserveLineText(DspBuffer& buffer) {
-    if (!allocationAllowed())
-        return nullptr;
-    Chunk* chunk = chunkOf(buffer);
-    if (!chunk || chunk->used == chunk->capacity) {
-        chunk = newChunk(chunk);
-        if (!chunk)
-            return nullptr;
-        buffer.storage = chunk;
-    }
-    char* text = chunk->blocks()[chunk->used].text;
-    text[0] = '\0';
-    return text;
+LineSession::LineSession(DspBuffer& buffer)
+    : buffer_(buffer),
+      earlierLines_(buffer.lines),
+      earlierCount_(buffer.count),
+      earlierCapacity_(buffer.capacity) {
+    const auto earlier = static_cast<uint32_t>(std::max(earlierCount_, 0));
+    scratch_ = scratchPool.take(earlier + kScratchLines);
+    if (!scratch_)
+        return;
+    if (earlier > 0)
+        std::memcpy(scratch_->pointers, earlierLines_, earlier * sizeof(DspLine*));
+    buffer_.lines = scratch_->pointers;
+    buffer_.capacity = static_cast<int32_t>(scratch_->pointerCapacity);
 }
 
-bool CommitLine(DspBuffer& buffer, char* text, const LineAttrs& attrs) {
-    Chunk* chunk = chunkOf(buffer);
-    if (!chunk || chunk->used == chunk->capacity || text != chunk->blocks()[chunk->used].text)
-        return false;
-    if (!allocationAllowed() || !growSlots(buffer))
-        return false;
-    LineBlock& block = chunk->blocks()[chunk->used++];
-    block.line =
-        DspLine{text,         attrs.image, attrs.level, attrs.range.first, attrs.range.last,
-                attrs.colorA, attrs.colorB};
-    buffer.lines[buffer.count++] = &block.line;
-    return true;
+LineSession::~LineSession() {
+    if (scratch_)
+        finish();
+}
+
+size_t LineSession::textLength(const char* text) {
+    return ::strnlen(text, kLineTextSlot);
+}
+
+void LineSession::finish() {
+    const uint32_t made = scratch_->recordsUsed;
+    if (made == 0) {
+        buffer_.lines = earlierLines_;
+        buffer_.capacity = earlierCapacity_;
+        scratchPool.give(scratch_);
+        return;
+    }
+    const auto total = static_cast<size_t>(buffer_.count);
+    void* memory = std::malloc(sizeof(BlockHeader) + total * sizeof(DspLine*) +
+                               made * sizeof(DspLine) + scratch_->textUsed);
+    if (!memory) {
+        // Keep the lines where they are: the scratch block becomes the buffer's.
+        scratch_->header.next = static_cast<BlockHeader*>(buffer_.storage);
+        buffer_.storage = &scratch_->header;
+        return;
+    }
+    auto* block = new (memory) BlockHeader{static_cast<BlockHeader*>(buffer_.storage), 0};
+    auto* pointers = reinterpret_cast<DspLine**>(block + 1);
+    auto* records = reinterpret_cast<DspLine*>(pointers + total);
+    auto* texts = reinterpret_cast<char*>(records + made);
+    std::memcpy(texts, scratch_->texts, scratch_->textUsed);
+    const size_t earlier = total - made;
+    std::memcpy(pointers, scratch_->pointers, earlier * sizeof(DspLine*));
+    for (uint32_t i = 0; i < made; ++i) {
+        records[i] = scratch_->records[i];
+        records[i].text = texts + (records[i].text - scratch_->texts);
+        pointers[earlier + i] = &records[i];
+    }
+    buffer_.storage = block;
+    buffer_.lines = pointers;
+    buffer_.capacity = static_cast<int32_t>(total);
+    scratchPool.give(scratch_);
 }
 
 void ReleaseLines(DspBuffer& buffer) {
-    Chunk* chunk = chunkOf(buffer);
-    while (chunk) {
-        Chunk* next = chunk->next;
-        chunk->~Chunk();
-        ::operator delete(chunk);
-        chunk = next;
+    auto* block = static_cast<BlockHeader*>(buffer.storage);
+    while (block) {
+        BlockHeader* next = block->next;
+        std::free(block);
+        block = next;
     }
-    delete[] buffer.lines;
     buffer = DspBuffer{};
 }
 
+namespace detail {
+int allocationsLeft = -1;
+}  // namespace detail
+
 namespace testing {
 void FailLineAllocationsAfter(int successes) {
-    allocationsLeft = successes;
+    detail::allocationsLeft = successes;
 }
 }  // namespace testing
 

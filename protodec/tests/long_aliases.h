@@ -1,0 +1,25 @@
+#pragma once
+
+// Aliases as long as the editors allow, for the addresses and ports of the test frames, so that
+// the longest name texts reach the lines; for the decoder fuzz target and the digest test.
+
+#include "aliasdb/alias_store.h"
+
+namespace frames {
+
+inline void LoadLongAliases() {
+    auto& store = tw::alias::Aliases();
+    store.stations.add({"001122334455", "StationAliasOf24Letters!"});
+    store.stations.add({"0066778899AA", "AnotherStationAlias24Chr"});
+    store.ips.add({"192.168.1.10", "SourceHostAliasOf24Char!"});
+    store.ips.add({"192.168.1.20", "DestinationHostAlias24Ch"});
+    store.ip6s.add({"2001:DB8::1", "SourceIpv6AliasOf24Char!"});
+    store.ip6s.add({"2001:DB8::2", "DestinationIpv6Alias24Ch"});
+    store.ports.add({"80", "WebServerPortAlias24Chr!"});
+    store.ports.add({"53", "NameServerPortAlias24Ch!"});
+    store.ports.add({"1025", "ClientPortAliasOf24Char!"});
+    store.protocols.add({"ProtocolNameOf24Letters!", "0800", "06", "06"});
+    store.protocols.add({"SapPairNameOf24Letters!!", "8137", "E0", "E0"});
+}
+
+}  // namespace frames
