@@ -1,7 +1,5 @@
 #include "ipv6text/ipv6text.h"
 
-#include <cstdio>
-
 namespace {
 
 constexpr int kGroups = 8;
@@ -16,17 +14,33 @@ class TextOut {
   public:
     explicit TextOut(char* out) : out_(out) { out_[0] = '\0'; }
 
-    void text(const char* s) { put("%s", s); }
+    void text(const char* s) {
+        while (*s)
+            put(*s++);
+        out_[used_] = '\0';
+    }
     // "%X": upper-case hex without leading zeros.
-    void hex(unsigned value) { put("%X", value); }
-    void hex4(unsigned value) { put("%04X", value); }
+    void hex(unsigned value) { digits(value, 1); }
+    void hex4(unsigned value) { digits(value, 4); }
 
   private:
-    template <typename T>
-    void put(const char* format, T value) {
-        const int written = std::snprintf(out_ + used_, kOutSize - used_, format, value);
-        if (written > 0)
-            used_ = used_ + written < kOutSize ? used_ + written : kOutSize - 1;
+    // As snprintf's "%.<least>X" would write it, cut where the buffer ends.
+    void digits(unsigned value, int least) {
+        char reversed[8];
+        int count = 0;
+        do {
+            reversed[count++] = "0123456789ABCDEF"[value & 0xF];
+            value >>= 4;
+        } while (value && count < 8);
+        while (count < least)
+            reversed[count++] = '0';
+        while (count > 0)
+            put(reversed[--count]);
+        out_[used_] = '\0';
+    }
+    void put(char c) {
+        if (used_ < kOutSize - 1)
+            out_[used_++] = c;
     }
 
     char* out_;

@@ -18,8 +18,8 @@ char* DecodeUnit::startLine() {
     return text;
 }
 
-bool DecodeUnit::finishLine(char* text, const LineAttrs& attrs) {
-    failed_ = !AddDspLine(ctx_, text, attrs);
+bool DecodeUnit::finishLine(char* text, size_t length, const LineAttrs& attrs) {
+    failed_ = !AddDspLine(ctx_, text, length, attrs);
     return !failed_;
 }
 

@@ -49,8 +49,7 @@ class DecodeUnit {
         char* text = startLine();
         if (!text)
             return false;
-        FormatTo(text, DSP_TEXT_MAX + 1, format, args...);
-        return finishLine(text, attrs);
+        return finishLine(text, FormatTo(text, DSP_TEXT_MAX + 1, format, args...), attrs);
     }
     // A banner (AddTitleLine).
     template <typename... Args>
@@ -75,7 +74,7 @@ class DecodeUnit {
     bool refuse();
     // The text of the unit's next line, nullptr (and the unit failed) when it is not made.
     char* startLine();
-    bool finishLine(char* text, const LineAttrs& attrs);
+    bool finishLine(char* text, size_t length, const LineAttrs& attrs);
 
     DecodeContext& ctx_;
     tw::FrameView data_;

@@ -27,7 +27,7 @@ bool AddSeparatorLine(DecodeContext& ctx) {
     if (!text)
         return false;
     text[0] = '\0';
-    return AddDspLine(ctx, text, {DSP_SEPARATOR, DSP_SEPARATOR, kNoRange, 0, 0});
+    return AddDspLine(ctx, text, 0, {DSP_SEPARATOR, DSP_SEPARATOR, kNoRange, 0, 0});
 }
 
 bool StartInnermostHeader(DecodeContext& ctx, const tw::FrameView& data, size_t least) {
@@ -49,8 +49,9 @@ bool AddTitleText(DecodeContext& ctx, char* text, size_t length, const LineAttrs
     text[closing] = ' ';
     if (closing + 1 < kBannerWidth)
         std::memset(text + closing + 1, '-', kBannerWidth - closing - 1);
-    text[std::max(kBannerWidth, closing + 1)] = '\0';
-    return AddDspLine(ctx, text, attrs);
+    const size_t end = std::max(kBannerWidth, closing + 1);
+    text[end] = '\0';
+    return AddDspLine(ctx, text, end, attrs);
 }
 
 bool AddSourcePortLine(DecodeContext& ctx, const LineAttrs& attrs, uint16_t port, int ipProtocol) {

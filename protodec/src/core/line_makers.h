@@ -32,6 +32,10 @@ namespace protodec {
 // the line record appended to the buffer.
 char* AllocDspText(DecodeContext& ctx);
 bool AddDspLine(DecodeContext& ctx, char* text, const LineAttrs& attrs);
+// The same for a text whose NUL is at text[length], which spares looking for its end.
+inline bool AddDspLine(DecodeContext& ctx, char* text, size_t length, const LineAttrs& attrs) {
+    return ctx.addLine(text, length, attrs);
+}
 
 // One line with a printf-formatted text, written straight into the line.
 template <typename... Args>
@@ -40,8 +44,8 @@ bool AddLine(DecodeContext& ctx, const LineAttrs& attrs, FormatString<Args...> f
     char* text = AllocDspText(ctx);
     if (!text)
         return false;
-    FormatTo(text, DSP_TEXT_MAX + 1, format, args...);
-    return AddDspLine(ctx, text, attrs);
+    const size_t length = FormatTo(text, DSP_TEXT_MAX + 1, format, args...);
+    return AddDspLine(ctx, text, length, attrs);
 }
 
 // Empty text, image and level DSP_SEPARATOR, range and colours 0.
