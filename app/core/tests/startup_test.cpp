@@ -301,3 +301,99 @@ TEST_F(Startup, VethEndIsTheFirstAdapter) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stand-in finds the namespace's interfaces from a thread inside it; start-up then runs
+// outside it, as the program does.
+void BootOn(const drivers_testing::VethNamespace& space, const std::vector<std::string>& names) {
+    std::thread([&] {
+        drivers_testing::InsideNamespace inside(space);
+        ASSERT_TRUE(inside.ok());
+        drivers::testing::RebootWithInterfaces(names, 2);
+    }).join();
+}
+
+std::vector<uint8_t> AddressIn(const drivers_testing::VethNamespace& space,
+                               const std::string& interface) {
+    std::vector<uint8_t> address;
+    std::thread([&] {
+        drivers_testing::InsideNamespace inside(space);
+        address = drivers_testing::InterfaceAddress(interface).value_or(std::vector<uint8_t>{});
+    }).join();
+    return address;
+}
+
+std::string NameOf(const core::QuendleCore& app, const std::string& interface) {
+    for (const auto& record : app.m_Engine.m_AdapterList)
+        if (std::string(record->description).rfind(interface + " (", 0) == 0)
+            return record->name;
+    return {};
+}
+
+class CancelledSheet : public core::StartupWindows {
+  public:
+    int ShowSystemSettings(SystemSettings&) override {
+        ++shown;
+        return win::IDCANCEL;
+    }
+    int shown = 0;
+};
+
+TEST_F(Startup, TheSavedAdapterKeepsItsInterfaceWhileOthersComeAndGo) {
+    if (!drivers_testing::CanMakeNamespaces())
+        GTEST_SKIP() << "needs root (for a network namespace of the test's own)";
+    drivers_testing::VethNamespace space("names", 1500, "twa0", "twa1");
+    ASSERT_TRUE(space.ok()) << space.error();
+    ASSERT_TRUE(space.addPair("twt0", "twt1"));
+    const std::vector<std::string> interfaces{"twa0", "twa1", "twb0", "twb1", "twt0", "twt1"};
+    BootOn(space, interfaces);
+    std::string target, removed;
+    {
+        core::QuendleCore app;
+        ASSERT_EQ(app.InitInstance({}), win::TRUE);
+        target = NameOf(app, "twt0");
+        removed = NameOf(app, "twa0");
+        app.ExitInstance();
+    }
+    ASSERT_FALSE(target.empty());
+    ASSERT_FALSE(removed.empty());
+
+    // One pair goes, another comes before the chosen interface in the list.
+    drivers_testing::WriteMachineText(drivers_testing::kProductKey, "Adapter", target);
+    ASSERT_TRUE(space.removeLink("twa0"));
+    ASSERT_TRUE(space.addPair("twb0", "twb1"));
+    BootOn(space, interfaces);
+    {
+        core::QuendleCore app;
+        ASSERT_EQ(app.InitInstance({}), win::TRUE);
+        EXPECT_TRUE(ShownTexts().empty());
+        const core::AdapterRecord* current = app.m_Engine.GetCurrentAdapter();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->name, target);
+        EXPECT_EQ(std::string(current->description).rfind("twt0 (veth", 0), 0u)
+            << current->description;
+        EXPECT_EQ(std::vector<uint8_t>(current->mac, current->mac + 6), AddressIn(space, "twt0"));
+        EXPECT_NE(current->handle, nullptr);
+        EXPECT_TRUE(NameOf(app, "twa0").empty()) << "an adapter that is away is not offered";
+        app.ExitInstance();
+    }
+    EXPECT_EQ(SavedAdapter(), target);
+
+    // The removed interface's adapter does not open: its message and the System Settings sheet.
+    drivers_testing::WriteMachineText(drivers_testing::kProductKey, "Adapter", removed);
+    presenter_.clear();
+    CancelledSheet sheet;
+    {
+        core::QuendleCore app;
+        app.m_pStartupWindows = &sheet;
+        EXPECT_EQ(app.InitInstance({}), win::FALSE);
+        app.ExitInstance();
+    }
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{Fatal(10)});
+    EXPECT_EQ(sheet.shown, 1);
+    EXPECT_EQ(SavedAdapter(), removed);
+    drivers::testing::Reboot(2);
+}
+
+}  // namespace

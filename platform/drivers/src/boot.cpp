@@ -30,7 +30,7 @@ void StartMachine(size_t simulatedAdapters, const InterfaceChoice& interfaces) {
     machine.rebuild(simulatedAdapters, interfaces);
     RegisterDrivers();
     InstallProtocolDriver();
-    DescribeAdapters(machine.adapters());
+    DescribeAdapters(machine.adapters(), machine.instances());
 }
 
 }  // namespace

@@ -281,22 +281,27 @@ TEST_P(InterfaceCapture, FramesFromAnotherProgramArriveWholeInOrderWithoutLoss) 
     RawSocket other(space_->second());
     ASSERT_TRUE(other.ok());
     const size_t sizes[] = {60, 64, 42, 128, 1000, 1514, 1516, 2000, 61, 300};
-    std::vector<Bytes> sent;
+    std::vector<Bytes> arriving;
     uint32_t longFrames = 0, shortFrames = 0;
     const uint32_t since = SecondsNow();
     for (uint32_t i = 0; i < 200; ++i) {
-        sent.push_back(TestFrame(sizes[i % std::size(sizes)], i, firstMac_, secondMac_));
-        longFrames += sent.back().size() > 1514;
-        shortFrames += sent.back().size() < 60;
-        ASSERT_TRUE(other.send(sent.back())) << "frame " << i;
+        const Bytes frame = TestFrame(sizes[i % std::size(sizes)], i, firstMac_, secondMac_);
+        longFrames += frame.size() > 1514;
+        shortFrames += frame.size() < 60;
+        ASSERT_TRUE(other.send(frame)) << "frame " << i;
+        // A veth has no wire to pad a short frame: the adapter pads it as a card would.
+        arriving.push_back(frame);
+        if (frame.size() < 60)
+            arriving.back().resize(60, 0);
     }
-    const auto records = readFrames(block, sent.size());
-    ExpectFramesInOrder(records, sent, since, SecondsNow());
+    ASSERT_GT(shortFrames, 0u);
+    const auto records = readFrames(block, arriving.size());
+    ExpectFramesInOrder(records, arriving, since, SecondsNow());
 
     const DriverLog counters = log(block);
     EXPECT_EQ(counters.packetLoss, 0u);
     EXPECT_EQ(counters.longPackets, longFrames);
-    EXPECT_EQ(counters.shortPackets, shortFrames);
+    EXPECT_EQ(counters.shortPackets, 0u);
     EXPECT_EQ(counters.bufferUsed, 0u);
     EXPECT_GT(counters.bufferPeak, 0u);
     EXPECT_NE(counters.bufferPeak, DRIVER_LOG_NOT_KEPT);
@@ -370,6 +375,76 @@ TEST_P(InterfaceCapture, AFullRingLosesFramesAndTheKernelsCountSaysHowMany) {
     EXPECT_EQ(after.packetLoss, kSent - records.size());
     EXPECT_EQ(after.bufferUsed, 0u);
     EXPECT_EQ(after.bufferPeak, smallRing);
+}
+
+// Reads until one fails; false when every read for `patience` succeeded.
+bool ReadsFail(const Exports& lib, AdapterHandleBlock* block, std::chrono::milliseconds patience) {
+    uint8_t buffer[kReadSize];
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        uint32_t got = 0;
+        if (lib.readAdapter(block, buffer, sizeof(buffer), &got) != 1)
+            return true;
+        if (got == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+TEST_P(InterfaceCapture, AVanishedInterfaceFailsReadsAndLogReadsAndOpensAgainByItsName) {
+    AdapterHandleBlock* block = open(0);
+    ASSERT_NE(block, nullptr);
+    RawSocket before(space_->second());
+    ASSERT_TRUE(before.ok());
+    const Bytes early = TestFrame(100, 1, firstMac_, secondMac_);
+    ASSERT_TRUE(before.send(early));
+    ASSERT_TRUE(space_->removeLink(space_->first()));
+    // What came before the interface went is still read; then reads and log reads fail.
+    ASSERT_EQ(readFrames(block, 1).size(), 1u);
+    EXPECT_TRUE(ReadsFail(lib_, block, std::chrono::seconds(2)));
+    DriverLog counters{};
+    EXPECT_EQ(lib_.getLog(block, &counters), 0);
+    lib_.closeAdapter(block);
+    blocks_.clear();
+    EXPECT_EQ(open(0), nullptr) << "no interface of that name";
+
+    ASSERT_TRUE(space_->addPair(space_->first(), space_->second(), kVethMtu));
+    const Bytes newMac = *drivers_testing::InterfaceAddress(space_->first());
+    const Bytes peerMac = *drivers_testing::InterfaceAddress(space_->second());
+    block = open(0);
+    ASSERT_NE(block, nullptr) << "the same name opens the new interface";
+    char description[ADAPTER_DESCRIPTION_SIZE] = {};
+    uint8_t mac[ADAPTER_MAC_SIZE] = {};
+    uint32_t speed = 0;
+    ASSERT_EQ(lib_.getAdapterInfo(block, description, mac, &speed), 1);
+    EXPECT_EQ(Bytes(mac, mac + 6), newMac);
+    RawSocket after(space_->second());
+    ASSERT_TRUE(after.ok());
+    std::vector<Bytes> sent;
+    for (uint32_t i = 0; i < 20; ++i) {
+        sent.push_back(TestFrame(200, i, newMac, peerMac));
+        ASSERT_TRUE(after.send(sent.back()));
+    }
+    ExpectFramesInOrder(readFrames(block, sent.size()), sent, 0, SecondsNow());
+    EXPECT_EQ(lib_.getLog(block, &counters), 1);
+}
+
+TEST_P(InterfaceCapture, ALinkThatGoesDownAndUpKeepsItsPortAndReadsGoOn) {
+    AdapterHandleBlock* block = open(0);
+    ASSERT_NE(block, nullptr);
+    ASSERT_TRUE(space_->setLink(space_->first(), false));
+    EXPECT_FALSE(ReadsFail(lib_, block, std::chrono::milliseconds(300)));
+    DriverLog counters{};
+    EXPECT_EQ(lib_.getLog(block, &counters), 1);
+    ASSERT_TRUE(space_->setLink(space_->first(), true));
+    RawSocket other(space_->second());
+    ASSERT_TRUE(other.ok());
+    std::vector<Bytes> sent;
+    for (uint32_t i = 0; i < 10; ++i) {
+        sent.push_back(TestFrame(100, i, firstMac_, secondMac_));
+        ASSERT_TRUE(other.send(sent.back()));
+    }
+    ExpectFramesInOrder(readFrames(block, sent.size()), sent, 0, SecondsNow());
 }
 
 INSTANTIATE_TEST_SUITE_P(EachLibrary, InterfaceCapture, ::testing::ValuesIn(kLibraries),

@@ -84,8 +84,13 @@ int QuendleCore::EnumerateAdapters() {
         std::strncpy(record->name, name, sizeof record->name - 1);
         name += nameLength + 1;
         ProbedAdapter adapter(lib, record->name);
-        if (!adapter.get())
+        if (!adapter.get()) {
+            // The selected adapter stays listed while it is away, so that opening it fails with
+            // its own message rather than capture starting on another adapter.
+            if (std::strcmp(record->name, e.m_Settings.Adapter) == 0)
+                e.m_AdapterList.push_back(std::move(record));
             continue;
+        }
         lib.m_pfnDriverGetDriverVersion(adapter.get(), &e.m_nDriverMajor, &e.m_nDriverMinor);
         const uint32_t version = e.m_nDriverMajor * 100 + e.m_nDriverMinor;
         if (version < DRIVER_OLDEST) {

@@ -18,37 +18,38 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string ClassInstanceName(size_t index) {
+std::string ClassInstanceName(size_t instance) {
     char name[16];
-    std::snprintf(name, sizeof(name), "%04zu", index);
+    std::snprintf(name, sizeof(name), "%04zu", instance);
     return name;
 }
 
-std::string Nt4ServiceName(size_t index) {
-    return "SimNet" + std::to_string(index + 1);
+std::string Nt4ServiceName(size_t instance) {
+    return "SimNet" + std::to_string(instance + 1);
 }
 
-std::string ProtocolDeviceName(size_t index) {
+std::string ProtocolDeviceName(size_t instance) {
     char name[64];
-    std::snprintf(name, sizeof(name), "snare2000_{5457534D-0000-0000-0000-%012zX}", index + 1);
+    std::snprintf(name, sizeof(name), "snare2000_{5457534D-0000-0000-0000-%012zX}", instance + 1);
     return name;
 }
 
-std::string AdapterName(Family family, size_t index) {
+std::string InstanceAdapterName(Family family, size_t instance) {
     switch (family) {
         case Family::Windows95:
-            return ClassInstanceName(index);
+            return ClassInstanceName(instance);
         case Family::WindowsNT4:
-            return "\\Device\\" + Nt4ServiceName(index);
+            return "\\Device\\" + Nt4ServiceName(instance);
         case Family::Windows2000:
-            return "\\Device\\" + ProtocolDeviceName(index);
+            return "\\Device\\" + ProtocolDeviceName(instance);
     }
     return {};
 }
 
-std::optional<size_t> FindAdapterIndex(Family family, std::string_view name, size_t count) {
-    for (size_t index = 0; index < count; ++index)
-        if (EqualNoCase(AdapterName(family, index), name))
+std::optional<size_t> FindAdapterIndex(Family family, std::string_view name,
+                                       std::span<const size_t> instances) {
+    for (size_t index = 0; index < instances.size(); ++index)
+        if (EqualNoCase(InstanceAdapterName(family, instances[index]), name))
             return index;
     return std::nullopt;
 }

@@ -72,7 +72,7 @@ win::DWORD Binding::readRecord(uint8_t* buffer, size_t size, StampForm form, siz
             return win::ERROR_INSUFFICIENT_BUFFER;
         auto frame = port_->receive(buffer + kStampBytes, size - kStampBytes);
         if (!frame)
-            return win::ERROR_SUCCESS;
+            return port_->vanished() ? win::ERROR_DEVICE_NOT_CONNECTED : win::ERROR_SUCCESS;
         countFrame({buffer + kStampBytes, frame->copied}, frame->length);
         const StampWords words = FormatStamp(frame->stamp, form);
         StoreLe32(buffer, words.high);
@@ -92,6 +92,8 @@ win::DWORD Binding::write(std::span<const uint8_t> frame) {
 
 win::DWORD Binding::log(uint32_t* words, size_t count) {
     return guarded([&]() -> win::DWORD {
+        if (port_->vanished())
+            return win::ERROR_DEVICE_NOT_CONNECTED;
         const PortCounters counters = port_->counters();
         std::array<uint32_t, 16> all;
         all.fill(kNotKept);

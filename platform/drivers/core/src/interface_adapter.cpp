@@ -9,7 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace drivers {
 
@@ -96,8 +99,52 @@ size_t CopyRingFrame(const RingFrame& frame, uint8_t* buffer, size_t size) {
     return copied;
 }
 
+void PadShortFrame(bool physical, uint8_t* buffer, size_t size, ReceivedFrame* frame) {
+    if (physical || frame->length >= kMinEthernetFrame || frame->copied != frame->length ||
+        size < kMinEthernetFrame)
+        return;
+    std::memset(buffer + frame->copied, 0, kMinEthernetFrame - frame->copied);
+    frame->length = frame->copied = kMinEthernetFrame;
+}
+
+std::string InterfaceAdapter::description() const {
+    std::lock_guard lock(factsMutex_);
+    return facts_.description;
+}
+
+StationAddress InterfaceAdapter::stationAddress() const {
+    std::lock_guard lock(factsMutex_);
+    return facts_.address;
+}
+
+uint32_t InterfaceAdapter::linkSpeed() const {
+    std::lock_guard lock(factsMutex_);
+    return facts_.linkSpeed;
+}
+
+InterfaceFacts InterfaceAdapter::facts() const {
+    std::lock_guard lock(factsMutex_);
+    return facts_;
+}
+
 std::unique_ptr<AdapterPort> InterfaceAdapter::open(uint32_t rcvBufUnits) {
-    return InterfacePort::Open(facts_, rcvBufUnits);
+    const std::string name = facts().name;
+    std::vector<InterfaceFacts> found;
+    std::unique_ptr<InterfacePort> port;
+    const auto look = [&] {
+        found = ListInterfaces(std::vector<std::string>{name});
+        if (!found.empty())
+            port = InterfacePort::Open(found.front(), rcvBufUnits);
+    };
+    if (space_)
+        space_->run(look);
+    else
+        look();
+    if (port) {
+        std::lock_guard lock(factsMutex_);
+        facts_ = std::move(found.front());
+    }
+    return port;
 }
 
 std::unique_ptr<InterfacePort> InterfacePort::Open(const InterfaceFacts& facts,
@@ -110,12 +157,13 @@ std::unique_ptr<InterfacePort> InterfacePort::Open(const InterfaceFacts& facts,
     if (!sender)
         return nullptr;
     return std::unique_ptr<InterfacePort>(
-        new InterfacePort(facts.index, std::move(receiver), std::move(sender), std::move(ring)));
+        new InterfacePort(facts, std::move(receiver), std::move(sender), std::move(ring)));
 }
 
-InterfacePort::InterfacePort(int interfaceIndex, UniqueFd receiver, UniqueFd sender,
+InterfacePort::InterfacePort(const InterfaceFacts& facts, UniqueFd receiver, UniqueFd sender,
                              std::unique_ptr<PacketRing> ring)
-    : interfaceIndex_(interfaceIndex),
+    : interfaceIndex_(facts.index),
+      physical_(facts.physical),
       receiver_(std::move(receiver)),
       sender_(std::move(sender)),
       ring_(std::move(ring)) {
@@ -134,7 +182,18 @@ std::optional<ReceivedFrame> InterfacePort::receive(uint8_t* buffer, size_t size
     received.stamp.raw = true;
     received.stamp.rawHigh = frame.seconds;
     received.stamp.rawLow = frame.nanoseconds / 1000;
+    PadShortFrame(physical_, buffer, std::min(size, kMaxCapturedFrame), &received);
     return received;
+}
+
+// The kernel unbinds a packet socket from an interface that is unregistered and never binds it
+// again; a socket that is only down keeps its interface and picks up when it comes back up.
+bool InterfacePort::vanished() const {
+    sockaddr_ll bound{};
+    socklen_t size = sizeof(bound);
+    if (getsockname(receiver_.get(), reinterpret_cast<sockaddr*>(&bound), &size) != 0)
+        return errno == ENODEV || errno == ENETDOWN;
+    return bound.sll_ifindex != interfaceIndex_;
 }
 
 bool InterfacePort::transmit(std::span<const uint8_t> frame) {

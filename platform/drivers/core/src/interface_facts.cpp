@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "drivers_core/unique_fd.h"
@@ -70,6 +72,7 @@ bool Examine(int control, InterfaceFacts* facts) {
                                  BoundedText(info.bus_info, sizeof(info.bus_info)));
     else
         facts->description = InterfaceDescription(facts->name, {}, {});
+    facts->physical = HasPhysicalDevice(facts->name, facts->index);
     return true;
 }
 
@@ -92,6 +95,14 @@ std::string InterfaceDescription(std::string_view name, std::string_view driver,
     if (!details.empty())
         text += " (" + details + ")";
     return text;
+}
+
+bool HasPhysicalDevice(const std::string& name, int index) {
+    const std::filesystem::path entry = std::filesystem::path("/sys/class/net") / name;
+    int shownIndex = 0;
+    std::ifstream(entry / "ifindex") >> shownIndex;
+    std::error_code error;
+    return shownIndex == index && std::filesystem::exists(entry / "device", error);
 }
 
 bool PacketSocketsAllowed() {

@@ -101,6 +101,33 @@ std::vector<uint8_t> LinkMessage(const rtnl_link_stats64& stats, size_t statsByt
     return message;
 }
 
+TEST(ShortFramePadding, OnlyLinksWithoutADevicePadToTheEthernetMinimum) {
+    struct Case {
+        bool physical;
+        size_t length;
+        size_t room;
+        size_t delivered;
+    };
+    const Case cases[] = {
+        {false, 42, 1518, 60}, {false, 59, 1518, 60},   {false, 14, 1518, 60},
+        {false, 60, 1518, 60}, {false, 100, 1518, 100}, {false, 42, 50, 42},
+        {true, 42, 1518, 42},  {true, 59, 1518, 59},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.physical ? "card, " : "no device, ") + std::to_string(c.length) +
+                     " bytes, room " + std::to_string(c.room));
+        std::vector<uint8_t> buffer(c.room, 0xEE);
+        std::fill_n(buffer.begin(), std::min(c.length, c.room), 0x11);
+        ReceivedFrame frame;
+        frame.length = frame.copied = std::min(c.length, c.room);
+        PadShortFrame(c.physical, buffer.data(), c.room, &frame);
+        EXPECT_EQ(frame.length, c.delivered);
+        EXPECT_EQ(frame.copied, c.delivered);
+        for (size_t i = std::min(c.length, c.room); i < c.delivered; ++i)
+            ASSERT_EQ(buffer[i], 0) << "byte " << i;
+    }
+}
+
 TEST(LinkCounters, ErrorCountersFromTheKernelsAnswer) {
     rtnl_link_stats64 stats{};
     stats.rx_crc_errors = 5;

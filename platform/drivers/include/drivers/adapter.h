@@ -49,6 +49,8 @@ class AdapterPort {
     virtual ~AdapterPort() = default;
     // Takes the oldest pending frame, copying at most `size` bytes of it; nothing pending: nullopt.
     virtual std::optional<ReceivedFrame> receive(uint8_t* buffer, size_t size) = 0;
+    // The adapter under the port went away (its interface was deleted): nothing will arrive.
+    virtual bool vanished() const { return false; }
     virtual bool transmit(std::span<const uint8_t> frame) = 0;
     virtual PortCounters counters() const = 0;
     virtual void resetCounters() = 0;

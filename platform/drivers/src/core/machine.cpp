@@ -1,8 +1,21 @@
 #include "core/machine.h"
 
+#include <algorithm>
+
+#include "drivers_core/adapter_names.h"
 #include "drivers_core/interface_adapter.h"
+#include "drivers_core/network_namespace.h"
+#include "registry/interface_instances.h"
 
 namespace drivers {
+
+namespace {
+
+bool Chosen(const InterfaceChoice& choice, const std::string& name) {
+    return !choice || std::find(choice->begin(), choice->end(), name) != choice->end();
+}
+
+}  // namespace
 
 Machine& Machine::Instance() {
     static Machine machine;
@@ -10,21 +23,52 @@ Machine& Machine::Instance() {
 }
 
 void Machine::rebuild(size_t simulatedAdapters, const InterfaceChoice& interfaces) {
-    std::vector<std::shared_ptr<Adapter>> adapters;
+    std::vector<std::shared_ptr<Adapter>> adapters, away;
+    std::vector<size_t> instances, awayInstances;
     const bool wanted = !interfaces || !interfaces->empty();
-    if (wanted && PacketSocketsAllowed())
-        for (auto& facts : ListInterfaces(interfaces))
-            adapters.push_back(std::make_shared<InterfaceAdapter>(std::move(facts)));
+    if (wanted && PacketSocketsAllowed()) {
+        const auto space = NetworkNamespace::Current();
+        InterfaceInstances known;
+        std::vector<std::string> present;
+        for (auto& facts : ListInterfaces(interfaces)) {
+            present.push_back(facts.name);
+            instances.push_back(known.instanceOf(facts.name));
+            adapters.push_back(std::make_shared<InterfaceAdapter>(std::move(facts), space));
+        }
+        // An interface that is away keeps its name: a setting that names it does not fall on
+        // another interface, and it opens again when it comes back. Listed last.
+        for (const auto& interface : known.known()) {
+            if (!Chosen(interfaces, interface.name) ||
+                std::find(present.begin(), present.end(), interface.name) != present.end())
+                continue;
+            InterfaceFacts facts;
+            facts.name = interface.name;
+            facts.description = InterfaceDescription(interface.name, {}, {});
+            awayInstances.push_back(interface.instance);
+            away.push_back(std::make_shared<InterfaceAdapter>(std::move(facts), space));
+        }
+    }
     auto segment = SimulatedSegment::Create(simulatedAdapters);
-    adapters.insert(adapters.end(), segment->adapters().begin(), segment->adapters().end());
+    for (size_t place = 0; place < segment->adapters().size(); ++place) {
+        instances.push_back(place);
+        adapters.push_back(segment->adapters()[place]);
+    }
+    adapters.insert(adapters.end(), away.begin(), away.end());
+    instances.insert(instances.end(), awayInstances.begin(), awayInstances.end());
     std::lock_guard lock(mutex_);
     segment_ = std::move(segment);
     adapters_ = std::move(adapters);
+    instances_ = std::move(instances);
 }
 
 std::vector<std::shared_ptr<Adapter>> Machine::adapters() const {
     std::lock_guard lock(mutex_);
     return adapters_;
+}
+
+std::vector<size_t> Machine::instances() const {
+    std::lock_guard lock(mutex_);
+    return instances_;
 }
 
 std::shared_ptr<Adapter> Machine::adapter(size_t index) const {
@@ -35,6 +79,17 @@ std::shared_ptr<Adapter> Machine::adapter(size_t index) const {
 size_t Machine::adapterCount() const {
     std::lock_guard lock(mutex_);
     return adapters_.size();
+}
+
+std::shared_ptr<Adapter> Machine::find(Family family, std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    const auto index = FindAdapterIndex(family, name, instances_);
+    return index ? adapters_[*index] : nullptr;
+}
+
+std::string AdapterName(Family family, size_t index) {
+    const auto instances = Machine::Instance().instances();
+    return InstanceAdapterName(family, index < instances.size() ? instances[index] : index);
 }
 
 }  // namespace drivers

@@ -75,8 +75,9 @@ class Snare2000Driver : public DeviceDriver {
     std::vector<NamedDevice> devices() override {
         std::vector<NamedDevice> all{{"Snare2000", std::make_shared<ProtocolControlDevice>()}};
         const auto adapters = Machine::Instance().adapters();
-        for (size_t index = 0; index < adapters.size(); ++index)
-            all.emplace_back(ProtocolDeviceName(index),
+        const auto instances = Machine::Instance().instances();
+        for (size_t index = 0; index < adapters.size() && index < instances.size(); ++index)
+            all.emplace_back(ProtocolDeviceName(instances[index]),
                              std::make_shared<ProtocolAdapterDevice>(adapters[index]));
         return all;
     }

@@ -97,9 +97,7 @@ win::DWORD LegacySession::openAdapter(const void* buffer, win::DWORD size) {
         !request.linkSpeed)
         return win::ERROR_INVALID_PARAMETER;
     const std::string_view name(request.adapterName, strnlen(request.adapterName, kMaxAdapterName));
-    auto& machine = Machine::Instance();
-    const auto index = FindAdapterIndex(kind_.family, name, machine.adapterCount());
-    auto adapter = index ? machine.adapter(*index) : nullptr;
+    auto adapter = Machine::Instance().find(kind_.family, name);
     if (!adapter)
         return win::ERROR_FILE_NOT_FOUND;
 

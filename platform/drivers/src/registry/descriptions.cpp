@@ -21,13 +21,16 @@ std::string ServiceKey(const std::string& name) {
     return std::string(kServicesKey) + "\\" + name;
 }
 
-void DescribeWindows95(const std::vector<std::shared_ptr<Adapter>>& adapters) {
+using Adapters = std::vector<std::shared_ptr<Adapter>>;
+using Instances = std::vector<size_t>;
+
+void DescribeWindows95(const Adapters& adapters, const Instances& instances) {
     DeleteKeyTree(kEnumNetKey);
     const std::string classNet = std::string(kClassKey) + "\\Net";
     DeleteKeyTree(classNet);
     RegistryWriter classKey(kClassKey, false);
     for (size_t index = 0; index < adapters.size(); ++index) {
-        const std::string instance = ClassInstanceName(index);
+        const std::string instance = ClassInstanceName(instances[index]);
         const std::string description = adapters[index]->description();
         const std::string enumKey = std::string(kEnumNetKey) + "\\" + instance;
         {
@@ -43,12 +46,12 @@ void DescribeWindows95(const std::vector<std::shared_ptr<Adapter>>& adapters) {
     }
 }
 
-void DescribeWindowsNt4(const std::vector<std::shared_ptr<Adapter>>& adapters) {
+void DescribeWindowsNt4(const Adapters& adapters, const Instances& instances) {
     for (const auto& name : SubkeyNames(kServicesKey))
         if (name.rfind(kNt4Prefix, 0) == 0)
             DeleteKeyTree(ServiceKey(name));
     for (size_t index = 0; index < adapters.size(); ++index) {
-        const std::string key = ServiceKey(Nt4ServiceName(index));
+        const std::string key = ServiceKey(Nt4ServiceName(instances[index]));
         {
             RegistryWriter service(key, true);
             service.setNumber("Type", win::SERVICE_KERNEL_DRIVER);
@@ -58,16 +61,16 @@ void DescribeWindowsNt4(const std::vector<std::shared_ptr<Adapter>>& adapters) {
             service.setText("DisplayName", adapters[index]->description());
         }
         RegistryWriter(key + "\\Linkage", true)
-            .setMultiText("Export", {AdapterName(Family::WindowsNT4, index)});
+            .setMultiText("Export", {InstanceAdapterName(Family::WindowsNT4, instances[index])});
     }
 }
 
-void DescribeWindows2000(const std::vector<std::shared_ptr<Adapter>>& adapters) {
+void DescribeWindows2000(const Instances& instances) {
     const std::string linkage = std::string(kProtocolServiceKey) + "\\Linkage";
     DeleteKeyTree(linkage);
     std::vector<std::string> exports;
-    for (size_t index = 0; index < adapters.size(); ++index)
-        exports.push_back(AdapterName(Family::Windows2000, index));
+    for (const size_t instance : instances)
+        exports.push_back(InstanceAdapterName(Family::Windows2000, instance));
     RegistryWriter(linkage, true).setMultiText("Export", exports);
 }
 
@@ -101,10 +104,12 @@ void InstallProtocolDriver() {
         WriteDriverFile(NativePath(driverFile));
 }
 
-void DescribeAdapters(const std::vector<std::shared_ptr<Adapter>>& adapters) {
-    DescribeWindows95(adapters);
-    DescribeWindowsNt4(adapters);
-    DescribeWindows2000(adapters);
+void DescribeAdapters(const Adapters& adapters, const Instances& instances) {
+    if (adapters.size() != instances.size())
+        return;
+    DescribeWindows95(adapters, instances);
+    DescribeWindowsNt4(adapters, instances);
+    DescribeWindows2000(instances);
 }
 
 }  // namespace drivers

@@ -19,8 +19,9 @@ constexpr uint32_t kDefaultRcvBuf = 8192;
 // RcvBuf, and the driver file in the system's drivers folder. Existing entries are kept.
 void InstallProtocolDriver();
 
-// The adapters' keys for all three families, replacing those of an earlier start-up. They are
-// volatile: they last for this run.
-void DescribeAdapters(const std::vector<std::shared_ptr<Adapter>>& adapters);
+// The adapters' keys for all three families, replacing those of an earlier start-up, each adapter
+// named by its instance. They are volatile: they last for this run.
+void DescribeAdapters(const std::vector<std::shared_ptr<Adapter>>& adapters,
+                      const std::vector<size_t>& instances);
 
 }  // namespace drivers

@@ -79,12 +79,19 @@ VethNamespace::VethNamespace(const std::string& purpose, int mtu, std::string fi
             return;
         }
     }
-    const std::string size = std::to_string(mtu);
-    if (!Run({"ip", "-n", name_, "link", "add", first_, "mtu", size, "type", "veth", "peer", "name",
-              second_, "mtu", size}) ||
-        !Run({"ip", "-n", name_, "link", "set", first_, "up"}) ||
-        !Run({"ip", "-n", name_, "link", "set", second_, "up"}))
+    if (!addPair(first_, second_, mtu))
         error_ = "cannot make the veth pair inside " + name_;
+}
+
+bool VethNamespace::addPair(const std::string& first, const std::string& second, int mtu) const {
+    const std::string size = std::to_string(mtu);
+    return Run({"ip", "-n", name_, "link", "add", first, "mtu", size, "type", "veth", "peer",
+                "name", second, "mtu", size}) &&
+           setLink(first, true) && setLink(second, true);
+}
+
+bool VethNamespace::removeLink(const std::string& end) const {
+    return Run({"ip", "-n", name_, "link", "del", end});
 }
 
 VethNamespace::~VethNamespace() {

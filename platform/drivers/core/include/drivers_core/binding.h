@@ -25,7 +25,8 @@ class Binding {
     const Adapter& adapter() const { return *adapter_; }
 
     // One record (stamp, then as much of the frame as fits) into buffer; *length 0 when nothing
-    // is pending. The calls return a Win32 error, ERROR_INVALID_HANDLE once closed.
+    // is pending. The calls return a Win32 error, ERROR_INVALID_HANDLE once closed; reads and log
+    // reads return ERROR_DEVICE_NOT_CONNECTED once the adapter went away and nothing is left.
     win::DWORD readRecord(uint8_t* buffer, size_t size, StampForm form, size_t* length);
     win::DWORD write(std::span<const uint8_t> frame);
     // The first `count` words (at most 16) of the driver log.

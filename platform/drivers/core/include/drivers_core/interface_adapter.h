@@ -9,6 +9,7 @@
 #include "drivers/adapter.h"
 #include "drivers_core/interface_facts.h"
 #include "drivers_core/link_counters.h"
+#include "drivers_core/network_namespace.h"
 #include "drivers_core/packet_ring.h"
 #include "drivers_core/spin_lock.h"
 #include "drivers_core/unique_fd.h"
@@ -16,7 +17,8 @@
 // A Linux network interface as an adapter. Each port is a packet socket bound to the interface
 // in promiscuous mode, with a memory-mapped receive ring, and a second packet socket that sends:
 // the receiving socket then sees the port's own frames go out, as it sees every other program's.
-// The sockets belong to the network namespace of the thread that opens the port.
+// The adapter stays with the interface's name: each open looks the name up again in the namespace
+// where the interface was found, so an interface deleted and made again is opened anew.
 namespace drivers {
 
 // A record carries at most this much of a frame; longer ones (offloads make them) are cut.
@@ -24,17 +26,21 @@ constexpr size_t kMaxCapturedFrame = 1518;
 
 class InterfaceAdapter : public Adapter {
   public:
-    explicit InterfaceAdapter(InterfaceFacts facts) : facts_(std::move(facts)) {}
+    InterfaceAdapter(InterfaceFacts facts, std::shared_ptr<const NetworkNamespace> space)
+        : facts_(std::move(facts)), space_(std::move(space)) {}
 
-    std::string description() const override { return facts_.description; }
-    StationAddress stationAddress() const override { return facts_.address; }
-    uint32_t linkSpeed() const override { return facts_.linkSpeed; }
+    std::string description() const override;
+    StationAddress stationAddress() const override;
+    uint32_t linkSpeed() const override;
+    // nullptr while no interface of the name is up.
     std::unique_ptr<AdapterPort> open(uint32_t rcvBufUnits) override;
 
-    const InterfaceFacts& facts() const { return facts_; }
+    InterfaceFacts facts() const;
 
   private:
-    InterfaceFacts facts_;
+    mutable std::mutex factsMutex_;
+    InterfaceFacts facts_;  // as the last open found them
+    std::shared_ptr<const NetworkNamespace> space_;
 };
 
 class InterfacePort : public AdapterPort {
@@ -43,6 +49,7 @@ class InterfacePort : public AdapterPort {
     static std::unique_ptr<InterfacePort> Open(const InterfaceFacts& facts, uint32_t rcvBufUnits);
 
     std::optional<ReceivedFrame> receive(uint8_t* buffer, size_t size) override;
+    bool vanished() const override;
     bool transmit(std::span<const uint8_t> frame) override;
     PortCounters counters() const override;
     void resetCounters() override;
@@ -50,12 +57,13 @@ class InterfacePort : public AdapterPort {
     const RingGeometry& ring() const { return ring_->geometry(); }
 
   private:
-    InterfacePort(int interfaceIndex, UniqueFd receiver, UniqueFd sender,
+    InterfacePort(const InterfaceFacts& facts, UniqueFd receiver, UniqueFd sender,
                   std::unique_ptr<PacketRing> ring);
     // Adds the kernel's drops since the last look (the kernel clears them when asked).
     void collectDrops() const;
 
     int interfaceIndex_;
+    bool physical_;
     UniqueFd receiver_;
     UniqueFd sender_;
     std::unique_ptr<PacketRing> ring_;
@@ -71,5 +79,9 @@ class InterfacePort : public AdapterPort {
 // Copies a frame out of the ring, putting back an 802.1Q tag that the adapter took off, and cuts
 // it to `size` bytes; returns the bytes copied.
 size_t CopyRingFrame(const RingFrame& frame, uint8_t* buffer, size_t size);
+
+// A frame shorter than Ethernet's minimum, from a link with no wire to pad it, is padded with
+// zeros as a network card would send it (when `size` leaves room); a physical link's stays short.
+void PadShortFrame(bool physical, uint8_t* buffer, size_t size, ReceivedFrame* frame);
 
 }  // namespace drivers

@@ -17,6 +17,9 @@ struct InterfaceFacts {
     StationAddress address{};
     uint32_t linkSpeed = kNotKept;  // units of 100 bit/s
     std::string description;
+    // A device lies behind it (a network card). Without one (veth, bridge, tap) no wire pads
+    // short frames.
+    bool physical = false;
 };
 
 // nullopt: every interface; otherwise only the named ones.
@@ -24,6 +27,10 @@ using InterfaceChoice = std::optional<std::vector<std::string>>;
 
 // The interfaces that are up, are not loopback and carry Ethernet frames, in the kernel's order.
 std::vector<InterfaceFacts> ListInterfaces(const InterfaceChoice& choice);
+
+// Whether the interface of that name and index has a device behind it. sysfs shows the
+// interfaces of the namespace it was mounted in; another namespace's interface counts as none.
+bool HasPhysicalDevice(const std::string& name, int index);
 
 // Whether this thread may open packet sockets (root, or the capability to open raw sockets).
 bool PacketSocketsAllowed();

@@ -30,6 +30,10 @@ class VethNamespace {
     bool ok() const { return error_.empty(); }
     // Brings one end up or down.
     bool setLink(const std::string& end, bool up) const;
+    // Another pair in the namespace, both ends up; and the deletion of an interface (a veth end
+    // takes its peer with it).
+    bool addPair(const std::string& first, const std::string& second, int mtu = 1500) const;
+    bool removeLink(const std::string& end) const;
     const std::string& error() const { return error_; }
     const std::string& name() const { return name_; }
     const std::string& first() const { return first_; }

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/engine/capture_engine.h"
+#include "core/engine/counters.h"
+#include "drivers/testing.h"
+#include "drivers_testing/stand_in_machine.h"
+#include "drivers_testing/veth_pair.h"
+#include "engine_fixtures.h"
+
+namespace {
+
+using namespace engine_testing;
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+constexpr uint16_t kTestEtherType = 0x88B5;  // local experimental
+// Closed after more than 300 idle loops, reopened at the next one-second tick.
+constexpr auto kWatchdogTime = std::chrono::seconds(5);
+
+Bytes TestFrame(size_t length, const Bytes& to, const Bytes& from) {
+    Bytes frame(length, 0xA5);
+    std::memcpy(frame.data(), to.data(), 6);
+    std::memcpy(frame.data() + 6, from.data(), 6);
+    frame[12] = kTestEtherType >> 8;
+    frame[13] = kTestEtherType & 0xFF;
+    return frame;
+}
+
+// The engine captures on one end of a veth pair in a namespace of the test's own, with its
+// capture and statistics threads running and the main frame's watchdog ticking in the test.
+class EngineOnInterface : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!drivers_testing::CanMakeNamespaces())
+            GTEST_SKIP() << "needs root (for a network namespace of the test's own)";
+        space_.emplace("engine");
+        ASSERT_TRUE(space_->ok()) << space_->error();
+        inside_.emplace(*space_);
+        ASSERT_TRUE(inside_->ok());
+        machine_.emplace("2000", 0);
+        std::filesystem::copy_file(std::filesystem::path(TW_BUILD_DIR) / "bin" / "libgrab2k.so",
+                                   machine_->binDir() / "libgrab2k.so");
+        drivers::testing::RebootWithInterfaces({space_->first(), space_->second()});
+        engine_.emplace(&poster_);
+        engine_->m_Settings.InstallDir = machine_->installDir().string();
+        engine_->m_Settings.PacketNum = 1000;
+        core::CaptureLibrary& lib = engine_->m_CaptureLib;
+        ASSERT_EQ(core::BindCaptureLibrary(lib, engine_->m_Settings.InstallDir, engine_->m_nOsKind),
+                  1);
+        ASSERT_EQ(lib.m_pfnLoadDriver(TARNWICK_PRODUCT_KEY), 1);
+        loaded_ = true;
+        char names[4096] = {};
+        uint32_t length = sizeof names;
+        ASSERT_EQ(lib.m_pfnDriverGetAdapterNames(names, &length), 0);
+        learnAddresses();
+        for (const char* name = names; *name; name += std::strlen(name) + 1) {
+            AdapterHandleBlock* block = lib.m_pfnDriverOpenAdapter(TARNWICK_PRODUCT_KEY, name);
+            ASSERT_NE(block, nullptr);
+            char description[ADAPTER_DESCRIPTION_SIZE];
+            uint8_t mac[ADAPTER_MAC_SIZE] = {};
+            uint32_t speed = 0;
+            ASSERT_EQ(lib.m_pfnDriverGetAdapterInfo(block, description, mac, &speed), 1);
+            if (Bytes(mac, mac + 6) != captureMac_) {
+                lib.m_pfnDriverCloseAdapter(block);
+                continue;
+            }
+            auto adapter = std::make_unique<core::AdapterRecord>();
+            std::snprintf(adapter->name, sizeof adapter->name, "%s", name);
+            adapter->handle = block;
+            engine_->m_AdapterList.push_back(std::move(adapter));
+        }
+        ASSERT_EQ(engine_->m_AdapterList.size(), 1u);
+        {
+            std::lock_guard lock(engine_->m_csCapture);
+            engine_->m_nCaptureState = core::CAPTURE_RUNNING;
+        }
+        engine_->StartCaptureThread();
+        engine_->StartStatisticsThread();
+    }
+    void TearDown() override {
+        if (!engine_)
+            return;
+        engine_->StopCaptureThread();
+        engine_->StopStatisticsThread();
+        engine_->CloseCurrentAdapter();
+        if (loaded_)
+            engine_->m_CaptureLib.m_pfnUnloadDriver();
+        engine_.reset();
+    }
+
+    void learnAddresses() {
+        captureMac_ = *drivers_testing::InterfaceAddress(space_->first());
+        peerMac_ = *drivers_testing::InterfaceAddress(space_->second());
+    }
+    uint64_t received() const { return core::LoadCounter(engine_->m_Stats.receivedFrames); }
+    bool send(size_t count, size_t length) {
+        drivers_testing::RawSocket peer(space_->second());
+        for (size_t i = 0; i < count; ++i)
+            if (!peer.ok() || !peer.send(TestFrame(length, captureMac_, peerMac_)))
+                return false;
+        return true;
+    }
+    // Runs the main frame's one-second watchdog until `done` holds or `patience` ran out.
+    bool tickUntil(
+        const std::function<bool()>& done, Clock::duration patience,
+        const std::function<void()>& meanwhile = [] {}) {
+        const auto deadline = Clock::now() + patience;
+        auto tick = Clock::now() + std::chrono::seconds(1);
+        while (Clock::now() < deadline) {
+            if (done())
+                return true;
+            meanwhile();
+            if (Clock::now() >= tick) {
+                engine_->AdapterWatchdog();
+                tick += std::chrono::seconds(1);
+            }
+            std::this_thread::sleep_for(milliseconds(50));
+        }
+        return done();
+    }
+
+    RecordingPoster poster_;
+    std::optional<drivers_testing::VethNamespace> space_;
+    std::optional<drivers_testing::InsideNamespace> inside_;
+    std::optional<drivers_testing::StandInMachine> machine_;
+    std::optional<core::CaptureEngine> engine_;
+    bool loaded_ = false;
+    Bytes captureMac_, peerMac_;
+};
+
+TEST_F(EngineOnInterface, CaptureResumesOnTheInterfaceMadeAgainUnderItsName) {
+    ASSERT_TRUE(send(10, 100));
+    ASSERT_TRUE(tickUntil([&] { return received() >= 10; }, std::chrono::seconds(3)));
+
+    ASSERT_TRUE(space_->removeLink(space_->first()));
+    ASSERT_TRUE(space_->addPair(space_->first(), space_->second()));
+    learnAddresses();
+    const uint64_t before = received();
+    const auto start = Clock::now();
+    EXPECT_TRUE(
+        tickUntil([&] { return received() > before; }, kWatchdogTime, [&] { send(5, 100); }))
+        << "counts stayed at " << before;
+    EXPECT_LT(Clock::now() - start, kWatchdogTime);
+    core::AdapterRecord* adapter = engine_->GetCurrentAdapter();
+    std::lock_guard lock(engine_->m_csCapture);
+    EXPECT_NE(adapter->handle, nullptr);
+}
+
+TEST_F(EngineOnInterface, AShortFrameFromTheNamespaceArrivesPaddedAndIsNoError) {
+    ASSERT_TRUE(send(5, 42));
+    ASSERT_TRUE(tickUntil([&] { return received() >= 5; }, std::chrono::seconds(3)));
+    engine_->ReadDriverLog();
+    NetworkStatistics stats{};
+    engine_->SnapshotStatistics(stats);
+    EXPECT_EQ(stats.shortFrames, 0u);
+    size_t captured = 0;
+    while (auto entry = engine_->TakeOldestCapturedPacket()) {
+        if (entry->length < 14 || entry->frame[12] != kTestEtherType >> 8)
+            continue;
+        ++captured;
+        ASSERT_EQ(entry->length, 60u);
+        EXPECT_EQ(Bytes(entry->frame.get() + 42, entry->frame.get() + 60), Bytes(18, 0));
+    }
+    EXPECT_EQ(captured, 5u);
+}
+
+}  // namespace

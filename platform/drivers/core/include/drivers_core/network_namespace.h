@@ -1,0 +1,33 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
+
+#include "drivers_core/unique_fd.h"
+
+namespace drivers {
+
+// The network namespace in which interfaces were found. Looking an interface up by name and
+// opening its sockets happen in it, whichever thread asks later.
+class NetworkNamespace {
+  public:
+    // The calling thread's; nullptr when it cannot be held.
+    static std::shared_ptr<const NetworkNamespace> Current();
+
+    // Runs `work` in this namespace: on the calling thread when it is there already, else on a
+    // short-lived thread that enters it (sockets made there stay in it). Not run when the
+    // namespace cannot be entered.
+    void run(const std::function<void()>& work) const;
+
+  private:
+    NetworkNamespace(UniqueFd fd, dev_t device, ino_t inode);
+    bool holdsCallingThread() const;
+
+    UniqueFd fd_;
+    dev_t device_;
+    ino_t inode_;
+};
+
+}  // namespace drivers
