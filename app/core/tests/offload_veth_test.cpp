@@ -176,7 +176,7 @@ std::optional<uint64_t> TcpCounter(const std::string& name) {
 struct Transfer {
     size_t frames = 0;
     size_t fromHost = 0;
-    size_t payload = 0;  // TCP payload from the host to the peer, retransmissions included
+    size_t payload = 0;    // TCP payload from the host to the peer, retransmissions included
     size_t delivered = 0;  // of it, the bytes of the stream once each
     size_t longest = 0;
     size_t checksumErrors = 0;
@@ -229,12 +229,13 @@ class OffloadVethTest : public ::testing::Test {
         ASSERT_TRUE(peer_->ok());
         const std::string& host = space_->first();
         const std::string& far = space_->second();
-        ASSERT_TRUE(RunProgram({"ip", "-n", space_->name(), "link", "set", far, "netns", peer_->name()}));
-        ASSERT_TRUE(RunProgram({"ip", "-n", peer_->name(), "addr", "add", std::string(kPeerAddress) + "/24",
-                         "dev", far}));
+        ASSERT_TRUE(
+            RunProgram({"ip", "-n", space_->name(), "link", "set", far, "netns", peer_->name()}));
+        ASSERT_TRUE(RunProgram({"ip", "-n", peer_->name(), "addr", "add",
+                                std::string(kPeerAddress) + "/24", "dev", far}));
         ASSERT_TRUE(RunProgram({"ip", "-n", peer_->name(), "link", "set", far, "up"}));
         ASSERT_TRUE(RunProgram({"ip", "-n", space_->name(), "addr", "add",
-                         std::string(kHostAddress) + "/24", "dev", host}));
+                                std::string(kHostAddress) + "/24", "dev", host}));
         inside_.emplace(*space_);
         ASSERT_TRUE(inside_->ok());
 
