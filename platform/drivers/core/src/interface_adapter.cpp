@@ -21,6 +21,8 @@ namespace {
 constexpr size_t kUnitBytes = 1024;
 constexpr size_t kAddressBytes = 12;
 constexpr size_t kTagBytes = 4;
+// What a ring block holds beside its frame: the block's, the frame's and the offload header.
+constexpr uint32_t kBlockOverhead = 256;
 
 UniqueFd PacketSocket() {
     return UniqueFd(socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, 0));
@@ -34,9 +36,10 @@ bool Bind(int fd, int interfaceIndex, uint16_t protocol) {
     return bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
 }
 
-// The kernel copies no more of a frame into the ring than a record can carry.
-bool CutInKernel(int fd) {
-    sock_filter accept{BPF_RET | BPF_K, 0, 0, static_cast<uint32_t>(kMaxCapturedFrame)};
+// The kernel copies no more of a frame into the ring than a record can carry, or with offload
+// headers than a block holds, so that a super-frame arrives whole to be split.
+bool CutInKernel(int fd, uint32_t limit) {
+    sock_filter accept{BPF_RET | BPF_K, 0, 0, limit};
     sock_fprog program{1, &accept};
     return setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof(program)) == 0;
 }
@@ -46,9 +49,14 @@ UniqueFd OpenReceiver(int interfaceIndex, uint32_t rcvBufUnits, std::unique_ptr<
     const int version = TPACKET_V3;
     if (!fd || setsockopt(fd.get(), SOL_PACKET, PACKET_VERSION, &version, sizeof(version)) != 0)
         return {};
+    const int on = 1;
+    const bool offloads = setsockopt(fd.get(), SOL_PACKET, PACKET_VNET_HDR, &on, sizeof(on)) == 0;
     const auto pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    *ring = PacketRing::Create(fd.get(), PlanRing(rcvBufUnits, pageSize));
-    if (!*ring || !CutInKernel(fd.get()) || !Bind(fd.get(), interfaceIndex, ETH_P_ALL))
+    const RingGeometry geometry = PlanRing(rcvBufUnits, pageSize);
+    *ring = PacketRing::Create(fd.get(), geometry, offloads);
+    const uint32_t cut =
+        offloads ? geometry.blockSize - kBlockOverhead : static_cast<uint32_t>(kMaxCapturedFrame);
+    if (!*ring || !CutInKernel(fd.get(), cut) || !Bind(fd.get(), interfaceIndex, ETH_P_ALL))
         return {};
     packet_mreq promiscuous{};
     promiscuous.mr_ifindex = interfaceIndex;
@@ -173,8 +181,11 @@ InterfacePort::InterfacePort(const InterfaceFacts& facts, UniqueFd receiver, Uni
 std::optional<ReceivedFrame> InterfacePort::receive(uint8_t* buffer, size_t size) {
     std::lock_guard lock(reading_);
     RingFrame frame;
-    if (!ring_->next(&frame))
-        return std::nullopt;
+    if (!offloads_.next(&frame)) {
+        if (!ring_->next(&frame))
+            return std::nullopt;
+        offloads_.take(&frame);
+    }
     ReceivedFrame received;
     received.length = frame.length + (frame.hasVlan ? kTagBytes : 0);
     received.copied = CopyRingFrame(frame, buffer, std::min(size, kMaxCapturedFrame));

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "drivers_core/gso_split.h"
+
 namespace drivers {
 
 namespace {
@@ -20,6 +22,8 @@ constexpr uint32_t kFrameSize = 2048;
 constexpr uint32_t kBlocksWanted = 64;
 // A block is handed over at the latest this long after its first frame came in.
 constexpr uint32_t kRetireMilliseconds = 1;
+// Room for a super-frame of 64 KB with the kernel's headers before it.
+constexpr uint32_t kSuperFrameBlock = 1u << 17;
 
 uint32_t LoadStatus(const uint8_t* block) {
     auto* desc = reinterpret_cast<tpacket_block_desc*>(const_cast<uint8_t*>(block));
@@ -35,13 +39,16 @@ RingGeometry PlanRing(uint32_t rcvBufUnits, size_t pageSize) {
         static_cast<uint32_t>(std::min<size_t>(total / kBlocksWanted, kLargestBlock));
     RingGeometry geometry;
     geometry.blockSize = std::max(smallest, std::bit_floor(std::max(wanted, 1u)));
+    if (total >= size_t{kSuperFrameBlock} * kMinBlocks)
+        geometry.blockSize = std::max(geometry.blockSize, kSuperFrameBlock);
     geometry.blockCount = std::max<uint32_t>(
         kMinBlocks, static_cast<uint32_t>((total + geometry.blockSize - 1) / geometry.blockSize));
     geometry.frameSize = kFrameSize;
     return geometry;
 }
 
-std::unique_ptr<PacketRing> PacketRing::Create(int fd, const RingGeometry& geometry) {
+std::unique_ptr<PacketRing> PacketRing::Create(int fd, const RingGeometry& geometry,
+                                               bool offloadHeaders) {
     tpacket_req3 request{};
     request.tp_block_size = geometry.blockSize;
     request.tp_block_nr = geometry.blockCount;
@@ -54,11 +61,12 @@ std::unique_ptr<PacketRing> PacketRing::Create(int fd, const RingGeometry& geome
         mmap(nullptr, geometry.bytes(), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
     if (map == MAP_FAILED)
         return nullptr;
-    return std::unique_ptr<PacketRing>(new PacketRing(static_cast<uint8_t*>(map), geometry));
+    return std::unique_ptr<PacketRing>(
+        new PacketRing(static_cast<uint8_t*>(map), geometry, offloadHeaders));
 }
 
-PacketRing::PacketRing(uint8_t* map, const RingGeometry& geometry)
-    : map_(map), geometry_(geometry) {}
+PacketRing::PacketRing(uint8_t* map, const RingGeometry& geometry, bool offloadHeaders)
+    : map_(map), geometry_(geometry), offloadHeaders_(offloadHeaders) {}
 
 PacketRing::~PacketRing() {
     munmap(map_, geometry_.bytes());
@@ -118,6 +126,9 @@ bool PacketRing::next(RingFrame* frame) {
             continue;
         }
         frame->data = base + offset_ + header->tp_mac;
+        frame->offload = offloadHeaders_ && header->tp_mac >= sizeof(*header) + kOffloadHeaderBytes
+                             ? frame->data - kOffloadHeaderBytes
+                             : nullptr;
         frame->captured = header->tp_snaplen;
         frame->length = header->tp_len;
         frame->seconds = header->tp_sec;

@@ -23,9 +23,17 @@ TEST(PacketRing, SizedFromRcvBufInWholePages) {
         uint32_t blockCount;
     };
     const Case cases[] = {
-        {0, 4096, 4096, 2},    {1, 4096, 4096, 2},       {8, 4096, 4096, 2},
-        {100, 4096, 4096, 25}, {1000, 4096, 8192, 125},  {30000, 4096, 1u << 15, 938},
-        {1, 65536, 65536, 2},  {1000, 65536, 65536, 16},
+        {0, 4096, 4096, 2},
+        {1, 4096, 4096, 2},
+        {8, 4096, 4096, 2},
+        {100, 4096, 4096, 25},
+        {255, 4096, 4096, 64},
+        {1, 65536, 65536, 2},
+        // From two super-frames of room on, a block holds a whole one.
+        {256, 4096, 1u << 17, 2},
+        {1000, 4096, 1u << 17, 8},
+        {30000, 4096, 1u << 17, 235},
+        {1000, 65536, 1u << 17, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.units) + " KB, page " + std::to_string(c.page));

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "drivers/adapter.h"
+#include "drivers_core/gso_split.h"
 #include "drivers_core/interface_facts.h"
 #include "drivers_core/link_counters.h"
 #include "drivers_core/network_namespace.h"
@@ -69,6 +70,8 @@ class InterfacePort : public AdapterPort {
     std::unique_ptr<PacketRing> ring_;
     // One reader at a time walks the ring; the walk is short, so a contender spins.
     SpinLock reading_;
+    // Pieces of the last super-frame go out before the next frame of the ring.
+    OffloadSplitter offloads_;
 
     mutable std::mutex countersMutex_;
     mutable uint64_t drops_ = 0;

@@ -17,7 +17,8 @@ struct RingGeometry {
     size_t bytes() const { return size_t{blockSize} * blockCount; }
 };
 
-// A ring of about `rcvBufUnits` KB (at least two blocks), in blocks of whole pages.
+// A ring of about `rcvBufUnits` KB (at least two blocks), in blocks of whole pages; blocks hold
+// a whole super-frame of the host's offloads when the ring has room for two of them.
 RingGeometry PlanRing(uint32_t rcvBufUnits, size_t pageSize);
 
 // One frame as it lies in the ring; valid until the next call of PacketRing::next.
@@ -30,13 +31,16 @@ struct RingFrame {
     bool hasVlan = false;  // the adapter took the 802.1Q tag off; it is in vlanTpid/vlanTci
     uint16_t vlanTpid = 0;
     uint16_t vlanTci = 0;
+    // The kernel's offload header right before the frame, when the ring was asked for them.
+    const uint8_t* offload = nullptr;
 };
 
 class PacketRing {
   public:
     // Asks the kernel for the ring on `fd` (a packet socket set to TPACKET_V3) and maps it;
-    // nullptr when either fails.
-    static std::unique_ptr<PacketRing> Create(int fd, const RingGeometry& geometry);
+    // nullptr when either fails. `offloadHeaders`: the socket puts one before each frame.
+    static std::unique_ptr<PacketRing> Create(int fd, const RingGeometry& geometry,
+                                              bool offloadHeaders = false);
     ~PacketRing();
     PacketRing(const PacketRing&) = delete;
     PacketRing& operator=(const PacketRing&) = delete;
@@ -57,7 +61,7 @@ class PacketRing {
     const RingGeometry& geometry() const { return geometry_; }
 
   private:
-    PacketRing(uint8_t* map, const RingGeometry& geometry);
+    PacketRing(uint8_t* map, const RingGeometry& geometry, bool offloadHeaders);
     uint8_t* block(uint32_t index) const { return map_ + size_t{index} * geometry_.blockSize; }
     bool blockReady(uint32_t index) const;
     void releaseBlock();
@@ -67,6 +71,7 @@ class PacketRing {
 
     uint8_t* map_;
     RingGeometry geometry_;
+    bool offloadHeaders_;
     std::atomic<uint32_t> current_{0};
     bool inBlock_ = false;
     uint32_t remaining_ = 0;
