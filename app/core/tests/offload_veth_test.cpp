@@ -364,8 +364,9 @@ TEST_F(OffloadVethTest, AHostTransferIsCapturedAsTheFramesThePeerReceives) {
     EXPECT_EQ(transfer.fromHost, *segments - segmentsBefore);
     EXPECT_LE(transfer.longest, kLongestFrame);
     EXPECT_EQ(transfer.delivered, kTransfer);
-    if (*resent == resentBefore)
+    if (*resent == resentBefore) {
         EXPECT_EQ(transfer.payload, kTransfer);
+    }
     EXPECT_EQ(transfer.checksumErrors, 0u);
     EXPECT_EQ(transfer.unchecked, 0u);
     DriverLog log{};
