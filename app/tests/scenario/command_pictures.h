@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QSet>
 #include <QToolBar>
@@ -114,6 +116,16 @@ inline void ExpectMenuPictures(QWidget& frame) {
     }
 }
 
+// Every child window shows the icon of its kind, not the program's.
+inline void ExpectWindowIcons(QMdiArea& area) {
+    const QImage program = PictureImage(shell::ApplicationIcon());
+    for (QMdiSubWindow* window : area.subWindowList()) {
+        const QImage icon = PictureImage(window->windowIcon());
+        EXPECT_TRUE(LooksDrawn(icon)) << window->windowTitle().toStdString();
+        EXPECT_NE(icon, program) << window->windowTitle().toStdString();
+    }
+}
+
 // The protocol tree: every line its layer's picture, the header layers told apart.
 inline void ExpectTreePictures(QTreeWidget& tree, const QString& shot) {
     QSet<QString> banners;
@@ -125,7 +137,8 @@ inline void ExpectTreePictures(QTreeWidget& tree, const QString& shot) {
             QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes())
                 .toBase64()));
         for (int j = 0; j < banner->childCount(); ++j)
-            EXPECT_FALSE(banner->child(j)->icon(0).isNull()) << banner->child(j)->text(0).toStdString();
+            EXPECT_FALSE(banner->child(j)->icon(0).isNull())
+                << banner->child(j)->text(0).toStdString();
         banner->setExpanded(true);
     }
     // MAC, IPv4, TCP and the data: a picture of each layer.

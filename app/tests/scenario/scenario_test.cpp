@@ -797,6 +797,7 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
         *frame, {"ToolBar128", "ToolBar135", "ToolBar137", "ToolBar169", "156"},
         ScreenshotPath("toolbars"));
     scenario_testing::ExpectMenuPictures(*frame);
+    scenario_testing::ExpectWindowIcons(*frame->MdiArea());
     scenario_testing::ExpectTreePictures(*decoder->TreeView()->Tree(),
                                          ScreenshotPath("decoder_tree_pictures.png"));
     // The ladder exports its segments between the two hosts.

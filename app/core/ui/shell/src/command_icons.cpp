@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QStandardPaths>
 #include <mutex>
+#include <utility>
 
 namespace shell {
 namespace {
@@ -140,6 +141,18 @@ QIcon CommandIcon(win::UINT id) {
 
 QIcon ApplicationIcon() {
     return DrawingIcon("tarnwick");
+}
+
+QIcon WindowIcon(win::UINT templateId) {
+    static constexpr std::pair<win::UINT, win::UINT> kOpenedBy[] = {
+        {129, 32772}, {130, 32771}, {131, 32775}, {132, 32774}, {133, 32779},
+        {134, 32776}, {139, 32777}, {140, 32773}, {141, 32778},
+    };
+    for (const auto& [kind, command] : kOpenedBy) {
+        if (kind == templateId)
+            return CommandIcon(command);
+    }
+    return {};
 }
 
 }  // namespace shell

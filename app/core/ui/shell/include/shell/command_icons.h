@@ -24,7 +24,10 @@ QIcon PictureIcon(const Picture& picture);
 QIcon CommandIcon(win::UINT id);
 // One of the program's own drawings.
 QIcon DrawingIcon(const char* drawing);
-// The program's own picture, for its windows.
+// The program's own picture, for the main window.
 QIcon ApplicationIcon();
+// The icon of one kind of child window (its document template): the picture of the command
+// that opens it; null for a kind the program does not have.
+QIcon WindowIcon(win::UINT templateId);
 
 }  // namespace shell
