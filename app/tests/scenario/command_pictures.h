@@ -99,8 +99,15 @@ inline void ExpectToolBarPictures(QWidget& frame, const QStringList& expected,
 
 // Every menu: each command with a picture shows its own, and every plain command has one (check
 // and radio items keep their marks; recent files and window entries are names, not commands).
-inline void ExpectMenuPictures(QWidget& frame) {
+inline void ExpectMenuPictures(QWidget& frame, const QString& shotFolder) {
+    QDir().mkpath(shotFolder);
+    int made = 0;
     for (QMenu* menu : frame.findChildren<QMenu*>()) {
+        menu->adjustSize();
+        menu->grab().save(QString("%1/menu_%2_%3.png")
+                              .arg(shotFolder)
+                              .arg(++made)
+                              .arg(menu->title().remove('&').replace(' ', '_')));
         for (QAction* action : menu->actions()) {
             const win::UINT id = ui::CommandIdOf(action);
             if (action->isSeparator() || action->menu() || id == 0)

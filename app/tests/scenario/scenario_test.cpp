@@ -796,7 +796,7 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     scenario_testing::ExpectToolBarPictures(
         *frame, {"ToolBar128", "ToolBar135", "ToolBar137", "ToolBar169", "156"},
         ScreenshotPath("toolbars"));
-    scenario_testing::ExpectMenuPictures(*frame);
+    scenario_testing::ExpectMenuPictures(*frame, ScreenshotPath("menus"));
     scenario_testing::ExpectWindowIcons(*frame->MdiArea());
     scenario_testing::ExpectTreePictures(*decoder->TreeView()->Tree(),
                                          ScreenshotPath("decoder_tree_pictures.png"));
