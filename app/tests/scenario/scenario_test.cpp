@@ -17,6 +17,7 @@
 
 #include "captureui/capture_view.h"
 #include "captureui/capture_window.h"
+#include "command_pictures.h"
 #include "core/decoder/decoder_commands.h"
 #include "decoderui/child_frame.h"
 #include "decoderui/decoder_dialogs.h"
@@ -791,6 +792,14 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     auto& ladder = dynamic_cast<monitorsui::CTcpSeqDoc&>(*tcpSeq->GetActiveDocument());
     EXPECT_EQ(ladder.GetCount(), size_t{kSessions / kClients} * kTcpPerSession);
     Shot("scenario_5_tcp_sequencer.png");
+    // Every window is open: no button or menu command without its picture.
+    scenario_testing::ExpectToolBarPictures(
+        *frame, {"ToolBar128", "ToolBar135", "ToolBar137", "ToolBar169", "156"},
+        ScreenshotPath("toolbars"));
+    scenario_testing::ExpectMenuPictures(*frame, ScreenshotPath("menus"));
+    scenario_testing::ExpectWindowIcons(*frame->MdiArea());
+    scenario_testing::ExpectTreePictures(*decoder->TreeView()->Tree(),
+                                         ScreenshotPath("decoder_tree_pictures.png"));
     // The ladder exports its segments between the two hosts.
     presenter_.queueFile((dir.path() / "ladder.txt").string());
     ASSERT_TRUE(frame->Router().Route(monitorsui::ID_TCPSEQ_EXPORT));

@@ -217,6 +217,8 @@ CDocument* CDocTemplate::OpenDocumentFile(QMdiArea* area, const QString& path) {
     }
     CDocument* made = document.release();
     frame->Attach(made, view);
+    if (!icon_.isNull())
+        frame->setWindowIcon(icon_);
     area->addSubWindow(frame);
     view->OnInitialUpdate();
     frame->show();

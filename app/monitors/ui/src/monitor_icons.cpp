@@ -4,7 +4,8 @@
 #include <QPixmap>
 #include <iterator>
 
-#include "monitors/monitor_frames.h"
+#include "monitorsui/tcpseq_window.h"
+#include "shell/command_icons.h"
 
 namespace monitorsui {
 namespace {
@@ -54,43 +55,11 @@ QIcon EventKindIcon(int image) {
 }
 
 QIcon EventToolIcon(unsigned command) {
-    QPixmap pixmap = Blank();
-    QPainter p(&pixmap);
-    if (command == monitors::ID_SET_EVENT_SETTINGS) {
-        p.setPen(QColor(0x404040));
-        for (int x : {4, 8, 12})
-            p.drawLine(x, 2, x, 13);
-        p.setBrush(QColor(0x0060D0));
-        p.drawRect(2, 9, 4, 3);
-        p.drawRect(6, 3, 4, 3);
-        p.drawRect(10, 7, 4, 3);
-    } else {
-        p.setPen(QColor(0x404040));
-        p.setBrush(Qt::white);
-        p.drawRect(2, 1, 10, 13);
-        p.setPen(QPen(QColor(0xD00000), 2));
-        p.drawLine(7, 7, 14, 14);
-        p.drawLine(14, 7, 7, 14);
-    }
-    return QIcon(pixmap);
+    return shell::CommandIcon(command);
 }
 
 QIcon ExportIcon() {
-    static const QIcon icon = [] {
-        QPixmap pixmap = Blank();
-        QPainter p(&pixmap);
-        p.setPen(QColor(0x404040));
-        p.setBrush(Qt::white);
-        p.drawRect(2, 1, 8, 12);  // page
-        p.drawLine(4, 4, 8, 4);
-        p.drawLine(4, 7, 8, 7);
-        p.setPen(QPen(QColor(0x0060D0), 2));
-        p.drawLine(8, 10, 14, 10);  // arrow
-        p.drawLine(12, 8, 14, 10);
-        p.drawLine(12, 12, 14, 10);
-        return QIcon(pixmap);
-    }();
-    return icon;
+    return shell::CommandIcon(ID_TCPSEQ_EXPORT);
 }
 
 }  // namespace monitorsui

@@ -2,6 +2,7 @@
 
 #include <QMenuBar>
 
+#include "shell/command_icons.h"
 #include "shell/main_frame.h"
 
 namespace monitorsui {
@@ -23,6 +24,7 @@ QMenu* OwnMenu(shell::CMainFrame& frame, const char* name, const char* title,
         } else {
             QAction* action = frame.Router().MakeAction(item.id, item.text, menu);
             action->setStatusTip(item.prompt);
+            action->setIcon(shell::CommandIcon(item.id));
             menu->addAction(action);
         }
     }

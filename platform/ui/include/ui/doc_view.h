@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QString>
@@ -140,6 +141,8 @@ class TW_API CDocTemplate {
     bool MatchesFile(const QString& path) const;
     const Factories& GetFactories() const { return factories_; }
     void SetFactories(Factories factories) { factories_ = std::move(factories); }
+    // The icon of this kind's windows, shown in their title bars and tabs.
+    void SetIcon(QIcon icon) { icon_ = std::move(icon); }
 
     // A new document (`path` empty) or the named file, with its frame and view in `area`;
     // nullptr when anything fails (nothing is left behind).
@@ -151,6 +154,7 @@ class TW_API CDocTemplate {
     win::UINT id_;
     QStringList fields_;
     Factories factories_;
+    QIcon icon_;
     int untitledCount_ = 0;
     std::vector<CDocument*> documents_;
 };

@@ -3,11 +3,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPixmap>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "shell/command_icons.h"
 #include "shell/main_frame.h"
 #include "shell/quendle_app.h"
 
@@ -22,38 +21,25 @@ constexpr int kCaptureToolBar = 137;
 struct PanelCommand {
     win::UINT id;  // 0: a separator
     const char* text;
-    const char* glyph;
 };
 
 // Menu 130 and toolbar 137 hold the same commands in the same order.
 constexpr PanelCommand kPanelCommands[] = {
-    {panel::ID_SET_FILTER, "Set &Filter Settings", "F"},
-    {panel::ID_CLEAR_FILTER, "&Clear Filter Settings", "f"},
-    {panel::ID_OPEN_FILTER, "&Open Filter Settings", "O"},
-    {panel::ID_SAVE_FILTER, "Sa&ve Filter Settings", "V"},
-    {0, nullptr, nullptr},
-    {panel::ID_SET_START_TRIGGER, "Set &Start Trigger Settings", "S"},
-    {panel::ID_CLEAR_START_TRIGGER, "Clear S&tart Trigger Settings", "s"},
-    {panel::ID_SET_STOP_TRIGGER, "Set Sto&p Trigger Settings", "P"},
-    {panel::ID_CLEAR_STOP_TRIGGER, "Clear Stop T&rigger Settings", "p"},
-    {0, nullptr, nullptr},
-    {panel::ID_HD_CAPTURE, "&HD Capture", "H"},
+    {panel::ID_SET_FILTER, "Set &Filter Settings"},
+    {panel::ID_CLEAR_FILTER, "&Clear Filter Settings"},
+    {panel::ID_OPEN_FILTER, "&Open Filter Settings"},
+    {panel::ID_SAVE_FILTER, "Sa&ve Filter Settings"},
+    {0, nullptr},
+    {panel::ID_SET_START_TRIGGER, "Set &Start Trigger Settings"},
+    {panel::ID_CLEAR_START_TRIGGER, "Clear S&tart Trigger Settings"},
+    {panel::ID_SET_STOP_TRIGGER, "Set Sto&p Trigger Settings"},
+    {panel::ID_CLEAR_STOP_TRIGGER, "Clear Stop T&rigger Settings"},
+    {0, nullptr},
+    {panel::ID_HD_CAPTURE, "&HD Capture"},
 };
 
 QString PlainText(const char* text) {
     return QString(text).remove('&');
-}
-
-QIcon PanelIcon(const char* glyph) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(QColor(0x803030));
-    painter.setBrush(QColor(0xE0A0A0));
-    painter.drawRect(1, 1, 13, 13);
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(1, 1, 14, 14), Qt::AlignCenter, glyph);
-    return QIcon(pixmap);
 }
 
 // New goes to the main frame, whose decoder window reads the engine's new-document mode.
@@ -88,6 +74,8 @@ QMenu* CaptureMenu(shell::CMainFrame& frame) {
             menu->addSeparator();
         else
             menu->addAction(frame.Router().MakeAction(command.id, command.text, menu));
+        if (command.id != 0)
+            menu->actions().back()->setIcon(shell::CommandIcon(command.id));
     }
     QObject::connect(menu, &QMenu::aboutToShow, menu,
                      [&frame, menu] { frame.Router().UpdateActions(menu->actions()); });
@@ -167,7 +155,7 @@ void CCaptureFrm::OnCreate(ui::CView* view) {
             continue;
         }
         QAction* action = router_.MakeAction(command.id, PlainText(command.text), toolBar_);
-        action->setIcon(PanelIcon(command.glyph));
+        action->setIcon(shell::CommandIcon(command.id));
         action->setToolTip(PlainText(command.text));
         action->setCheckable(command.id == panel::ID_HD_CAPTURE);
         toolBar_->addAction(action);

@@ -3,7 +3,6 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QPointer>
-#include <cctype>
 #include <iterator>
 #include <map>
 
@@ -128,15 +127,7 @@ const char* CommandText(win::UINT id) {
 }
 
 QIcon DecoderCommandIcon(win::UINT id) {
-    QIcon icon = shell::CommandIcon(id);
-    if (!icon.isNull())
-        return icon;
-    static constexpr QRgb kTiles[] = {0x3050C0, 0x208040, 0xC03030, 0x806020, 0x6060A0, 0xA04080};
-    const char* text = CommandText(id);
-    while (*text && !std::isalnum(static_cast<unsigned char>(*text)))
-        ++text;
-    const char glyph[2] = {*text ? *text : '?', 0};
-    return shell::GlyphIcon(kTiles[id % std::size(kTiles)], glyph);
+    return shell::CommandIcon(id);
 }
 
 std::vector<QMenu*> DecoderMenus(shell::CMainFrame& frame) {
@@ -160,6 +151,7 @@ std::vector<QMenu*> DecoderMenus(shell::CMainFrame& frame) {
                         charCodes = new QActionGroup(menu);
                     charCodes->addAction(action);
                 }
+                action->setIcon(DecoderCommandIcon(id));
                 menu->addAction(action);
             }
             QObject::connect(menu, &QMenu::aboutToShow, menu,

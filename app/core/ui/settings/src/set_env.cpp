@@ -11,7 +11,8 @@
 
 namespace {
 
-// Icon 145: a monitor with a slider panel on its screen.
+// Icon 145, the System Settings button's picture; where no theme has it, a monitor with a slider
+// panel on its screen.
 QIcon SettingsIcon() {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
@@ -43,7 +44,7 @@ QIcon SettingsIcon() {
 CSetEnv::CSetEnv(const QString& caption, const SystemSettings& settings,
                  core::CaptureEngine& engine, QWidget* owner)
     : PropertySheet(caption, owner), settings_(settings), engine_(engine) {
-    setWindowIcon(SettingsIcon());
+    setWindowIcon(QIcon::fromTheme("preferences-system", SettingsIcon()));
     AddPage(new CEnvGeneral);
     AddPage(new CEnvSummary);
     AddPage(new CEnvAplication(engine.m_pAppPortTable));

@@ -207,6 +207,7 @@ void CMainFrame::BuildMenus() {
             } else {
                 QAction* action = router_.MakeAction(item.id, QString::fromLatin1(item.text), this);
                 action->setStatusTip(PlainText(item.text));
+                action->setIcon(CommandIcon(item.id));
                 actions_[item.id] = action;
                 menu->addAction(action);
             }

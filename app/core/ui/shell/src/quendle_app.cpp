@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QMdiArea>
 
+#include "shell/command_icons.h"
 #include "shell/main_frame.h"
 #include "shell/shell_ids.h"
 #include "shell/splash_wnd.h"
@@ -117,6 +118,7 @@ void CQuendleApp::RegisterTemplates() {
         templates_.push_back(std::make_unique<ui::CDocTemplate>(
             t.id, t.resource,
             given == factories_.end() ? ui::CDocTemplate::Factories{} : given->second));
+        templates_.back()->SetIcon(WindowIcon(t.id));
     }
 }
 
