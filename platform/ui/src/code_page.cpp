@@ -91,6 +91,22 @@ class KeptConverter {
     std::unique_ptr<Converter> converter_;
 };
 
+// Code pages whose bytes below 0x80 are ASCII, whatever follows (no such byte is ever the second
+// byte of a pair unless a byte of 0x80 or above came first).
+bool AsciiIsItself(unsigned codePage) {
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 ||
+           codePage == 874 || codePage == 65001 || codePage == 20127 ||
+           (codePage >= 1250 && codePage <= 1258);
+}
+
+bool IsAscii(std::string_view bytes) {
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 unsigned AnsiCodePage() {
@@ -100,6 +116,8 @@ unsigned AnsiCodePage() {
 QString FromAnsi(std::string_view bytes) {
     if (bytes.empty())
         return {};
+    if (AsciiIsItself(AnsiCodePage()) && IsAscii(bytes))
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     thread_local KeptConverter kept("UTF-8", "");
     const Converter& converter = kept.For(AnsiCodePage());
     if (!converter.valid())
