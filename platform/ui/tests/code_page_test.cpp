@@ -49,6 +49,7 @@ std::string IconvToUtf8(unsigned codePage, std::string bytes) {
     char* to = out.data();
     size_t outLeft = out.size();
     iconv(cd, &in, &inLeft, &to, &outLeft);
+    iconv(cd, nullptr, nullptr, &to, &outLeft);
     iconv_close(cd);
     out.resize(out.size() - outLeft);
     return out;
@@ -62,6 +63,9 @@ TEST(CodePage, AsciiTextReadsAsIconvReadsItInEveryCodePageThatKeepsIt) {
         ::setenv("TARNWICK_ACP", std::to_string(codePage).c_str(), 1);
         EXPECT_EQ(ui::FromAnsi(ascii).toStdString(), IconvToUtf8(codePage, ascii)) << codePage;
     }
+    // 1258 combines characters: the text's last one is held back until the end is told.
+    ::setenv("TARNWICK_ACP", "1258", 1);
+    EXPECT_EQ(ui::FromAnsi("ca\xe0"), QString::fromUtf8("ca\xc3\xa0"));
     ::unsetenv("TARNWICK_ACP");
 }
 
