@@ -37,8 +37,9 @@ CellTextFont::CellTextFont(const QFont& font)
     }
     // The font must round the sum of the advances, not each one, as the table does.
     const std::string bytes = printable.toStdString();
-    additive_ = metrics_.horizontalAdvance(printable) == qRound(AsciiSum(bytes)) &&
-                metrics_.horizontalAdvance(printable + printable) == qRound(AsciiSum(bytes + bytes));
+    additive_ =
+        metrics_.horizontalAdvance(printable) == qRound(AsciiSum(bytes)) &&
+        metrics_.horizontalAdvance(printable + printable) == qRound(AsciiSum(bytes + bytes));
 }
 
 bool CellTextFont::Quick(std::string_view text) const {

@@ -50,14 +50,15 @@ TEST(CellText, DrawsThePixelsOfThePaintersAlignedText) {
         {"\x93\xfa\x96\x7b-PC", QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac-PC")},
         {"a\tb", "a\tb"},
     };
-    for (const QFont& font :
-         {ui::MakeFont("Courier New", 10), ui::MakeFont("Courier New", 13), ui::MakeFont("Arial", 10)}) {
+    for (const QFont& font : {ui::MakeFont("Courier New", 10), ui::MakeFont("Courier New", 13),
+                              ui::MakeFont("Arial", 10)}) {
         for (Qt::Alignment align : {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter}) {
             for (const Text& text : texts) {
                 for (int left : {-37, 0, 5}) {
                     for (int width : {30, 77, 150, 400}) {
                         const QRect rect(left, 3, width, 19 + (width & 1));
-                        const CellPictures pictures = Draw(font, rect, align, text.bytes, text.text);
+                        const CellPictures pictures =
+                            Draw(font, rect, align, text.bytes, text.text);
                         EXPECT_EQ(pictures.quick, pictures.painter)
                             << font.family().toStdString() << " " << font.pointSize() << " "
                             << text.bytes << " align " << int(align) << " at " << left << " in "
