@@ -1,16 +1,19 @@
 // Opening a capture file in the running program: the decoder window made, its first page read,
 // classified and filled, painted, and the tree and dump of row 0 built — for a 10 MB and a 1 GB
-// file of 64-byte and of 1514-byte frames.
+// file of 64-byte and of 1514-byte frames. And painting a screen of summary rows of the LAN mix
+// in a maximised decoder window.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTableView>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../lan_mix.h"
 #include "../running_program.h"
 #include "core/capture_save.h"
 #include "decoderui/child_frame.h"
@@ -67,9 +70,13 @@ struct RunningProgram : bench::RunningProgram {
     std::map<std::pair<uint64_t, uint32_t>, std::string> files;
 };
 
+// Made on first use and ended before the Qt application it runs in.
+std::unique_ptr<RunningProgram> g_program;
+
 RunningProgram& Program() {
-    static RunningProgram program;
-    return program;
+    if (!g_program)
+        g_program = std::make_unique<RunningProgram>();
+    return *g_program;
 }
 
 void BM_OpenCaptureFileToFirstPaint(benchmark::State& state) {
@@ -99,6 +106,41 @@ BENCHMARK(BM_OpenCaptureFileToFirstPaint)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// One page of the LAN mix, in a maximised decoder window: every summary row on the screen
+// painted, with its cells measured and cut to their columns.
+void BM_PaintSummaryScreen(benchmark::State& state) {
+    RunningProgram& program = Program();
+    const std::string path = (program.scratch.path() / "mix.tnw").string();
+    std::vector<frames::Bytes> mix = bench::LanMix();
+    std::vector<core::CapturePacketRef> packets;
+    for (uint32_t i = 0; i < 2000; ++i) {
+        const frames::Bytes& frame = mix[i % mix.size()];
+        packets.push_back({{1000 + i / 100, i * 10}, uint32_t(frame.size()), frame.data()});
+    }
+    if (!core::SaveCaptureFile(path, "", packets))
+        std::abort();
+    if (!program.app.OpenDocumentFile(QString::fromStdString(path)))
+        std::abort();
+    auto* frame = dynamic_cast<decoderui::CChildFrame*>(program.app.m_DecoderFrames.back().data());
+    frame->parentWidget()->showMaximized();
+    QCoreApplication::processEvents();
+    auto* list = frame->findChild<QTableView*>("SummaryList");
+    // The list pane as tall as a 1200-pixel screen leaves it.
+    list->resize(1260, 1000);
+    QWidget* viewport = list->viewport();
+    int rows = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(viewport->grab());
+        rows = list->rowAt(viewport->height() - 1) - list->rowAt(0) + 1;
+    }
+    state.counters["rows"] = rows;
+    state.counters["width"] = viewport->width();
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_PaintSummaryScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,6 +151,7 @@ int main(int argc, char** argv) {
     QApplication qt(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    g_program.reset();
     benchmark::Shutdown();
     return 0;
 }

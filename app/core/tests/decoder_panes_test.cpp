@@ -165,6 +165,48 @@ TEST(DecoderPanesTest, TextCutToItsColumn) {
     EXPECT_EQ(CutTextToFit("Destination", 5, measure).text, "...");
 }
 
+// Widths that differ by character, counting how often a text is measured.
+class CountingWidth : public TextWidthMeasure {
+  public:
+    int Width(std::string_view text) const override {
+        ++calls;
+        int width = 0;
+        for (char c : text)
+            width += c == 'i' || c == '.' ? 3 : c == 'M' || c == 'W' ? 11 : 7;
+        return width;
+    }
+    mutable int calls = 0;
+};
+
+// The cut a walk from the end, one character at a time, finds.
+std::string CutByWalk(std::string_view text, int columnWidth, const TextWidthMeasure& measure) {
+    const int room = columnWidth - CELL_TEXT_MARGIN;
+    if (measure.Width(text) <= room)
+        return std::string(text);
+    std::string cut(text);
+    while (!cut.empty()) {
+        cut.pop_back();
+        if (measure.Width(cut + "...") <= room)
+            break;
+    }
+    return cut + "...";
+}
+
+TEST(DecoderPanesTest, TextCutIsTheWalksCutWithFewMeasurements) {
+    const std::string long128 = std::string(40, 'M') + std::string(48, 'i') + std::string(40, 'a');
+    for (const std::string& text : {std::string("TCP URG=0 ACK=1 PSH=1 RST=0 SYN=0 FIN=0"),
+                                    std::string("WiWiWiMMMiii"), std::string("x"), long128}) {
+        for (int width = 0; width < 1200; width += 5) {
+            CountingWidth measure;
+            const CutText fitted = CutTextToFit(text, width, measure);
+            EXPECT_EQ(fitted.text, CutByWalk(text, width, measure)) << text << " in " << width;
+            measure.calls = 0;
+            CutTextToFit(text, width, measure);
+            EXPECT_LE(measure.calls, 10) << text << " in " << width;
+        }
+    }
+}
+
 TEST(DecoderPanesTest, CellColoursSearchHighlightAndPlacement) {
     EXPECT_EQ(core::CellColourOfCode(1).rgb, 0x0000FFu);
     EXPECT_EQ(core::CellColourOfCode(10).rgb, 0xC0C0C0u);

@@ -4,6 +4,9 @@
 #include <atomic>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "core/capture_reader.h"
@@ -574,6 +577,39 @@ TEST_F(CaptureTest, TheThreadCapturesUntilItIsStopped) {
     engine->StopCaptureThread();
     EXPECT_FALSE(engine->IsCaptureThreadRunning());
     EXPECT_EQ(Buffer().size(), 50u);
+}
+
+// What top and a profiler show for each of the engine's threads.
+std::set<std::string> ThreadNames() {
+    std::set<std::string> names;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name))
+            names.insert(name);
+    }
+    return names;
+}
+
+TEST_F(CaptureTest, EachWorkerThreadCarriesItsName) {
+    engine->StartCaptureThread();
+    engine->StartStatisticsThread();
+    ASSERT_EQ(engine->StartEventLogger(), 1);
+    engine->StartTimeTrigger(core::TriggerFlag::Start, {1, 2'000'000'000}, core::WM_START_TRIGGER);
+    std::set<std::string> names;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const std::set<std::string> wanted = {"tw-capture", "tw-statistics", "tw-event-logger",
+                                          "tw-trigger"};
+    while (!std::includes(names.begin(), names.end(), wanted.begin(), wanted.end()) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+        names = ThreadNames();
+    }
+    engine->StopTimeTrigger(core::TriggerFlag::Start);
+    engine->StopCaptureThread();
+    engine->StopStatisticsThread();
+    engine->StopEventLogger();
+    EXPECT_TRUE(std::includes(names.begin(), names.end(), wanted.begin(), wanted.end()));
 }
 
 }  // namespace

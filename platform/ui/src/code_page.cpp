@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <memory>
 #include <string>
 
 #include "win/system.h"
@@ -38,6 +39,8 @@ class Converter {
     // Converts `in`; on an input sequence it cannot take, writes `replacement` and skips
     // `skipUnit` bytes of input.
     std::string run(std::string_view in, std::string_view replacement, size_t skipUnit) const {
+        // A kept descriptor may hold the shift state of its last text.
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         std::string out;
         char buffer[512];
         char* inPtr = const_cast<char*>(in.data());
@@ -58,12 +61,56 @@ class Converter {
             inLeft -= skip;
             iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         }
+        // A code page that combines characters (1258) holds the last one back until told.
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        iconv(cd_, nullptr, nullptr, &outPtr, &outLeft);
+        out.append(buffer, static_cast<size_t>(outPtr - buffer));
         return out;
     }
 
   private:
     iconv_t cd_;
 };
+
+// Opening a descriptor costs more than converting a cell's text, so each thread keeps one per
+// direction for the code page it last saw (iconv descriptors are not shared between threads).
+class KeptConverter {
+  public:
+    KeptConverter(std::string to, std::string from) : to_(std::move(to)), from_(std::move(from)) {}
+
+    const Converter& For(unsigned codePage) {
+        if (!converter_ || codePage != codePage_) {
+            const std::string name = IconvName(codePage);
+            converter_ =
+                std::make_unique<Converter>(to_.empty() ? name : to_, from_.empty() ? name : from_);
+            codePage_ = codePage;
+        }
+        return *converter_;
+    }
+
+  private:
+    std::string to_;
+    std::string from_;  // empty: the code page's own name
+    unsigned codePage_ = 0;
+    std::unique_ptr<Converter> converter_;
+};
+
+// Code pages whose bytes below 0x80 are ASCII, whatever follows (no such byte is ever the second
+// byte of a pair unless a byte of 0x80 or above came first).
+bool AsciiIsItself(unsigned codePage) {
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 ||
+           codePage == 874 || codePage == 65001 || codePage == 20127 ||
+           (codePage >= 1250 && codePage <= 1258);
+}
+
+bool IsAscii(std::string_view bytes) {
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -74,7 +121,10 @@ unsigned AnsiCodePage() {
 QString FromAnsi(std::string_view bytes) {
     if (bytes.empty())
         return {};
-    Converter converter("UTF-8", IconvName(AnsiCodePage()));
+    if (AsciiIsItself(AnsiCodePage()) && IsAscii(bytes))
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    thread_local KeptConverter kept("UTF-8", "");
+    const Converter& converter = kept.For(AnsiCodePage());
     if (!converter.valid())
         return QString::fromLatin1(bytes.data(), static_cast<int>(bytes.size()));
     std::string utf8 = converter.run(bytes, "\xEF\xBF\xBD", 1);
@@ -85,7 +135,8 @@ std::string ToAnsi(const QString& text) {
     if (text.isEmpty())
         return {};
     const std::u32string wide = text.toStdU32String();
-    Converter converter(IconvName(AnsiCodePage()), "UTF-32LE");
+    thread_local KeptConverter kept("", "UTF-32LE");
+    const Converter& converter = kept.For(AnsiCodePage());
     if (!converter.valid())
         return text.toLatin1().toStdString();
     std::string in;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <QFontInfo>
 #include <cstdlib>
+#include <string>
 
 #include "main_app.h"
 #include "ui/code_page.h"
@@ -30,6 +33,40 @@ TEST(CodePage, FollowsThePlatformCodePage) {
     EXPECT_EQ(ui::FromAnsi("caf\xe9"), QString::fromUtf8("caf\xc3\xa9"));
     ::unsetenv("TARNWICK_ACP");
     EXPECT_EQ(ui::AnsiCodePage(), 932u);
+}
+
+// What iconv itself makes of `bytes` in code page `codePage`, as UTF-8.
+std::string IconvToUtf8(unsigned codePage, std::string bytes) {
+    const std::string name = codePage == 65001   ? "UTF-8"
+                             : codePage == 20127 ? "ASCII"
+                                                 : "CP" + std::to_string(codePage);
+    iconv_t cd = iconv_open("UTF-8", name.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return "no such code page";
+    std::string out(bytes.size() * 4, '\0');
+    char* in = bytes.data();
+    size_t inLeft = bytes.size();
+    char* to = out.data();
+    size_t outLeft = out.size();
+    iconv(cd, &in, &inLeft, &to, &outLeft);
+    iconv(cd, nullptr, nullptr, &to, &outLeft);
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+TEST(CodePage, AsciiTextReadsAsIconvReadsItInEveryCodePageThatKeepsIt) {
+    std::string ascii;
+    for (int c = 1; c < 0x80; ++c)
+        ascii.push_back(static_cast<char>(c));
+    for (unsigned codePage : {932u, 936u, 949u, 950u, 874u, 65001u, 20127u, 1250u, 1252u, 1258u}) {
+        ::setenv("TARNWICK_ACP", std::to_string(codePage).c_str(), 1);
+        EXPECT_EQ(ui::FromAnsi(ascii).toStdString(), IconvToUtf8(codePage, ascii)) << codePage;
+    }
+    // 1258 combines characters: the text's last one is held back until the end is told.
+    ::setenv("TARNWICK_ACP", "1258", 1);
+    EXPECT_EQ(ui::FromAnsi("ca\xe0"), QString::fromUtf8("ca\xc3\xa0"));
+    ::unsetenv("TARNWICK_ACP");
 }
 
 TEST(Fonts, DesktopNamesMapToInstalledFamilies) {

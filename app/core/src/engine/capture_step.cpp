@@ -345,7 +345,7 @@ void CaptureEngine::CaptureThread() {
 }
 
 void CaptureEngine::StartCaptureThread() {
-    StartWorker(captureThread_, m_evStopCapture.get(), captureRunning_,
+    StartWorker(captureThread_, "tw-capture", m_evStopCapture.get(), captureRunning_,
                 [this] { CaptureThread(); });
 }
 

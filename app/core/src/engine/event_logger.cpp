@@ -3,6 +3,7 @@
 
 #include "core/engine/capture_engine.h"
 #include "win/time.h"
+#include "worker_thread.h"
 
 namespace core {
 namespace {
@@ -96,7 +97,7 @@ int CaptureEngine::StartEventLogger() {
         return 1;
     loggerQueue_.Open();
     try {
-        loggerThread_ = std::thread([this] { EventLoggerThread(); });
+        loggerThread_ = NamedThread("tw-event-logger", [this] { EventLoggerThread(); });
     } catch (const std::system_error&) {
         loggerQueue_.Close();
         return 0;

@@ -115,7 +115,7 @@ void CaptureEngine::StatisticsThread() {
 }
 
 void CaptureEngine::StartStatisticsThread() {
-    StartWorker(statisticsThread_, m_evStopStatistics.get(), statisticsRunning_,
+    StartWorker(statisticsThread_, "tw-statistics", m_evStopStatistics.get(), statisticsRunning_,
                 [this] { StatisticsThread(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/engine/capture_engine.h"
 #include "win/time.h"
+#include "worker_thread.h"
 
 namespace core {
 
@@ -28,7 +29,7 @@ void CaptureEngine::StartTimeTrigger(TriggerFlag which, const DateEventItem& dat
     win::ResetEvent(slot.stop.get());
     auto block = std::make_unique<TimeTriggerBlock>(
         TimeTriggerBlock{m_hCaptureView.load(), slot.stop.get(), date, message, which});
-    slot.thread = std::thread([this, parameters = std::move(block)]() mutable {
+    slot.thread = NamedThread("tw-trigger", [this, parameters = std::move(block)]() mutable {
         TimeTriggerThread(std::move(parameters));
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <pthread.h>
+
 #include <atomic>
 #include <thread>
 #include <utility>
@@ -10,13 +12,24 @@
 // that the thread clears when it ends, and the 100-ms pause before it ends.
 namespace core {
 
+// A thread started by `body`, named `name` (at most 15 characters) so that top and a profiler
+// tell the program's threads apart.
 template <typename Body>
-void StartWorker(std::thread& thread, win::HANDLE stop, std::atomic<bool>& running, Body body) {
+std::thread NamedThread(const char* name, Body body) {
+    return std::thread([name, body = std::move(body)]() mutable {
+        pthread_setname_np(pthread_self(), name);
+        body();
+    });
+}
+
+template <typename Body>
+void StartWorker(std::thread& thread, const char* name, win::HANDLE stop,
+                 std::atomic<bool>& running, Body body) {
     if (thread.joinable())
         return;
     win::ResetEvent(stop);
     running = true;
-    thread = std::thread(std::move(body));
+    thread = NamedThread(name, std::move(body));
 }
 
 inline void StopWorker(std::thread& thread, win::HANDLE stop) {

@@ -7,6 +7,7 @@
 #include "monitorsui/monitor_windows.h"
 #include "monitorsui/station_view.h"
 #include "shell/quendle_app.h"
+#include "ui/idle_updates.h"
 #include "ui/window_handle.h"
 #include "ui/window_timers.h"
 
@@ -19,7 +20,6 @@ QRect StationPlace(int width, int height) {
 }
 
 // How often the status pane asks its update handler, as an idle pass would.
-constexpr int kPaneUpdatePeriod = 250;
 
 }  // namespace
 
@@ -49,9 +49,7 @@ void CStationFrm::OnCreate(ui::CView* view) {
         stationsPane_->fontMetrics().horizontalAdvance(monitors::STATIONS_PANE_SIZE_TEXT) + 8);
     bar->addPermanentWidget(stationsPane_);
     UpdatePanes();
-    auto* idle = new QTimer(this);
-    connect(idle, &QTimer::timeout, this, [this] { UpdatePanes(); });
-    idle->start(kPaneUpdatePeriod);
+    ui::OnIdle(this, [this] { UpdatePanes(); });
 
     auto* wnd = dynamic_cast<CStationWnd*>(view);
     QPointer<CStationView> list = wnd ? wnd->List() : nullptr;

@@ -21,7 +21,8 @@ struct CutText {
 };
 
 // The text as it fits a column of `columnWidth` pixels: whole when it fits, else cut character
-// by character and ended with "..." so that it fits.
+// by character and ended with "..." so that it fits. Measures a text a few times, whatever its
+// length.
 CutText CutTextToFit(std::string_view text, int columnWidth, const TextWidthMeasure& measure);
 
 }  // namespace core

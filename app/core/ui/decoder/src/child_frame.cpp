@@ -21,16 +21,18 @@
 #include "decoderui/view_hints.h"
 #include "shell/main_frame.h"
 #include "shell/quendle_app.h"
+#include "ui/idle_updates.h"
 #include "ui/window_handle.h"
 #include "ui/window_timers.h"
 
 namespace decoderui {
 namespace {
 
-constexpr int kPaneRefreshMs = 250;
 constexpr int kSplitterRows = 3;
 constexpr win::UINT kDirectDecodeTimer = 1038;
 constexpr win::UINT kDirectDecodePeriodMs = 1;
+// A tick never makes up for more than this many periods: a stalled thread does not flood.
+constexpr qint64 kMostStepsATick = 10;
 constexpr win::UINT kPrintAnalysis = 32827;
 constexpr win::UINT kPrintDump = 32826;
 
@@ -46,11 +48,8 @@ CChildFrame::CChildFrame(shell::CQuendleApp& app) : app_(app) {
     window_->setCentralWidget(splitter_);
     BuildStatusBar();
     BuildToolBar();
-    // Every decoder frame drives the direct-decoding view, whichever window runs it.
-    ui::SetTimer(this, kDirectDecodeTimer, kDirectDecodePeriodMs, [this] {
-        if (win::HWND view = app_.m_Engine.m_hDirectDecodeView.load())
-            ui::PostMessage(view, WM_DIRECT_DECODE, 0, 0);
-    });
+    if (app_.m_Engine.m_hDirectDecodeView.load())
+        RunDirectDecodeTimer();
     // Print contents: one setting for every decoder window.
     for (const auto [id, contents] : {std::pair{kPrintAnalysis, 0}, std::pair{kPrintDump, 1}}) {
         Commands().On(id, [this, contents] { app_.m_nPrintContents = contents; });
@@ -65,9 +64,28 @@ CChildFrame::CChildFrame(shell::CQuendleApp& app) : app_(app) {
         app_.m_pLastDecoderFrame = this;
         TakePendingSelection();
     });
-    auto* refresh = new QTimer(this);
-    connect(refresh, &QTimer::timeout, this, [this] { UpdatePanes(); });
-    refresh->start(kPaneRefreshMs);
+    ui::OnIdle(this, [this] { UpdatePanes(); });
+}
+
+// Every decoder frame drives the direct-decoding view, whichever window runs it.
+// A tick that comes late (the thread was painting, or the machine busy) posts one step for each
+// period it covers, so that the window takes a packet a millisecond as its timer means.
+void CChildFrame::RunDirectDecodeTimer() {
+    directDecodeTicks_.start();
+    directDecodeSteps_ = 0;
+    ui::SetTimer(this, kDirectDecodeTimer, kDirectDecodePeriodMs, [this] {
+        win::HWND view = app_.m_Engine.m_hDirectDecodeView.load();
+        if (!view) {
+            ui::KillTimer(this, kDirectDecodeTimer);
+            return;
+        }
+        const qint64 periods = directDecodeTicks_.elapsed() / kDirectDecodePeriodMs;
+        const qint64 steps = std::clamp<qint64>(periods - directDecodeSteps_, 0, kMostStepsATick);
+        // What a long stall left behind is not made up.
+        directDecodeSteps_ = std::max(directDecodeSteps_, periods - kMostStepsATick) + steps;
+        for (qint64 i = 0; i < steps; ++i)
+            ui::PostMessage(view, WM_DIRECT_DECODE, 0, 0);
+    });
 }
 
 // A TCP Sequencer double-click asked this frame to show a packet: it is shown when a pane of
@@ -139,12 +157,10 @@ void CChildFrame::BuildToolBar() {
         toolBar_->addAction(action);
     }
     window_->addToolBar(Qt::TopToolBarArea, toolBar_);
-    auto* idle = new QTimer(this);
-    connect(idle, &QTimer::timeout, this, [this] {
+    ui::OnIdle(this, [this] {
         if (app_.m_pMainFrame && isVisible())
             app_.m_pMainFrame->Router().UpdateActions(toolBar_->actions());
     });
-    idle->start(kPaneRefreshMs);
 }
 
 void CChildFrame::BuildClient(CQuendleView* list) {

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QShortcut>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/decoder/marks.h"
@@ -24,6 +25,8 @@ namespace decoderui {
 namespace {
 
 constexpr double kListPoints = 10;
+// How often the list shows the rows direct decoding filled: faster than the eye follows.
+constexpr int kDirectRowsPeriodMs = 25;
 
 }  // namespace
 
@@ -61,6 +64,10 @@ CQuendleView::CQuendleView(QWidget* parent)
                 if (current.isValid())
                     OnRowChanged(current.row());
             });
+    directRows_ = new QTimer(this);
+    directRows_->setSingleShot(true);
+    directRows_->setInterval(kDirectRowsPeriodMs);
+    connect(directRows_, &QTimer::timeout, this, [this] { ShowDirectRows(); });
     handle_ = ui::HandleOf(this);
     ui::OnMessage(this, WM_DIRECT_DECODE, [this](ui::WPARAM, ui::LPARAM) { OnDirectDecode(); });
     ui::OnMessage(this, WM_DIRECT_DECODE_STOP,
@@ -133,11 +140,16 @@ void CQuendleView::OnStartDirectDecoding() {
     // The panes were emptied; the run's first packet builds them again.
     doc->Data().m_bTreeDirty = 1;
     doc->Data().m_bHexDirty = 1;
+    for (const QPointer<ui::CChildFrame>& frame : doc->App().m_DecoderFrames) {
+        if (auto* decoderFrame = dynamic_cast<CChildFrame*>(frame.data()))
+            decoderFrame->RunDirectDecodeTimer();
+    }
 }
 
 void CQuendleView::OnStopDirectDecoding() {
     if (CQuendleDoc* doc = Doc())
         direct_.Stop(doc->App().m_Engine, handle_);
+    ShowDirectRows();
 }
 
 void CQuendleView::OnDirectDecode() {
@@ -146,15 +158,25 @@ void CQuendleView::OnDirectDecode() {
         return;
     const core::DirectDecodeStep step =
         direct_.Step(doc->App().m_Engine, doc->Data(), model_->Store(), handle_);
-    if (step.took) {
-        model_->ShowFilledRows();
-        if (step.firstRow)
-            SelectRow(0);
-    }
-    if (step.scrollToRow && model_->rowCount() > 0)
-        table_->scrollTo(model_->index(model_->rowCount() - 1, 0));
-    if (step.firstRow)
+    scrollToLastRow_ = scrollToLastRow_ || step.scrollToRow;
+    if (step.firstRow) {
+        ShowDirectRows();
+        SelectRow(0);
         doc->UpdateAllViews(this);
+    } else if ((step.took || scrollToLastRow_) && !directRows_->isActive()) {
+        directRows_->start();
+    }
+    // The run ended at its row limit: its last rows are shown now.
+    if (step.took && !IsDirectDecodingView())
+        ShowDirectRows();
+}
+
+void CQuendleView::ShowDirectRows() {
+    directRows_->stop();
+    model_->ShowFilledRows();
+    if (scrollToLastRow_ && model_->rowCount() > 0)
+        table_->scrollTo(model_->index(model_->rowCount() - 1, 0));
+    scrollToLastRow_ = false;
 }
 
 CQuendleDoc* DecoderPane::Doc() const {

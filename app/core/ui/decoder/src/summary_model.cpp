@@ -1,13 +1,14 @@
 #include "summary_model.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 
+#include "cell_text.h"
 #include "core/decoder/text_cut.h"
 #include "decoder_bitmaps.h"
 #include "ui/code_page.h"
 
 namespace decoderui {
+
 namespace {
 
 QColor ColourOf(uint32_t colorref) {
@@ -24,17 +25,6 @@ Qt::Alignment AlignmentOf(core::ColumnAlign align) {
             return Qt::AlignLeft;
     }
 }
-
-class FontWidth : public core::TextWidthMeasure {
-  public:
-    explicit FontWidth(const QFont& font) : metrics_(font) {}
-    int Width(std::string_view text) const override {
-        return metrics_.horizontalAdvance(ui::FromAnsi(text));
-    }
-
-  private:
-    QFontMetrics metrics_;
-};
 
 constexpr int kSeparatorColour = 0xC0C0C0;
 constexpr int kCellMargin = core::CELL_TEXT_MARGIN / 2;
@@ -108,15 +98,26 @@ void SummaryModel::MarksChanged() {
         emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
 }
 
+SummaryDelegate::SummaryDelegate(SummaryModel* model, QObject* parent)
+    : QStyledItemDelegate(parent), model_(model) {}
+
+SummaryDelegate::~SummaryDelegate() = default;
+
+const CellTextFont& SummaryDelegate::FontOf(const QFont& font) const {
+    if (!font_ || font != font_->Font())
+        font_ = std::make_unique<CellTextFont>(font);
+    return *font_;
+}
+
 void SummaryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const {
     const bool selected = option.state & QStyle::State_Selected;
-    const QColor background = selected ? option.palette.color(QPalette::Active, QPalette::Highlight)
-                                       : option.palette.color(QPalette::Base);
     const QColor text = selected ? option.palette.color(QPalette::Active, QPalette::HighlightedText)
                                  : ColourOf(model_->Colour(index.row()));
     painter->save();
-    painter->fillRect(option.rect, background);
+    // Unselected rows lie on the list's own background, which the list has painted already.
+    if (selected)
+        painter->fillRect(option.rect, option.palette.color(QPalette::Active, QPalette::Highlight));
     if (index.column() > 0) {
         painter->setPen(QColor::fromRgb(kSeparatorColour));
         painter->drawLine(option.rect.topLeft(), option.rect.bottomLeft());
@@ -130,15 +131,13 @@ void SummaryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->restore();
         return;
     }
-    const core::CutText fitted =
-        core::CutTextToFit(cell, option.rect.width(), FontWidth(option.font));
+    const CellTextFont& font = FontOf(option.font);
+    const core::CutText fitted = core::CutTextToFit(cell, option.rect.width(), font);
     const Qt::Alignment align =
         fitted.cut ? Qt::AlignLeft : AlignmentOf(core::SUMMARY_COLUMNS[column].align);
     painter->setFont(option.font);
     painter->setPen(text);
-    painter->drawText(option.rect.adjusted(kCellMargin, 0, -kCellMargin, 0),
-                      static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine),
-                      ui::FromAnsi(fitted.text));
+    font.Draw(*painter, option.rect.adjusted(kCellMargin, 0, -kCellMargin, 0), align, fitted.text);
     painter->restore();
 }
 

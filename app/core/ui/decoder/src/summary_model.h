@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
+#include <memory>
 
 #include "core/decoder/summary_rows.h"
 
@@ -51,15 +52,21 @@ class SummaryModel : public QAbstractTableModel {
 
 // Paints a row in its protocol's colour, the mark as a picture, separators between columns and
 // texts cut to their column.
+class CellTextFont;
+
 class SummaryDelegate : public QStyledItemDelegate {
   public:
-    SummaryDelegate(SummaryModel* model, QObject* parent)
-        : QStyledItemDelegate(parent), model_(model) {}
+    SummaryDelegate(SummaryModel* model, QObject* parent);
+    ~SummaryDelegate() override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 
   private:
+    // The cell font of `font`, made again only when the list's font changes.
+    const CellTextFont& FontOf(const QFont& font) const;
+
     SummaryModel* model_;
+    mutable std::unique_ptr<CellTextFont> font_;
 };
 
 }  // namespace decoderui

@@ -30,6 +30,7 @@
 #include "shell/splash_wnd.h"
 #include "shell/system_settings_entry.h"
 #include "ui/doc_view.h"
+#include "ui/idle_updates.h"
 #include "ui/window_handle.h"
 #include "ui/window_timers.h"
 #include "win/path.h"
@@ -255,9 +256,7 @@ void CMainFrame::BuildToolBar() {
         toolBar_->addAction(action);
     }
     addToolBar(Qt::TopToolBarArea, toolBar_);
-    auto* idle = new QTimer(this);
-    connect(idle, &QTimer::timeout, this, [this] { UpdateToolBar(); });
-    idle->start(250);
+    ui::OnIdle(this, [this] { UpdateToolBar(); });
 }
 
 void CMainFrame::UpdateToolBar() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include "ui/doc_view.h"
 
 class QLabel;
@@ -32,6 +33,9 @@ class CChildFrame : public ui::CChildFrame {
     QToolBar* ToolBar() const { return toolBar_; }
     QSplitter* Splitter() const { return splitter_; }
     void UpdatePanes();
+    // Starts the frame's one-millisecond timer that drives direct decoding; it stops by itself
+    // once no direct decoding runs, so that a frame wakes nobody while none does.
+    void RunDirectDecodeTimer();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -51,6 +55,8 @@ class CChildFrame : public ui::CChildFrame {
     CAnalyzeView* tree_ = nullptr;
     CHexView* hex_ = nullptr;
     bool placed_ = false;
+    QElapsedTimer directDecodeTicks_;
+    qint64 directDecodeSteps_ = 0;  // steps posted since the timer started
 };
 
 }  // namespace decoderui

@@ -16,6 +16,8 @@ class QTableView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+class QTimer;
+
 namespace decoderui {
 
 class CQuendleDoc;
@@ -61,6 +63,8 @@ class CQuendleView : public DecoderPane {
   private:
     void OnRowChanged(int row);
     void RegisterCommands();
+    // The rows direct decoding filled, shown in the list and scrolled to when asked.
+    void ShowDirectRows();
     // Menu 144 at the cursor: Save Packet File, sent to the main window.
     void ShowContextMenu(const QPoint& at);
     core::DecoderCommandContext CommandContext() const;
@@ -69,6 +73,9 @@ class CQuendleView : public DecoderPane {
     SummaryModel* model_ = nullptr;
     win::HWND handle_ = nullptr;
     core::DirectDecoding direct_;
+    // Direct decoding fills a row a step; the list hears of them a few dozen times a second.
+    QTimer* directRows_ = nullptr;
+    bool scrollToLastRow_ = false;
     std::unique_ptr<core::SearchPatternSource> searchSource_;
 };
 
