@@ -68,7 +68,7 @@ struct SendTcpParams {
 struct SendUdpParams {
     uint16_t sourcePort;
     uint16_t destinationPort;
-    uint16_t dataSize;  // 18..1472; reaches the frame through the IP length the wizard sets
+    uint16_t dataSize;  // 18..1472; the UDP length is dataSize + 8
 };
 
 struct SendIcmpParams {
