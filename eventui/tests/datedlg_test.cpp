@@ -237,6 +237,22 @@ TEST(DateSelDlg, DeleteAsksAndRemovesExactlyTheListedFile) {
     EXPECT_EQ(presenter.shown().size(), 2u);
 }
 
+// A kept copy of a day log is listed under its date; deleting it leaves the day log itself.
+TEST(DateSelDlg, DeletingACopyKeepsTheDayLogOfItsDate) {
+    win_testing::ScriptedPresenter presenter;
+    const win_testing::ManualClock clock{
+        std::chrono::system_clock::from_time_t(kSecondOfJanuary2004)};
+    const LogFolder folder({"20030105.trf", "20030105_old.trf"});
+    CDateSelDlg dialog(folder.installDir());
+    ASSERT_EQ(Texts(*dialog.list()), (std::vector<std::string>{"01/05/2003", "01/05/2003"}));
+    dialog.list()->setCurrentRow(1);  // "20030105_old.trf" sorts after "20030105.trf"
+    presenter.queueAnswer(win::IDYES);
+    dialog.OnDelete();
+    EXPECT_FALSE(folder.has("20030105_old.trf"));
+    EXPECT_TRUE(folder.has("20030105.trf"));
+    EXPECT_EQ(dialog.list()->count(), 1);
+}
+
 TEST(DateSelDlg, AFailedDeleteShowsTheSystemsError) {
     win_testing::ScriptedPresenter presenter;
     const win_testing::ManualClock clock{
