@@ -275,7 +275,7 @@ TEST(FrameBuilders, UdpLengthIsTheDataSizePlus8) {
     EXPECT_EQ(f.be16(16), 200);
     EXPECT_EQ(f.be16(38), 108);
 
-    // The wizard's IPv6 page offers a payload of 8 for UDP whatever the data size was.
+    // An IPv6 payload length given apart from the data size leaves it as well.
     ASSERT_EQ(BuildFrameOfKind(f.data(), wizardParams(SEND_PACKET_IPV6_UDP)), 62);
     EXPECT_EQ(f.be16(18), 8);
     EXPECT_EQ(f.be16(58), 26);
