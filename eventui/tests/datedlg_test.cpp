@@ -75,7 +75,9 @@ TEST(DayLogNames, OnlyRealDayLogsGetAListText) {
         {"19691231.trf", std::nullopt},
         {"22010101.trf", std::nullopt},
         {"20030105.Trf", std::nullopt},
-        {"20030105_old.trf", std::nullopt},
+        {"20030105_old.trf", "01/05/2003"},
+        {"20030105_old.TRF", "01/05/2003"},
+        {"20030105_old.txt", std::nullopt},
         {"20030230.trf", std::nullopt},
         {"20031301.trf", std::nullopt},
         {"20030100.trf", std::nullopt},
@@ -96,6 +98,9 @@ TEST(DayLogNames, ListTextsTurnBackIntoNames) {
     for (const char* text : {"", "1/5/2003", "01/05/03", "01-05-2003", "01/05/2003 ", "ab/cd/efgh"})
         EXPECT_EQ(tw::datedlg::DayLogNameFromText(text), "") << text;
     EXPECT_EQ(tw::datedlg::DayLogName({2003, 7, 15, 0, 0, 0}), "20030715.trf");
+    EXPECT_EQ(tw::datedlg::SelectedDayLogName({"01/02/2004", "20040102.TRF"}), "20040102.TRF");
+    EXPECT_EQ(tw::datedlg::SelectedDayLogName({"01/05/2003", "20030105_old.trf"}), "20030105.trf");
+    EXPECT_EQ(tw::datedlg::SelectedDayLogName({"01/05/2003", "notes.txt"}), "");
 
     const win_testing::ManualClock clock{
         std::chrono::system_clock::from_time_t(kSecondOfJanuary2004)};
@@ -109,6 +114,7 @@ TEST(DayLogList, ShowsDayLogsInTextOrder) {
                             "20030106.tRf", "20030101.trf/", "notes.txt", "20030715.TRF"});
     const std::vector<DayLogEntry> expected{
         {"01/02/2004", "20040102.trf"},
+        {"01/05/2003", "20030105_old.trf"},
         {"07/15/2003", "20030715.TRF"},
         {"12/31/2003", "20031231.trf"},
     };
@@ -125,12 +131,20 @@ TEST(DateSelDlg, SelectReturnsTheListedFile) {
 
     WhenModal<CDateSelDlg>([](CDateSelDlg& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Date"));
-        EXPECT_EQ(Texts(*dialog.list()), (std::vector<std::string>{"01/02/2004", "12/31/2003"}));
+        EXPECT_EQ(Texts(*dialog.list()),
+                  (std::vector<std::string>{"01/02/2004", "01/05/2003", "12/31/2003"}));
         SelectText(*dialog.list(), "01/02/2004");
         QTest::keyClick(dialog.list(), Qt::Key_Return);
     });
     EXPECT_EQ(DateSelDlg(folder.installDir().c_str(), name), 1);
     EXPECT_STREQ(name, "20040102.TRF");
+
+    WhenModal<CDateSelDlg>([](CDateSelDlg& dialog) {
+        SelectText(*dialog.list(), "01/05/2003");
+        QTest::keyClick(dialog.list(), Qt::Key_Return);
+    });
+    EXPECT_EQ(DateSelDlg(folder.installDir().c_str(), name), 1);
+    EXPECT_STREQ(name, "20030105.trf");
 
     WhenModal<CDateSelDlg>([](CDateSelDlg& dialog) {
         const auto found = dialog.list()->findItems(QStringLiteral("12/31/2003"), Qt::MatchExactly);
@@ -221,6 +235,22 @@ TEST(DateSelDlg, DeleteAsksAndRemovesExactlyTheListedFile) {
     dialog.list()->clearSelection();
     dialog.OnDelete();
     EXPECT_EQ(presenter.shown().size(), 2u);
+}
+
+// A kept copy of a day log is listed under its date; deleting it leaves the day log itself.
+TEST(DateSelDlg, DeletingACopyKeepsTheDayLogOfItsDate) {
+    win_testing::ScriptedPresenter presenter;
+    const win_testing::ManualClock clock{
+        std::chrono::system_clock::from_time_t(kSecondOfJanuary2004)};
+    const LogFolder folder({"20030105.trf", "20030105_old.trf"});
+    CDateSelDlg dialog(folder.installDir());
+    ASSERT_EQ(Texts(*dialog.list()), (std::vector<std::string>{"01/05/2003", "01/05/2003"}));
+    dialog.list()->setCurrentRow(1);  // "20030105_old.trf" sorts after "20030105.trf"
+    presenter.queueAnswer(win::IDYES);
+    dialog.OnDelete();
+    EXPECT_FALSE(folder.has("20030105_old.trf"));
+    EXPECT_TRUE(folder.has("20030105.trf"));
+    EXPECT_EQ(dialog.list()->count(), 1);
 }
 
 TEST(DateSelDlg, AFailedDeleteShowsTheSystemsError) {

@@ -287,6 +287,24 @@ TEST(Wizard, UdpDataOf1473IsRefusedAnd1472GivesTotalLength1500) {
     EXPECT_EQ(z.warnings1102(), 1u);
 }
 
+// The UDP length comes from the data size, whatever Total Size is typed on the IPv4 page after it.
+TEST(Wizard, UdpLengthIsTheDataSizePlus8WhateverTotalSizeIsTyped) {
+    win_testing::ScriptedPresenter presenter;
+    FrameBuffer frame;
+    int length = 0;
+    const int result =
+        RunSndPackDlg(frame.bytes.data(), &length, kAdapterMac, [&](WizardDriver& w) {
+            ForwardTo(w, SEND_PACKET_IPV4_UDP, IDD_PACK_IPV4);
+            EXPECT_EQ(w.text(packctl::ipv4::kTotalSize), "128");
+            w.type(packctl::ipv4::kTotalSize, "200");
+            w.finish();
+        });
+    ASSERT_EQ(result, ui::ID_WIZFINISH);
+    ASSERT_EQ(length, 214);
+    EXPECT_EQ(frame.be16(16), 200);
+    EXPECT_EQ(frame.be16(38), 108);
+}
+
 TEST(Wizard, Ipv6UdpPayloadLengthHoldsTheDatagram) {
     Wizard z;
     z.forwardTo(SEND_PACKET_IPV6_UDP, IDD_PACK_IPV6);

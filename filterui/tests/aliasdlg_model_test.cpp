@@ -124,8 +124,8 @@ TEST_F(AliasEditorRules, AddressPagesNameAnAddressByItsTextUnlessGivenAnAlias) {
     EXPECT_EQ(takeShown(), (Texts{kPresent, kPresent}));
 }
 
-// An empty port is refused like any other bad port: a name alone would name no port.
-TEST_F(AliasEditorRules, PortKeepsItsTextAsTypedAndNeedsAPort) {
+// A port is kept as typed; an alias may stand without one.
+TEST_F(AliasEditorRules, PortKeepsItsTextAsTypedAndAnAliasNeedsNoPort) {
     PortEditorModel model(Aliases().ports);
     model.Open();
     EXPECT_EQ(model.Add({"080", ""}), AddResult::Added);
@@ -137,13 +137,21 @@ TEST_F(AliasEditorRules, PortKeepsItsTextAsTypedAndNeedsAPort) {
     EXPECT_STREQ(out, "080");
     EXPECT_TRUE(takeShown().empty());
 
-    for (const char* bad : {"", "-", "65536", "99999", "12a", "123456"}) {
+    for (const char* bad : {"65536", "99999", "12a", "123456"}) {
         EXPECT_EQ(model.Add({bad, "web"}), AddResult::Invalid) << bad;
         EXPECT_EQ(takeShown(), Texts{kInvalid}) << bad;
     }
     EXPECT_EQ(model.Add({"", ""}), AddResult::Ignored);
     EXPECT_EQ(model.Add({"80", "top"}), AddResult::Present);
-    EXPECT_EQ(Aliases().ports.size(), 2u);
+    EXPECT_EQ(takeShown(), Texts{kPresent});
+    EXPECT_EQ(model.Add({"", "web"}), AddResult::Added);
+    EXPECT_TRUE(takeShown().empty());
+    EXPECT_EQ(model.Add({"", "mail"}), AddResult::Present);
+    EXPECT_EQ(takeShown(), Texts{kPresent});
+    const auto stored = Aliases().ports.snapshot();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[2].port.str(), "");
+    EXPECT_EQ(stored[2].alias.str(), "web");
 }
 
 TEST_F(AliasEditorRules, RowsSortAsTextByTheirColumnAndAHeaderClickFlipsIt) {

@@ -181,6 +181,27 @@ TEST_F(AliasSheet, TakeBackFillsTheFieldsAndCancelRestoresOnlyChangedPages) {
               (std::vector<StationAlias>{{"00A0C9123456", "printer"}}));
 }
 
+TEST_F(AliasSheet, AnAliasWithoutAPortIsWrittenAndReadBack) {
+    {
+        Sheet s;
+        s.open(kPort);
+        QTest::keyClicks(s.sheet.portPage()->aliasEdit(), "web");
+        Click(s.sheet.portPage()->addButton());
+        EXPECT_TRUE(takeShown().empty());
+        EXPECT_EQ(s.sheet.portPage()->TableTexts(), (Rows{{"", "web"}}));
+        ASSERT_TRUE(s.sheet.PressOk());
+    }
+    EXPECT_EQ(readInfo("~Port.inf"), "SORT=0\r\n\r\nweb\r\n");
+
+    // Cancel on a changed page reads the list back from that file.
+    Sheet s;
+    s.open(kPort);
+    Click(s.sheet.portPage()->resetButton());
+    EXPECT_EQ(Aliases().ports.size(), 0u);
+    s.sheet.PressCancel();
+    EXPECT_EQ(Aliases().ports.snapshot(), (std::vector<PortAlias>{{"", "web"}}));
+}
+
 TEST_F(AliasSheet, AFailedWriteKeepsTheSheetOpenOnThePageThatFailed) {
     Sheet s;
     s.open(kPort);

@@ -38,6 +38,13 @@ uint32_t codeFor(const CodeEntry (&table)[N], uint16_t key) {
     return 0;
 }
 
+// Where the network header starts, even when the frame ends before it is whole: the IPv4 and
+// IPv6 steps move the transport offset on only over a header that is there.
+void networkHeaderAt(size_t at, PacketCheckInfo& info) {
+    info.networkOffset = static_cast<uint16_t>(at);
+    info.transportOffset = static_cast<uint16_t>(at);
+}
+
 void classifyArp(const tw::FrameView& arp, PacketCheckInfo& info) {
     if (auto operationLow = arp.u8(7))
         info.subType = *operationLow;
@@ -48,6 +55,7 @@ void classifyArp(const tw::FrameView& arp, PacketCheckInfo& info) {
 void classifyPppoeSession(const tw::FrameView& frame, size_t at, PacketCheckInfo& info) {
     info.protocolCode = PROTO_PPPOE;
     const size_t payload = at + kPppoeHeader + kPppProtocol;
+    networkHeaderAt(payload, info);
     auto protocol = frame.be16(at + kPppoeHeader);
     if (!protocol)
         return;
@@ -77,6 +85,7 @@ void classifyEtherType(const tw::FrameView& frame, size_t at, uint16_t etherType
             break;
         case tw::kEtherTypeIpv4:
             info.protocolCode = PROTO_IP;
+            networkHeaderAt(at, info);
             classifyIpv4(network, at, info);
             break;
         case tw::kEtherTypeArp:
@@ -90,6 +99,7 @@ void classifyEtherType(const tw::FrameView& frame, size_t at, uint16_t etherType
             break;
         case tw::kEtherTypeIpv6:
             info.protocolCode = PROTO_IPV6;
+            networkHeaderAt(at, info);
             classifyIpv6(network, at, true, info);
             break;
         case tw::kEtherTypePppoeDiscovery:
@@ -110,6 +120,7 @@ void classifyLlc(const tw::FrameView& frame, PacketCheckInfo& info) {
         return;
     info.protocolCode = codeFor(kSapCodes, info.dsap);
     if (info.protocolCode == PROTO_IP) {
+        networkHeaderAt(kLlcHeader, info);
         classifyIpv4(frame.from(kLlcHeader), kLlcHeader, info);
     } else if (info.protocolCode == PROTO_IPX) {
         classifyIpx(frame.from(kLlcHeader), info);

@@ -136,14 +136,24 @@ PacketCheckInfo with(PacketCheckInfo r, void (*change)(PacketCheckInfo&)) {
     return r;
 }
 
+// A header the frame names but does not hold whole: both offsets where it starts.
+PacketCheckInfo cutAt(PacketCheckInfo r, uint16_t at) {
+    r.networkOffset = r.transportOffset = at;
+    return r;
+}
+
 const Ipv4Header kUdpHeader{.protocol = kUdp};
 const Ipv4Header kIcmpHeader{.protocol = kIcmp};
 
 std::vector<Case> linkCases() {
     return {
         {"16 bytes: too short for a kind", Bytes(16, 0x08), PacketCheckInfo{}},
-        {"17-byte IPv4 frame: no header found", head(tcpIpv4(), 17),
-         linkRecord(FRAME_ETHERNET_II, 0, 0, PROTO_IP, 0x0800)},
+        {"17-byte IPv4 frame: offsets at the cut header", head(tcpIpv4(), 17),
+         cutAt(linkRecord(FRAME_ETHERNET_II, 0, 0, PROTO_IP, 0x0800), 14)},
+        {"IPv4 in LLC cut inside its header", ieee8022(0x06, 0x06, 0x03, filler(19)),
+         cutAt(linkRecord(FRAME_IEEE8022_LLC, 0x06, 0x06, PROTO_IP), 17)},
+        {"IPv4 in SNAP cut inside its header", snap(0x0800, filler(19)),
+         cutAt(linkRecord(FRAME_IEEE8022_SNAP, 0xAA, 0xAA, PROTO_IP, 0x0800), 22)},
         {"802.2 FF/FF with control 3 is LLC, not raw 802.3",
          padded(ieee8022(0xFF, 0xFF, 0x03, filler(8))),
          linkRecord(FRAME_IEEE8022_LLC, 0xFF, 0xFF, 0)},
@@ -193,16 +203,21 @@ std::vector<Case> linkCases() {
         {"PPPoE discovery (PADI)", padded(ethernet(0x8863, pppoeDiscovery(0x09))),
          linkRecord(FRAME_ETHERNET_II, 0, 0, PROTO_PPPOE, 0x8863, 0x09)},
         {"PPPoE LCP", padded(ethernet(0x8864, pppoeSession(0xC021, filler(10)))),
-         linkRecord(FRAME_ETHERNET_II, 0, 0, PROTO_PPP_LCP, 0x8864)},
+         cutAt(linkRecord(FRAME_ETHERNET_II, 0, 0, PROTO_PPP_LCP, 0x8864), 22)},
         {"PPPoE CHAP", padded(ethernet(0x8864, pppoeSession(0xC223, filler(10)))),
-         linkRecord(FRAME_ETHERNET_II, 0, 0, PROTO_PPP_CHAP, 0x8864)},
+         cutAt(linkRecord(FRAME_ETHERNET_II, 0, 0, PROTO_PPP_CHAP, 0x8864), 22)},
         {"PPPoE PAP", padded(ethernet(0x8864, pppoeSession(0xC023, filler(10)))),
-         linkRecord(FRAME_ETHERNET_II, 0, 0, PROTO_PPP_PAP, 0x8864)},
+         cutAt(linkRecord(FRAME_ETHERNET_II, 0, 0, PROTO_PPP_PAP, 0x8864), 22)},
         {"PPPoE IPCP", padded(ethernet(0x8864, pppoeSession(0x8021, filler(10)))),
-         linkRecord(FRAME_ETHERNET_II, 0, 0, PROTO_PPP_IPCP, 0x8864)},
+         cutAt(linkRecord(FRAME_ETHERNET_II, 0, 0, PROTO_PPP_IPCP, 0x8864), 22)},
         {"PPPoE carrying another PPP protocol",
          padded(ethernet(0x8864, pppoeSession(0x0057, filler(10)))),
-         linkRecord(FRAME_ETHERNET_II, 0, 0, PROTO_PPPOE, 0x8864)},
+         cutAt(linkRecord(FRAME_ETHERNET_II, 0, 0, PROTO_PPPOE, 0x8864), 22)},
+        {"PPPoE LCP in SNAP", padded(snap(0x8864, pppoeSession(0xC021, filler(10)))),
+         cutAt(linkRecord(FRAME_IEEE8022_SNAP, 0xAA, 0xAA, PROTO_PPP_LCP, 0x8864), 30)},
+        {"PPPoE session cut before its PPP protocol",
+         ethernet(0x8864, head(pppoeSession(0, {}), 6)),
+         cutAt(linkRecord(FRAME_ETHERNET_II, 0, 0, PROTO_PPPOE, 0x8864), 22)},
     };
 }
 
@@ -339,7 +354,7 @@ std::vector<Case> ipv6Cases() {
                   r.dsap = r.ssap = 0xAA;
               })},
         {"IPv6 header cut short", head(tcpIpv6(), kIp + 39),
-         linkRecord(FRAME_ETHERNET_II, 0, 0, PROTO_IPV6, 0x86DD)},
+         cutAt(linkRecord(FRAME_ETHERNET_II, 0, 0, PROTO_IPV6, 0x86DD), kIp)},
     };
 }
 
@@ -361,7 +376,7 @@ TEST(CheckPacket, ClassifiesEveryFrameOfTheTable) {
 
 // Every frame cut at every length: nothing is read past the cut (the copy is exactly that long,
 // for the address sanitizer), nothing is written outside the record, the mark flag is left
-// alone, and an offset is given only for a header that is there.
+// alone, and the transport offset moves on only over a network header that is there.
 TEST(CheckPacket, StaysInsideEveryShorterFrame) {
     struct Guarded {
         uint8_t before[16];
@@ -392,8 +407,15 @@ TEST(CheckPacket, StaysInsideEveryShorterFrame) {
             if (g.info.networkOffset == 0) {
                 ASSERT_EQ(g.info.transportOffset, 0);
             } else {
-                ASSERT_LE(g.info.networkOffset + 20u, length);
                 ASSERT_GE(g.info.transportOffset, g.info.networkOffset);
+            }
+            // Only the link headers can name a network header past the frame's end; the
+            // deepest of them is a PPPoE session in SNAP.
+            if (g.info.networkOffset > length) {
+                ASSERT_LE(g.info.networkOffset, 30u);
+            }
+            if (g.info.transportOffset > g.info.networkOffset) {
+                ASSERT_LE(g.info.networkOffset + 20u, length);
                 ASSERT_LE(g.info.transportOffset, length);
             }
         }

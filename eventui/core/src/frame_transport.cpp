@@ -22,8 +22,8 @@ void WriteTcpHeader(FrameWriter& frame, size_t offset, const SendTcpParams& tcp)
 }
 
 void WriteUdpHeader(FrameWriter& frame, size_t offset, const SendUdpParams& udp) {
-    // The datagram is the whole IP payload, so its length agrees with the IP length field.
-    const size_t udpLength = frame.size() > offset ? frame.size() - offset : 0;
+    // From the data size alone: a Total Size typed on the IP page afterwards leaves it as it is.
+    const size_t udpLength = std::min<size_t>(size_t{udp.dataSize} + kUdpHeaderSize, 0xFFFF);
     frame.be16(offset, udp.sourcePort);
     frame.be16(offset + 2, udp.destinationPort);
     frame.be16(offset + 4, static_cast<uint16_t>(udpLength));

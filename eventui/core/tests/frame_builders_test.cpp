@@ -72,7 +72,8 @@ std::array<uint8_t, 40> icmpv6Pseudo(const FrameBuffer& f, uint32_t length) {
 }
 
 // Properties every built frame holds, whatever went into it.
-void expectSoundFrame(const FrameBuffer& f, int length, int32_t kind) {
+void expectSoundFrame(const FrameBuffer& f, int length, const SendPacketParams& p) {
+    const int32_t kind = p.kind;
     ASSERT_GT(length, 0);
     ASSERT_LE(length, static_cast<int>(SEND_FRAME_BUFFER_SIZE));
     EXPECT_TRUE(f.untouchedFrom(static_cast<size_t>(length)));
@@ -89,7 +90,7 @@ void expectSoundFrame(const FrameBuffer& f, int length, int32_t kind) {
         payloadOffset = 54;
     }
     if (isUdp(kind)) {
-        EXPECT_EQ(f.be16(payloadOffset + 4), length - static_cast<int>(payloadOffset));
+        EXPECT_EQ(f.be16(payloadOffset + 4), p.udp.dataSize + 8);
     }
     if (kind == SEND_PACKET_IPV4_TCP || kind == SEND_PACKET_IPV6_TCP) {
         EXPECT_LE(payloadOffset + (f[payloadOffset + 12] >> 4) * 4u, static_cast<size_t>(length));
@@ -112,7 +113,7 @@ TEST(FrameBuilders, WizardDefaultsGiveTheirLengths) {
         const auto p = wizardParams(static_cast<SendPacketKind>(kind));
         const int length = BuildFrameOfKind(f.data(), p);
         EXPECT_EQ(length, expected[kind]);
-        expectSoundFrame(f, length, kind);
+        expectSoundFrame(f, length, p);
     }
 }
 
@@ -164,7 +165,7 @@ TEST(FrameBuilders, LengthFieldsAgreeAndNothingIsWrittenPastTheFrame) {
         c.change(p);
         const int length = BuildFrameOfKind(f.data(), p);
         EXPECT_EQ(length, c.expectedLength);
-        expectSoundFrame(f, length, c.kind);
+        expectSoundFrame(f, length, p);
     }
 }
 
@@ -264,12 +265,20 @@ TEST(FrameBuilders, Icmpv6EchoVerifiesWithThePseudoHeader) {
     EXPECT_TRUE(f.zeroBetween(62, 94));
 }
 
-TEST(FrameBuilders, Udp6LengthFollowsThePayloadLength) {
-    // The wizard's IPv6 page offers a payload of 8 for UDP whatever the data size was.
+// The UDP length comes from the data size alone, whatever length the IP page was given after it.
+TEST(FrameBuilders, UdpLengthIsTheDataSizePlus8) {
     FrameBuffer f;
+    auto p = wizardParams(SEND_PACKET_IPV4_UDP);
+    p.udp.dataSize = 100;
+    p.ipv4.totalLength = 200;
+    ASSERT_EQ(BuildFrameOfKind(f.data(), p), 214);
+    EXPECT_EQ(f.be16(16), 200);
+    EXPECT_EQ(f.be16(38), 108);
+
+    // An IPv6 payload length given apart from the data size leaves it as well.
     ASSERT_EQ(BuildFrameOfKind(f.data(), wizardParams(SEND_PACKET_IPV6_UDP)), 62);
     EXPECT_EQ(f.be16(18), 8);
-    EXPECT_EQ(f.be16(58), 8);
+    EXPECT_EQ(f.be16(58), 26);
 }
 
 TEST(FrameBuilders, ArpRequestTo192168011) {

@@ -69,14 +69,10 @@ void CDateSelDlg::Fill() {
     }
 }
 
-// The name handed back is the file the entry was listed for, so the caller opens that file.
 void CDateSelDlg::OnSelect() {
     const QList<QListWidgetItem*> selected = list_->selectedItems();
-    if (!selected.isEmpty()) {
-        const DayLogEntry entry = EntryOf(*selected.front());
-        if (DayLogListText(entry.fileName))
-            chosen_ = entry.fileName;
-    }
+    if (!selected.isEmpty())
+        chosen_ = SelectedDayLogName(EntryOf(*selected.front()));
     accept();
 }
 

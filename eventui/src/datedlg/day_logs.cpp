@@ -13,9 +13,9 @@
 namespace tw::datedlg {
 namespace {
 
-constexpr size_t kDateDigits = 8;
-constexpr std::string_view kLowerExtension = ".trf";
-constexpr std::string_view kUpperExtension = ".TRF";
+constexpr size_t kDotSearchChars = 64;
+constexpr std::string_view kLowerExtension = "trf";
+constexpr std::string_view kUpperExtension = "TRF";
 constexpr size_t kListTextChars = 10;
 
 bool IsDigit(char c) {
@@ -37,13 +37,15 @@ bool IsLogDate(const TimeFields& date) {
         .ok();
 }
 
-// A day log's name names a real date; the date comes from it as DateFileToDate reads it.
+// A day log's name: an extension of exactly "trf" or "TRF" after the first dot, and a real date
+// in its first eight characters as DateFileToDate reads them (a copy kept as "20030105_old.trf"
+// still counts).
 std::optional<TimeFields> DayLogDate(std::string_view fileName) {
-    if (fileName.size() != kDateDigits + kLowerExtension.size())
+    const size_t dot = fileName.substr(0, kDotSearchChars).find('.');
+    if (dot == std::string_view::npos)
         return std::nullopt;
-    const std::string_view digits = fileName.substr(0, kDateDigits);
-    const std::string_view extension = fileName.substr(kDateDigits);
-    if (!AllDigits(digits) || (extension != kLowerExtension && extension != kUpperExtension))
+    const std::string_view extension = fileName.substr(dot + 1);
+    if (extension != kLowerExtension && extension != kUpperExtension)
         return std::nullopt;
     const std::string name(fileName);
     TimeFields date{};
@@ -73,7 +75,16 @@ std::string DayLogNameFromText(std::string_view text) {
     const std::string_view year = text.substr(6, 4);
     if (!AllDigits(month) || !AllDigits(day) || !AllDigits(year))
         return {};
-    return std::string(year) + std::string(month) + std::string(day) + std::string(kLowerExtension);
+    return std::string(year) + std::string(month) + std::string(day) + "." +
+           std::string(kLowerExtension);
+}
+
+std::string SelectedDayLogName(const DayLogEntry& entry) {
+    if (!DayLogListText(entry.fileName))
+        return {};
+    if (entry.fileName.size() + 1 == kDayLogNameSize)
+        return entry.fileName;
+    return DayLogNameFromText(entry.text);
 }
 
 std::string DayLogName(const TimeFields& date) {

@@ -119,8 +119,9 @@ AddResult MakeEntry(const PortInput& input, alias::PortAlias& out) {
     const bool noPort = IsBlankField(input.port);
     if (noPort && IsBlankField(input.alias))
         return AddResult::Ignored;
-    if (noPort || input.port.size() > 5 || !IsDigitStr(input.port.c_str()) ||
-        std::stoul(input.port) > 65535)
+    // An alias alone may stand without a port.
+    if (!noPort && (input.port.size() > 5 || !IsDigitStr(input.port.c_str()) ||
+                    std::stoul(input.port) > 65535))
         return AddResult::Invalid;
     out.port = input.port;
     out.alias = AliasOr(input.alias, input.port);

@@ -39,6 +39,23 @@ QString PathFromRequest(const std::string& path) {
 
 }  // namespace
 
+QString ExtensionOfNameFilter(const QString& nameFilter) {
+    const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = nameFilter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open)
+        return {};
+    const QString patterns = nameFilter.mid(open + 1, close - open - 1).trimmed();
+    if (!patterns.startsWith(QLatin1String("*.")))
+        return {};
+    const QString extension = patterns.mid(2);
+    for (QChar ch : extension) {
+        if (ch == QLatin1Char('*') || ch == QLatin1Char('?') || ch == QLatin1Char('.') ||
+            ch.isSpace())
+            return {};
+    }
+    return extension;
+}
+
 QStringList QtNameFilters(const std::string& mfcFilter) {
     const QStringList parts = FromAnsi(mfcFilter).split(QLatin1Char('|'));
     QStringList filters;
@@ -71,7 +88,18 @@ void PrepareFileDialog(QFileDialog& dialog, const win::FileDialogRequest& reques
     const QStringList filters = QtNameFilters(request.filter);
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    const QString defaultSuffix = QString::fromStdString(request.defaultExtension);
+    dialog.setDefaultSuffix(defaultSuffix);
+    // A name typed without an extension takes the one of the file type the user chose, as the
+    // format of a save often follows it; a type of several or any extensions keeps the default.
+    if (!request.open && !defaultSuffix.isEmpty()) {
+        QObject::connect(
+            &dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog, defaultSuffix](const QString& filter) {
+                const QString extension = ExtensionOfNameFilter(filter);
+                dialog.setDefaultSuffix(extension.isEmpty() ? defaultSuffix : extension);
+            });
+    }
 
     if (!request.initialDirectory.empty())
         dialog.setDirectory(PathFromRequest(request.initialDirectory));

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
@@ -134,6 +136,48 @@ TEST_F(QtPresenterTest, SaveDialogAddsTheDefaultExtension) {
     EXPECT_EQ(request.fileName, (dir.path() / "chosen.pat").string());
     EXPECT_EQ(suffix, "pat");
     EXPECT_EQ(filters, (QStringList{"Pattern Files (*.pat)", "All Files (*)"}));
+}
+
+TEST(FileDialogFilters, OneExtensionOfAFilter) {
+    EXPECT_EQ(ui::ExtensionOfNameFilter("Test (Tab delimit) (*.txt)"), "txt");
+    EXPECT_EQ(ui::ExtensionOfNameFilter("CSV (comma delimit) (*.csv)"), "csv");
+    for (const char* none : {"All Files (*)", "Text (*.txt *.prn)", "Logs (*.t?f)", "Plain"})
+        EXPECT_EQ(ui::ExtensionOfNameFilter(none), "") << none;
+}
+
+// A name typed without an extension takes the one of the file type chosen in the dialog.
+TEST_F(QtPresenterTest, SaveDialogAddsTheExtensionOfTheChosenFileType) {
+    win_testing::TempDir dir;
+    win::FileDialogRequest request;
+    request.open = false;
+    request.defaultExtension = "prn";
+    request.filter =
+        "Text (Space delimit) (*.prn)|*.prn|Test (Tab delimit) (*.txt)|*.txt|CSV "
+        "(comma delimit) (*.csv)|*.csv||";
+    request.fileName = (dir.path() / "day").string();
+
+    QString chosenFilter;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        // The user steps the file-type box from "Space delimit" to "Tab delimit".
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_NE(types, nullptr);
+        QTest::keyClick(types, Qt::Key_Down);
+        chosenFilter = dialog->selectedNameFilter();
+        if (QWidget* focused = dialog->focusWidget())
+            focused->clearFocus();
+        dialog->selectFile("sum2");
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    poll->start(10);
+    ASSERT_TRUE(win::ChooseFile(request));
+    EXPECT_EQ(chosenFilter, "Test (Tab delimit) (*.txt)");
+    EXPECT_EQ(request.fileName, (dir.path() / "sum2.txt").string());
 }
 
 TEST_F(QtPresenterTest, OpenDialogStartsInTheFolderOfTheGivenName) {

@@ -68,7 +68,7 @@ struct SendTcpParams {
 struct SendUdpParams {
     uint16_t sourcePort;
     uint16_t destinationPort;
-    uint16_t dataSize;  // 18..1472; reaches the frame through the IP length the wizard sets
+    uint16_t dataSize;  // 18..1472; the UDP length is dataSize + 8
 };
 
 struct SendIcmpParams {
@@ -106,8 +106,8 @@ struct SendPacketParams {
 //
 // The IP length field gives the frame length (14 + IPv4 total length, 54 + IPv6 payload length).
 // It is raised when it cannot hold the headers that are written, and lowered when the frame
-// would not fit the buffer. A UDP length always equals the IP payload it travels in, and a TCP
-// data offset is kept to 20..60 bytes, so the length fields of a frame agree with each other.
+// would not fit the buffer. The UDP length is the data size + 8, whatever IP length was given
+// after it, and a TCP data offset is kept to 20..60 bytes.
 // The IPv4 header and ICMP/ICMPv6 checksums are filled in; TCP and UDP checksums are left 0.
 namespace tw::events {
 

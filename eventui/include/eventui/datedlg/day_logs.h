@@ -27,12 +27,18 @@ struct DayLogEntry {
     friend bool operator==(const DayLogEntry&, const DayLogEntry&) = default;
 };
 
-// The list text of a day log's name: eight digits of a real date of 1970 to 2200, then ".trf"
-// or ".TRF", and nothing else; nothing for any other name.
+// The list text of a day log's name: a real date of 1970 to 2200 in its first eight characters
+// and "trf" or "TRF" after its first dot, as in "20030105.trf" and "20030105_old.trf"; nothing
+// for any other name.
 TW_API std::optional<std::string> DayLogListText(std::string_view fileName);
 
 // The day log's name "YYYYMMDD.trf" of a list text; empty for a text that is not one.
 TW_API std::string DayLogNameFromText(std::string_view text);
+
+// The name Select hands back for an entry: the listed file when its name has the plain length
+// (so "20040102.TRF" opens as it is spelled), else the plain day-log name of its date, since the
+// caller's buffer holds no longer name. Empty for an entry that is no day log.
+TW_API std::string SelectedDayLogName(const DayLogEntry& entry);
 
 // "YYYYMMDD.trf" of a date, and of today's local date.
 TW_API std::string DayLogName(const TimeFields& date);

@@ -14,7 +14,12 @@ namespace ui {
 // Descriptions are bytes in the ANSI code page; "*.*" means every file.
 TW_API QStringList QtNameFilters(const std::string& mfcFilter);
 
+// The one extension a Qt name filter names: "Text (*.txt)" -> "txt"; empty for a filter of
+// several patterns or of every file.
+TW_API QString ExtensionOfNameFilter(const QString& nameFilter);
+
 // Mode, title, filters, default extension, overwrite prompt, starting folder and name.
+// A save dialog's default extension follows the file type the user chooses.
 TW_API void PrepareFileDialog(QFileDialog& dialog, const win::FileDialogRequest& request);
 
 }  // namespace ui

@@ -58,8 +58,8 @@ struct PacketCheckInfo {
     uint8_t srcIpx[10];
     uint16_t srcIpxSocket;
     uint8_t subType;           // ICMP/ICMPv6 type, TCP flags, ARP operation, PPPoE code
-    uint16_t networkOffset;    // IPv4 or IPv6 header in the frame; 0 when none was found
-    uint16_t transportOffset;  // header after the IPv4 or fixed IPv6 header; 0 when none
+    uint16_t networkOffset;    // IPv4 or IPv6 header, even one cut short; 0 when none is named
+    uint16_t transportOffset;  // header after the IPv4 or fixed IPv6 header found whole
     uint8_t markFlag;          // set by the capture thread; the classifier never touches it
     uint8_t checksumFlags;     // CHK_*
 };

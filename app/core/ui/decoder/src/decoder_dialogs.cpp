@@ -6,7 +6,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -167,7 +166,7 @@ CLoadPositionDlg::CLoadPositionDlg(uint32_t total, QWidget* parent)
     totalText_ = new QLabel(CommaText(total), this);
     totalText_->setObjectName("1019");
     form->addRow("Total Packets", totalText_);
-    position_ = new QLineEdit(this);
+    position_ = new CDigitEdit(this);
     position_->setObjectName("1018");
     position_->setMaxLength(kPositionDigits);
     form->addRow("Position", position_);

@@ -6,8 +6,9 @@
 #include <memory>
 #include <optional>
 
+#include "filterui/controls/digit_edit.h"
+
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QProgressBar;
 
@@ -83,7 +84,7 @@ class CMakeIndexDlg : public QDialog {
 class CLoadPositionDlg : public QDialog {
   public:
     CLoadPositionDlg(uint32_t total, QWidget* parent = nullptr);
-    QLineEdit* Position() const { return position_; }
+    CDigitEdit* Position() const { return position_; }
     QLabel* Total() const { return totalText_; }
     std::optional<uint32_t> Chosen() const { return chosen_; }
     void accept() override;
@@ -91,7 +92,7 @@ class CLoadPositionDlg : public QDialog {
   private:
     uint32_t total_;
     QLabel* totalText_ = nullptr;
-    QLineEdit* position_ = nullptr;
+    CDigitEdit* position_ = nullptr;
     std::optional<uint32_t> chosen_;
 };
 
