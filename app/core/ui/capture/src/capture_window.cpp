@@ -188,6 +188,14 @@ void RegisterCaptureWindow(shell::CQuendleApp& app) {
     factories.view = [&app, host] { return new CCaptureFormView(app.m_Engine, *host); };
     factories.menus = CaptureMenus;
     app.SetTemplateFactories(kCaptureTemplate, std::move(factories));
+    app.SetDirectDecodingPanelLink([](ui::CChildFrame& frame, bool running) {
+        auto* form = dynamic_cast<CCaptureFormView*>(frame.GetActiveView());
+        if (!form)
+            return;
+        if (!running)
+            form->form().StopCapture();
+        form->form().EnableStart(!running);
+    });
 }
 
 }  // namespace captureui

@@ -19,6 +19,7 @@
 #include "decoderui/decoder_views.h"
 #include "decoderui/quendle_doc.h"
 #include "decoderui/view_hints.h"
+#include "shell/capture_panel_command.h"
 #include "shell/main_frame.h"
 #include "shell/quendle_app.h"
 #include "ui/window_handle.h"
@@ -58,6 +59,9 @@ CChildFrame::CChildFrame(shell::CQuendleApp& app) : app_(app) {
             cmd.SetCheck(app_.m_nPrintContents == contents);
         });
     }
+    shell::AddCapturePanelUpdate(Commands());
+    // Close as the close box does, the save question included.
+    Commands().On(ui::ID_FILE_CLOSE, [this] { close(); });
     // The frame whose pane takes the focus is the last decoder frame.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (!now || !isAncestorOf(now))
