@@ -11,7 +11,9 @@ namespace {
 
 QMenu* StationFileMenu(shell::CMainFrame& frame) {
     return OwnMenu(frame, "StationFileMenu", "&File",
-                   {{monitors::ID_STATION_EXPORT, "&Export", monitors::EXPORT_PROMPT},
+                   {{ui::ID_FILE_OPEN, nullptr},
+                    {0, ""},
+                    {monitors::ID_STATION_EXPORT, "&Export", monitors::EXPORT_PROMPT},
                     {monitors::ID_STATION_RESET, "&Reset"},
                     {0, ""},
                     {shell::ID_APP_EXIT, nullptr}});

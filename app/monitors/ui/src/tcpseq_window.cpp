@@ -125,7 +125,9 @@ namespace {
 // The window's only command is Export, in its File menu and on its toolbar.
 QMenu* TcpSeqFileMenu(shell::CMainFrame& frame) {
     return OwnMenu(frame, "TcpSeqFileMenu", "&File",
-                   {{ID_TCPSEQ_EXPORT, "&Export", monitors::EXPORT_PROMPT},
+                   {{ui::ID_FILE_OPEN, nullptr},
+                    {0, ""},
+                    {ID_TCPSEQ_EXPORT, "&Export", monitors::EXPORT_PROMPT},
                     {0, ""},
                     {shell::ID_APP_EXIT, nullptr}});
 }

@@ -84,10 +84,13 @@ QMenu* CaptureMenu(shell::CMainFrame& frame) {
     auto* menu = new QMenu("&Capture", &frame);
     menu->setObjectName("CaptureMenu");
     for (const PanelCommand& command : kPanelCommands) {
-        if (command.id == 0)
+        if (command.id == 0) {
             menu->addSeparator();
-        else
-            menu->addAction(frame.Router().MakeAction(command.id, command.text, menu));
+            continue;
+        }
+        QAction* action = frame.Router().MakeAction(command.id, command.text, menu);
+        action->setStatusTip(PlainText(command.text));
+        menu->addAction(action);
     }
     QObject::connect(menu, &QMenu::aboutToShow, menu,
                      [&frame, menu] { frame.Router().UpdateActions(menu->actions()); });
