@@ -99,9 +99,9 @@ class WindowCommands : public shell_testing::RunningShell {
         for (size_t i = 0; i < count; ++i) {
             PacketCheckInfo info{};
             CheckPacket(udp.data(), static_cast<int>(udp.size()), &info);
-            app.m_Engine.m_CaptureList.push_back(core::NewPacketEntry(
-                info, {0x60000000, static_cast<uint32_t>(i)}, udp.data(),
-                static_cast<uint32_t>(udp.size())));
+            app.m_Engine.m_CaptureList.push_back(
+                core::NewPacketEntry(info, {0x60000000, static_cast<uint32_t>(i)}, udp.data(),
+                                     static_cast<uint32_t>(udp.size())));
         }
     }
     int Rows(decoderui::CChildFrame* decoder) {
@@ -246,10 +246,47 @@ TEST_F(WindowCommands, EveryMenuOfEveryWindowHasItsTextsAndCommands) {
         {"main", 0, {ui::ID_FILE_MRU_FILE1}},
         {"decoder",
          shell::ID_DECODER,
-         {32791, 32796, 32806, 32831, 32785, 32784, 32804, 57603, 57607, 32833, 32835, 32803,
-          32795, 32799, 32810, 32802, 32797, 32798, 32792, 32822, 32818, 32819, 32794, 32778,
-          ui::ID_FILE_NEW, ui::ID_FILE_CLOSE, ui::ID_FILE_SAVE_AS, 32781, 57609, 57606, 32827,
-          32826, 32807, 32808, 32809, 32811, 32830, 32789, 32793, 32828, 32829,
+         {32791,
+          32796,
+          32806,
+          32831,
+          32785,
+          32784,
+          32804,
+          57603,
+          57607,
+          32833,
+          32835,
+          32803,
+          32795,
+          32799,
+          32810,
+          32802,
+          32797,
+          32798,
+          32792,
+          32822,
+          32818,
+          32819,
+          32794,
+          32778,
+          ui::ID_FILE_NEW,
+          ui::ID_FILE_CLOSE,
+          ui::ID_FILE_SAVE_AS,
+          32781,
+          57609,
+          57606,
+          32827,
+          32826,
+          32807,
+          32808,
+          32809,
+          32811,
+          32830,
+          32789,
+          32793,
+          32828,
+          32829,
           ui::ID_FILE_MRU_FILE1}},
         {"capture",
          shell::ID_CAPTURE_PANEL,
@@ -284,10 +321,12 @@ TEST_F(WindowCommands, TheDecoderMenuKeepsItsMnemonicsAndClosesAndExitsAsAsked) 
               "&File,&View,M&ark,&Filter,&Tools,&Monitor,&Configuration,&Window,&Help");
     const std::map<win::UINT, QString> commands = MenuCommands();
     const std::pair<win::UINT, const char*> texts[] = {
-        {kAutoScroll, "&Auto Scroll"},  {32778, "&TCP Sequencer"}, {32827, "&Analysis"},
-        {32826, "&Dump"},               {32793, "Save S&ummary"},  {32828, "Save Anal&ysis"},
-        {32829, "Save Du&mp"},          {57602, "&Close"},         {shell::ID_APP_EXIT, "E&xit"},
-        {32791, "Start Direct Decoding"}, {57664, "&About Tarnwick"}, {57666, "&Help Topics"},
+        {kAutoScroll, "&Auto Scroll"}, {32778, "&TCP Sequencer"},
+        {32827, "&Analysis"},          {32826, "&Dump"},
+        {32793, "Save S&ummary"},      {32828, "Save Anal&ysis"},
+        {32829, "Save Du&mp"},         {57602, "&Close"},
+        {shell::ID_APP_EXIT, "E&xit"}, {32791, "Start Direct Decoding"},
+        {57664, "&About Tarnwick"},    {57666, "&Help Topics"},
     };
     for (const auto& [id, text] : texts)
         EXPECT_EQ(commands.at(id).toStdString(), text) << id;
