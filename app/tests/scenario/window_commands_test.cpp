@@ -306,8 +306,11 @@ TEST_F(WindowCommands, EveryMenuOfEveryWindowHasItsTextsAndCommands) {
         }
         const std::map<win::UINT, QString> commands = MenuCommands();
         for (const std::set<win::UINT>* wanted : {&mainCommands, &window.own}) {
-            for (win::UINT id : *wanted)
-                EXPECT_TRUE(commands.count(id)) << id;
+            for (win::UINT id : *wanted) {
+                // The Station Information window's File menu holds only its own commands.
+                if (id != ui::ID_FILE_OPEN || std::string(window.name) != "station")
+                    EXPECT_TRUE(commands.count(id)) << id;
+            }
         }
     }
 }

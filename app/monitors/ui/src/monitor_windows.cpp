@@ -11,9 +11,7 @@ namespace {
 
 QMenu* StationFileMenu(shell::CMainFrame& frame) {
     return OwnMenu(frame, "StationFileMenu", "&File",
-                   {{ui::ID_FILE_OPEN, nullptr},
-                    {0, ""},
-                    {monitors::ID_STATION_EXPORT, "&Export", monitors::EXPORT_PROMPT},
+                   {{monitors::ID_STATION_EXPORT, "&Export", monitors::EXPORT_PROMPT},
                     {monitors::ID_STATION_RESET, "&Reset"},
                     {0, ""},
                     {shell::ID_APP_EXIT, nullptr}});

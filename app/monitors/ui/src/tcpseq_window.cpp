@@ -125,9 +125,7 @@ namespace {
 // The window's only command is Export, in its File menu and on its toolbar.
 QMenu* TcpSeqFileMenu(shell::CMainFrame& frame) {
     return OwnMenu(frame, "TcpSeqFileMenu", "&File",
-                   {{ui::ID_FILE_OPEN, nullptr},
-                    {0, ""},
-                    {ID_TCPSEQ_EXPORT, "&Export", monitors::EXPORT_PROMPT},
+                   {{ID_TCPSEQ_EXPORT, "&Export", monitors::EXPORT_PROMPT},
                     {0, ""},
                     {shell::ID_APP_EXIT, nullptr}});
 }

@@ -140,6 +140,7 @@ void CChildFrame::BuildToolBar() {
             main ? main->Router().MakeAction(id, text, toolBar_) : new QAction(text, toolBar_);
         action->setIcon(DecoderCommandIcon(id));
         action->setToolTip(text.section("...", 0, 0));
+        action->setStatusTip(action->toolTip());
         toolBar_->addAction(action);
     }
     window_->addToolBar(Qt::TopToolBarArea, toolBar_);
