@@ -208,8 +208,7 @@ TEST_F(WindowCommands, AutoScrollTogglesItsCheckAndTheRunScrollsByIt) {
 
     ASSERT_TRUE(Route(kAutoScroll));
     EXPECT_TRUE(frame->Router().Query(kAutoScroll).checked());
-    Settle(20);
-    EXPECT_EQ(scroll->value(), scroll->maximum());
+    EXPECT_TRUE(WaitFor([&] { return scroll->value() == scroll->maximum(); }));
     ASSERT_TRUE(Route(kStopDirectDecoding));
 }
 
