@@ -100,7 +100,8 @@ struct Session : bench::RunningProgram {
         const std::string path =
             (machine.installDir() / "tmp" / ("one" + std::to_string(files++) + ".tnw")).string();
         const bench_rig::Bytes frame = bench_rig::Frame(2, 1);
-        const core::CapturePacketRef packets[] = {{{1000, 0}, uint32_t(frame.size()), frame.data()}};
+        const core::CapturePacketRef packets[] = {
+            {{1000, 0}, uint32_t(frame.size()), frame.data()}};
         if (!core::SaveCaptureFile(path, "", packets))
             std::abort();
         if (!app.OpenDocumentFile(QString::fromStdString(path)))
@@ -191,8 +192,8 @@ void BM_IdleProgram(benchmark::State& state) {
     sharedSession = std::make_unique<Session>();
     Session& session = *sharedSession;
     session.Open({shell::ID_CAPTURE_PANEL, shell::ID_NETWORK_INFORMATION,
-                  shell::ID_STATION_INFORMATION, shell::ID_EVENT_LOG,
-                  shell::ID_TRAFFIC_INFORMATION, shell::ID_TRAFFIC_HISTORY});
+                  shell::ID_STATION_INFORMATION, shell::ID_EVENT_LOG, shell::ID_TRAFFIC_INFORMATION,
+                  shell::ID_TRAFFIC_HISTORY});
     for (int i = 0; i < 4; ++i)
         session.OpenDecoderWindow();
     session.StartCapturePanel();

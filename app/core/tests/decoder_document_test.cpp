@@ -234,6 +234,18 @@ TEST_F(DecoderDocumentTest, DamagedPageLeavesAFailedEmptyDocument) {
     EXPECT_EQ(presenter.shown()[0].text, msgbox::MessageText(msgbox::Severity::Error, 201));
 }
 
+TEST_F(DecoderDocumentTest, AFileThatCannotBeOpenedEmptiesTheDocumentItWasOpenedIn) {
+    DecoderDocument doc(PageOf(10));
+    ASSERT_EQ(doc.OnOpenDocument(Write(SequentialFile(1, 3, {60}))), 1);
+    ASSERT_EQ(doc.PacketCount(), 3u);
+    const std::string junk = PathOf("junk.tnw");
+    WriteFile(junk, Bytes{'n', 'o', 't', ' ', 'a', ' ', 'c', 'a', 'p', 't', 'u', 'r', 'e'});
+    EXPECT_EQ(doc.OnOpenDocument(junk), 0);
+    EXPECT_EQ(doc.PacketCount(), 0u);
+    EXPECT_EQ(doc.m_bFailed, 1);
+    EXPECT_TRUE(doc.m_szCapturePath.empty());
+}
+
 TEST_F(DecoderDocumentTest, LoadsOverAFileCutAtEveryOffsetStayInsideIt) {
     Bytes file = SequentialFile(1, 7, {60, 1, 300});
     std::string path = PathOf("cut.tnw");

@@ -76,6 +76,30 @@ TEST_F(DirectDecodingTest, RunsInOneWindowAndStopsAtPacketNumWithTheFilterRestor
     EXPECT_EQ(firstRun.Stop(engine, ViewHandle(1)), 0);
 }
 
+TEST_F(DirectDecodingTest, TheNextRowIsTheDocumentsLastPacketWhateverLeftItMeanwhile) {
+    engine.m_Settings.PacketNum = 10;
+    DecoderDocument doc(settings);
+    SummaryTextStore rows;
+    DirectDecoding run;
+    ASSERT_EQ(run.Start(engine, doc, rows, ViewHandle(1), [] { return true; }), 1);
+    Arrive(3);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(run.Step(engine, doc, rows, ViewHandle(1)).took);
+    // Two packets leave the page and the list is filled again from what is left.
+    doc.m_Packets.erase(doc.m_Packets.begin(), doc.m_Packets.begin() + 2);
+    rows.Reset(doc.m_szSummarySettings, 10);
+    rows.FillRow(*doc.PacketAt(0), 0);
+
+    Arrive(1);
+    const DirectDecodeStep step = run.Step(engine, doc, rows, ViewHandle(1));
+    EXPECT_TRUE(step.took);
+    EXPECT_EQ(doc.PacketCount(), 2u);
+    EXPECT_EQ(rows.RowCount(), 2u);
+    EXPECT_EQ(run.RowCount(), 2u);
+    EXPECT_EQ(rows.Text(1, COLUMN_NO, *doc.PacketAt(1)), "2");
+    run.Stop(engine, ViewHandle(1));
+}
+
 TEST_F(DirectDecodingTest, RefusedSaveQuestionChangesNothing) {
     DecoderDocument doc(settings);
     PacketCheckInfo info{};

@@ -105,6 +105,8 @@ NewDocumentResult DecoderDocument::OnNewDocument(CaptureEngine& engine,
 int DecoderDocument::OnOpenDocument(const std::string& path) {
     CaptureFileReader reader;
     if (!reader.Open(path)) {
+        // A file that cannot be shown leaves an empty document, not the old one renamed.
+        ResetPaging();
         m_bFailed = 1;
         return 0;
     }

@@ -44,8 +44,10 @@ DirectDecodeStep DirectDecoding::Step(CaptureEngine& engine, DecoderDocument& do
     if (engine.m_hDirectDecodeView.load() != listView)
         return step;
     if (document.TakeNextCapturedPacket(engine)) {
-        rows.FillRow(*document.PacketAt(rowCount_), rowCount_);
-        ++rowCount_;
+        // The new row is the document's last packet, whatever was removed from it meanwhile.
+        const uint32_t row = document.PacketCount() - 1;
+        rows.FillRow(*document.PacketAt(row), row);
+        rowCount_ = row + 1;
         step.took = true;
         step.firstRow = rowCount_ == 1;
         step.scrollToRow = document.m_bAutoScroll == 1;

@@ -13,7 +13,6 @@ inline constexpr int NETWORK_VIEW_WIDTH_DLU = 403;
 inline constexpr int NETWORK_VIEW_HEIGHT_DLU = 232;
 
 inline constexpr int ID_NETWORK_INFORMATION = 32775;
-inline constexpr const char* NETWORK_INFORMATION_PROMPT = "Show network information";
 inline constexpr int ID_NETWORK_EXPORT = 32787;
 // Every "&Export" command of the program shares this prompt.
 inline constexpr const char* EXPORT_PROMPT = "Export TCP Sequencer to text file";

@@ -10,8 +10,12 @@
 
 #include "core/charts/history_report.h"
 #include "core/charts/history_view.h"
+#include "core/text_file.h"
 #include "form_controls.h"
+#include "netutil/pump.h"
 #include "ui/fonts.h"
+#include "wait_cursor.h"
+#include "win/ui.h"
 
 namespace monitorsui {
 
@@ -105,8 +109,14 @@ void CHistoryReportDlg::OnVScroll(int code, int thumb) {
 }
 
 void CHistoryReportDlg::OnExport() {
-    RunReportExport(store_);
+    win::FileDialogRequest request = core::TextLayoutsSaveRequest();
+    if (!win::ChooseFile(request))
+        return;
+    DspDelay();
     repaint();
+    WaitCursor wait;
+    ExportHistoryReport(request.fileName, {store_.packets.get(), core::HISTORY_SECONDS},
+                        {store_.bytes.get(), core::HISTORY_SECONDS});
 }
 
 }  // namespace monitorsui

@@ -3,10 +3,13 @@
 #include <QVBoxLayout>
 
 #include "monitorsui/monitor_windows.h"
+#include "shell/capture_panel_command.h"
 
 namespace monitorsui {
 
-CMonitorFrame::CMonitorFrame(Placement placement) : placement_(std::move(placement)) {}
+CMonitorFrame::CMonitorFrame(Placement placement) : placement_(std::move(placement)) {
+    shell::AddCapturePanelUpdate(Commands());
+}
 
 void CMonitorFrame::OnCreate(ui::CView* view) {
     inner_ = new QMainWindow;

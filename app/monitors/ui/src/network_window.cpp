@@ -4,9 +4,11 @@
 #include "monitors/network_pages.h"
 #include "monitors/network_window.h"
 #include "monitorsui/network_pages_ui.h"
+#include "netutil/pump.h"
 #include "shell/main_frame.h"
 #include "shell/quendle_app.h"
 #include "shell/shell_ids.h"
+#include "wait_cursor.h"
 #include "win/ui.h"
 #include "window_menus.h"
 
@@ -26,10 +28,6 @@ QMenu* NetworkFileMenu(shell::CMainFrame& frame) {
 }
 
 std::vector<QMenu*> NetworkMenus(QWidget* owner) {
-    if (auto* frame = dynamic_cast<shell::CMainFrame*>(owner)) {
-        if (QAction* show = frame->ActionOf(monitors::ID_NETWORK_INFORMATION))
-            show->setStatusTip(monitors::NETWORK_INFORMATION_PROMPT);
-    }
     return MonitorMenus(owner, NetworkFileMenu);
 }
 
@@ -55,6 +53,8 @@ int CNetworkDoc::OnExport() {
     request.filter = monitors::NETWORK_EXPORT_FILTER;
     if (!win::ChooseFile(request))
         return 0;
+    DspDelay();
+    WaitCursor wait;
     return monitors::ExportNetworkInformation(app_.m_Engine, ports_, request.fileName);
 }
 

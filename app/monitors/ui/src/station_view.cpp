@@ -8,6 +8,7 @@
 #include "station_model.h"
 #include "ui/fonts.h"
 #include "ui/window_handle.h"
+#include "wait_cursor.h"
 #include "win/ui.h"
 
 namespace monitorsui {
@@ -92,6 +93,7 @@ int ExportStations(core::CaptureEngine& engine) {
     if (!win::ChooseFile(request))
         return 0;
     DspDelay();
+    WaitCursor wait;
     return monitors::WriteStationExport(engine, request.fileName);
 }
 

@@ -11,6 +11,7 @@
 #include "monitor_icons.h"
 #include "monitors/network_window.h"
 #include "monitorsui/tcpseq_launch_command.h"
+#include "shell/capture_panel_command.h"
 #include "shell/main_frame.h"
 #include "shell/quendle_app.h"
 #include "shell/shell_ids.h"
@@ -86,7 +87,9 @@ void CTcpSeqPane::OnInitialUpdate() {
     });
 }
 
-CTcpSeqFrm::CTcpSeqFrm(shell::CQuendleApp& app) : app_(app) {}
+CTcpSeqFrm::CTcpSeqFrm(shell::CQuendleApp& app) : app_(app) {
+    shell::AddCapturePanelUpdate(Commands());
+}
 
 void CTcpSeqFrm::showEvent(QShowEvent* event) {
     ui::CChildFrame::showEvent(event);
@@ -106,7 +109,7 @@ void CTcpSeqFrm::OnCreate() {
     toolBar_->setMovable(true);
     QAction* exportAction = toolBar_->addAction(ExportIcon(), "&Export");
     exportAction->setToolTip("Export");
-    exportAction->setStatusTip("Export");
+    exportAction->setStatusTip(monitors::EXPORT_PROMPT);
     exportAction->setData(ID_TCPSEQ_EXPORT);
     connect(exportAction, &QAction::triggered, this, [this] {
         if (ui::CDocument* document = GetActiveDocument())

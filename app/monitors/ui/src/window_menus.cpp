@@ -23,7 +23,9 @@ QMenu* OwnMenu(shell::CMainFrame& frame, const char* name, const char* title,
                 menu->addAction(action);
         } else {
             QAction* action = frame.Router().MakeAction(item.id, item.text, menu);
-            action->setStatusTip(item.prompt);
+            // Without a prompt of its own the status bar shows the item's text.
+            action->setStatusTip(item.prompt && *item.prompt ? QString(item.prompt)
+                                                             : QString(item.text).remove('&'));
             action->setIcon(shell::CommandIcon(item.id));
             menu->addAction(action);
         }

@@ -70,12 +70,14 @@ QMenu* CaptureMenu(shell::CMainFrame& frame) {
     auto* menu = new QMenu("&Capture", &frame);
     menu->setObjectName("CaptureMenu");
     for (const PanelCommand& command : kPanelCommands) {
-        if (command.id == 0)
+        if (command.id == 0) {
             menu->addSeparator();
-        else
-            menu->addAction(frame.Router().MakeAction(command.id, command.text, menu));
-        if (command.id != 0)
-            menu->actions().back()->setIcon(shell::CommandIcon(command.id));
+            continue;
+        }
+        QAction* action = frame.Router().MakeAction(command.id, command.text, menu);
+        action->setStatusTip(PlainText(command.text));
+        action->setIcon(shell::CommandIcon(command.id));
+        menu->addAction(action);
     }
     QObject::connect(menu, &QMenu::aboutToShow, menu,
                      [&frame, menu] { frame.Router().UpdateActions(menu->actions()); });
@@ -176,6 +178,14 @@ void RegisterCaptureWindow(shell::CQuendleApp& app) {
     factories.view = [&app, host] { return new CCaptureFormView(app.m_Engine, *host); };
     factories.menus = CaptureMenus;
     app.SetTemplateFactories(kCaptureTemplate, std::move(factories));
+    app.SetDirectDecodingPanelLink([](ui::CChildFrame& frame, bool running) {
+        auto* form = dynamic_cast<CCaptureFormView*>(frame.GetActiveView());
+        if (!form)
+            return;
+        if (!running)
+            form->form().StopCapture();
+        form->form().EnableStart(!running);
+    });
 }
 
 }  // namespace captureui

@@ -19,6 +19,7 @@
 #include "decoderui/decoder_views.h"
 #include "decoderui/quendle_doc.h"
 #include "decoderui/view_hints.h"
+#include "shell/capture_panel_command.h"
 #include "shell/main_frame.h"
 #include "shell/quendle_app.h"
 #include "ui/idle_updates.h"
@@ -57,6 +58,9 @@ CChildFrame::CChildFrame(shell::CQuendleApp& app) : app_(app) {
             cmd.SetCheck(app_.m_nPrintContents == contents);
         });
     }
+    shell::AddCapturePanelUpdate(Commands());
+    // Close as the close box does, the save question included.
+    Commands().On(ui::ID_FILE_CLOSE, [this] { close(); });
     // The frame whose pane takes the focus is the last decoder frame.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (!now || !isAncestorOf(now))
@@ -154,6 +158,7 @@ void CChildFrame::BuildToolBar() {
             main ? main->Router().MakeAction(id, text, toolBar_) : new QAction(text, toolBar_);
         action->setIcon(DecoderCommandIcon(id));
         action->setToolTip(text.section("...", 0, 0));
+        action->setStatusTip(action->toolTip());
         toolBar_->addAction(action);
     }
     window_->addToolBar(Qt::TopToolBarArea, toolBar_);

@@ -9,8 +9,10 @@
 #include "core/decoder/decoder_commands.h"
 #include "shell/command_icons.h"
 #include "shell/main_frame.h"
+#include "shell/quendle_app.h"
 #include "shell/shell_ids.h"
 #include "ui/doc_view.h"
+#include "ui/recent_files.h"
 
 namespace decoderui {
 namespace {
@@ -22,7 +24,6 @@ struct CommandName {
 
 constexpr CommandName kCommandNames[] = {
     {ui::ID_FILE_NEW, "&New"},
-    {ui::ID_FILE_OPEN, "&Open..."},
     {ui::ID_FILE_CLOSE, "&Close"},
     {ui::ID_FILE_SAVE, "&Save"},
     {ui::ID_FILE_SAVE_AS, "Save &As..."},
@@ -38,38 +39,43 @@ constexpr CommandName kCommandNames[] = {
     {32826, "&Dump"},
     {32791, "Start Direct Decoding"},
     {32796, "Stop Direct Decoding"},
-    {32806, "Auto Scroll"},
+    {32806, "&Auto Scroll"},
     {32807, "ASCII"},
     {32808, "SJIS"},
     {32809, "JIS"},
     {32811, "Unicode"},
     {32830, "EUC"},
     {32789, "EBCDIC"},
-    {32803, "Mark All Packets"},
-    {32795, "Unmark All Packets"},
-    {32799, "Reverse All Marks"},
-    {32810, "Mark Filtered Packets"},
-    {32797, "Previous Marked Packet"},
-    {32798, "Next Marked Packet"},
-    {32802, "Delete Marked Packets"},
-    {32792, "Set Filter Settings..."},
-    {32822, "Clear Filter Settings"},
-    {32818, "Open Filter Settings..."},
-    {32819, "Save Filter Settings..."},
-    {32794, "Enable/Disable Loading Filter"},
-    {32833, "Search..."},
-    {32835, "Search Next"},
+    {32803, "&Mark All Packets"},
+    {32795, "&Unmark All Packets"},
+    {32799, "&Reverse All Marks"},
+    {32810, "Mark &Filtered Packets"},
+    {32797, "&Previous Marked Packet"},
+    {32798, "&Next Marked Packet"},
+    {32802, "&Delete Marked Packets"},
+    {32792, "&Set Filter Settings..."},
+    {32822, "&Clear Filter Settings"},
+    {32818, "&Open Filter Settings..."},
+    {32819, "Sa&ve Filter Settings..."},
+    {32794, "&Enable/Disable Loading Filter"},
+    {32833, "&Search..."},
+    {32835, "Search &Next"},
     {32793, "Save S&ummary"},
     {32828, "Save Anal&ysis"},
     {32829, "Save Du&mp"},
-    {32778, "TCP Sequencer"},
+    {32778, "&TCP Sequencer"},
 };
+
+// Where the recent-file list stands in the File menu.
+constexpr win::UINT kRecentFiles = 1;
 
 struct MenuSpec {
     const char* title;
     std::vector<win::UINT> items;
 };
 
+// The decoder's own commands and, in the same menus, the main frame's: the decoder menu replaces
+// the main menu while a decoder window is active.
 const std::vector<MenuSpec>& MenuSpecs() {
     static const std::vector<MenuSpec> specs = {
         {"&File",
@@ -91,15 +97,25 @@ const std::vector<MenuSpec>& MenuSpecs() {
           57606,
           32827,
           32826,
+          kRecentFiles,
           kToolSeparator,
           shell::ID_APP_EXIT}},
-        {"&View", {32791, 32796, 32806, kToolSeparator, 32807, 32808, 32809, 32811, 32830, 32789}},
+        {"&View",
+         {shell::ID_CAPTURE_PANEL, shell::ID_DECODER, shell::ID_TRANSMISSION_PANEL,
+          shell::ID_EVENT_LOG, shell::ID_TRAFFIC_HISTORY, kToolSeparator, 32791, 32796, 32806,
+          kToolSeparator, 32807, 32808, 32809, 32811, 32830, 32789, kToolSeparator,
+          shell::ID_VIEW_TOOLBAR, shell::ID_VIEW_STATUS_BAR}},
         {"M&ark",
          {32803, 32795, 32799, 32810, kToolSeparator, 32797, 32798, kToolSeparator, 32802}},
         {"&Filter", {32792, 32822, 32818, 32819, kToolSeparator, 32794}},
         {"&Tools", {32833, 32835, kToolSeparator, 32793, 32828, 32829, kToolSeparator, 32778}},
-        {"&Window", {shell::ID_WINDOW_CASCADE, shell::ID_WINDOW_TILE_HORZ}},
-        {"&Help", {shell::ID_APP_ABOUT}},
+        {"&Monitor",
+         {shell::ID_TRAFFIC_INFORMATION, shell::ID_NETWORK_INFORMATION,
+          shell::ID_STATION_INFORMATION}},
+        {"&Configuration", {shell::ID_ALIAS_SETTINGS, shell::ID_SYSTEM_SETTINGS}},
+        {"&Window",
+         {shell::ID_WINDOW_CASCADE, shell::ID_WINDOW_TILE_HORZ, shell::ID_WINDOW_ARRANGE}},
+        {"&Help", {shell::ID_HELP_FINDER, kToolSeparator, shell::ID_APP_ABOUT}},
     };
     return specs;
 }
@@ -109,6 +125,71 @@ const std::vector<MenuSpec>& MenuSpecs() {
 bool IsCheckable(win::UINT id) {
     return core::CharCodeOfCommand(static_cast<int>(id)) >= 0 || id == 32827 || id == 32826 ||
            id == 32806 || id == 32794;
+}
+
+constexpr const char* kRecentFileName = "RecentFile";
+
+// The recent-file entries as the list holds them now, in front of `before`.
+void FillRecentFiles(shell::CMainFrame& frame, QMenu& menu, QAction* before) {
+    for (QAction* action : menu.actions()) {
+        if (action->objectName() == kRecentFileName) {
+            menu.removeAction(action);
+            delete action;
+        }
+    }
+    const shell::CQuendleApp* app = shell::GetApp();
+    const ui::CRecentFileList* list = app ? app->m_pRecentFileList.get() : nullptr;
+    const int count = list ? static_cast<int>(list->Files().size()) : 0;
+    for (int i = 0; i < count; ++i) {
+        QAction* action = frame.Router().MakeAction(
+            ui::ID_FILE_MRU_FILE1 + static_cast<win::UINT>(i), list->MenuText(i), &menu);
+        action->setObjectName(kRecentFileName);
+        menu.insertAction(before, action);
+    }
+    before->setVisible(count > 0);
+}
+
+QAction* DecoderAction(shell::CMainFrame& frame, win::UINT id, QMenu* menu) {
+    // The main frame's own commands keep their texts and prompts.
+    if (QAction* own = frame.ActionOf(id))
+        return own;
+    const QString text = QString::fromLatin1(CommandText(id));
+    QAction* action = frame.Router().MakeAction(id, text, menu);
+    action->setStatusTip(QString(text).remove('&').remove("..."));
+    action->setCheckable(IsCheckable(id));
+    action->setIcon(DecoderCommandIcon(id));
+    return action;
+}
+
+QMenu* BuildMenu(shell::CMainFrame& frame, const MenuSpec& spec) {
+    auto* menu = new QMenu(QString::fromLatin1(spec.title), &frame);
+    QActionGroup* charCodes = nullptr;
+    QAction* recentEnd = nullptr;
+    for (win::UINT id : spec.items) {
+        if (id == kToolSeparator) {
+            menu->addSeparator();
+            continue;
+        }
+        if (id == kRecentFiles) {
+            recentEnd = menu->addSeparator();
+            continue;
+        }
+        QAction* action = DecoderAction(frame, id, menu);
+        if (core::CharCodeOfCommand(static_cast<int>(id)) >= 0) {
+            if (!charCodes)
+                charCodes = new QActionGroup(menu);
+            charCodes->addAction(action);
+        }
+        menu->addAction(action);
+    }
+    if (recentEnd)
+        FillRecentFiles(frame, *menu, recentEnd);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [&frame, menu, recentEnd] {
+        if (recentEnd)
+            FillRecentFiles(frame, *menu, recentEnd);
+        frame.Router().UpdateActions(menu->actions());
+    });
+    return menu;
 }
 
 }  // namespace
@@ -135,29 +216,8 @@ std::vector<QMenu*> DecoderMenus(shell::CMainFrame& frame) {
     std::vector<QPointer<QMenu>>& menus = made[&frame];
     if (menus.empty() || !menus.front()) {
         menus.clear();
-        for (const MenuSpec& spec : MenuSpecs()) {
-            auto* menu = new QMenu(QString::fromLatin1(spec.title), &frame);
-            QActionGroup* charCodes = nullptr;
-            for (win::UINT id : spec.items) {
-                if (id == kToolSeparator) {
-                    menu->addSeparator();
-                    continue;
-                }
-                QAction* action =
-                    frame.Router().MakeAction(id, QString::fromLatin1(CommandText(id)), menu);
-                action->setCheckable(IsCheckable(id));
-                if (core::CharCodeOfCommand(static_cast<int>(id)) >= 0) {
-                    if (!charCodes)
-                        charCodes = new QActionGroup(menu);
-                    charCodes->addAction(action);
-                }
-                action->setIcon(DecoderCommandIcon(id));
-                menu->addAction(action);
-            }
-            QObject::connect(menu, &QMenu::aboutToShow, menu,
-                             [&frame, menu] { frame.Router().UpdateActions(menu->actions()); });
-            menus.emplace_back(menu);
-        }
+        for (const MenuSpec& spec : MenuSpecs())
+            menus.emplace_back(BuildMenu(frame, spec));
     }
     std::vector<QMenu*> result;
     for (const QPointer<QMenu>& menu : menus)

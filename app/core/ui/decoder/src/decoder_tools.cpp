@@ -67,7 +67,7 @@ class Tools {
             ShowRow(*row);
     }
     void DeleteMarked() {
-        if (!core::DeleteMarked(Data(), view_.Handle()))
+        if (view_.IsDirectDecodingView() || !core::DeleteMarked(Data(), view_.Handle()))
             return;
         Data().m_nMarkCount = 0;
         Data().SetCurrentPacket(0);

@@ -69,6 +69,10 @@ void CQuendleDoc::RegisterCommands() {
     Commands().On(core::ID_SAVE_PACKET_FILE, [this] { core::OnSavePacketFile(data_); });
     Commands().OnUpdate(core::ID_SAVE_PACKET_FILE,
                         [this](ui::CmdUI& cmd) { cmd.Enable(core::CanSavePacketFile(data_)); });
+    Commands().On(core::ID_AUTO_SCROLL,
+                  [this] { data_.m_bAutoScroll = data_.m_bAutoScroll ? 0 : 1; });
+    Commands().OnUpdate(core::ID_AUTO_SCROLL,
+                        [this](ui::CmdUI& cmd) { cmd.SetCheck(data_.m_bAutoScroll == 1); });
     for (int id : kCharCodeCommands) {
         const int code = core::CharCodeOfCommand(id);
         Commands().On(id, [this, code] { OnCharCode(code); });
@@ -134,6 +138,8 @@ void CQuendleDoc::AfterLoad(const QString& title, const QString& path) {
 void CQuendleDoc::AfterFailedLoad() {
     if (!data_.m_bFailed)
         return;
+    SetModifiedFlag(false);
+    SetPathName(QString());
     SetTitle("untitled");
     UpdateAllViews(nullptr, HINT_REFILL);
 }
@@ -159,6 +165,9 @@ void CQuendleDoc::OnLoadSpecified() {
 }
 
 void CQuendleDoc::OnOpenInThisWindow() {
+    // Not offered in the direct-decoding window: its rows are the run's.
+    if (app_.m_Engine.m_hDirectDecodeView.load() == data_.m_hOwnView)
+        return;
     if (!SaveModified())
         return;
     std::string path;

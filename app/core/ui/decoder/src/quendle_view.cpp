@@ -27,6 +27,8 @@ namespace {
 constexpr double kListPoints = 10;
 // How often the list shows the rows direct decoding filled: faster than the eye follows.
 constexpr int kDirectRowsPeriodMs = 25;
+// The framework's range of recent-file commands.
+constexpr win::UINT kRecentFileIds = 16;
 
 }  // namespace
 
@@ -103,9 +105,14 @@ void CQuendleView::RegisterCommands() {
     Commands().OnUpdate(ID_STOP_DIRECT_DECODING, [this](ui::CmdUI& cmd) {
         cmd.Enable(core::CanStopDirectDecoding(CommandContext()));
     });
-    Commands().OnUpdate(core::ID_OPEN_IN_THIS_WINDOW, [this](ui::CmdUI& cmd) {
+    // What would replace or remove the rows of a run is not offered in its window.
+    auto replacing = [this](ui::CmdUI& cmd) {
         cmd.Enable(core::CanReplaceContents(CommandContext()));
-    });
+    };
+    Commands().OnUpdate(core::ID_OPEN_IN_THIS_WINDOW, replacing);
+    Commands().OnUpdate(core::ID_DELETE_MARKED, replacing);
+    for (win::UINT i = 0; i < kRecentFileIds; ++i)
+        Commands().OnUpdate(ui::ID_FILE_MRU_FILE1 + i, replacing);
 }
 
 core::DecoderCommandContext CQuendleView::CommandContext() const {
@@ -132,6 +139,7 @@ void CQuendleView::OnStartDirectDecoding() {
     if (!direct_.Start(engine, doc->Data(), model_->Store(), handle_,
                        [doc] { return doc->SaveModified(); }))
         return;
+    doc->App().DirectDecodingChanged(true);
     doc->SetPathName(QString());
     doc->SetTitle("untitled");
     doc->SetModifiedFlag(false);
@@ -147,8 +155,9 @@ void CQuendleView::OnStartDirectDecoding() {
 }
 
 void CQuendleView::OnStopDirectDecoding() {
-    if (CQuendleDoc* doc = Doc())
-        direct_.Stop(doc->App().m_Engine, handle_);
+    CQuendleDoc* doc = Doc();
+    if (doc && direct_.Stop(doc->App().m_Engine, handle_))
+        doc->App().DirectDecodingChanged(false);
     ShowDirectRows();
 }
 
@@ -167,8 +176,10 @@ void CQuendleView::OnDirectDecode() {
         directRows_->start();
     }
     // The run ended at its row limit: its last rows are shown now.
-    if (step.took && !IsDirectDecodingView())
+    if (step.stopped) {
         ShowDirectRows();
+        doc->App().DirectDecodingChanged(false);
+    }
 }
 
 void CQuendleView::ShowDirectRows() {

@@ -23,6 +23,7 @@
 #include "filterui/alias_dialog.h"
 #include "msgbox/msgbox.h"
 #include "shell/about_dlg.h"
+#include "shell/arrange_icons.h"
 #include "shell/command_icons.h"
 #include "shell/mdi_tabs.h"
 #include "shell/quendle_app.h"
@@ -105,11 +106,25 @@ constexpr win::UINT kToolBar[] = {
     ID_HELP_FINDER,
 };
 
+// Status-bar prompts that differ from the menu text.
+constexpr MenuItem kPrompts[] = {
+    {ID_NETWORK_INFORMATION, "Show network information"},
+};
+
 // The menu text without its mnemonic and accelerator: the tool tip.
-QString PlainText(const char* text) {
-    QString plain = QString::fromLatin1(text);
+QString PlainText(const QString& text) {
+    QString plain = text;
     plain = plain.left(plain.indexOf('\t') < 0 ? plain.size() : plain.indexOf('\t'));
     return plain.remove('&').remove("...");
+}
+
+// The command's prompt, shown from the start whichever window is active.
+QString PromptOf(const MenuItem& item) {
+    for (const MenuItem& prompt : kPrompts) {
+        if (prompt.id == item.id)
+            return QString::fromLatin1(prompt.text);
+    }
+    return PlainText(QString::fromLatin1(item.text));
 }
 
 bool IsMinimisedShow(win::UINT show) {
@@ -207,7 +222,7 @@ void CMainFrame::BuildMenus() {
                 recentSeparator_ = menu->addSeparator();
             } else {
                 QAction* action = router_.MakeAction(item.id, QString::fromLatin1(item.text), this);
-                action->setStatusTip(PlainText(item.text));
+                action->setStatusTip(PromptOf(item));
                 action->setIcon(CommandIcon(item.id));
                 actions_[item.id] = action;
                 menu->addAction(action);
@@ -252,7 +267,7 @@ void CMainFrame::BuildToolBar() {
         }
         QAction* action = ActionOf(id);
         action->setIcon(CommandIcon(id));
-        action->setToolTip(action->statusTip());
+        action->setToolTip(PlainText(action->text()));
         toolBar_->addAction(action);
     }
     addToolBar(Qt::TopToolBarArea, toolBar_);
@@ -270,7 +285,7 @@ void CMainFrame::RegisterCommands() {
     Commands().On(ID_APP_ABOUT, [this] { OnAppAbout(); });
     Commands().On(ID_WINDOW_CASCADE, [this] { area_->cascadeSubWindows(); });
     Commands().On(ID_WINDOW_TILE_HORZ, [this] { area_->tileSubWindows(); });
-    Commands().On(ID_WINDOW_ARRANGE, [this] { area_->tileSubWindows(); });
+    Commands().On(ID_WINDOW_ARRANGE, [this] { ArrangeIcons(*area_); });
     auto hasChild = [this](ui::CmdUI& cmd) { cmd.Enable(!area_->subWindowList().isEmpty()); };
     for (win::UINT id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE})
         Commands().OnUpdate(id, hasChild);
@@ -381,9 +396,12 @@ void CMainFrame::OnChildActivated() {
     const ui::CDocTemplate* docTemplate = child ? child->GetDocTemplate() : nullptr;
     if (docTemplate && docTemplate->GetResourceId() == 129)
         app_.m_pLastDecoderFrame = child;
-    const QString title =
-        child && child->GetActiveDocument() ? child->GetActiveDocument()->GetTitle() : QString();
-    setWindowTitle(title.isEmpty() ? QString("Tarnwick") : "Tarnwick - " + title);
+    // The caption follows the active document's title as it changes.
+    disconnect(titleLink_);
+    if (child && child->GetActiveDocument())
+        titleLink_ = connect(child->GetActiveDocument(), &ui::CDocument::titleChanged, this,
+                             [this] { UpdateCaption(); });
+    UpdateCaption();
     menuBar()->clear();
     if (docTemplate && docTemplate->GetFactories().menus) {
         for (QMenu* menu : docTemplate->GetFactories().menus(this))
@@ -392,6 +410,13 @@ void CMainFrame::OnChildActivated() {
     }
     for (QMenu* menu : ownMenus_)
         menuBar()->addMenu(menu);
+}
+
+void CMainFrame::UpdateCaption() {
+    auto* child = qobject_cast<ui::CChildFrame*>(area_->currentSubWindow());
+    const QString title =
+        child && child->GetActiveDocument() ? child->GetActiveDocument()->GetTitle() : QString();
+    setWindowTitle(title.isEmpty() ? QString("Tarnwick") : "Tarnwick - " + title);
 }
 
 void CMainFrame::OnAliasSettings() {

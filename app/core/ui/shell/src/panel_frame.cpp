@@ -4,27 +4,14 @@
 #include <QShowEvent>
 #include <algorithm>
 
-#include "shell/quendle_app.h"
-#include "shell/shell_ids.h"
+#include "shell/capture_panel_command.h"
 
 namespace shell {
-namespace {
-
-constexpr win::UINT kCaptureTemplate = 130;
-
-}  // namespace
 
 CPanelFrame::CPanelFrame(QWidget* parent) : ui::CChildFrame(parent) {
     setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    // A direct decoding that is capturing owns the capture: the panel waits until it ends.
-    Commands().OnUpdate(ID_CAPTURE_PANEL, [](ui::CmdUI& cmd) {
-        const CQuendleApp* app = GetApp();
-        const ui::CDocTemplate* panel = app ? app->FindTemplate(kCaptureTemplate) : nullptr;
-        cmd.Enable(panel && panel->HasFactories() &&
-                   !(app->m_Engine.m_hDirectDecodeView.load() &&
-                     app->m_Engine.m_nCaptureState.load() != core::CAPTURE_IDLE));
-    });
+    AddCapturePanelUpdate(Commands());
 }
 
 void CPanelFrame::FitAndCentre() {

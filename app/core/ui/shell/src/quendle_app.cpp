@@ -203,6 +203,11 @@ std::vector<uint64_t> CQuendleApp::DecoderFrameHandles() const {
     return handles;
 }
 
+void CQuendleApp::DirectDecodingChanged(bool running) {
+    if (m_pCaptureFrame && directDecodingPanelLink_)
+        directDecodingPanelLink_(*m_pCaptureFrame, running);
+}
+
 void CQuendleApp::RequestPacketSelection(const core::PendingPacketSelection& request) {
     auto* frame = qobject_cast<ui::CChildFrame*>(
         ui::ObjectOf(reinterpret_cast<win::HWND>(static_cast<uintptr_t>(request.frame))));

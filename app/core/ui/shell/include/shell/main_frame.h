@@ -74,6 +74,7 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
     void BuildToolBar();
     void RegisterCommands();
     void OnChildActivated();
+    void UpdateCaption();
     void UpdateRecentFiles();
     void UpdateToolBar();
 
@@ -90,6 +91,7 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
     core::FrameTimerRules rules_;
     bool timerRunning_ = false;
     bool closePending_ = false;
+    QMetaObject::Connection titleLink_;
 };
 
 }  // namespace shell

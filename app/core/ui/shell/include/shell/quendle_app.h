@@ -49,6 +49,14 @@ class CQuendleApp : public core::QuendleCore,
     // launch, then a new TCP Sequencer window. 1 when a window opened.
     int LaunchTcpSequencer(std::span<const core::PacketEntry* const> packets,
                            const std::string& pathName, win::HWND decoderFrame);
+    // The capture panel's side of direct decoding, given by that window type: at a start its
+    // Start button is disabled; at the stop its displays are reset and Start is enabled.
+    using DirectDecodingPanelLink = std::function<void(ui::CChildFrame& panel, bool running)>;
+    void SetDirectDecodingPanelLink(DirectDecodingPanelLink link) {
+        directDecodingPanelLink_ = std::move(link);
+    }
+    // A direct decoding started or stopped: the open capture panel follows.
+    void DirectDecodingChanged(bool running);
     // The decoder frames open now, by handle.
     std::vector<uint64_t> DecoderFrameHandles() const;
     // Keeps the request for the decoder views and raises its frame restored.
@@ -97,6 +105,7 @@ class CQuendleApp : public core::QuendleCore,
     std::map<win::UINT, ui::CDocTemplate::Factories> factories_;
     std::unique_ptr<CMainFrame> frame_;
     TcpSeqLaunch tcpSeqLaunch_;
+    DirectDecodingPanelLink directDecodingPanelLink_;
 };
 
 // The application object of the running program.
