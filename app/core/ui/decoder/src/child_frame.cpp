@@ -20,6 +20,7 @@
 #include "decoderui/quendle_doc.h"
 #include "decoderui/view_hints.h"
 #include "shell/main_frame.h"
+#include "shell/placement_keeper.h"
 #include "shell/quendle_app.h"
 #include "ui/window_handle.h"
 #include "ui/window_timers.h"
@@ -46,6 +47,10 @@ CChildFrame::CChildFrame(shell::CQuendleApp& app) : app_(app) {
     window_->setCentralWidget(splitter_);
     BuildStatusBar();
     BuildToolBar();
+    shell::KeepPlacement(*this, [](QSize client) {
+        const core::FrameRect r = core::DecoderFramePlacement(client.width(), client.height());
+        return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    });
     // Every decoder frame drives the direct-decoding view, whichever window runs it.
     ui::SetTimer(this, kDirectDecodeTimer, kDirectDecodePeriodMs, [this] {
         if (win::HWND view = app_.m_Engine.m_hDirectDecodeView.load())
@@ -189,16 +194,6 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     ui::CChildFrame::closeEvent(event);
-}
-
-void CChildFrame::showEvent(QShowEvent* event) {
-    ui::CChildFrame::showEvent(event);
-    if (placed_ || !mdiArea())
-        return;
-    placed_ = true;
-    const QSize client = mdiArea()->viewport()->size();
-    const core::FrameRect r = core::DecoderFramePlacement(client.width(), client.height());
-    setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 void CChildFrame::focusInEvent(QFocusEvent* event) {

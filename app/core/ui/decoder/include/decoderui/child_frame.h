@@ -35,7 +35,6 @@ class CChildFrame : public ui::CChildFrame {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
   private:
@@ -50,7 +49,6 @@ class CChildFrame : public ui::CChildFrame {
     CQuendleView* list_ = nullptr;
     CAnalyzeView* tree_ = nullptr;
     CHexView* hex_ = nullptr;
-    bool placed_ = false;
 };
 
 }  // namespace decoderui
