@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "shell/panel_frame.h"
 #include "shell/shell_ids.h"
 #include "ui/doc_view.h"
 #include "ui/window_timers.h"
@@ -139,8 +140,8 @@ void CMdiTabCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     if (child == host_.Area()->currentSubWindow() && child->isMaximized())
         child->showNormal();
-    else
-        child->showMaximized();
+    else if (!dynamic_cast<CPanelFrame*>(child))
+        child->showMaximized();  // a panel has no maximised state
 }
 
 CMdiTabHost::~CMdiTabHost() {
