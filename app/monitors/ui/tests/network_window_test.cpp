@@ -100,7 +100,7 @@ TEST_F(NetworkWindow, OpensOnceWithEightTabsInAFixedFrame) {
     EXPECT_EQ(fileItems,
               QStringList({"&Open...\tCtrl+O", "", "&Export", "", "Recent File", "", "E&xit"}));
 
-    QTabBar* tabs = view->sheet()->tabBar();
+    auto* tabs = view->sheet()->tabBar();
     ASSERT_EQ(tabs->count(), 8);
     EXPECT_EQ(tabs->tabText(0), "Network Status");
     EXPECT_EQ(tabs->tabText(7), "Application Packet Distribution");
@@ -129,7 +129,7 @@ TEST_F(NetworkWindow, OpensOnceWithEightTabsInAFixedFrame) {
 TEST_F(NetworkWindow, PagesShowInjectedTrafficAfterTheirTimer) {
     monitorsui::CNetworkView* view = Open();
     ASSERT_NE(view, nullptr);
-    QTabBar* tabs = view->sheet()->tabBar();
+    auto* tabs = view->sheet()->tabBar();
     tabs->setCurrentIndex(5);
     auto* ipPage = dynamic_cast<monitorsui::CNetDistributionPage*>(view->page(5));
     ASSERT_NE(ipPage, nullptr);
