@@ -79,35 +79,45 @@ void MultiRowTabBar::setCurrentIndex(int index) {
 }
 
 int MultiRowTabBar::tabAt(const QPoint& position) const {
-    for (size_t i = 0; i < placement_.rects.size(); ++i) {
-        if (placement_.rects[i].contains(position))
+    const Placement& placement = Placed();
+    for (size_t i = 0; i < placement.rects.size(); ++i) {
+        if (placement.rects[i].contains(position))
             return static_cast<int>(i);
     }
     return -1;
 }
 
 QRect MultiRowTabBar::tabRect(int index) const {
-    if (index < 0 || index >= static_cast<int>(placement_.rects.size()))
+    const Placement& placement = Placed();
+    if (index < 0 || index >= static_cast<int>(placement.rects.size()))
         return {};
-    return placement_.rects[static_cast<size_t>(index)];
+    return placement.rects[static_cast<size_t>(index)];
 }
 
 int MultiRowTabBar::rowCount() const {
-    return placement_.rows;
+    return Placed().rows;
 }
 
+// The height is that of the rows at the present width, once the bar has one; layouts that ask
+// for the height at a given width get it from heightForWidth.
 QSize MultiRowTabBar::sizeHint() const {
     int width = 0;
     for (int i = 0; i < count(); ++i)
         width += TabSize(i).width();
-    return {width, RowHeight()};
+    return {width, PresentHeight()};
 }
 
 QSize MultiRowTabBar::minimumSizeHint() const {
     int width = 0;
     for (int i = 0; i < count(); ++i)
         width = std::max(width, TabSize(i).width());
-    return {width, RowHeight()};
+    return {width, PresentHeight()};
+}
+
+int MultiRowTabBar::PresentHeight() const {
+    if (!testAttribute(Qt::WA_WState_Visible))
+        return RowHeight();
+    return std::max(1, Placed().rows) * RowHeight();
 }
 
 int MultiRowTabBar::heightForWidth(int width) const {
@@ -147,8 +157,8 @@ int MultiRowTabBar::RowHeight() const {
     return height;
 }
 
-// Fills rows from the left in tab order; with more than one row every row is stretched to the
-// whole width, so the rows line up as a block.
+// Fills rows from the left in tab order; with more than one row every full row is stretched to
+// the whole width, so that they line up as a block; the last row keeps its tabs' own widths.
 MultiRowTabBar::Placement MultiRowTabBar::Place(int width) const {
     Placement placement;
     const int n = count();
@@ -183,7 +193,7 @@ MultiRowTabBar::Placement MultiRowTabBar::Place(int width) const {
         int used = 0;
         for (int i : row)
             used += widths[static_cast<size_t>(i)];
-        const int spare = placement.rows > 1 ? std::max(0, width - used) : 0;
+        const int spare = r + 1 < placement.rows ? std::max(0, width - used) : 0;
         // 0 is the row next to the page.
         const int fromPage = (r - selectedRow + placement.rows) % placement.rows;
         const int y =
@@ -200,10 +210,18 @@ MultiRowTabBar::Placement MultiRowTabBar::Place(int width) const {
     return placement;
 }
 
+const MultiRowTabBar::Placement& MultiRowTabBar::Placed() const {
+    if (placedWidth_ != width()) {
+        placement_ = Place(width());
+        placedWidth_ = width();
+    }
+    return placement_;
+}
+
 void MultiRowTabBar::Relayout() {
     const int rows = placement_.rows;
-    placement_ = Place(width());
-    if (placement_.rows != rows)
+    placedWidth_ = -1;
+    if (Placed().rows != rows)
         updateGeometry();
     update();
 }
@@ -215,23 +233,24 @@ void MultiRowTabBar::paintEvent(QPaintEvent*) {
     base.initFrom(this);
     base.shape = shape;
     const int line = style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, this);
-    base.rect = side_ == Side::Top ? QRect(0, height() - line, width(), line)
-                                   : QRect(0, 0, width(), line);
+    base.rect =
+        side_ == Side::Top ? QRect(0, height() - line, width(), line) : QRect(0, 0, width(), line);
     base.selectedTabRect = tabRect(current_);
     painter.drawPrimitive(QStyle::PE_FrameTabBarBase, base);
 
+    const Placement& placement = Placed();
     auto paintTab = [&](int i) {
         QStyleOptionTab option;
         option.initFrom(this);
         option.shape = shape;
-        option.rect = placement_.rects[static_cast<size_t>(i)];
+        option.rect = placement.rects[static_cast<size_t>(i)];
         option.text = tabs_[static_cast<size_t>(i)].text;
         option.icon = tabs_[static_cast<size_t>(i)].icon;
         option.iconSize = iconSize_;
-        option.row = placement_.rowOf[static_cast<size_t>(i)];
+        option.row = placement.rowOf[static_cast<size_t>(i)];
         const int row = option.row;
-        const bool first = i == 0 || placement_.rowOf[static_cast<size_t>(i - 1)] != row;
-        const bool last = i == count() - 1 || placement_.rowOf[static_cast<size_t>(i + 1)] != row;
+        const bool first = i == 0 || placement.rowOf[static_cast<size_t>(i - 1)] != row;
+        const bool last = i == count() - 1 || placement.rowOf[static_cast<size_t>(i + 1)] != row;
         option.position = first && last ? QStyleOptionTab::OnlyOneTab
                           : first       ? QStyleOptionTab::Beginning
                           : last        ? QStyleOptionTab::End

@@ -72,14 +72,18 @@ class TW_API MultiRowTabBar : public QWidget {
 
     QSize TabSize(int index) const;
     int RowHeight() const;
+    int PresentHeight() const;
     Placement Place(int width) const;
+    // The placement at the present width, made again when the width or the tabs changed.
+    const Placement& Placed() const;
     void Relayout();
 
     Side side_;
     std::vector<Tab> tabs_;
     int current_ = -1;
     QSize iconSize_{16, 16};
-    Placement placement_;
+    mutable Placement placement_;
+    mutable int placedWidth_ = -1;
 };
 
 }  // namespace ui
