@@ -13,7 +13,7 @@ namespace {
 
 using ui::MultiRowTabBar;
 
-const char* const kCaptions[] = {"MAC Address", "Frame Size",  "Frame Type",   "Protocol",
+const char* const kCaptions[] = {"MAC Address", "Frame Size",   "Frame Type",  "Protocol",
                                  "IP Address",  "IPv6 Address", "Port Number", "Pattern Match"};
 
 void AddCaptions(MultiRowTabBar& bar) {

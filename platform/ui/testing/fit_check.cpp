@@ -1,0 +1,168 @@
+#include "ui_testing/fit_check.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QStyleOptionHeader>
+
+namespace ui_testing {
+namespace {
+
+// A line edit keeps this much room on each side of its text.
+constexpr int kLineEditMargin = 2;
+
+QString Describe(const QWidget& widget, const QString& text, QSize has, QSize needs) {
+    const QString name = widget.objectName().isEmpty() ? QString() : " " + widget.objectName();
+    return QStringLiteral("%1%2 '%3': %4x%5 < %6x%7")
+        .arg(QString::fromLatin1(widget.metaObject()->className()), name, text)
+        .arg(has.width())
+        .arg(has.height())
+        .arg(needs.width())
+        .arg(needs.height());
+}
+
+bool Smaller(QSize has, QSize needs) {
+    return has.width() < needs.width() || has.height() < needs.height();
+}
+
+QString Plain(QString text) {
+    return text.remove(QLatin1Char('&'));
+}
+
+void CheckLabel(const QLabel& label, QStringList& faults) {
+    if (label.text().isEmpty() || label.wordWrap())
+        return;
+    const QSize needs = label.minimumSizeHint();
+    if (Smaller(label.size(), needs))
+        faults << Describe(label, label.text(), label.size(), needs);
+}
+
+void CheckLineEdit(const QLineEdit& edit, QStringList& faults) {
+    const QSize least = edit.minimumSizeHint();
+    if (Smaller(edit.size(), least)) {
+        faults << Describe(edit, edit.text(), edit.size(), least);
+        return;
+    }
+    if (edit.text().isEmpty() || edit.echoMode() != QLineEdit::Normal)
+        return;
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
+                                                                   &option, &edit)
+                                       : 0;
+    const QRect contents =
+        edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit)
+            .marginsRemoved(edit.textMargins());
+    const int room = contents.width() - 2 * kLineEditMargin;
+    const int text = edit.fontMetrics().horizontalAdvance(edit.text());
+    if (room < text)
+        faults << Describe(edit, edit.text(), {room, contents.height()},
+                           {text, edit.fontMetrics().height()});
+}
+
+void CheckCombo(const QComboBox& combo, QStringList& faults) {
+    const QString text = combo.currentText();
+    if (text.isEmpty())
+        return;
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = combo.isEditable();
+    option.frame = combo.hasFrame();
+    const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, &combo);
+    const int room = field.width() - (combo.isEditable() ? 2 * kLineEditMargin : 0);
+    const int needs = combo.fontMetrics().horizontalAdvance(text);
+    if (room < needs)
+        faults << Describe(combo, text, {room, field.height()},
+                           {needs, combo.fontMetrics().height()});
+}
+
+void CheckButton(const QAbstractButton& button, QStringList& faults) {
+    if (button.text().isEmpty())
+        return;
+    if (qobject_cast<const QCheckBox*>(&button) || qobject_cast<const QRadioButton*>(&button)) {
+        const QSize needs = button.sizeHint();
+        if (Smaller(button.size(), needs))
+            faults << Describe(button, button.text(), button.size(), needs);
+        return;
+    }
+    const int frame = button.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
+    int needs = button.fontMetrics().horizontalAdvance(Plain(button.text())) + 2 * frame;
+    if (!button.icon().isNull())
+        needs += button.iconSize().width();
+    const int height = button.fontMetrics().height();
+    if (Smaller(button.size(), {needs, height}))
+        faults << Describe(button, button.text(), button.size(), {needs, height});
+}
+
+void CheckGroupBox(const QGroupBox& box, QStringList& faults) {
+    if (box.title().isEmpty())
+        return;
+    const int needs = box.fontMetrics().horizontalAdvance(Plain(box.title()));
+    if (box.width() < needs)
+        faults << Describe(box, box.title(), box.size(), {needs, box.height()});
+}
+
+void CheckHeader(const QHeaderView& header, QStringList& faults) {
+    const QAbstractItemModel* model = header.model();
+    if (!model || header.orientation() != Qt::Horizontal)
+        return;
+    const int margin = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    for (int section = 0; section < header.count(); ++section) {
+        if (header.isSectionHidden(section) || header.sectionSize(section) == 0)
+            continue;
+        const QString text = model->headerData(section, Qt::Horizontal).toString();
+        const int needs = header.fontMetrics().horizontalAdvance(text) + 2 * margin;
+        const int has = header.sectionSize(section);
+        if (has < needs && header.textElideMode() != Qt::ElideRight)
+            faults << Describe(header, text, {has, header.height()}, {needs, header.height()});
+    }
+    const QSize least = {0, header.fontMetrics().height()};
+    if (header.height() < least.height())
+        faults << Describe(header, QString(), header.size(), least);
+}
+
+void CheckOne(const QWidget& widget, QStringList& faults) {
+    if (auto* label = qobject_cast<const QLabel*>(&widget))
+        CheckLabel(*label, faults);
+    else if (auto* edit = qobject_cast<const QLineEdit*>(&widget))
+        CheckLineEdit(*edit, faults);
+    else if (auto* combo = qobject_cast<const QComboBox*>(&widget))
+        CheckCombo(*combo, faults);
+    else if (auto* button = qobject_cast<const QAbstractButton*>(&widget))
+        CheckButton(*button, faults);
+    else if (auto* box = qobject_cast<const QGroupBox*>(&widget))
+        CheckGroupBox(*box, faults);
+    else if (auto* header = qobject_cast<const QHeaderView*>(&widget))
+        CheckHeader(*header, faults);
+}
+
+}  // namespace
+
+QStringList CutTexts(const QWidget& root) {
+    QStringList faults;
+    QList<const QWidget*> widgets{&root};
+    for (const QWidget* child : root.findChildren<const QWidget*>())
+        widgets << child;
+    for (const QWidget* widget : widgets) {
+        if (widget != &root && !widget->isVisibleTo(&root))
+            continue;
+        // An editable combo's own line edit is checked as the combo.
+        if (qobject_cast<const QComboBox*>(widget->parentWidget()))
+            continue;
+        CheckOne(*widget, faults);
+    }
+    return faults;
+}
+
+}  // namespace ui_testing
