@@ -33,7 +33,7 @@ CAliasEditPage::CAliasEditPage(int templateId, const QString& caption, bool hasI
     : PropertyPage(templateId, caption), hasImport_(hasImport) {}
 
 // The font is made with the page's window, as are the controls.
-void CAliasEditPage::OnInitDialog() {
+void CAliasEditPage::MakeControls() {
     font_ = ui::MakeFont(QStringLiteral("Courier New"), kFontPoints);
     w_ = QFontMetrics(font_).averageCharWidth() + 1;
 
@@ -92,7 +92,9 @@ void CAliasEditPage::OnInitDialog() {
     if (import_)
         connect(import_, &QPushButton::clicked, this, [this] { OnImport(); });
     connect(header, &QHeaderView::sectionClicked, this, [this](int c) { OnHeaderClicked(c); });
+}
 
+void CAliasEditPage::OnInitDialog() {
     OpenModel();
     Refill();
 }

@@ -55,7 +55,7 @@ QCheckBox* CAddressFilterPage::ReverseBox() const {
     return ui::DlgItem<QCheckBox>(*this, controls_.reverse);
 }
 
-void CAddressFilterPage::OnInitDialog() {
+void CAddressFilterPage::MakeControls() {
     const int limit = SideTextLimit(kind_);
     auto* layout = new QVBoxLayout(this);
     for (int i = 0; i < FILTER_ADDRESS_ENTRIES; ++i) {
@@ -84,7 +84,13 @@ void CAddressFilterPage::OnInitDialog() {
     ui::SetControlId(*reverse, controls_.reverse);
     layout->addWidget(reverse);
     layout->addStretch(1);
+    connect(reverse, &QCheckBox::clicked, this, [this](bool checked) {
+        reverse_ = checked ? 1 : 0;
+        SetModified();
+    });
+}
 
+void CAddressFilterPage::OnInitDialog() {
     const AddressPartTexts texts = ReadPart();
     const std::vector<std::string> names = AliasNames(kind_);
     for (int i = 0; i < FILTER_ADDRESS_ENTRIES; ++i) {
@@ -100,11 +106,7 @@ void CAddressFilterPage::OnInitDialog() {
         }
     }
     reverse_ = texts.reverse;
-    reverse->setChecked(reverse_ != 0);
-    connect(reverse, &QCheckBox::clicked, this, [this](bool checked) {
-        reverse_ = checked ? 1 : 0;
-        SetModified();
-    });
+    ReverseBox()->setChecked(reverse_ != 0);
 }
 
 std::string CAddressFilterPage::SideText(int config, int side) const {

@@ -131,11 +131,14 @@ CFrameSizeBar* CLengthFilter::Bar(int range) const {
     return ui::DlgItem<CFrameSizeBar>(*this, kControls[static_cast<size_t>(range)].bar);
 }
 
-void CLengthFilter::OnInitDialog() {
+void CLengthFilter::MakeControls() {
     auto* layout = new QVBoxLayout(this);
     for (int range = 0; range < kRanges; ++range)
         layout->addWidget(MakeRange(range));
     layout->addStretch(1);
+}
+
+void CLengthFilter::OnInitDialog() {
     for (int range = 0; range < kRanges; ++range) {
         ranges_[static_cast<size_t>(range)] = OpenSizeRange(stored_[range]);
         ShowRange(range);

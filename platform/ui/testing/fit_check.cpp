@@ -57,12 +57,12 @@ void CheckLineEdit(const QLineEdit& edit, QStringList& faults) {
         return;
     QStyleOptionFrame option;
     option.initFrom(&edit);
-    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
-                                                                   &option, &edit)
-                                       : 0;
-    const QRect contents =
-        edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit)
-            .marginsRemoved(edit.textMargins());
+    option.lineWidth = edit.hasFrame()
+                           ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit)
+                           : 0;
+    const QRect contents = edit.style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, &edit)
+                               .marginsRemoved(edit.textMargins());
     const int room = contents.width() - 2 * kLineEditMargin;
     const int text = edit.fontMetrics().horizontalAdvance(edit.text());
     if (room < text)

@@ -42,6 +42,7 @@ class TW_API CAddressFilterPage : public CFilterPage {
     void StepDirection(int config);
 
   protected:
+    void MakeControls() override;
     void OnInitDialog() override;
     bool OnApply() override;
 

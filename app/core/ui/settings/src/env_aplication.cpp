@@ -55,7 +55,7 @@ CEnvAplication::CEnvAplication(const core::AppPortTable& table)
 
 CEnvAplication::~CEnvAplication() = default;
 
-void CEnvAplication::OnInitDialog() {
+void CEnvAplication::MakeControls() {
     auto* name = new QLineEdit(this);
     SetControlId(*name, IDC_APP_NAME);
     name->setMaxLength(static_cast<int>(core::APP_NAME_MAX_CHARS));
@@ -149,6 +149,9 @@ void CEnvAplication::OnInitDialog() {
     connect(add, &QPushButton::clicked, this, [this] { Add(); });
     connect(takeOut, &QPushButton::clicked, this, [this] { TakeOut(); });
     connect(defaults, &QPushButton::clicked, this, [this] { UseDefaults(); });
+}
+
+void CEnvAplication::OnInitDialog() {
     Fill();
 }
 
