@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -14,9 +12,8 @@
 #include "eventui/sendpack/pack_controls.h"
 #include "eventui/sendpack/page_flow.h"
 #include "sendpack_driver.h"
-#include "ui/fit_text.h"
 #include "ui/property_sheet.h"
-#include "ui_testing/fit_check.h"
+#include "ui_testing/sheet_fit.h"
 #include "win/ui.h"
 #include "win_testing/scripted_presenter.h"
 
@@ -191,20 +188,9 @@ struct Wizard {
 // whole, the window keeps its size from page to page, and every title fits its title bar.
 TEST(Wizard, EveryPageFitsFromTheFirstShow) {
     Wizard z;
-    QApplication::processEvents();
-    const QSize first = z.sheet.size();
-    const QString folder = QStringLiteral(TW_BUILD_DIR "/screenshots");
-    QDir().mkpath(folder);
-    for (int i = 0; i < z.sheet.GetPageCount(); ++i) {
-        ASSERT_TRUE(z.sheet.SetActivePage(i));
-        QApplication::processEvents();
-        const QString caption = z.sheet.GetPage(i)->caption();
-        SCOPED_TRACE(caption.toStdString());
-        EXPECT_EQ(ui_testing::CutTexts(z.sheet), QStringList());
-        EXPECT_EQ(z.sheet.size(), first);
-        EXPECT_GE(z.sheet.width(), ui::CaptionWidth(z.sheet, caption));
-        z.sheet.grab().save(folder + QStringLiteral("/wizard_page_%1.png").arg(i));
-    }
+    EXPECT_EQ(ui_testing::SheetFaults(z.sheet, QStringLiteral(TW_BUILD_DIR "/screenshots"),
+                                      QStringLiteral("wizard_page")),
+              QStringList());
 }
 
 TEST(Wizard, BackRetracesEveryKindsPathWithItsButtons) {

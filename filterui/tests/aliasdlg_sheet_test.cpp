@@ -16,6 +16,7 @@
 #include "filterui/controls/digit_edit.h"
 #include "filterui/controls/ip6_addr_edit.h"
 #include "filterui/controls/ip_addr_ctrl.h"
+#include "ui_testing/sheet_fit.h"
 #include "win/ui.h"
 
 namespace {
@@ -229,6 +230,13 @@ TEST_F(AliasSheet, ControlDlgImportsWhileUpAndKeepsNothingOfTheCallersStations) 
     EXPECT_EQ(column, 1);
     EXPECT_EQ(GetStationCnt(), 1);
     EXPECT_TRUE(takeShown().empty());
+}
+
+TEST_F(AliasSheet, EveryPageFitsFromTheFirstShow) {
+    Sheet s;
+    EXPECT_EQ(ui_testing::SheetFaults(s.sheet, QStringLiteral(TW_BUILD_DIR "/screenshots"),
+                                      QStringLiteral("alias_sheet")),
+              QStringList());
 }
 
 }  // namespace

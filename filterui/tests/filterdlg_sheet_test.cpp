@@ -30,6 +30,7 @@
 #include "filterui/filterdlg/pattern_filter.h"
 #include "filterui/filterdlg/protocol_filter.h"
 #include "ui/dialog_item.h"
+#include "ui_testing/sheet_fit.h"
 
 namespace {
 
@@ -583,6 +584,17 @@ TEST_F(FilterSheet, PatternScrollBarFollowsTheEditor) {
     scroll->setSliderPosition(10);
     EXPECT_EQ(editor->model().topRow(), 10);
     page->grab().save(QStringLiteral(TW_BUILD_DIR "/filterdlg_pattern_page.png"));
+}
+
+// Every page of the eight shows its texts whole and the sheet keeps the size it opened with.
+TEST_F(FilterSheet, EveryPageFitsFromTheFirstShow) {
+    Open(PatternedRecord());
+    EXPECT_EQ(ui_testing::SheetFaults(*sheet_, QStringLiteral(TW_BUILD_DIR "/screenshots"),
+                                      QStringLiteral("filter_sheet")),
+              QStringList());
+    // Eight tabs in rows, every one of them visible.
+    for (int tab = 0; tab < sheet_->tabBar()->count(); ++tab)
+        EXPECT_TRUE(sheet_->tabBar()->rect().contains(sheet_->tabBar()->tabRect(tab))) << tab;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "aliasdlg/page_icons.h"
 #include "ui/code_page.h"
 #include "ui/dialog_item.h"
+#include "ui/fit_text.h"
 #include "ui/fonts.h"
 
 namespace tw::aliasdlg {
@@ -60,6 +61,7 @@ void CAliasEditPage::MakeControls() {
 
     const QStringList titles = ColumnTitles();
     table_ = new QTableWidget(0, static_cast<int>(titles.size()), this);
+    ui::UseListHeader(*table_);
     table_->setFont(font_);
     table_->setHorizontalHeaderLabels(titles);
     table_->setShowGrid(true);

@@ -4,6 +4,9 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyle>
+#include <QStyleOptionHeader>
+#include <QTableView>
+#include <QTreeView>
 #include <QWidget>
 #include <algorithm>
 
@@ -12,6 +15,29 @@ namespace {
 
 // Icon, minimise, maximise and close boxes, as a title bar lays them out.
 constexpr int kTitleBoxes = 4;
+
+class ListHeader : public QHeaderView {
+  public:
+    // Takes over what the view had set up on its own header.
+    ListHeader(QWidget* parent, const QHeaderView& old) : QHeaderView(Qt::Horizontal, parent) {
+        setProperty(kElidingHeader, true);
+        setDefaultAlignment(old.defaultAlignment());
+        setStretchLastSection(old.stretchLastSection());
+        setSectionsClickable(old.sectionsClickable());
+        setSectionsMovable(old.sectionsMovable());
+        setHighlightSections(old.highlightSections());
+        setVisible(!old.isHidden());
+    }
+
+  protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        QStyleOptionHeader probe(*option);
+        probe.rect = QRect(0, 0, sectionSize(logicalIndex), height());
+        const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &probe, this);
+        option->text = option->fontMetrics.elidedText(option->text, Qt::ElideRight, label.width());
+    }
+};
 
 }  // namespace
 
@@ -30,8 +56,12 @@ void FitCaptions(QWidget& window, const QStringList& captions) {
     window.setMinimumWidth(width);
 }
 
-void ElideHeaderTexts(QHeaderView& header) {
-    header.setTextElideMode(Qt::ElideRight);
+void UseListHeader(QTableView& view) {
+    view.setHorizontalHeader(new ListHeader(&view, *view.horizontalHeader()));
+}
+
+void UseListHeader(QTreeView& view) {
+    view.setHeader(new ListHeader(&view, *view.header()));
 }
 
 }  // namespace ui

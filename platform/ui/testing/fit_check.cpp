@@ -124,7 +124,7 @@ void CheckHeader(const QHeaderView& header, QStringList& faults) {
         const QString text = model->headerData(section, Qt::Horizontal).toString();
         const int needs = header.fontMetrics().horizontalAdvance(text) + 2 * margin;
         const int has = header.sectionSize(section);
-        if (has < needs && header.textElideMode() != Qt::ElideRight)
+        if (has < needs && !header.property("elidesTexts").toBool())
             faults << Describe(header, text, {has, header.height()}, {needs, header.height()});
     }
     const QSize least = {0, header.fontMetrics().height()};

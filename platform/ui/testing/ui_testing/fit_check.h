@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <ostream>
 
 class QWidget;
 
@@ -15,3 +16,9 @@ namespace ui_testing {
 QStringList CutTexts(const QWidget& root);
 
 }  // namespace ui_testing
+
+// Test failures list the faults one a line.
+inline void PrintTo(const QStringList& lines, std::ostream* out) {
+    for (const QString& line : lines)
+        *out << "\n  " << line.toStdString();
+}

@@ -17,6 +17,7 @@
 #include "settingsui/env_pages.h"
 #include "settingsui/set_env.h"
 #include "ui/code_page.h"
+#include "ui/fit_text.h"
 #include "ui/fonts.h"
 
 namespace {
@@ -96,6 +97,7 @@ void CEnvAplication::MakeControls() {
     arrows->addStretch(1);
 
     tree_ = new QTreeWidget(this);
+    ui::UseListHeader(*tree_);
     SetControlId(*tree_, IDC_APP_LIST);
     tree_->setFont(ui::MakeFont("Courier New", 9));
     tree_->setRootIsDecorated(false);
