@@ -1,8 +1,11 @@
 #include "ui/fit_text.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QSpacerItem>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTableView>
@@ -49,11 +52,22 @@ int CaptionWidth(const QWidget& window, const QString& caption) {
            2 * window.style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &window);
 }
 
+// A strut in the window's layout, so that the layout's own minimum still holds beside it.
 void FitCaptions(QWidget& window, const QStringList& captions) {
-    int width = window.minimumWidth();
+    int width = 0;
     for (const QString& caption : captions)
         width = std::max(width, CaptionWidth(window, caption));
-    window.setMinimumWidth(width);
+    const QMargins margins = window.layout() ? window.layout()->contentsMargins() : QMargins();
+    auto* strut = new QSpacerItem(width - margins.left() - margins.right(), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed);
+    if (auto* grid = qobject_cast<QGridLayout*>(window.layout())) {
+        grid->addItem(strut, grid->rowCount(), 0, 1, grid->columnCount());
+    } else if (auto* box = qobject_cast<QBoxLayout*>(window.layout())) {
+        box->addItem(strut);
+    } else {
+        delete strut;
+        window.setMinimumWidth(std::max(window.minimumWidth(), width));
+    }
 }
 
 void UseListHeader(QTableView& view) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -147,6 +148,33 @@ void CheckOne(const QWidget& widget, QStringList& faults) {
         CheckHeader(*header, faults);
 }
 
+// Inside a scrolled area a control may lie outside what is shown; the scroll bars reach it.
+bool Scrolled(const QWidget& widget, const QWidget& root) {
+    for (const QWidget* w = widget.parentWidget(); w && w != &root; w = w->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea*>(w))
+            return true;
+    }
+    return false;
+}
+
+// A control that reaches out of the window part it sits in is cut by it.
+void CheckInsideParent(const QWidget& widget, const QWidget& root, QStringList& faults) {
+    const QWidget* parent = widget.parentWidget();
+    if (&widget == &root || !parent || widget.isWindow() || Scrolled(widget, root))
+        return;
+    if (!parent->rect().contains(widget.geometry()))
+        faults << QStringLiteral("%1 %2 reaches out of its parent %3: %4,%5 %6x%7 in %8x%9")
+                      .arg(QString::fromLatin1(widget.metaObject()->className()),
+                           widget.objectName(),
+                           QString::fromLatin1(parent->metaObject()->className()))
+                      .arg(widget.x())
+                      .arg(widget.y())
+                      .arg(widget.width())
+                      .arg(widget.height())
+                      .arg(parent->width())
+                      .arg(parent->height());
+}
+
 }  // namespace
 
 QStringList CutTexts(const QWidget& root) {
@@ -161,6 +189,7 @@ QStringList CutTexts(const QWidget& root) {
         if (qobject_cast<const QComboBox*>(widget->parentWidget()))
             continue;
         CheckOne(*widget, faults);
+        CheckInsideParent(*widget, root, faults);
     }
     return faults;
 }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "main_app.h"
+#include "ui/fit_text.h"
 #include "ui/property_sheet.h"
 #include "ui/tab_rows.h"
 
@@ -124,6 +125,20 @@ TEST(PropertySheet, ControlKeysTurnThePagesBothWays) {
         EXPECT_EQ(sheet.GetActiveIndex(), step.expected) << step.key;
         EXPECT_EQ(sheet.tabBar()->currentIndex(), step.expected);
     }
+    sheet.PressCancel();
+}
+
+TEST(PropertySheet, AWizardIsAsWideAsTheLongestTitleItWillShow) {
+    TestApp();
+    ui::PropertySheet sheet("");
+    sheet.SetWizardMode();
+    const char* longest = "Source and Destination Address of a Rather Long Page Title";
+    sheet.AddPage(new Page("Packet Type"));
+    sheet.AddPage(new Page(longest));
+    sheet.show();
+    QApplication::processEvents();
+    EXPECT_EQ(sheet.windowTitle(), "Packet Type");
+    EXPECT_GE(sheet.width(), ui::CaptionWidth(sheet, longest));
     sheet.PressCancel();
 }
 
