@@ -232,6 +232,20 @@ TEST_F(AliasSheet, ControlDlgImportsWhileUpAndKeepsNothingOfTheCallersStations) 
     EXPECT_TRUE(takeShown().empty());
 }
 
+TEST_F(AliasSheet, TabGoesLeftToRightThroughTheButtons) {
+    Sheet s;
+    QStringList order;
+    for (const QWidget* widget : ui_testing::TabChain(*s.sheet.stationPage()))
+        order << widget->objectName();
+    const auto at = [&order](const char* id) { return order.indexOf(QString::fromLatin1(id)); };
+    EXPECT_GE(at("1006"), 0);
+    EXPECT_LT(at("1006"), at("1007"));
+    EXPECT_LT(at("1007"), at("1008"));
+    EXPECT_LT(at("1008"), at("1009"));
+    EXPECT_LT(at("1009"), at("2039"));
+    EXPECT_LT(at("2039"), at("1038"));
+}
+
 TEST_F(AliasSheet, EveryPageFitsFromTheFirstShow) {
     Sheet s;
     EXPECT_EQ(ui_testing::SheetFaults(s.sheet, QStringLiteral(TW_BUILD_DIR "/screenshots"),

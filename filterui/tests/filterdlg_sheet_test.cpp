@@ -586,6 +586,17 @@ TEST_F(FilterSheet, PatternScrollBarFollowsTheEditor) {
     page->grab().save(QStringLiteral(TW_BUILD_DIR "/filterdlg_pattern_page.png"));
 }
 
+// Side A, the direction button between the sides, then side B, configuration by configuration.
+TEST_F(FilterSheet, TabGoesAcrossEachConfigurationInScreenOrder) {
+    Open(ResetRecord());
+    QWidget* page = Show<QWidget>(CFilterCtl::kIp);
+    QStringList order;
+    for (const QWidget* widget : ui_testing::TabChain(*page))
+        order << widget->objectName();
+    EXPECT_EQ(order, (QStringList{"1013", "1164", "1014", "1016", "1167", "1017", "1022", "1168",
+                                  "1023", "1181"}));
+}
+
 // Every page of the eight shows its texts whole and the sheet keeps the size it opened with.
 TEST_F(FilterSheet, EveryPageFitsFromTheFirstShow) {
     Open(PatternedRecord());

@@ -47,9 +47,10 @@ void CAliasEditPage::MakeControls() {
     takeBack_ = MakeButton(*this, kTakeBackButton, QString());
     takeBack_->setIcon(AliasPageIcon(kTakeBackIcon));
     takeBack_->setToolTip(tr("Take back"));
-    reset_ = MakeButton(*this, kResetButton, QStringLiteral("&Reset"));
+    // Import stands left of Reset, and the Tab key goes left to right.
     if (hasImport_)
         import_ = MakeButton(*this, kImportButton, QStringLiteral("&Import"));
+    reset_ = MakeButton(*this, kResetButton, QStringLiteral("&Reset"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(add_);

@@ -150,16 +150,17 @@ QWidget* CLengthFilter::MakeRange(int range) {
     auto* group = new QGroupBox(QStringLiteral("Configuration%1").arg(range + 1), this);
     auto* column = new QVBoxLayout(group);
 
+    // Made in screen order, which the Tab key follows.
     QSlider* minSlider = MakeSlider(*group, ids.minSlider);
-    QSlider* maxSlider = MakeSlider(*group, ids.maxSlider);
     QLineEdit* minEdit = MakeSizeEdit(*group, ids.minEdit);
-    QLineEdit* maxEdit = MakeSizeEdit(*group, ids.maxEdit);
     auto* minSpin = new CSizeSpin(group);
     minSpin->setObjectName(QString::number(ids.minSpin));
-    auto* maxSpin = new CSizeSpin(group);
-    maxSpin->setObjectName(QString::number(ids.maxSpin));
     auto* bar = new CFrameSizeBar(group);
     bar->setObjectName(QString::number(ids.bar));
+    QLineEdit* maxEdit = MakeSizeEdit(*group, ids.maxEdit);
+    auto* maxSpin = new CSizeSpin(group);
+    maxSpin->setObjectName(QString::number(ids.maxSpin));
+    QSlider* maxSlider = MakeSlider(*group, ids.maxSlider);
     auto* onOff = new QPushButton(group);
     onOff->setObjectName(QString::number(ids.onOff));
     onOff->setIconSize(QSize(kOnOffIconSize, kOnOffIconSize));

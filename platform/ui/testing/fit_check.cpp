@@ -177,6 +177,39 @@ void CheckInsideParent(const QWidget& widget, const QWidget& root, QStringList& 
 
 }  // namespace
 
+QList<QWidget*> TabChain(const QWidget& root) {
+    QList<QWidget*> chain;
+    const QWidget* start = &root;
+    for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain()) {
+        if (!root.isAncestorOf(w) || !w->isVisibleTo(&root) || !w->isEnabled() ||
+            !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
+            continue;
+        if (qobject_cast<const QComboBox*>(w->parentWidget()))
+            continue;
+        if (!chain.contains(w))
+            chain << w;
+    }
+    return chain;
+}
+
+QStringList TabOrderFaults(const QWidget& root) {
+    QStringList faults;
+    const QList<QWidget*> chain = TabChain(root);
+    auto place = [&root](const QWidget* w) { return QRect(w->mapTo(&root, QPoint()), w->size()); };
+    auto name = [](const QWidget* w) {
+        return QString::fromLatin1(w->metaObject()->className()) + " " + w->objectName();
+    };
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        const QRect from = place(chain[i - 1]);
+        const QRect to = place(chain[i]);
+        const bool sameRow = to.top() < from.bottom() && from.top() < to.bottom();
+        if (sameRow && to.right() < from.left())
+            faults << QStringLiteral("Tab goes back left from %1 to %2")
+                          .arg(name(chain[i - 1]), name(chain[i]));
+    }
+    return faults;
+}
+
 QStringList CutTexts(const QWidget& root) {
     QStringList faults;
     QList<const QWidget*> widgets{&root};

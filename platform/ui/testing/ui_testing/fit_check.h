@@ -15,6 +15,12 @@ namespace ui_testing {
 // such texts with "…".
 QStringList CutTexts(const QWidget& root);
 
+// The controls inside `root` that the Tab key reaches, in the order it reaches them.
+QList<QWidget*> TabChain(const QWidget& root);
+
+// Where the Tab key goes back to the left within a row of controls: one line per step.
+QStringList TabOrderFaults(const QWidget& root);
+
 }  // namespace ui_testing
 
 // Test failures list the faults one a line.

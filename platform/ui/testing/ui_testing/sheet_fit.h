@@ -13,8 +13,9 @@
 namespace ui_testing {
 
 // Shows every page of a sheet that is up, in tab order, and returns what does not fit: controls
-// that show less than their text, a sheet whose size changes from page to page, a title bar too
-// narrow for the caption. With a folder, each page's picture is saved there as
+// that show less than their text, a Tab key that goes back left along a row, a sheet whose size
+// changes from page to page, a title bar too narrow for the caption. With a folder, each page's
+// picture is saved there as
 // `<name>_<page>.png`.
 inline QStringList SheetFaults(ui::PropertySheet& sheet, const QString& folder = {},
                                const QString& name = {}) {
@@ -31,6 +32,8 @@ inline QStringList SheetFaults(ui::PropertySheet& sheet, const QString& folder =
         }
         QApplication::processEvents();
         for (const QString& fault : CutTexts(sheet))
+            faults << caption + ": " + fault;
+        for (const QString& fault : TabOrderFaults(*sheet.GetPage(i)))
             faults << caption + ": " + fault;
         if (sheet.size() != first)
             faults << QStringLiteral("%1: the sheet changed from %2x%3 to %4x%5")
