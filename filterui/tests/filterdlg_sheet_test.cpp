@@ -603,6 +603,13 @@ TEST_F(FilterSheet, EveryPageFitsFromTheFirstShow) {
     EXPECT_EQ(ui_testing::SheetFaults(*sheet_, QStringLiteral(TW_BUILD_DIR "/screenshots"),
                                       QStringLiteral("filter_sheet")),
               QStringList());
+    // The packet editor's last row is whole, inside the editor and inside the page.
+    CPatternFilter* pattern = Show<CPatternFilter>(CFilterCtl::kPattern);
+    CPacketEdit* editor = pattern->Editor();
+    const int rows = editor->model().visibleRows();
+    EXPECT_EQ(rows, CPatternFilter::kEditorRows);
+    EXPECT_LE(editor->model().geometry().RowY(rows), editor->contentsRect().bottom() + 1);
+    EXPECT_TRUE(pattern->rect().contains(QRect(editor->mapTo(pattern, QPoint()), editor->size())));
     // Eight tabs in rows, every one of them visible.
     for (int tab = 0; tab < sheet_->tabBar()->count(); ++tab)
         EXPECT_TRUE(sheet_->tabBar()->rect().contains(sheet_->tabBar()->tabRect(tab))) << tab;

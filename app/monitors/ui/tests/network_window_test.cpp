@@ -25,6 +25,7 @@
 #include "shell_fixture.h"
 #include "ui/window_handle.h"
 #include "ui/window_timers.h"
+#include "ui_testing/fit_check.h"
 #include "win/ui.h"
 
 namespace {
@@ -152,6 +153,7 @@ TEST_F(NetworkWindow, PagesShowInjectedTrafficAfterTheirTimer) {
         Settle(30);
         const std::string name = "network_information_" + std::to_string(tab + 1) + ".png";
         EXPECT_TRUE(frame->grab().save(ScreenshotPath(name.c_str())));
+        EXPECT_EQ(ui_testing::CutTexts(*view->page(tab)), QStringList()) << name;
     }
     for (int tab = 0; tab < tabs->count(); ++tab)
         EXPECT_TRUE(view->page(tab)->IsCreated()) << tab;
