@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -49,8 +50,10 @@ void CheckLabel(const QLabel& label, QStringList& faults) {
 }
 
 void CheckLineEdit(const QLineEdit& edit, QStringList& faults) {
+    // A spin box sizes its own edit inside its frame; only the text has to fit there.
+    const bool inSpinBox = qobject_cast<const QAbstractSpinBox*>(edit.parentWidget()) != nullptr;
     const QSize least = edit.minimumSizeHint();
-    if (Smaller(edit.size(), least)) {
+    if (!inSpinBox && Smaller(edit.size(), least)) {
         faults << Describe(edit, edit.text(), edit.size(), least);
         return;
     }
