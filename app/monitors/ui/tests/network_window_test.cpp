@@ -153,7 +153,7 @@ TEST_F(NetworkWindow, PagesShowInjectedTrafficAfterTheirTimer) {
         Settle(30);
         const std::string name = "network_information_" + std::to_string(tab + 1) + ".png";
         EXPECT_TRUE(frame->grab().save(ScreenshotPath(name.c_str())));
-        EXPECT_EQ(ui_testing::CutTexts(*view->page(tab)), QStringList()) << name;
+        EXPECT_EQ(ui_testing::CutTexts(*view), QStringList()) << name;
     }
     for (int tab = 0; tab < tabs->count(); ++tab)
         EXPECT_TRUE(view->page(tab)->IsCreated()) << tab;
