@@ -22,6 +22,8 @@ namespace {
 
 // A line edit keeps this much room on each side of its text.
 constexpr int kLineEditMargin = 2;
+// Fields of up to this many characters (numbers, ports, address parts) show them all.
+constexpr int kShortField = 8;
 
 QString Describe(const QWidget& widget, const QString& text, QSize has, QSize needs) {
     const QString name = widget.objectName().isEmpty() ? QString() : " " + widget.objectName();
@@ -57,7 +59,13 @@ void CheckLineEdit(const QLineEdit& edit, QStringList& faults) {
         faults << Describe(edit, edit.text(), edit.size(), least);
         return;
     }
-    if (edit.text().isEmpty() || edit.echoMode() != QLineEdit::Normal)
+    if (edit.echoMode() != QLineEdit::Normal)
+        return;
+    // A short field shows as many characters as it takes, whatever is typed into it.
+    QString text = edit.text();
+    if (edit.maxLength() <= kShortField && edit.isEnabled() && !edit.isReadOnly())
+        text = QString(edit.maxLength(), QLatin1Char('0'));
+    if (text.isEmpty())
         return;
     QStyleOptionFrame option;
     option.initFrom(&edit);
@@ -68,10 +76,10 @@ void CheckLineEdit(const QLineEdit& edit, QStringList& faults) {
                                ->subElementRect(QStyle::SE_LineEditContents, &option, &edit)
                                .marginsRemoved(edit.textMargins());
     const int room = contents.width() - 2 * kLineEditMargin;
-    const int text = edit.fontMetrics().horizontalAdvance(edit.text());
-    if (room < text)
-        faults << Describe(edit, edit.text(), {room, contents.height()},
-                           {text, edit.fontMetrics().height()});
+    const int needs = edit.fontMetrics().horizontalAdvance(text);
+    if (room < needs)
+        faults << Describe(edit, text, {room, contents.height()},
+                           {needs, edit.fontMetrics().height()});
 }
 
 void CheckCombo(const QComboBox& combo, QStringList& faults) {
