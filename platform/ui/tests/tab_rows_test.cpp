@@ -119,6 +119,7 @@ TEST(PropertySheet, ControlKeysTurnThePagesBothWays) {
         {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0},
         {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 7},  // round to the last
         {Qt::Key_Tab, Qt::ControlModifier, 0},
+        {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 7},
     };
     for (const Step& step : steps) {
         QTest::keyClick(sheet.okButton(), step.key, step.modifiers);
