@@ -27,14 +27,12 @@ QString ChildTitle(const QMdiSubWindow* child) {
     return child->windowTitle();
 }
 
-CMdiTabCtrl::CMdiTabCtrl(CMdiTabHost& host, QWidget* parent) : QTabBar(parent), host_(host) {
+CMdiTabCtrl::CMdiTabCtrl(CMdiTabHost& host, QWidget* parent)
+    : MultiRowTabBar(parent, Side::Bottom), host_(host) {
     setObjectName(QStringLiteral("MdiTab%1").arg(TAB_CONTROL_ID));
-    setShape(QTabBar::RoundedSouth);
     setFocusPolicy(Qt::NoFocus);
-    setExpanding(false);
-    setDrawBase(true);
     setIconSize(QSize(16, 16));
-    connect(this, &QTabBar::currentChanged, this, [this](int index) { OnSelected(index); });
+    connect(this, &MultiRowTabBar::currentChanged, this, [this](int index) { OnSelected(index); });
     ui::SetTimer(this, TAB_REFRESH_TIMER, 500, [this] { Refresh(); });
 }
 
