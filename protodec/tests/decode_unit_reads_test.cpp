@@ -30,7 +30,8 @@ TEST(DecodeUnitReadsTest, PastTheEndOfAShortFrameReadsZero) {
     display::Decoding d(Counting(10), 4);
     protodec::DecodeUnit unit(d.ctx(), d.rest());
     const ShortFrameRead cases[] = {
-        {"u8 after the last byte", 6, [](const auto& u, size_t at) -> uint32_t { return u.u8(at); }},
+        {"u8 after the last byte", 6,
+         [](const auto& u, size_t at) -> uint32_t { return u.u8(at); }},
         {"be16 over the end", 5, [](const auto& u, size_t at) -> uint32_t { return u.be16(at); }},
         {"be32 over the end", 3, [](const auto& u, size_t at) { return u.be32(at); }},
         {"le32 far past", 100, [](const auto& u, size_t at) { return u.le32(at); }},

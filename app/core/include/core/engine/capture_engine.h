@@ -47,11 +47,15 @@ constexpr int ADAPTER_IDLE_LIMIT = 300;
 // The capture engine: the shared capture state of the application object and the threads that
 // work on it. Windows reach it from the user-interface thread.
 //
-// Locking: m_csCapture (the global lock) guards every member marked "lock" below; members marked
-// "atomic" may also be read without it. Counters of m_Stats and m_Rates are changed only under
-// the lock, with indivisible stores, so a window may read a single counter without the lock (see
-// counters.h) and takes the lock to read several consistently. m_EventLog has its own lock; no
-// thread holds both.
+// Locking: m_csCapture (the global lock) guards every member marked GUARDED_BY below; members
+// marked "atomic" may also be read without it. Routines marked REQUIRES run with the lock held,
+// those marked EXCLUDES take it themselves; clang's thread-safety analysis (the tsa preset)
+// checks both. The analysis knows no re-entrance, so code that holds the lock calls the REQUIRES
+// form of a routine (ReplaceCaptureFilter, not SetCaptureFilter). The one re-entry it cannot
+// see: the HD writer's count callback (CountHdRecords) comes with the lock held when a routed
+// frame fills a write, and without it when a pass flushes. Counters of m_Stats and m_Rates are
+// changed only under the lock, with indivisible stores; windows read them through the snapshot
+// methods. m_EventLog has its own lock; no thread holds both.
 class CaptureEngine {
     // The 1-MiB statistics block lives on the heap; m_Stats names it.
     std::unique_ptr<NetworkStatistics> stats_ = std::make_unique<NetworkStatistics>();
