@@ -248,6 +248,13 @@ void CaptureEngine::SumAppPortCounts(std::span<const AppPortEntry> records,
     SumPortRanges(m_Stats, records, counts);
 }
 
+NetworkCounters CaptureEngine::SnapshotNetworkCounters(std::span<const AppPortEntry> records,
+                                                       std::span<uint64_t> counts) const {
+    win::CriticalSectionLock lock(m_csCapture);
+    SumPortRanges(m_Stats, records, counts);
+    return CopyNetworkCounters(m_Stats);
+}
+
 TrafficRates CaptureEngine::ReadRates() const {
     win::CriticalSectionLock lock(m_csCapture);
     return m_Rates;

@@ -164,6 +164,9 @@ class CaptureEngine {
     // The per-port counts of each record's range (SumPortRanges), under the lock.
     void SumAppPortCounts(std::span<const AppPortEntry> records, std::span<uint64_t> counts) const
         EXCLUDES(m_csCapture);
+    // Both of the above from one moment, in one hold of the lock.
+    NetworkCounters SnapshotNetworkCounters(std::span<const AppPortEntry> records,
+                                            std::span<uint64_t> counts) const EXCLUDES(m_csCapture);
     TrafficRates ReadRates() const EXCLUDES(m_csCapture);
     // The four since-start counts of m_Rates become 0 (a capture stops).
     void ZeroSinceStartCounts() EXCLUDES(m_csCapture);
