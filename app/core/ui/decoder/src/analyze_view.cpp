@@ -1,6 +1,7 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <cstdio>
+#include <optional>
 
 #include "core/decoder/tree_rules.h"
 #include "decoder_bitmaps.h"
@@ -54,15 +55,12 @@ void CAnalyzeView::OnUpdate(ui::CView*, ui::LPARAM) {
     if (!doc)
         return;
     core::DecoderDocument& data = doc->Data();
-    if (data.m_bByteSelectRequest) {
-        data.m_bByteSelectRequest = 0;
-        SelectCoveringLine(data.m_nByteSelect);
+    if (const std::optional<uint32_t> byte = data.TakeByteSelectRequest()) {
+        SelectCoveringLine(*byte);
         return;
     }
-    if (data.m_bBulkUpdate || !data.m_bTreeDirty)
-        return;
-    data.m_bTreeDirty = 0;
-    Rebuild();
+    if (data.TakeTreeRebuild())
+        Rebuild();
 }
 
 void CAnalyzeView::Rebuild() {
@@ -76,7 +74,7 @@ void CAnalyzeView::Rebuild() {
         rebuilding_ = false;
         return;
     }
-    data.m_Highlights.clear();
+    data.ClearHighlights();
     AnalyzeOutput(&buffer_, packet->frame.get(), static_cast<int>(packet->length),
                   packet->time.timeHigh, packet->time.timeLow, Doc()->App().m_nCharCode);
     const std::vector<const DspLine*> lines = Lines();
@@ -123,11 +121,7 @@ void CAnalyzeView::OnSelection() {
     const size_t line = item->data(0, kLineRole).toULongLong();
     if (line >= static_cast<size_t>(buffer_.count))
         return;
-    core::DecoderDocument& data = doc->Data();
-    data.m_Highlights.clear();
-    if (auto record = core::HighlightOfLine(*buffer_.lines[line]))
-        data.m_Highlights.push_back(*record);
-    data.m_bHighlightsDirty = 1;
+    doc->Data().SetHighlight(core::HighlightOfLine(*buffer_.lines[line]));
     doc->UpdateAllViews(this);
 }
 

@@ -203,7 +203,7 @@ void CChildFrame::UpdatePanes() {
     const std::string texts[] = {core::CapturePaneText(list_ && list_->IsDirectDecodingView()),
                                  core::FilterPaneText(data.m_bFilterSet),
                                  core::PacketsPaneText(data.PacketCount()),
-                                 core::MarksPaneText(data.m_nMarkCount)};
+                                 core::MarksPaneText(data.MarkCount())};
     for (int i = 0; i < 4; ++i)
         panes_[i]->setText(QString::fromStdString(texts[i]));
 }

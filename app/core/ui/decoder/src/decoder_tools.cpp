@@ -69,11 +69,6 @@ class Tools {
     void DeleteMarked() {
         if (view_.IsDirectDecodingView() || !core::DeleteMarked(Data(), view_.Handle()))
             return;
-        Data().m_nMarkCount = 0;
-        Data().SetCurrentPacket(0);
-        Data().m_nSelectedRow = 0;
-        Data().m_bTreeDirty = 1;
-        Data().m_bHexDirty = 1;
         view_.FillList();
         Doc().SetModifiedFlag(true);
         Doc().UpdateAllViews(&view_);
@@ -82,8 +77,7 @@ class Tools {
     void Found(const core::SearchResult& result) {
         if (!result.found)
             return;
-        Data().m_bTreeDirty = 1;
-        Data().m_bHexDirty = 1;
+        Data().PanesChanged();
         ShowRow(result.row);
         Doc().UpdateAllViews(&view_);
     }
