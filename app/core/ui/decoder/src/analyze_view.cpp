@@ -80,7 +80,7 @@ void CAnalyzeView::Rebuild() {
     const std::vector<const DspLine*> lines = Lines();
     const std::vector<uint32_t> parents = core::TreeParents(lines);
     items_.assign(lines.size(), nullptr);
-    const std::string treeSetting(Doc()->App().m_Engine.m_Settings.Tree);
+    const std::string treeSetting(Doc()->App().m_Engine.CopySettings().Tree);
     std::vector<QTreeWidgetItem*> expand;
     for (size_t i = 0; i < lines.size(); ++i) {
         const DspLine& line = *lines[i];
@@ -135,8 +135,10 @@ void CAnalyzeView::OnExpansionChanged() {
             banners.push_back({buffer_.lines[i]->image, items_[i]->isExpanded()});
     }
     const std::string setting = core::RewriteTreeSetting(banners);
-    char(&tree)[65] = doc->App().m_Engine.m_Settings.Tree;
-    std::snprintf(tree, sizeof tree, "%s", setting.c_str());
+    core::CaptureEngine& engine = doc->App().m_Engine;
+    SystemSettings settings = engine.CopySettings();
+    std::snprintf(settings.Tree, sizeof settings.Tree, "%s", setting.c_str());
+    engine.StoreSettings(settings);
 }
 
 }  // namespace decoderui

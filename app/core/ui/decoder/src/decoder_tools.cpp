@@ -156,8 +156,10 @@ void LaunchTcpSequencer(CQuendleView& view, const core::DecoderDocument& data) {
 void RegisterToolCommands(CQuendleView& view) {
     auto tools = std::make_shared<Tools>(view);
     ui::CommandMap& commands = view.Commands();
-    for (const auto& [id, rewrite] : kMarkRewrites)
-        commands.On(id, [tools, rewrite] { tools->Rewrite(rewrite); });
+    for (const auto& entry : kMarkRewrites) {
+        const MarkRewrite rewrite = entry.second;
+        commands.On(entry.first, [tools, rewrite] { tools->Rewrite(rewrite); });
+    }
     commands.On(core::ID_NEXT_MARKED, [tools] { tools->Step(true); });
     commands.On(core::ID_PREVIOUS_MARKED, [tools] { tools->Step(false); });
     commands.On(core::ID_DELETE_MARKED, [tools] { tools->DeleteMarked(); });

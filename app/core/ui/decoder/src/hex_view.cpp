@@ -14,7 +14,6 @@ namespace decoderui {
 namespace {
 
 constexpr double kDumpPoints = 11;
-constexpr int kTextLeft = 2;
 // Highlighted bytes: black on silver.
 constexpr uint32_t kHighlightText = 7;
 constexpr uint32_t kHighlightBack = 10;

@@ -52,7 +52,7 @@ class WindowDialogs : public core::PositionLoadDialogs {
 
 }  // namespace
 
-CQuendleDoc::CQuendleDoc(shell::CQuendleApp& app) : app_(app), data_(app.m_Engine.m_Settings) {
+CQuendleDoc::CQuendleDoc(shell::CQuendleApp& app) : app_(app), data_(app.m_Engine.CopySettings()) {
     RegisterCommands();
 }
 
