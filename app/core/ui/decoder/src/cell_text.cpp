@@ -23,6 +23,7 @@ bool IsPrintableAscii(std::string_view text) {
 
 CellTextFont::CellTextFont(const QFont& font)
     : font_(font), metrics_(font), exact_(font), raw_(QRawFont::fromFont(font)) {
+    run_.setRawFont(raw_);
     if (!QFontInfo(font).fixedPitch() || !raw_.isValid())
         return;
     QString printable;
@@ -60,22 +61,20 @@ int CellTextFont::Width(std::string_view text) const {
 }
 
 void CellTextFont::DrawGlyphs(QPainter& painter, QPointF baseline, std::string_view text) const {
-    QList<quint32> indexes;
-    QList<QPointF> positions;
-    indexes.reserve(static_cast<qsizetype>(text.size()));
-    positions.reserve(static_cast<qsizetype>(text.size()));
+    // The run reads the kept arrays in place: no lists made for a cell.
+    if (glyphIndexes_.size() < text.size()) {
+        glyphIndexes_.resize(text.size());
+        glyphPositions_.resize(text.size());
+    }
     qreal x = 0;
-    for (char c : text) {
-        const auto index = static_cast<unsigned char>(c);
-        indexes.push_back(glyphs_[index]);
-        positions.push_back(QPointF(x, 0));
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto index = static_cast<unsigned char>(text[i]);
+        glyphIndexes_[i] = glyphs_[index];
+        glyphPositions_[i] = QPointF(x, 0);
         x += advances_[index];
     }
-    QGlyphRun run;
-    run.setRawFont(raw_);
-    run.setGlyphIndexes(indexes);
-    run.setPositions(positions);
-    painter.drawGlyphRun(baseline, run);
+    run_.setRawData(glyphIndexes_.data(), glyphPositions_.data(), static_cast<int>(text.size()));
+    painter.drawGlyphRun(baseline, run_);
 }
 
 void CellTextFont::Draw(QPainter& painter, const QRect& rect, Qt::Alignment align,
@@ -91,15 +90,22 @@ void CellTextFont::Draw(QPainter& painter, const QRect& rect, Qt::Alignment alig
         const QPointF baseline(x, top + exact_.ascent());
         // Glyphs left of the device's edge are rounded another way by a glyph run.
         if (painter.deviceTransform().map(baseline).x() >= 0) {
-            if (width > rect.width())
-                painter.setClipRect(rect, Qt::IntersectClip);
+            if (width <= rect.width()) {
+                DrawGlyphs(painter, baseline, bytes);
+                return;
+            }
+            painter.save();
+            painter.setClipRect(rect, Qt::IntersectClip);
             DrawGlyphs(painter, baseline, bytes);
+            painter.restore();
             return;
         }
     }
+    painter.save();
     painter.setFont(font_);
     painter.drawText(rect, static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine),
                      ui::FromAnsi(bytes));
+    painter.restore();
 }
 
 }  // namespace decoderui

@@ -3,10 +3,12 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QRawFont>
 #include <QRect>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "core/decoder/text_cut.h"
 
@@ -25,7 +27,8 @@ class CellTextFont final : public core::TextWidthMeasure {
     const QFont& Font() const { return font_; }
     int Width(std::string_view text) const override;
     // Draws one line of `bytes` (display code page) in `rect`, vertically centred, as
-    // QPainter::drawText with the alignment and Qt::TextSingleLine would.
+    // QPainter::drawText with the alignment and Qt::TextSingleLine would, in the painter's pen;
+    // the painter is left as it was.
     void Draw(QPainter& painter, const QRect& rect, Qt::Alignment align,
               std::string_view bytes) const;
 
@@ -41,6 +44,9 @@ class CellTextFont final : public core::TextWidthMeasure {
     std::array<qreal, 128> advances_{};
     std::array<quint32, 128> glyphs_{};
     bool additive_ = false;
+    mutable QGlyphRun run_;
+    mutable std::vector<quint32> glyphIndexes_;
+    mutable std::vector<QPointF> glyphPositions_;
 };
 
 }  // namespace decoderui

@@ -114,7 +114,6 @@ void SummaryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const bool selected = option.state & QStyle::State_Selected;
     const QColor text = selected ? option.palette.color(QPalette::Active, QPalette::HighlightedText)
                                  : ColourOf(model_->Colour(index.row()));
-    painter->save();
     // Unselected rows lie on the list's own background, which the list has painted already.
     if (selected)
         painter->fillRect(option.rect, option.palette.color(QPalette::Active, QPalette::Highlight));
@@ -129,16 +128,17 @@ void SummaryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         const QPixmap& mark = MarkBitmap(cell == "1");
         const int y = option.rect.top() + (option.rect.height() - mark.height()) / 2;
         painter->drawPixmap(option.rect.left() + 2 + kCellMargin / 2, y, mark);
-        painter->restore();
         return;
     }
     const CellTextFont& font = FontOf(option.font);
     const core::CutText fitted = core::CutTextToFit(cell, option.rect.width(), font);
     const Qt::Alignment align =
         fitted.cut ? Qt::AlignLeft : AlignmentOf(core::SUMMARY_COLUMNS[column].align);
+    // The pen is the one state a cell changes; the list's own painting gets its pen back.
+    const QPen listPen = painter->pen();
     painter->setPen(text);
     font.Draw(*painter, option.rect.adjusted(kCellMargin, 0, -kCellMargin, 0), align, fitted.text);
-    painter->restore();
+    painter->setPen(listPen);
 }
 
 }  // namespace decoderui
