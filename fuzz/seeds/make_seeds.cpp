@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "filter_input.h"
-#include "filterui/controls/packet_file.h"
+#include "packetfiles/packet_file.h"
 #include "frames.h"
 #include "netutil/attribute_mask.h"
 #include "netutil/filter_settings.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "filterui/controls/packet_edit_model.h"
-#include "filterui/controls/packet_file.h"
+#include "packetfiles/packet_file.h"
 #include "framebytes/reader.h"
 #include "fuzz_support.h"
 #include "netutil/attribute_mask.h"

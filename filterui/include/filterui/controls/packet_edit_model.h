@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "filterui/controls/packet_file.h"
+#include "packetfiles/packet_file.h"
 #include "netutil/attribute_mask.h"
 #include "tw/export.h"
 #include "win/types.h"

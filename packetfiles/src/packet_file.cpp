@@ -1,4 +1,4 @@
-#include "filterui/controls/packet_file.h"
+#include "packetfiles/packet_file.h"
 
 #include <unistd.h>
 
