@@ -13,7 +13,7 @@
 #include "framebytes/reader.h"
 #include "frames.h"
 #include "protodec/decoder.h"
-#include "protodec/packet_check_info.h"
+#include "packet_records/packet_check_info.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "ipv6text/ipv6text.h"
 #include "netutil/text.h"
 #include "protodec/names.h"
-#include "protodec/packet_check_info.h"
+#include "packet_records/packet_check_info.h"
 
 namespace core {
 
