@@ -9,8 +9,8 @@
 #include "core/engine/engine_types.h"
 #include "ipv6text/ipv6text.h"
 #include "netutil/text.h"
-#include "protodec/names.h"
 #include "packet_records/packet_check_info.h"
+#include "protodec/names.h"
 
 namespace core {
 
