@@ -12,6 +12,7 @@
 #include "captureui/status_lamp.h"
 #include "eventui/event_dialog.h"
 #include "filterui/filter_dialog.h"
+#include "ui/dialog_item.h"
 #include "ui/window_handle.h"
 
 namespace captureui {
@@ -186,7 +187,7 @@ void CCaptureView::Refresh() {
 }
 
 QWidget* CCaptureView::GetDlgItem(int control) const {
-    return findChild<QWidget*>(QString::number(control));
+    return ui::DlgItem(*this, control);
 }
 
 }  // namespace captureui

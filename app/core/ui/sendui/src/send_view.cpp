@@ -20,6 +20,7 @@
 #include "filterui/controls/packet_edit.h"
 #include "msgbox/msgbox.h"
 #include "netutil/attribute_mask.h"
+#include "ui/dialog_item.h"
 #include "ui/fonts.h"
 #include "ui/property_sheet.h"
 #include "ui/window_handle.h"
@@ -80,7 +81,7 @@ CSendView::~CSendView() {
 }
 
 QWidget* CSendView::GetDlgItem(int control) const {
-    return findChild<QWidget*>(QString::number(control));
+    return ui::DlgItem(*this, control);
 }
 
 void CSendView::BuildForm() {

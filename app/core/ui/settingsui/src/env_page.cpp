@@ -5,6 +5,7 @@
 #include "eventui/eventdlg/value_spin.h"
 #include "filterui/controls/digit_edit.h"
 #include "settingsui/set_env.h"
+#include "ui/dialog_item.h"
 #include "ui/fonts.h"
 
 CEnvPage::CEnvPage(int dialogId, const QString& caption) : PropertyPage(dialogId, caption) {}
@@ -12,7 +13,7 @@ CEnvPage::CEnvPage(int dialogId, const QString& caption) : PropertyPage(dialogId
 CEnvPage::~CEnvPage() = default;
 
 QWidget* CEnvPage::GetDlgItem(int control) const {
-    return findChild<QWidget*>(QString::number(control));
+    return ui::DlgItem(*this, control);
 }
 
 CSetEnv& CEnvPage::Sheet() const {
