@@ -18,8 +18,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -159,25 +161,46 @@ void BM_DirectDecodingUnderLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectDecodingUnderLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-// Voluntary context switches of each thread, by its name ("main" for the program's own).
-std::map<std::string, uint64_t> WakesByThread() {
-    std::map<std::string, uint64_t> wakes;
+// What each thread has done so far, by its name ("main" for the program's own).
+struct ThreadWork {
+    uint64_t wakes = 0;  // voluntary context switches
+    uint64_t ticks = 0;  // processor time, in clock ticks
+};
+
+ThreadWork ReadThreadWork(const std::filesystem::path& task) {
+    ThreadWork work;
+    std::ifstream status(task / "status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+            work.wakes = std::stoull(line.substr(24));
+    }
+    // utime and stime are the 14th and 15th fields, after the name in parentheses.
+    std::ifstream stat(task / "stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i >= 14)
+            work.ticks += std::stoull(field);
+    }
+    return work;
+}
+
+std::map<std::string, ThreadWork> WorkByThread() {
+    std::map<std::string, ThreadWork> work;
     const std::string self = std::to_string(getpid());
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream status(task.path() / "status");
-        std::string line, name;
-        uint64_t count = 0;
-        while (std::getline(status, line)) {
-            if (line.rfind("Name:", 0) == 0)
-                name = line.substr(line.find_first_not_of(" \t", 5));
-            else if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-                count = std::stoull(line.substr(24));
-        }
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
         if (task.path().filename() == self)
             name = "main";
-        wakes[name] += count;
+        const ThreadWork one = ReadThreadWork(task.path());
+        work[name].wakes += one.wakes;
+        work[name].ticks += one.ticks;
     }
-    return wakes;
+    return work;
 }
 
 double ProcessorSeconds() {
@@ -198,20 +221,25 @@ void BM_IdleProgram(benchmark::State& state) {
         session.OpenDecoderWindow();
     session.StartCapturePanel();
     RunEventLoopFor(500ms);
-    std::map<std::string, uint64_t> before, after;
+    std::map<std::string, ThreadWork> before, after;
     double seconds = 0, processor = 0;
     for (auto _ : state) {
-        before = WakesByThread();
+        before = WorkByThread();
         const double processorBefore = ProcessorSeconds();
         const auto begin = Clock::now();
         RunEventLoopFor(std::chrono::duration_cast<std::chrono::milliseconds>(kRun));
         seconds = std::chrono::duration<double>(Clock::now() - begin).count();
         processor = ProcessorSeconds() - processorBefore;
-        after = WakesByThread();
+        after = WorkByThread();
         state.SetIterationTime(seconds);
     }
-    for (const auto& [name, count] : after)
-        state.counters["wakes_per_second_" + name] = double(count - before[name]) / seconds;
+    const double ticksPerSecond = double(sysconf(_SC_CLK_TCK));
+    for (const auto& [name, work] : after) {
+        state.counters["wakes_per_second_" + name] =
+            double(work.wakes - before[name].wakes) / seconds;
+        state.counters["core_percent_" + name] =
+            100 * double(work.ticks - before[name].ticks) / ticksPerSecond / seconds;
+    }
     state.counters["core_percent"] = 100 * processor / seconds;
     sharedSession.reset();
 }

@@ -16,6 +16,7 @@
 #include "eventui/date_dialog.h"
 #include "eventui/datedlg/date_sel_dlg.h"
 #include "ui/dialog_item.h"
+#include "ui_testing/fit_check.h"
 #include "win/ui.h"
 #include "win_testing/manual_clock.h"
 #include "win_testing/scripted_presenter.h"
@@ -131,6 +132,7 @@ TEST(DateSelDlg, SelectReturnsTheListedFile) {
 
     WhenModal<CDateSelDlg>([](CDateSelDlg& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Date"));
+        EXPECT_EQ(ui_testing::CutTexts(dialog), QStringList());
         EXPECT_EQ(Texts(*dialog.list()),
                   (std::vector<std::string>{"01/02/2004", "01/05/2003", "12/31/2003"}));
         SelectText(*dialog.list(), "01/02/2004");

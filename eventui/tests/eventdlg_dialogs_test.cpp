@@ -27,6 +27,7 @@
 #include "eventui/eventdlg/value_spin.h"
 #include "ui/dialog_item.h"
 #include "ui/property_sheet.h"
+#include "ui_testing/fit_check.h"
 #include "win_testing/manual_clock.h"
 #include "win_testing/scripted_presenter.h"
 #include "win_testing/temp_dir.h"
@@ -304,7 +305,7 @@ TEST(SetEvnetDlg, OkHandsTheEditedRecordBack) {
     EXPECT_EQ(EventInfoCheck(info.get()), 1);
 }
 
-// Pictures of the four dialogs under the build tree, to look at.
+// Pictures of the four dialogs under the build tree, to look at; each shows its texts whole.
 TEST(EventSettings, SavesScreenshots) {
     const auto info = ClearedRecord();
     info->rateItems[0].enabled = 1;
@@ -322,6 +323,8 @@ TEST(EventSettings, SavesScreenshots) {
     };
     for (const auto& [dialog, name] : dialogs) {
         dialog->show();
+        EXPECT_EQ(ui_testing::CutTexts(*dialog), QStringList()) << name;
+        EXPECT_EQ(ui_testing::TabOrderFaults(*dialog), QStringList()) << name;
         EXPECT_TRUE(dialog->grab().save(QString::fromStdString((folder / name).string())));
         dialog->hide();
     }

@@ -13,6 +13,7 @@
 #include "eventui/sendpack/page_flow.h"
 #include "sendpack_driver.h"
 #include "ui/property_sheet.h"
+#include "ui_testing/sheet_fit.h"
 #include "win/ui.h"
 #include "win_testing/scripted_presenter.h"
 
@@ -182,6 +183,15 @@ struct Wizard {
         return count;
     }
 };
+
+// Sized for its largest page before the first is shown: every page shows its texts and cells
+// whole, the window keeps its size from page to page, and every title fits its title bar.
+TEST(Wizard, EveryPageFitsFromTheFirstShow) {
+    Wizard z;
+    EXPECT_EQ(ui_testing::SheetFaults(z.sheet, QStringLiteral(TW_BUILD_DIR "/screenshots"),
+                                      QStringLiteral("wizard_page")),
+              QStringList());
+}
 
 TEST(Wizard, BackRetracesEveryKindsPathWithItsButtons) {
     for (int kind = 0; kind < kPacketKinds; ++kind) {

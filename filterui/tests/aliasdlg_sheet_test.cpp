@@ -16,6 +16,7 @@
 #include "filterui/controls/digit_edit.h"
 #include "filterui/controls/ip6_addr_edit.h"
 #include "filterui/controls/ip_addr_ctrl.h"
+#include "ui_testing/sheet_fit.h"
 #include "win/ui.h"
 
 namespace {
@@ -250,6 +251,27 @@ TEST_F(AliasSheet, ControlDlgImportsWhileUpAndKeepsNothingOfTheCallersStations) 
     EXPECT_EQ(column, 1);
     EXPECT_EQ(GetStationCnt(), 1);
     EXPECT_TRUE(takeShown().empty());
+}
+
+TEST_F(AliasSheet, TabGoesLeftToRightThroughTheButtons) {
+    Sheet s;
+    QStringList order;
+    for (const QWidget* widget : ui_testing::TabChain(*s.sheet.stationPage()))
+        order << widget->objectName();
+    const auto at = [&order](const char* id) { return order.indexOf(QString::fromLatin1(id)); };
+    EXPECT_GE(at("1006"), 0);
+    EXPECT_LT(at("1006"), at("1007"));
+    EXPECT_LT(at("1007"), at("1008"));
+    EXPECT_LT(at("1008"), at("1009"));
+    EXPECT_LT(at("1009"), at("2039"));
+    EXPECT_LT(at("2039"), at("1038"));
+}
+
+TEST_F(AliasSheet, EveryPageFitsFromTheFirstShow) {
+    Sheet s;
+    EXPECT_EQ(ui_testing::SheetFaults(s.sheet, QStringLiteral(TW_BUILD_DIR "/screenshots"),
+                                      QStringLiteral("alias_sheet")),
+              QStringList());
 }
 
 }  // namespace

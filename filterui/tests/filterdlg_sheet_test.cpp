@@ -30,6 +30,7 @@
 #include "filterui/filterdlg/pattern_filter.h"
 #include "filterui/filterdlg/protocol_filter.h"
 #include "ui/dialog_item.h"
+#include "ui_testing/sheet_fit.h"
 
 namespace {
 
@@ -583,6 +584,35 @@ TEST_F(FilterSheet, PatternScrollBarFollowsTheEditor) {
     scroll->setSliderPosition(10);
     EXPECT_EQ(editor->model().topRow(), 10);
     page->grab().save(QStringLiteral(TW_BUILD_DIR "/filterdlg_pattern_page.png"));
+}
+
+// Side A, the direction button between the sides, then side B, configuration by configuration.
+TEST_F(FilterSheet, TabGoesAcrossEachConfigurationInScreenOrder) {
+    Open(ResetRecord());
+    QWidget* page = Show<QWidget>(CFilterCtl::kIp);
+    QStringList order;
+    for (const QWidget* widget : ui_testing::TabChain(*page))
+        order << widget->objectName();
+    EXPECT_EQ(order, (QStringList{"1013", "1164", "1014", "1016", "1167", "1017", "1022", "1168",
+                                  "1023", "1181"}));
+}
+
+// Every page of the eight shows its texts whole and the sheet keeps the size it opened with.
+TEST_F(FilterSheet, EveryPageFitsFromTheFirstShow) {
+    Open(PatternedRecord());
+    EXPECT_EQ(ui_testing::SheetFaults(*sheet_, QStringLiteral(TW_BUILD_DIR "/screenshots"),
+                                      QStringLiteral("filter_sheet")),
+              QStringList());
+    // The packet editor's last row is whole, inside the editor and inside the page.
+    CPatternFilter* pattern = Show<CPatternFilter>(CFilterCtl::kPattern);
+    CPacketEdit* editor = pattern->Editor();
+    const int rows = editor->model().visibleRows();
+    EXPECT_EQ(rows, CPatternFilter::kEditorRows);
+    EXPECT_LE(editor->model().geometry().RowY(rows), editor->contentsRect().bottom() + 1);
+    EXPECT_TRUE(pattern->rect().contains(QRect(editor->mapTo(pattern, QPoint()), editor->size())));
+    // Eight tabs in rows, every one of them visible.
+    for (int tab = 0; tab < sheet_->tabBar()->count(); ++tab)
+        EXPECT_TRUE(sheet_->tabBar()->rect().contains(sheet_->tabBar()->tabRect(tab))) << tab;
 }
 
 }  // namespace

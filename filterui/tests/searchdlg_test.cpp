@@ -11,6 +11,7 @@
 #include "filterui/search_dialog.h"
 #include "filterui/searchdlg/search_sheet.h"
 #include "ui/code_page.h"
+#include "ui_testing/sheet_fit.h"
 #include "win/ui.h"
 #include "win_testing/scripted_presenter.h"
 
@@ -146,6 +147,16 @@ TEST_F(SearchDialog, DoubleByteCharactersStopAtThirtyTwoBytes) {
     EXPECT_EQ(length, 32);
     EXPECT_EQ(ui::FromAnsi(pattern.first(32)), QString(16, QChar(0x3042)));
     EXPECT_TRUE(pattern.guardsIntact());
+}
+
+TEST_F(SearchDialog, EveryPageFitsFromTheFirstShow) {
+    Pattern pattern;
+    run(pattern, [](CSerch& sheet) {
+        EXPECT_EQ(ui_testing::SheetFaults(sheet, QStringLiteral(TW_BUILD_DIR "/screenshots"),
+                                          QStringLiteral("search_sheet")),
+                  QStringList());
+        sheet.PressCancel();
+    });
 }
 
 }  // namespace

@@ -41,18 +41,15 @@ void AddPairBox(QWidget& page, const char* title, QWidget* source, QWidget* dest
     column.addWidget(box);
 }
 
-// Both address pages: the MAC cells, the source starting as the adapter's address, then the
-// address cells of the page's family.
+// Both address pages: the MAC cells, then the address cells of the page's family.
 template <typename AddressControl>
-void MakeAddressPage(QWidget& page, const uint8_t* sourceMac, CHexByteEdit*& macSource,
-                     CHexByteEdit*& macDestination, AddressControl*& source,
-                     AddressControl*& destination) {
+void MakeAddressPage(QWidget& page, CHexByteEdit*& macSource, CHexByteEdit*& macDestination,
+                     AddressControl*& source, AddressControl*& destination) {
     auto* column = new QVBoxLayout(&page);
     macSource = Place<CHexByteEdit>(page, kSourceMac);
     macDestination = Place<CHexByteEdit>(page, kDestinationMac);
     macSource->Init(kMacBytes);
     macDestination->Init(kMacBytes);
-    macSource->SetBytes(sourceMac, kMacBytes);
     AddPairBox(page, "MAC Address", macSource, macDestination, *column);
     source = Place<AddressControl>(page, kSourceAddress);
     destination = Place<AddressControl>(page, kDestinationAddress);
@@ -95,9 +92,13 @@ bool StoreAddressPage(CHexByteEdit& macSource, CHexByteEdit& macDestination, Add
 
 CPackAddr::CPackAddr() : CPackPage(IDD_PACK_ADDR, kAddrTitle) {}
 
+void CPackAddr::MakeControls() {
+    MakeAddressPage(*this, sourceMac_, destinationMac_, source_, destination_);
+}
+
+// The source starts as the adapter's address.
 void CPackAddr::OnInitDialog() {
-    MakeAddressPage(*this, PackSheet()->sourceMac(), sourceMac_, destinationMac_, source_,
-                    destination_);
+    sourceMac_->SetBytes(PackSheet()->sourceMac(), kMacBytes);
 }
 
 bool CPackAddr::StorePage() {
@@ -108,9 +109,13 @@ bool CPackAddr::StorePage() {
 
 CPackAddr6::CPackAddr6() : CPackPage(IDD_PACK_ADDR6, kAddrTitle) {}
 
+void CPackAddr6::MakeControls() {
+    MakeAddressPage(*this, sourceMac_, destinationMac_, source_, destination_);
+}
+
+// The source starts as the adapter's address.
 void CPackAddr6::OnInitDialog() {
-    MakeAddressPage(*this, PackSheet()->sourceMac(), sourceMac_, destinationMac_, source_,
-                    destination_);
+    sourceMac_->SetBytes(PackSheet()->sourceMac(), kMacBytes);
 }
 
 bool CPackAddr6::StorePage() {

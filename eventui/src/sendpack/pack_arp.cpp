@@ -14,11 +14,10 @@ using namespace eventui::sendpack;
 
 CPackArp::CPackArp() : CPackPage(IDD_PACK_ARP, "ARP") {}
 
-void CPackArp::OnInitDialog() {
+void CPackArp::MakeControls() {
     senderMac_ = new CHexByteEdit(this);
     ui::SetControlId(*senderMac_, packctl::addr::kSourceMac);
     senderMac_->Init(kMacBytes);
-    senderMac_->SetBytes(PackSheet()->sourceMac(), kMacBytes);
     auto* targetMac = new CHexByteEdit(this);
     targetMac->Init(kMacBytes);
     const uint8_t zeroMac[kMacBytes] = {};
@@ -40,6 +39,10 @@ void CPackArp::OnInitDialog() {
     AddRow(*grid, "Target Hardware Address", targetMac);
     AddRow(*grid, "Target Protocol Address", target_);
     grid->setRowStretch(grid->rowCount(), 1);
+}
+
+void CPackArp::OnInitDialog() {
+    senderMac_->SetBytes(PackSheet()->sourceMac(), kMacBytes);
 }
 
 // A blank address control gives 0.0.0.0.

@@ -31,9 +31,7 @@ constexpr RadioChoice kFlagRadios[] = {{kDontFragment, 1, "Don't Fragment"},
 
 CPackIpv4::CPackIpv4() : CPackPage(IDD_PACK_IPV4, "IPv4 Packet") {}
 
-void CPackIpv4::OnInitDialog() {
-    random_ = PackRandom::FromClock();
-    const Ipv4Texts texts = InitialIpv4Texts(Params(), random_);
+void CPackIpv4::MakeControls() {
     tos_ = MakeNumberEdit(kTos, 2, true, {});
     totalSize_ = MakeNumberEdit(kTotalSize, 4, false, {});
     identification_ = MakeNumberEdit(kIdentification, 4, true, {});
@@ -41,12 +39,6 @@ void CPackIpv4::OnInitDialog() {
     ttl_ = MakeNumberEdit(kTtl, 3, false, {});
     // Three characters, so that 254 and every other protocol number can be shown and typed.
     protocol_ = MakeNumberEdit(kProtocol, 3, false, {});
-    SetText(tos_, texts.typeOfService);
-    SetText(totalSize_, texts.totalSize);
-    SetText(identification_, texts.identification);
-    SetText(flags_, texts.flags);
-    SetText(ttl_, texts.ttl);
-    SetText(protocol_, texts.protocol);
 
     auto* grid = new QGridLayout;
     AddRow(*grid, "Version", MakeFixedText("4"));
@@ -73,6 +65,17 @@ void CPackIpv4::OnInitDialog() {
     row->addLayout(radios);
 }
 
+void CPackIpv4::OnInitDialog() {
+    random_ = PackRandom::FromClock();
+    const Ipv4Texts texts = InitialIpv4Texts(Params(), random_);
+    SetText(tos_, texts.typeOfService);
+    SetText(totalSize_, texts.totalSize);
+    SetText(identification_, texts.identification);
+    SetText(flags_, texts.flags);
+    SetText(ttl_, texts.ttl);
+    SetText(protocol_, texts.protocol);
+}
+
 // The boxes that follow the earlier pages are set on entering, never while the user types.
 void CPackIpv4::EnterPage() {
     Ipv4Texts texts;
@@ -97,18 +100,12 @@ bool CPackIpv4::StorePage() {
 
 CPackIpv6::CPackIpv6() : CPackPage(IDD_PACK_IPV6, "IPv6 Packet") {}
 
-void CPackIpv6::OnInitDialog() {
-    const Ipv6Texts texts = InitialIpv6Texts(Params());
+void CPackIpv6::MakeControls() {
     trafficClass_ = MakeNumberEdit(packctl::ipv6::kTrafficClass, 3, false, {});
     flowLabel_ = MakeNumberEdit(packctl::ipv6::kFlowLabel, 5, true, {});
     payloadLength_ = MakeNumberEdit(packctl::ipv6::kPayloadLength, 4, false, {});
     nextHeader_ = MakeNumberEdit(packctl::ipv6::kNextHeader, 3, false, {});
     hopLimit_ = MakeNumberEdit(packctl::ipv6::kHopLimit, 3, false, {});
-    SetText(trafficClass_, texts.trafficClass);
-    SetText(flowLabel_, texts.flowLabel);
-    SetText(payloadLength_, texts.payloadLength);
-    SetText(nextHeader_, texts.nextHeader);
-    SetText(hopLimit_, texts.hopLimit);
 
     auto* grid = new QGridLayout(this);
     AddRow(*grid, "Version", MakeFixedText("6"));
@@ -118,6 +115,15 @@ void CPackIpv6::OnInitDialog() {
     AddRow(*grid, "Next Header", nextHeader_);
     AddRow(*grid, "Hop Limit", hopLimit_);
     grid->setRowStretch(grid->rowCount(), 1);
+}
+
+void CPackIpv6::OnInitDialog() {
+    const Ipv6Texts texts = InitialIpv6Texts(Params());
+    SetText(trafficClass_, texts.trafficClass);
+    SetText(flowLabel_, texts.flowLabel);
+    SetText(payloadLength_, texts.payloadLength);
+    SetText(nextHeader_, texts.nextHeader);
+    SetText(hopLimit_, texts.hopLimit);
 }
 
 void CPackIpv6::EnterPage() {

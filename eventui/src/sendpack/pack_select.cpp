@@ -25,7 +25,7 @@ constexpr RadioChoice kTransports[] = {{kNoTransport, PACK_TRANSPORT_NONE, "None
 
 CPackSelect::CPackSelect() : CPackPage(IDD_PACK_SELECT, "Packet Type") {}
 
-void CPackSelect::OnInitDialog() {
+void CPackSelect::MakeControls() {
     auto* row = new QHBoxLayout(this);
     row->addWidget(MakeRadioBox(*this, "Network", kNetworks, network_, true));
     row->addWidget(MakeRadioBox(*this, "Transport", kTransports, transport_, true));

@@ -32,9 +32,7 @@ constexpr FlagCheck kFlagChecks[] = {{packctl::tcp::kUrg, "URG"}, {packctl::tcp:
 
 CPackTcpIp::CPackTcpIp() : CPackPage(IDD_PACK_TCP, "TCP") {}
 
-void CPackTcpIp::OnInitDialog() {
-    random_ = PackRandom::FromClock();
-    const TcpTexts texts = InitialTcpTexts(random_);
+void CPackTcpIp::MakeControls() {
     sourcePort_ = MakeNumberEdit(kSourcePort, 5, false, {});
     destinationPort_ = MakeNumberEdit(kDestinationPort, 5, false, {});
     sequence_ = MakeNumberEdit(packctl::tcp::kSequence, 8, true, {});
@@ -42,13 +40,6 @@ void CPackTcpIp::OnInitDialog() {
     dataOffset_ = MakeNumberEdit(packctl::tcp::kDataOffset, 2, false, {});
     window_ = MakeNumberEdit(packctl::tcp::kWindow, 5, false, {});
     urgent_ = MakeNumberEdit(packctl::tcp::kUrgent, 4, true, {});
-    SetText(sourcePort_, texts.sourcePort);
-    SetText(destinationPort_, texts.destinationPort);
-    SetText(sequence_, texts.sequenceNumber);
-    SetText(acknowledgment_, texts.acknowledgmentNumber);
-    SetText(dataOffset_, texts.dataOffset);
-    SetText(window_, texts.window);
-    SetText(urgent_, texts.urgentPointer);
 
     flagsText_ = new QLineEdit(this);
     ui::SetControlId(*flagsText_, packctl::tcp::kFlagsText);
@@ -78,6 +69,18 @@ void CPackTcpIp::OnInitDialog() {
     grid->setRowStretch(grid->rowCount(), 1);
 }
 
+void CPackTcpIp::OnInitDialog() {
+    random_ = PackRandom::FromClock();
+    const TcpTexts texts = InitialTcpTexts(random_);
+    SetText(sourcePort_, texts.sourcePort);
+    SetText(destinationPort_, texts.destinationPort);
+    SetText(sequence_, texts.sequenceNumber);
+    SetText(acknowledgment_, texts.acknowledgmentNumber);
+    SetText(dataOffset_, texts.dataOffset);
+    SetText(window_, texts.window);
+    SetText(urgent_, texts.urgentPointer);
+}
+
 void CPackTcpIp::FlagToggled(int control) {
     flags_ ^= TcpFlagOfCheckBox(control);
     SetText(flagsText_, TcpFlagsText(flags_));
@@ -92,20 +95,23 @@ bool CPackTcpIp::StorePage() {
 
 CPackUdpIp::CPackUdpIp() : CPackPage(IDD_PACK_UDP, "UDP") {}
 
-void CPackUdpIp::OnInitDialog() {
-    const UdpTexts texts = InitialUdpTexts(Params());
+void CPackUdpIp::MakeControls() {
     sourcePort_ = MakeNumberEdit(kSourcePort, 5, false, {});
     destinationPort_ = MakeNumberEdit(kDestinationPort, 5, false, {});
     dataSize_ = MakeNumberEdit(packctl::udp::kDataSize, 4, false, {});
-    SetText(sourcePort_, texts.sourcePort);
-    SetText(destinationPort_, texts.destinationPort);
-    SetText(dataSize_, texts.dataSize);
 
     auto* grid = new QGridLayout(this);
     AddRow(*grid, "Source Port", sourcePort_);
     AddRow(*grid, "Destination Port", destinationPort_);
     AddRow(*grid, "Data Size", dataSize_, "bytes");
     grid->setRowStretch(grid->rowCount(), 1);
+}
+
+void CPackUdpIp::OnInitDialog() {
+    const UdpTexts texts = InitialUdpTexts(Params());
+    SetText(sourcePort_, texts.sourcePort);
+    SetText(destinationPort_, texts.destinationPort);
+    SetText(dataSize_, texts.dataSize);
 }
 
 bool CPackUdpIp::StorePage() {
@@ -115,13 +121,10 @@ bool CPackUdpIp::StorePage() {
 
 CPackIcmp::CPackIcmp() : CPackPage(IDD_PACK_ICMP, "ICMP (Echo Request)") {}
 
-void CPackIcmp::OnInitDialog() {
-    const IcmpTexts texts = InitialIcmpTexts();
+void CPackIcmp::MakeControls() {
     type_ = MakeFixedText({});
     identifier_ = MakeNumberEdit(packctl::icmp::kIdentifier, 4, true, {});
     sequence_ = MakeNumberEdit(packctl::icmp::kSequence, 4, true, {});
-    SetText(identifier_, texts.identifier);
-    SetText(sequence_, texts.sequenceNumber);
 
     auto* grid = new QGridLayout(this);
     AddRow(*grid, "Type", type_);
@@ -129,6 +132,12 @@ void CPackIcmp::OnInitDialog() {
     AddRow(*grid, "ID", identifier_, "(hex)");
     AddRow(*grid, "Sequence", sequence_, "(hex)");
     grid->setRowStretch(grid->rowCount(), 1);
+}
+
+void CPackIcmp::OnInitDialog() {
+    const IcmpTexts texts = InitialIcmpTexts();
+    SetText(identifier_, texts.identifier);
+    SetText(sequence_, texts.sequenceNumber);
 }
 
 // The kind may have changed since the page was made.

@@ -12,6 +12,7 @@
 #include "aliasdlg/page_icons.h"
 #include "ui/code_page.h"
 #include "ui/dialog_item.h"
+#include "ui/fit_text.h"
 #include "ui/fonts.h"
 
 namespace tw::aliasdlg {
@@ -33,7 +34,7 @@ CAliasEditPage::CAliasEditPage(int templateId, const QString& caption, bool hasI
     : PropertyPage(templateId, caption), hasImport_(hasImport) {}
 
 // The font is made with the page's window, as are the controls.
-void CAliasEditPage::OnInitDialog() {
+void CAliasEditPage::MakeControls() {
     font_ = ui::MakeFont(QStringLiteral("Courier New"), kFontPoints);
     w_ = QFontMetrics(font_).averageCharWidth() + 1;
 
@@ -46,9 +47,10 @@ void CAliasEditPage::OnInitDialog() {
     takeBack_ = MakeButton(*this, kTakeBackButton, QString());
     takeBack_->setIcon(AliasPageIcon(kTakeBackIcon));
     takeBack_->setToolTip(tr("Take back"));
-    reset_ = MakeButton(*this, kResetButton, QStringLiteral("&Reset"));
+    // Import stands left of Reset, and the Tab key goes left to right.
     if (hasImport_)
         import_ = MakeButton(*this, kImportButton, QStringLiteral("&Import"));
+    reset_ = MakeButton(*this, kResetButton, QStringLiteral("&Reset"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(add_);
@@ -60,6 +62,7 @@ void CAliasEditPage::OnInitDialog() {
 
     const QStringList titles = ColumnTitles();
     table_ = new QTableWidget(0, static_cast<int>(titles.size()), this);
+    ui::UseListHeader(*table_);
     table_->setFont(font_);
     table_->setHorizontalHeaderLabels(titles);
     table_->setShowGrid(true);
@@ -92,7 +95,9 @@ void CAliasEditPage::OnInitDialog() {
     if (import_)
         connect(import_, &QPushButton::clicked, this, [this] { OnImport(); });
     connect(header, &QHeaderView::sectionClicked, this, [this](int c) { OnHeaderClicked(c); });
+}
 
+void CAliasEditPage::OnInitDialog() {
     OpenModel();
     Refill();
 }

@@ -55,7 +55,7 @@ QCheckBox* CAddressFilterPage::ReverseBox() const {
     return ui::DlgItem<QCheckBox>(*this, controls_.reverse);
 }
 
-void CAddressFilterPage::OnInitDialog() {
+void CAddressFilterPage::MakeControls() {
     const int limit = SideTextLimit(kind_);
     auto* layout = new QVBoxLayout(this);
     for (int i = 0; i < FILTER_ADDRESS_ENTRIES; ++i) {
@@ -63,7 +63,10 @@ void CAddressFilterPage::OnInitDialog() {
         auto* grid = new QGridLayout(group);
         grid->addWidget(new QLabel(kindLabel_, group), 0, 0);
         grid->addWidget(new QLabel(kindLabel_, group), 0, 2);
+        // Side A, the direction between the sides, side B: made in the order the Tab key takes.
         for (int side = 0; side < 2; ++side) {
+            if (side == 1)
+                MakeDirectionButton(*group, *grid, i);
             QComboBox* combo = MakeSideCombo(*group, limit);
             const auto& ids = side == 0 ? controls_.sideA : controls_.sideB;
             ui::SetControlId(*combo, ids[static_cast<size_t>(i)]);
@@ -71,20 +74,19 @@ void CAddressFilterPage::OnInitDialog() {
             WhenLeft(*combo, [this, i, side] { LeaveSide(i, side); });
             connect(combo, &QComboBox::activated, this, [this] { SetModified(); });
         }
-        auto* button = new QPushButton(group);
-        ui::SetControlId(*button, controls_.direction[static_cast<size_t>(i)]);
-        button->setIconSize(QSize(kDirectionIconSize, kDirectionIconSize));
-        button->setFixedWidth(kDirectionIconSize * 2);
-        ShowIcon(*button, kIconOff);
-        grid->addWidget(button, 1, 1);
-        connect(button, &QPushButton::clicked, this, [this, i] { StepDirection(i); });
         layout->addWidget(group);
     }
     auto* reverse = new QCheckBox(QStringLiteral("Reverse Configurations"), this);
     ui::SetControlId(*reverse, controls_.reverse);
     layout->addWidget(reverse);
     layout->addStretch(1);
+    connect(reverse, &QCheckBox::clicked, this, [this](bool checked) {
+        reverse_ = checked ? 1 : 0;
+        SetModified();
+    });
+}
 
+void CAddressFilterPage::OnInitDialog() {
     const AddressPartTexts texts = ReadPart();
     const std::vector<std::string> names = AliasNames(kind_);
     for (int i = 0; i < FILTER_ADDRESS_ENTRIES; ++i) {
@@ -100,11 +102,17 @@ void CAddressFilterPage::OnInitDialog() {
         }
     }
     reverse_ = texts.reverse;
-    reverse->setChecked(reverse_ != 0);
-    connect(reverse, &QCheckBox::clicked, this, [this](bool checked) {
-        reverse_ = checked ? 1 : 0;
-        SetModified();
-    });
+    ReverseBox()->setChecked(reverse_ != 0);
+}
+
+void CAddressFilterPage::MakeDirectionButton(QWidget& group, QGridLayout& grid, int config) {
+    auto* button = new QPushButton(&group);
+    ui::SetControlId(*button, controls_.direction[static_cast<size_t>(config)]);
+    button->setIconSize(QSize(kDirectionIconSize, kDirectionIconSize));
+    button->setFixedWidth(kDirectionIconSize * 2);
+    ShowIcon(*button, kIconOff);
+    grid.addWidget(button, 1, 1);
+    connect(button, &QPushButton::clicked, this, [this, config] { StepDirection(config); });
 }
 
 std::string CAddressFilterPage::SideText(int config, int side) const {

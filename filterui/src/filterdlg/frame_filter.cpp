@@ -22,7 +22,7 @@ QRadioButton* CFrameFilter::Radio(uint32_t value) const {
     return nullptr;
 }
 
-void CFrameFilter::OnInitDialog() {
+void CFrameFilter::MakeControls() {
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(QStringLiteral("Configuration"), this);
     auto* column = new QVBoxLayout(group);
@@ -35,7 +35,9 @@ void CFrameFilter::OnInitDialog() {
     }
     layout->addWidget(group);
     layout->addStretch(1);
+}
 
+void CFrameFilter::OnInitDialog() {
     value_ = stored_;
     Radio(CheckedFrameType(value_))->setChecked(true);
 }

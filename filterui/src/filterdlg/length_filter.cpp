@@ -131,11 +131,14 @@ CFrameSizeBar* CLengthFilter::Bar(int range) const {
     return ui::DlgItem<CFrameSizeBar>(*this, kControls[static_cast<size_t>(range)].bar);
 }
 
-void CLengthFilter::OnInitDialog() {
+void CLengthFilter::MakeControls() {
     auto* layout = new QVBoxLayout(this);
     for (int range = 0; range < kRanges; ++range)
         layout->addWidget(MakeRange(range));
     layout->addStretch(1);
+}
+
+void CLengthFilter::OnInitDialog() {
     for (int range = 0; range < kRanges; ++range) {
         ranges_[static_cast<size_t>(range)] = OpenSizeRange(stored_[range]);
         ShowRange(range);
@@ -147,16 +150,17 @@ QWidget* CLengthFilter::MakeRange(int range) {
     auto* group = new QGroupBox(QStringLiteral("Configuration%1").arg(range + 1), this);
     auto* column = new QVBoxLayout(group);
 
+    // Made in screen order, which the Tab key follows.
     QSlider* minSlider = MakeSlider(*group, ids.minSlider);
-    QSlider* maxSlider = MakeSlider(*group, ids.maxSlider);
     QLineEdit* minEdit = MakeSizeEdit(*group, ids.minEdit);
-    QLineEdit* maxEdit = MakeSizeEdit(*group, ids.maxEdit);
     auto* minSpin = new CSizeSpin(group);
     minSpin->setObjectName(QString::number(ids.minSpin));
-    auto* maxSpin = new CSizeSpin(group);
-    maxSpin->setObjectName(QString::number(ids.maxSpin));
     auto* bar = new CFrameSizeBar(group);
     bar->setObjectName(QString::number(ids.bar));
+    QLineEdit* maxEdit = MakeSizeEdit(*group, ids.maxEdit);
+    auto* maxSpin = new CSizeSpin(group);
+    maxSpin->setObjectName(QString::number(ids.maxSpin));
+    QSlider* maxSlider = MakeSlider(*group, ids.maxSlider);
     auto* onOff = new QPushButton(group);
     onOff->setObjectName(QString::number(ids.onOff));
     onOff->setIconSize(QSize(kOnOffIconSize, kOnOffIconSize));

@@ -38,7 +38,7 @@ QPushButton* CPatternFilter::Button(int control) const {
     return ui::DlgItem<QPushButton>(*this, control);
 }
 
-void CPatternFilter::OnInitDialog() {
+void CPatternFilter::MakeControls() {
     auto* group = new QGroupBox(QStringLiteral("Packet Editor"), this);
     auto* editor = new CPacketEdit(group);
     ui::SetControlId(*editor, kEditor);
@@ -89,10 +89,12 @@ void CPatternFilter::OnInitDialog() {
     connect(Button(kOpenButton), &QPushButton::clicked, this, [this] { ClickOpen(); });
     connect(Button(kSaveButton), &QPushButton::clicked, this, [this] { ClickSave(); });
     connect(onOff, &QPushButton::clicked, this, [this] { ClickOnOff(); });
+}
 
+void CPatternFilter::OnInitDialog() {
     part_ = ReadPatternPart(working_);
     ShowState();
-    editor->SetData(part_.data, &part_.mask);
+    Editor()->SetData(part_.data, &part_.mask);
 }
 
 void CPatternFilter::ScrollAction(int action) {

@@ -61,7 +61,7 @@ QLineEdit* CProtocolFilter::SsapEdit() const {
     return ui::DlgItem<QLineEdit>(*this, kSsapEdit);
 }
 
-void CProtocolFilter::OnInitDialog() {
+void CProtocolFilter::MakeControls() {
     auto* network = new QGroupBox(this);
     auto* networkColumn = new QVBoxLayout(network);
     auto* transport = new QGroupBox(this);
@@ -124,7 +124,9 @@ void CProtocolFilter::OnInitDialog() {
     layout->addLayout(top);
     layout->addWidget(MakeUserBox());
     layout->addStretch(1);
+}
 
+void CProtocolFilter::OnInitDialog() {
     block_ = stored_;
     states_ = ShowProtocolBoxes(block_);
     for (size_t i = 0; i < kProtocolBoxes.size(); ++i)

@@ -14,7 +14,7 @@ constexpr int kInvalidData = 1102;
 CBinarySerch::CBinarySerch(CSerch& sheet)
     : PropertyPage(3000, QStringLiteral("Binary")), owner_(sheet) {}
 
-void CBinarySerch::OnInitDialog() {
+void CBinarySerch::MakeControls() {
     auto* group = new QGroupBox(QStringLiteral("Search what"), this);
     edit_ = new CHexByteEdit(group);
     edit_->setObjectName(QStringLiteral("1066"));

@@ -12,7 +12,7 @@ namespace tw::searchdlg {
 CStringSerch::CStringSerch(CSerch& sheet)
     : PropertyPage(3001, QStringLiteral("String")), owner_(sheet) {}
 
-void CStringSerch::OnInitDialog() {
+void CStringSerch::MakeControls() {
     auto* group = new QGroupBox(QStringLiteral("Search what"), this);
     edit_ = new QLineEdit(group);
     edit_->setObjectName(QStringLiteral("1066"));

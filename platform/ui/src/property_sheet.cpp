@@ -1,11 +1,15 @@
 #include "ui/property_sheet.h"
 
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QVBoxLayout>
+#include <utility>
 
+#include "ui/fit_text.h"
+#include "ui/tab_rows.h"
 #include "win/ui.h"
 
 namespace ui {
@@ -13,8 +17,7 @@ namespace ui {
 PropertySheet::PropertySheet(const QString& caption, QWidget* owner, int selectPage)
     : QDialog(owner), caption_(caption), initial_(selectPage < 0 ? 0 : selectPage) {
     setWindowTitle(caption);
-    tabs_ = new QTabBar(this);
-    tabs_->setDrawBase(true);
+    tabs_ = new MultiRowTabBar(this);
     stack_ = new QStackedWidget(this);
     ok_ = new QPushButton(tr("OK"), this);
     cancel_ = new QPushButton(tr("Cancel"), this);
@@ -38,7 +41,7 @@ PropertySheet::PropertySheet(const QString& caption, QWidget* owner, int selectP
     connect(next_, &QPushButton::clicked, this, [this] { PressNext(); });
     connect(finish_, &QPushButton::clicked, this, [this] { PressFinish(); });
     // The tab bar has already moved when it reports the change; a refusal moves it back.
-    connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
+    connect(tabs_, &MultiRowTabBar::currentChanged, this, [this](int index) {
         if (switching_ || index == active_ || active_ < 0)
             return;
         if (!ChangePage(index)) {
@@ -47,6 +50,18 @@ PropertySheet::PropertySheet(const QString& caption, QWidget* owner, int selectP
             switching_ = false;
         }
     });
+    // The keys that turn the pages of a sheet, wherever the focus is inside it.
+    const std::pair<QKeySequence, int> steps[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), +1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), +1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
+    for (const auto& [keys, step] : steps) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] { StepPage(step); });
+    }
     UpdateButtons();
 }
 
@@ -108,13 +123,46 @@ int PropertySheet::DoModal() {
     return exec();
 }
 
+// Before the window takes its first size, so that it is sized for the largest page.
+void PropertySheet::setVisible(bool visible) {
+    if (visible && !isVisible())
+        PrepareFirstShow();
+    QDialog::setVisible(visible);
+}
+
+// A sheet shown as part of its parent window gets no setVisible of its own.
 void PropertySheet::showEvent(QShowEvent* event) {
-    if (active_ < 0 && !pages_.empty()) {
-        if (initial_ >= GetPageCount())
-            initial_ = 0;
-        Activate(initial_);
-    }
+    PrepareFirstShow();
     QDialog::showEvent(event);
+}
+
+void PropertySheet::PrepareFirstShow() {
+    if (active_ >= 0 || pages_.empty())
+        return;
+    MakeAllControls();
+    if (initial_ >= GetPageCount())
+        initial_ = 0;
+    Activate(initial_);
+}
+
+void PropertySheet::MakeAllControls() {
+    QStringList captions{caption_};
+    for (PropertyPage* page : pages_) {
+        if (!page->controlsMade_) {
+            page->controlsMade_ = true;
+            page->MakeControls();
+        }
+        captions << page->caption();
+    }
+    if (!child_)
+        FitCaptions(*this, captions);
+}
+
+void PropertySheet::StepPage(int step) {
+    if (wizard_ || active_ < 0 || pages_.empty())
+        return;
+    const int n = GetPageCount();
+    ChangePage(((active_ + step) % n + n) % n);
 }
 
 void PropertySheet::reject() {
@@ -137,6 +185,10 @@ bool PropertySheet::Activate(int index) {
     PropertyPage* page = GetPage(index);
     if (!page)
         return false;
+    if (!page->controlsMade_) {
+        page->controlsMade_ = true;
+        page->MakeControls();
+    }
     if (!page->created_) {
         page->created_ = true;
         page->OnInitDialog();

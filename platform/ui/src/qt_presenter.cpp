@@ -10,6 +10,7 @@
 
 #include "ui/code_page.h"
 #include "ui/file_dialog.h"
+#include "ui/fit_text.h"
 #include "ui/presenter.h"
 #include "ui/window_handle.h"
 #include "win/system.h"
@@ -84,6 +85,7 @@ int ShowMessageBox(win::HWND owner, const std::string& text, const std::string& 
     box.setStandardButtons(all);
     const size_t defaultIndex = (type & win::MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
     box.setDefaultButton(buttons[defaultIndex].button);
+    FitCaptions(box, {box.windowTitle()});
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const ButtonMeaning& meaning : buttons) {
         if (meaning.button == pressed)

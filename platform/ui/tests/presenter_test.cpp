@@ -15,6 +15,7 @@
 
 #include "main_app.h"
 #include "ui/file_dialog.h"
+#include "ui/fit_text.h"
 #include "ui/presenter.h"
 #include "win/ui.h"
 #include "win_testing/temp_dir.h"
@@ -40,6 +41,8 @@ struct SeenBox {
     QStringList buttons;
     QString defaultButton;
     bool onGuiThread = false;
+    int width = 0;
+    int captionWidth = 0;
 };
 
 // Waits for the next message box, notes what it shows and presses the button with `press`.
@@ -59,6 +62,8 @@ void AnswerNextBox(SeenBox& seen, QMessageBox::StandardButton press) {
         if (box->defaultButton())
             seen.defaultButton = box->defaultButton()->text();
         seen.onGuiThread = QThread::currentThread() == qApp->thread();
+        seen.width = box->width();
+        seen.captionWidth = ui::CaptionWidth(*box, box->windowTitle());
         box->button(press)->click();
     });
     poll->start(10);
@@ -96,6 +101,14 @@ TEST_F(QtPresenterTest, BoxTextIsDecodedFromTheCodePage) {
     EXPECT_EQ(seen.text, QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac"));
     EXPECT_EQ(seen.icon, QMessageBox::Information);
     EXPECT_EQ(seen.buttons.size(), 1);
+}
+
+TEST_F(QtPresenterTest, AShortBoxIsAsWideAsItsCaption) {
+    SeenBox seen;
+    AnswerNextBox(seen, QMessageBox::Ok);
+    EXPECT_EQ(win::MessageBox(nullptr, "Done.", "Information", win::MB_ICONINFORMATION), win::IDOK);
+    EXPECT_GE(seen.width, seen.captionWidth);
+    EXPECT_GT(seen.captionWidth, 0);
 }
 
 TEST(FileDialogFilters, MfcFormBecomesQtNameFilters) {

@@ -8,6 +8,7 @@
 #include "eventui/event_dialog.h"
 #include "monitor_icons.h"
 #include "monitors/event_rows.h"
+#include "ui/fit_text.h"
 #include "ui/window_handle.h"
 
 namespace monitorsui {
@@ -92,6 +93,7 @@ class EventTableModel : public QAbstractTableModel {
 CEventView::CEventView(core::CaptureEngine& engine, QWidget* parent)
     : QTableView(parent), engine_(engine), model_(std::make_unique<EventTableModel>()) {
     setModel(model_.get());
+    ui::UseListHeader(*this);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setShowGrid(false);
     setWordWrap(false);

@@ -1,9 +1,9 @@
 #include <QMainWindow>
-#include <QMdiArea>
 #include <QVBoxLayout>
 
 #include "monitorsui/monitor_windows.h"
 #include "shell/capture_panel_command.h"
+#include "shell/placement_keeper.h"
 
 namespace monitorsui {
 
@@ -18,10 +18,9 @@ void CMonitorFrame::OnCreate(ui::CView* view) {
     setWidget(nullptr);
     inner_->setCentralWidget(view);
     setWidget(inner_);
-    if (QMdiArea* area = mdiArea()) {
-        const QSize client = area->viewport()->size();
-        setGeometry(placement_(client.width(), client.height()));
-    }
+    shell::KeepPlacement(*this, [placement = placement_](QSize client) {
+        return placement(client.width(), client.height());
+    });
 }
 
 void CMonitorWnd::OnInitialUpdate() {

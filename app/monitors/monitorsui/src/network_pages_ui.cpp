@@ -14,6 +14,7 @@
 #include "core/engine/capture_engine.h"
 #include "monitors/network_snapshot.h"
 #include "netutil/time_fields.h"
+#include "ui/fit_text.h"
 #include "ui/fonts.h"
 #include "ui/window_timers.h"
 #include "win/time.h"
@@ -54,6 +55,7 @@ QIcon LegendSwatch(int image) {
 QTreeWidget* ReportList(QWidget* parent, const QRect& place, const QFont& font,
                         const QStringList& titles) {
     auto* list = new QTreeWidget(parent);
+    ui::UseListHeader(*list);
     list->setGeometry(place);
     list->setFont(font);
     list->setRootIsDecorated(false);

@@ -1,5 +1,7 @@
 #include "monitorsui/network_window.h"
 
+#include <algorithm>
+
 #include "monitors/network_export.h"
 #include "monitors/network_pages.h"
 #include "monitors/network_window.h"
@@ -87,11 +89,14 @@ CNetworkView::CNetworkView(shell::CQuendleApp& app) : sheet_(new CNetPropertyShe
     sheet_->AddPage(new CNetIpPack(engine));
     sheet_->AddPage(new CNetIpxPack(engine));
     sheet_->AddPage(new CNetAplPack(engine));
-    setFixedSize(
-        DialogUnitsToPixels(monitors::NETWORK_VIEW_WIDTH_DLU, monitors::NETWORK_VIEW_HEIGHT_DLU));
     sheet_->move(0, 0);
-    sheet_->resize(size());
     sheet_->show();
+    // The form, grown where the sheet needs more: its largest page under all rows of its tabs.
+    const QSize form =
+        DialogUnitsToPixels(monitors::NETWORK_VIEW_WIDTH_DLU, monitors::NETWORK_VIEW_HEIGHT_DLU);
+    const int width = std::max(form.width(), sheet_->minimumSizeHint().width());
+    setFixedSize(width, std::max(form.height(), sheet_->heightForWidth(width)));
+    sheet_->resize(size());
 }
 
 ui::PropertyPage* CNetworkView::page(int index) const {

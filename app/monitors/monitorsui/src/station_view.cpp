@@ -6,6 +6,7 @@
 #include "monitors/station_copies.h"
 #include "netutil/pump.h"
 #include "station_model.h"
+#include "ui/fit_text.h"
 #include "ui/fonts.h"
 #include "ui/window_handle.h"
 #include "wait_cursor.h"
@@ -22,6 +23,7 @@ constexpr int kColumnWidths[monitors::STATION_COLUMNS] = {120, 110, 160, 130, 13
 CStationView::CStationView(core::CaptureEngine& engine, QWidget* parent)
     : QTableView(parent), engine_(engine), model_(std::make_unique<StationTableModel>()) {
     setModel(model_.get());
+    ui::UseListHeader(*this);
     setFont(ui::MakeFont("Courier New", 9));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);

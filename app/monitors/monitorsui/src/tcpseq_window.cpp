@@ -13,6 +13,7 @@
 #include "monitorsui/tcpseq_launch_command.h"
 #include "shell/capture_panel_command.h"
 #include "shell/main_frame.h"
+#include "shell/placement_keeper.h"
 #include "shell/quendle_app.h"
 #include "shell/shell_ids.h"
 #include "ui/code_page.h"
@@ -116,8 +117,9 @@ void CTcpSeqFrm::OnCreate() {
             document->Commands().Execute(ID_TCPSEQ_EXPORT);
     });
     pane->dockHost().addToolBar(Qt::TopToolBarArea, toolBar_);
-    if (QMdiArea* area = mdiArea())
-        setGeometry(TcpSeqFramePlacement(area->viewport()->size(), app_.m_nListCharWidth));
+    shell::KeepPlacement(*this, [charWidth = app_.m_nListCharWidth](QSize client) {
+        return TcpSeqFramePlacement(client, charWidth);
+    });
 }
 
 namespace {

@@ -25,6 +25,7 @@
 #include "shell_fixture.h"
 #include "ui/window_handle.h"
 #include "ui/window_timers.h"
+#include "ui_testing/fit_check.h"
 #include "win/ui.h"
 
 namespace {
@@ -100,7 +101,7 @@ TEST_F(NetworkWindow, OpensOnceWithEightTabsInAFixedFrame) {
     EXPECT_EQ(fileItems,
               QStringList({"&Open...\tCtrl+O", "", "&Export", "", "Recent File", "", "E&xit"}));
 
-    QTabBar* tabs = view->sheet()->tabBar();
+    auto* tabs = view->sheet()->tabBar();
     ASSERT_EQ(tabs->count(), 8);
     EXPECT_EQ(tabs->tabText(0), "Network Status");
     EXPECT_EQ(tabs->tabText(7), "Application Packet Distribution");
@@ -129,7 +130,7 @@ TEST_F(NetworkWindow, OpensOnceWithEightTabsInAFixedFrame) {
 TEST_F(NetworkWindow, PagesShowInjectedTrafficAfterTheirTimer) {
     monitorsui::CNetworkView* view = Open();
     ASSERT_NE(view, nullptr);
-    QTabBar* tabs = view->sheet()->tabBar();
+    auto* tabs = view->sheet()->tabBar();
     tabs->setCurrentIndex(5);
     auto* ipPage = dynamic_cast<monitorsui::CNetDistributionPage*>(view->page(5));
     ASSERT_NE(ipPage, nullptr);
@@ -152,6 +153,7 @@ TEST_F(NetworkWindow, PagesShowInjectedTrafficAfterTheirTimer) {
         Settle(30);
         const std::string name = "network_information_" + std::to_string(tab + 1) + ".png";
         EXPECT_TRUE(frame->grab().save(ScreenshotPath(name.c_str())));
+        EXPECT_EQ(ui_testing::CutTexts(*view), QStringList()) << name;
     }
     for (int tab = 0; tab < tabs->count(); ++tab)
         EXPECT_TRUE(view->page(tab)->IsCreated()) << tab;

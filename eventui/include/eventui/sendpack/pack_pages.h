@@ -16,7 +16,8 @@ class QLabel;
 class QLineEdit;
 
 // The nine pages of the packet generator, in the sheet's order. Each page makes its controls
-// the first time it is shown and names them by their numbers.
+// before the wizard is first shown, names them by their numbers, and gives them their values
+// the first time it is shown.
 
 // Network and transport of the frame.
 class TW_API CPackSelect : public CPackPage {
@@ -27,7 +28,7 @@ class TW_API CPackSelect : public CPackPage {
     int transport() const;
 
   protected:
-    void OnInitDialog() override;
+    void MakeControls() override;
     bool StorePage() override;
 
   private:
@@ -43,6 +44,7 @@ class TW_API CPackAddr : public CPackPage {
     CPackAddr();
 
   protected:
+    void MakeControls() override;
     void OnInitDialog() override;
     bool StorePage() override;
 
@@ -59,6 +61,7 @@ class TW_API CPackAddr6 : public CPackPage {
     CPackAddr6();
 
   protected:
+    void MakeControls() override;
     void OnInitDialog() override;
     bool StorePage() override;
 
@@ -74,6 +77,7 @@ class TW_API CPackIpv4 : public CPackPage {
     CPackIpv4();
 
   protected:
+    void MakeControls() override;
     void OnInitDialog() override;
     void EnterPage() override;
     bool StorePage() override;
@@ -96,6 +100,7 @@ class TW_API CPackIpv6 : public CPackPage {
     CPackIpv6();
 
   protected:
+    void MakeControls() override;
     void OnInitDialog() override;
     void EnterPage() override;
     bool StorePage() override;
@@ -114,6 +119,7 @@ class TW_API CPackTcpIp : public CPackPage {
     uint8_t flags() const { return flags_; }
 
   protected:
+    void MakeControls() override;
     void OnInitDialog() override;
     bool StorePage() override;
 
@@ -137,6 +143,7 @@ class TW_API CPackUdpIp : public CPackPage {
     CPackUdpIp();
 
   protected:
+    void MakeControls() override;
     void OnInitDialog() override;
     bool StorePage() override;
 
@@ -151,6 +158,7 @@ class TW_API CPackIcmp : public CPackPage {
     CPackIcmp();
 
   protected:
+    void MakeControls() override;
     void OnInitDialog() override;
     void EnterPage() override;
     bool StorePage() override;
@@ -166,6 +174,7 @@ class TW_API CPackArp : public CPackPage {
     CPackArp();
 
   protected:
+    void MakeControls() override;
     void OnInitDialog() override;
     bool StorePage() override;
 

@@ -43,6 +43,7 @@ class TW_API CAliasEditPage : public ui::PropertyPage {
     std::vector<QStringList> TableTexts() const;
 
   protected:
+    void MakeControls() override;
     void OnInitDialog() override;
 
     // The page's input controls, added to `row`.

@@ -30,6 +30,8 @@ class TW_API CIp6AddrEdit : public QFrame {
     int CellLeft(int cell) const;
 
     QSize sizeHint() const override;
+    // Every cell is always shown whole.
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

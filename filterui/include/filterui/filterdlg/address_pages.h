@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QPushButton;
 
 // The four address pages: three configurations of side A, direction button and side B, and
@@ -42,6 +43,7 @@ class TW_API CAddressFilterPage : public CFilterPage {
     void StepDirection(int config);
 
   protected:
+    void MakeControls() override;
     void OnInitDialog() override;
     bool OnApply() override;
 
@@ -51,6 +53,7 @@ class TW_API CAddressFilterPage : public CFilterPage {
   private:
     std::string SideText(int config, int side) const;
     AddressPartTexts TextsFromControls();
+    void MakeDirectionButton(QWidget& group, QGridLayout& grid, int config);
     void ShowDirection(int config);
 
     AddressKind kind_;

@@ -22,6 +22,7 @@ class TW_API CFrameFilter : public CFilterPage {
     void Choose(uint32_t value);
 
   protected:
+    void MakeControls() override;
     void OnInitDialog() override;
     bool OnApply() override;
 

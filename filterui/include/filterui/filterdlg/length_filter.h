@@ -112,6 +112,7 @@ class TW_API CLengthFilter : public CFilterPage {
     void ToggleRange(int range);
 
   protected:
+    void MakeControls() override;
     void OnInitDialog() override;
     bool OnApply() override;
 

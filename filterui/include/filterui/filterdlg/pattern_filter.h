@@ -41,6 +41,7 @@ class TW_API CPatternFilter : public CFilterPage {
     void ClickOnOff();
 
   protected:
+    void MakeControls() override;
     void OnInitDialog() override;
     bool OnApply() override;
 

@@ -39,6 +39,7 @@ class TW_API CProtocolFilter : public CFilterPage {
     void LeaveSsapEdit();
 
   protected:
+    void MakeControls() override;
     void OnInitDialog() override;
     bool OnApply() override;
 

@@ -21,7 +21,7 @@ class TW_API CBinarySerch : public ui::PropertyPage {
     CHexByteEdit* edit() const { return edit_; }
 
   protected:
-    void OnInitDialog() override;
+    void MakeControls() override;
     bool OnKillActive() override;
     void OnOK() override;
 
@@ -37,7 +37,7 @@ class TW_API CStringSerch : public ui::PropertyPage {
     QLineEdit* edit() const { return edit_; }
 
   protected:
-    void OnInitDialog() override;
+    void MakeControls() override;
     void OnOK() override;
 
   private:

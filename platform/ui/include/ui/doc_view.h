@@ -83,6 +83,9 @@ class TW_API CView : public QWidget, public CommandTarget {
     void SetDocument(CDocument* document);
     virtual void OnInitialUpdate() {}
     virtual void OnUpdate(CView* sender, LPARAM hint);
+    // The session ends (a signal, the system's shut-down): the view is about to be destroyed
+    // without any question to a person.
+    virtual void OnEndSession() {}
 
   private:
     CDocument* document_ = nullptr;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "tw/export.h"
+#include "ui/tab_rows.h"
 
 class QPushButton;
 class QStackedWidget;
-class QTabBar;
 
 // Property sheets and wizards in the shape the dialogs were designed for: pages whose contents
 // are made the first time they are shown, a page that can refuse to be left, OK that asks each
@@ -47,7 +47,11 @@ class TW_API PropertyPage : public QWidget {
     bool IsModified() const { return modified_; }
 
   protected:
-    // The first time the page is shown: make its controls and read its part of the data.
+    // Before the sheet is first shown, for every page: make the controls, as the page's dialog
+    // template holds them, so that the sheet takes the size of its largest page from the start.
+    virtual void MakeControls() {}
+    // The first time the page is shown: read its part of the data into its controls (and make
+    // whatever controls MakeControls left to it).
     virtual void OnInitDialog() {}
     // The page becomes the active one; false keeps the previous page.
     virtual bool OnSetActive() { return true; }
@@ -71,6 +75,7 @@ class TW_API PropertyPage : public QWidget {
     int templateId_;
     QString caption_;
     PropertySheet* sheet_ = nullptr;
+    bool controlsMade_ = false;
     bool created_ = false;
     bool modified_ = false;
 };
@@ -112,18 +117,23 @@ class TW_API PropertySheet : public QDialog {
     bool PressNext();
     bool PressFinish();
 
-    QTabBar* tabBar() const { return tabs_; }
+    MultiRowTabBar* tabBar() const { return tabs_; }
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
     QPushButton* backButton() const { return back_; }
     QPushButton* nextButton() const { return next_; }
     QPushButton* finishButton() const { return finish_; }
 
+    void setVisible(bool visible) override;
+
   protected:
     void showEvent(QShowEvent* event) override;
     void reject() override;
 
   private:
+    void PrepareFirstShow();
+    void MakeAllControls();
+    void StepPage(int step);
     bool ChangePage(int index);
     bool Activate(int index);
     void ShowPage(int index);
@@ -141,7 +151,7 @@ class TW_API PropertySheet : public QDialog {
     unsigned wizardButtons_ = PSWIZB_BACK | PSWIZB_NEXT;
     bool switching_ = false;
 
-    QTabBar* tabs_ = nullptr;
+    MultiRowTabBar* tabs_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;

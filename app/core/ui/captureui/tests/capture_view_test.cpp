@@ -18,6 +18,7 @@
 #include "engine_machine.h"
 #include "ui/messages.h"
 #include "ui/window_handle.h"
+#include "ui_testing/fit_check.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void SaveScreenshot(QWidget& widget, const char* name) {
     const auto folder = std::filesystem::path(TW_BUILD_DIR) / "screenshots";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(widget.grab().save(QString::fromStdString((folder / name).string())));
+    EXPECT_EQ(ui_testing::CutTexts(widget), QStringList()) << name;
 }
 
 uint32_t PixelAt(QWidget& widget, QPoint point) {

@@ -21,6 +21,7 @@
 #include "decoderui/view_hints.h"
 #include "shell/capture_panel_command.h"
 #include "shell/main_frame.h"
+#include "shell/placement_keeper.h"
 #include "shell/quendle_app.h"
 #include "ui/idle_updates.h"
 #include "ui/window_handle.h"
@@ -49,6 +50,10 @@ CChildFrame::CChildFrame(shell::CQuendleApp& app) : app_(app) {
     window_->setCentralWidget(splitter_);
     BuildStatusBar();
     BuildToolBar();
+    shell::KeepPlacement(*this, [](QSize client) {
+        const core::FrameRect r = core::DecoderFramePlacement(client.width(), client.height());
+        return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    });
     if (app_.m_Engine.m_hDirectDecodeView.load())
         RunDirectDecodeTimer();
     // Print contents: one setting for every decoder window.
@@ -210,16 +215,6 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     ui::CChildFrame::closeEvent(event);
-}
-
-void CChildFrame::showEvent(QShowEvent* event) {
-    ui::CChildFrame::showEvent(event);
-    if (placed_ || !mdiArea())
-        return;
-    placed_ = true;
-    const QSize client = mdiArea()->viewport()->size();
-    const core::FrameRect r = core::DecoderFramePlacement(client.width(), client.height());
-    setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 void CChildFrame::focusInEvent(QFocusEvent* event) {

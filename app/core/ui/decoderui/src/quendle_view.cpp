@@ -18,6 +18,7 @@
 #include "shell/main_frame.h"
 #include "shell/quendle_app.h"
 #include "summary_model.h"
+#include "ui/fit_text.h"
 #include "ui/fonts.h"
 #include "ui/window_handle.h"
 
@@ -39,6 +40,7 @@ CQuendleView::CQuendleView(QWidget* parent)
     Hold(table_);
     model_ = new SummaryModel(this);
     table_->setModel(model_);
+    ui::UseListHeader(*table_);
     table_->setItemDelegate(new SummaryDelegate(model_, table_));
     table_->setFont(ui::MakeFont("Courier New", kListPoints));
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);

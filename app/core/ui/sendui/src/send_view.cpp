@@ -77,7 +77,8 @@ CSendView::CSendView(core::CaptureEngine& engine, QWidget* parent)
 
 CSendView::~CSendView() {
     StopSending();
-    editor_->ConfirmSave();
+    if (!endingSession_)
+        editor_->ConfirmSave();
 }
 
 QWidget* CSendView::GetDlgItem(int control) const {

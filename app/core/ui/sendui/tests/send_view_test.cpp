@@ -17,6 +17,7 @@
 #include "send_test_frames.h"
 #include "sendui/send_view.h"
 #include "ui/window_handle.h"
+#include "ui_testing/fit_check.h"
 #include "win_testing/scripted_presenter.h"
 
 namespace {
@@ -30,6 +31,7 @@ void SaveScreenshot(QWidget& widget, const char* name) {
     const auto folder = std::filesystem::path(TW_BUILD_DIR) / "screenshots";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(widget.grab().save(QString::fromStdString((folder / name).string())));
+    EXPECT_EQ(ui_testing::CutTexts(widget), QStringList()) << name;
 }
 
 class SendViewTest : public EngineMachine {

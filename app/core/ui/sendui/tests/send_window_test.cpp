@@ -157,3 +157,26 @@ TEST_F(SendWindow, ClosingWhileWaitingOutALongIntervalReturnsAtOnce) {
 }
 
 }  // namespace
+
+// An edited frame: a person closing the panel is asked to save it; the end of the session (a
+// signal) asks nobody.
+TEST_F(SendWindow, AnEditedFrameIsAskedAboutOnCloseButNotAtTheEndOfTheSession) {
+    constexpr const char* kQuestion = "Do you want to save the changes?";
+    for (const bool endSession : {false, true}) {
+        SCOPED_TRACE(endSession ? "end of session" : "closed");
+        CSendView& view = Open();
+        Load(view, WizardUdpFrame());
+        const size_t shownBefore = presenter_.shown().size();
+        if (endSession)
+            frame->EndSession();
+        else
+            presenter_.queueAnswer(win::IDNO);
+        QPointer<ui::CChildFrame> panel = app.m_pSendFrame.data();
+        delete panel.data();
+        Settle(10);
+        size_t asked = 0;
+        for (size_t i = shownBefore; i < presenter_.shown().size(); ++i)
+            asked += presenter_.shown()[i].text == kQuestion;
+        EXPECT_EQ(asked, endSession ? 0u : 1u);
+    }
+}

@@ -17,6 +17,7 @@
 #include "settingsui/env_pages.h"
 #include "settingsui/set_env.h"
 #include "ui/code_page.h"
+#include "ui/fit_text.h"
 #include "ui/fonts.h"
 
 namespace {
@@ -55,7 +56,7 @@ CEnvAplication::CEnvAplication(const core::AppPortTable& table)
 
 CEnvAplication::~CEnvAplication() = default;
 
-void CEnvAplication::OnInitDialog() {
+void CEnvAplication::MakeControls() {
     auto* name = new QLineEdit(this);
     SetControlId(*name, IDC_APP_NAME);
     name->setMaxLength(static_cast<int>(core::APP_NAME_MAX_CHARS));
@@ -96,6 +97,7 @@ void CEnvAplication::OnInitDialog() {
     arrows->addStretch(1);
 
     tree_ = new QTreeWidget(this);
+    ui::UseListHeader(*tree_);
     SetControlId(*tree_, IDC_APP_LIST);
     tree_->setFont(ui::MakeFont("Courier New", 9));
     tree_->setRootIsDecorated(false);
@@ -149,6 +151,9 @@ void CEnvAplication::OnInitDialog() {
     connect(add, &QPushButton::clicked, this, [this] { Add(); });
     connect(takeOut, &QPushButton::clicked, this, [this] { TakeOut(); });
     connect(defaults, &QPushButton::clicked, this, [this] { UseDefaults(); });
+}
+
+void CEnvAplication::OnInitDialog() {
     Fill();
 }
 

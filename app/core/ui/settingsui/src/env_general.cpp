@@ -55,20 +55,10 @@ CEnvGeneral::CEnvGeneral() : CEnvPage(kDialogId, "General") {}
 
 CEnvGeneral::~CEnvGeneral() = default;
 
-void CEnvGeneral::OnInitDialog() {
-    const core::GeneralPageInput texts = core::GeneralPageTexts(Settings());
-    core::CaptureEngine& engine = Engine();
-
+void CEnvGeneral::MakeControls() {
     auto* adapters = new QComboBox(this);
     SetControlId(*adapters, IDC_ADAPTER);
     adapters->setFont(ui::MakeFont("Courier New", 9));
-    for (const auto& adapter : engine.m_AdapterList)
-        adapters->addItem(ui::FromAnsi(std::string_view(
-            adapter->description, strnlen(adapter->description, sizeof adapter->description))));
-    // The index straight, not GetCurrentAdapter: an empty list must not raise the fatal flag
-    // when the sheet opens because no adapter could be opened.
-    if (engine.m_nAdapterIndex >= 0 && engine.m_nAdapterIndex < adapters->count())
-        adapters->setCurrentIndex(engine.m_nAdapterIndex);
     adapters->installEventFilter(this);
 
     auto* adapterGroup = new QGroupBox("Adapter", this);
@@ -80,7 +70,6 @@ void CEnvGeneral::OnInitDialog() {
         const int line = grid->rowCount();
         grid->addWidget(new QLabel(row.label, captureGroup), line, 0);
         grid->addWidget(MakeSpinEdit(row.edit, row.spin, row.limit, row.low, row.high), line, 1);
-        Item<QLineEdit>(row.edit)->setText(QString::fromStdString(texts.*row.text));
     }
     grid->setColumnStretch(2, 1);
 
@@ -89,21 +78,36 @@ void CEnvGeneral::OnInitDialog() {
     auto* hdLayout = new QGridLayout(hdGroup);
     hdLayout->addWidget(
         MakeSpinEdit(kHdRow.edit, kHdRow.spin, kHdRow.limit, kHdRow.low, kHdRow.high), 0, 0);
-    Item<QLineEdit>(kHdRow.edit)->setText(QString::fromStdString(texts.hdMbytes));
     hdLayout->addWidget(new QLabel("Mbytes", hdGroup), 0, 1);
     auto* cyclic = new QCheckBox("Use disk spaces to cyclic", hdGroup);
     SetControlId(*cyclic, IDC_HD_CYCLIC);
-    cyclic->setChecked(texts.hdCyclic);
     hdLayout->addWidget(cyclic, 1, 0, 1, 3);
     hdLayout->setColumnStretch(2, 1);
-    // The slice size and the file form cannot change under an armed HD capture.
-    hdGroup->setEnabled(!engine.m_HdWriter.IsHdCapture());
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(adapterGroup);
     layout->addWidget(captureGroup);
     layout->addWidget(hdGroup);
     layout->addStretch(1);
+}
+
+void CEnvGeneral::OnInitDialog() {
+    const core::GeneralPageInput texts = core::GeneralPageTexts(Settings());
+    core::CaptureEngine& engine = Engine();
+    auto* adapters = Item<QComboBox>(IDC_ADAPTER);
+    for (const auto& adapter : engine.m_AdapterList)
+        adapters->addItem(ui::FromAnsi(std::string_view(
+            adapter->description, strnlen(adapter->description, sizeof adapter->description))));
+    // The index straight, not GetCurrentAdapter: an empty list must not raise the fatal flag
+    // when the sheet opens because no adapter could be opened.
+    if (engine.m_nAdapterIndex >= 0 && engine.m_nAdapterIndex < adapters->count())
+        adapters->setCurrentIndex(engine.m_nAdapterIndex);
+    for (const SpinRow& row : kCaptureRows)
+        Item<QLineEdit>(row.edit)->setText(QString::fromStdString(texts.*row.text));
+    Item<QLineEdit>(kHdRow.edit)->setText(QString::fromStdString(texts.hdMbytes));
+    Item<QCheckBox>(IDC_HD_CYCLIC)->setChecked(texts.hdCyclic);
+    // The slice size and the file form cannot change under an armed HD capture.
+    hdGroup_->setEnabled(!engine.m_HdWriter.IsHdCapture());
 }
 
 bool CEnvGeneral::eventFilter(QObject* watched, QEvent* event) {

@@ -2,6 +2,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "core/engine/capture_engine.h"
@@ -42,25 +43,16 @@ CEnvSummary::CEnvSummary() : CEnvPage(kDialogId, "Summary window") {}
 
 CEnvSummary::~CEnvSummary() = default;
 
-void CEnvSummary::OnInitDialog() {
-    const core::SummaryBoxes boxes = core::SummaryBoxesOf(Settings().SysEnv);
-    const core::CaptureEngine& engine = Engine();
-    // Direct decoding lays its list out from these while it runs.
-    locked_ = engine.m_hDirectDecodeView.load() != nullptr &&
-              engine.m_nCaptureState != core::CAPTURE_IDLE;
-
+void CEnvSummary::MakeControls() {
     auto* timeGroup = new QGroupBox("Time Information Settings", this);
     SetControlId(*timeGroup, IDC_TIME_GROUP);
     auto* timeLayout = new QVBoxLayout(timeGroup);
     auto* time = new QCheckBox("Time", this);
     SetControlId(*time, IDC_TIME);
-    time->setChecked(boxes.time);
-    time->setEnabled(!locked_);
     for (int kind = 1; kind <= 3; ++kind) {
         const Box& box = kTimeButtons[kind - 1];
         auto* button = new QRadioButton(box.text, timeGroup);
         SetControlId(*button, box.control);
-        button->setChecked(boxes.timeKind == kind);
         timeLayout->addWidget(button);
     }
     connect(time, &QCheckBox::toggled, this, [this] { UpdateTimeButtons(); });
@@ -70,8 +62,6 @@ void CEnvSummary::OnInitDialog() {
     for (size_t i = 0; i < core::SUMMARY_COLUMNS; ++i) {
         auto* check = new QCheckBox(kColumnBoxes[i].text, columns);
         SetControlId(*check, kColumnBoxes[i].control);
-        check->setChecked(boxes.columns[i]);
-        check->setEnabled(!locked_);
         grid->addWidget(check, static_cast<int>(i % 5), static_cast<int>(i / 5));
     }
 
@@ -81,6 +71,25 @@ void CEnvSummary::OnInitDialog() {
     layout->addWidget(timeGroup);
     layout->addWidget(columns);
     layout->addStretch(1);
+}
+
+void CEnvSummary::OnInitDialog() {
+    const core::SummaryBoxes boxes = core::SummaryBoxesOf(Settings().SysEnv);
+    const core::CaptureEngine& engine = Engine();
+    // Direct decoding lays its list out from these while it runs.
+    locked_ = engine.m_hDirectDecodeView.load() != nullptr &&
+              engine.m_nCaptureState != core::CAPTURE_IDLE;
+    auto* time = Item<QCheckBox>(IDC_TIME);
+    const QSignalBlocker quiet(time);
+    time->setChecked(boxes.time);
+    time->setEnabled(!locked_);
+    for (int kind = 1; kind <= 3; ++kind)
+        Item<QRadioButton>(kTimeButtons[kind - 1].control)->setChecked(boxes.timeKind == kind);
+    for (size_t i = 0; i < core::SUMMARY_COLUMNS; ++i) {
+        auto* check = Item<QCheckBox>(kColumnBoxes[i].control);
+        check->setChecked(boxes.columns[i]);
+        check->setEnabled(!locked_);
+    }
     UpdateTimeButtons();
 }
 

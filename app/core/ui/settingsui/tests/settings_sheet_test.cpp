@@ -13,6 +13,7 @@
 #include "settingsui/env_pages.h"
 #include "settingsui/system_settings.h"
 #include "sheet_fixture.h"
+#include "ui_testing/sheet_fit.h"
 #include "win/ui.h"
 
 namespace {
@@ -183,6 +184,13 @@ TEST_F(SheetTest, SummaryBoxesAreDisabledWhileDirectDecodingCaptures) {
     }
     engine.m_nCaptureState = core::CAPTURE_IDLE;
     engine.m_hDirectDecodeView = nullptr;
+}
+
+TEST_F(SheetTest, EveryPageFitsFromTheFirstShow) {
+    CSetEnv& shown = Open();
+    EXPECT_EQ(ui_testing::SheetFaults(shown, QStringLiteral(TW_BUILD_DIR "/screenshots"),
+                                      QStringLiteral("system_settings")),
+              QStringList());
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "shell/about_dlg.h"
 #include "shell/arrange_icons.h"
 #include "shell/command_icons.h"
+#include "shell/mdi_arrange.h"
 #include "shell/mdi_tabs.h"
 #include "shell/quendle_app.h"
 #include "shell/shell_ids.h"
@@ -181,6 +182,9 @@ CMainFrame::CMainFrame(CQuendleApp& app)
     setAcceptDrops(true);
     area_ = new QMdiArea;
     area_->setObjectName("MDIClient");
+    // Another window's activation leaves a maximised child as it is: a window opens in its normal
+    // state, and a panel, which has no maximised state, keeps its title bar.
+    area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(area_);
     RegisterCommands();
     connect(area_, &QMdiArea::subWindowActivated, this, [this] { OnChildActivated(); });
@@ -283,8 +287,8 @@ void CMainFrame::RegisterCommands() {
     Commands().On(ID_SYSTEM_SETTINGS, [this] { OnSystemSettings(); });
     Commands().On(ID_HELP_FINDER, [this] { OnHelpTopics(); });
     Commands().On(ID_APP_ABOUT, [this] { OnAppAbout(); });
-    Commands().On(ID_WINDOW_CASCADE, [this] { area_->cascadeSubWindows(); });
-    Commands().On(ID_WINDOW_TILE_HORZ, [this] { area_->tileSubWindows(); });
+    Commands().On(ID_WINDOW_CASCADE, [this] { CascadeChildren(*area_); });
+    Commands().On(ID_WINDOW_TILE_HORZ, [this] { TileChildren(*area_); });
     Commands().On(ID_WINDOW_ARRANGE, [this] { ArrangeIcons(*area_); });
     auto hasChild = [this](ui::CmdUI& cmd) { cmd.Enable(!area_->subWindowList().isEmpty()); };
     for (win::UINT id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE})
@@ -353,6 +357,15 @@ void CMainFrame::OnTimer() {
 void CMainFrame::CloseWithoutQuestion() {
     rules_.SetClosing();
     close();
+}
+
+void CMainFrame::EndSession() {
+    for (QMdiSubWindow* child : area_->subWindowList()) {
+        auto* frame = qobject_cast<ui::CChildFrame*>(child);
+        if (ui::CView* view = frame ? frame->GetActiveView() : nullptr)
+            view->OnEndSession();
+    }
+    CloseWithoutQuestion();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "shell/panel_frame.h"
 #include "shell/shell_ids.h"
 #include "ui/doc_view.h"
 #include "ui/window_timers.h"
@@ -26,14 +27,12 @@ QString ChildTitle(const QMdiSubWindow* child) {
     return child->windowTitle();
 }
 
-CMdiTabCtrl::CMdiTabCtrl(CMdiTabHost& host, QWidget* parent) : QTabBar(parent), host_(host) {
+CMdiTabCtrl::CMdiTabCtrl(CMdiTabHost& host, QWidget* parent)
+    : MultiRowTabBar(parent, Side::Bottom), host_(host) {
     setObjectName(QStringLiteral("MdiTab%1").arg(TAB_CONTROL_ID));
-    setShape(QTabBar::RoundedSouth);
     setFocusPolicy(Qt::NoFocus);
-    setExpanding(false);
-    setDrawBase(true);
     setIconSize(QSize(16, 16));
-    connect(this, &QTabBar::currentChanged, this, [this](int index) { OnSelected(index); });
+    connect(this, &MultiRowTabBar::currentChanged, this, [this](int index) { OnSelected(index); });
     ui::SetTimer(this, TAB_REFRESH_TIMER, 500, [this] { Refresh(); });
 }
 
@@ -139,8 +138,8 @@ void CMdiTabCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     if (child == host_.Area()->currentSubWindow() && child->isMaximized())
         child->showNormal();
-    else
-        child->showMaximized();
+    else if (!dynamic_cast<CPanelFrame*>(child))
+        child->showMaximized();  // a panel has no maximised state
 }
 
 CMdiTabHost::~CMdiTabHost() {

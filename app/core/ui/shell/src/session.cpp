@@ -36,7 +36,7 @@ void EndSessionOnSignals(CMainFrame& frame) {
         char byte = 0;
         [[maybe_unused]] const ssize_t got = read(g_signalPipe[0], &byte, 1);
         if (target)
-            target->CloseWithoutQuestion();
+            target->EndSession();
     });
     struct sigaction action {};
     action.sa_handler = OnEndSignal;

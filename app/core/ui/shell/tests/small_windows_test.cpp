@@ -6,6 +6,7 @@
 #include "shell/static_link.h"
 #include "shell_fixture.h"
 #include "ui/window_timers.h"
+#include "ui_testing/fit_check.h"
 #include "win/system.h"
 
 namespace {
@@ -35,6 +36,7 @@ TEST_F(SmallWindows, AboutShowsTheConfigurationAndUtilisation) {
     about.OnTimer();
     EXPECT_EQ(about.FieldText(F::CurrentUse), "100.00%");
     about.show();
+    EXPECT_EQ(ui_testing::CutTexts(about), QStringList());
     about.grab().save(ScreenshotPath("about.png"));
 }
 

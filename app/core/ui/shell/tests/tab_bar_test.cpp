@@ -89,3 +89,26 @@ TEST_F(TabBar, RefreshChangesNothingWhenNothingChanged) {
 }
 
 }  // namespace
+
+TEST_F(TabBar, MoreWindowsThanFitOneRowGiveTwoRowsWithEveryTabVisible) {
+    int opened = 0;
+    while (Tabs().rowCount() < 2 && opened < 40) {
+        ASSERT_EQ(app.OpenPanel("Tarnwick"), 1);
+        ++opened;
+        Settle();
+    }
+    ASSERT_EQ(Tabs().rowCount(), 2);
+    ASSERT_EQ(Tabs().count(), opened);
+    const QRect bar(Tabs().mapTo(frame, QPoint(0, 0)), Tabs().size());
+    EXPECT_TRUE(frame->rect().contains(bar));
+    EXPECT_GE(Tabs().height(), 2 * Tabs().tabRect(0).height());
+    for (int i = 0; i < Tabs().count(); ++i) {
+        EXPECT_TRUE(Tabs().rect().contains(Tabs().tabRect(i))) << i;
+        EXPECT_GE(Tabs().tabRect(i).width(),
+                  Tabs().fontMetrics().horizontalAdvance(Tabs().tabText(i)));
+    }
+    // The MDI area ends where the rows begin.
+    const QRect area(frame->MdiArea()->mapTo(frame, QPoint(0, 0)), frame->MdiArea()->size());
+    EXPECT_LE(area.bottom(), bar.top());
+    frame->grab().save(ScreenshotPath("main_frame_two_tab_rows.png"));
+}

@@ -39,7 +39,6 @@ class CChildFrame : public ui::CChildFrame {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
   private:
@@ -54,7 +53,6 @@ class CChildFrame : public ui::CChildFrame {
     CQuendleView* list_ = nullptr;
     CAnalyzeView* tree_ = nullptr;
     CHexView* hex_ = nullptr;
-    bool placed_ = false;
     QElapsedTimer directDecodeTicks_;
     qint64 directDecodeSteps_ = 0;  // steps posted since the timer started
 };

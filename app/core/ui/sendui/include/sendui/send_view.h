@@ -46,7 +46,8 @@ class CSendView : public QWidget {
     using DecoderHook = std::function<void(std::unique_ptr<core::PacketEntry> packet)>;
 
     explicit CSendView(core::CaptureEngine& engine, QWidget* parent = nullptr);
-    // Stops and joins a running transmission, then offers to save the frame.
+    // Stops and joins a running transmission, then offers to save the frame unless the session
+    // is ending.
     ~CSendView() override;
 
     void SetDecoderHook(DecoderHook hook) { decoderHook_ = std::move(hook); }
@@ -71,6 +72,8 @@ class CSendView : public QWidget {
     // The frame's close: sets the stop event and waits until the thread has ended.
     void StopSending();
     bool IsSending() const { return sending_; }
+    // The end of the session: nobody is there to answer the save question.
+    void EndSession() { endingSession_ = true; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -89,6 +92,7 @@ class CSendView : public QWidget {
     QTimer countTimer_;
     bool initialised_ = false;
     bool sending_ = false;
+    bool endingSession_ = false;
 
     CPacketEdit* editor_ = nullptr;
     QScrollBar* scroll_ = nullptr;

@@ -22,6 +22,7 @@ class CSendFormView : public ui::CView {
   public:
     explicit CSendFormView(core::CaptureEngine& engine);
     CSendView& form() const { return *form_; }
+    void OnEndSession() override { form_->EndSession(); }
 
   private:
     CSendView* form_;

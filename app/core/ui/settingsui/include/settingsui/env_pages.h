@@ -40,6 +40,7 @@ class CEnvGeneral : public CEnvPage {
     QWidget* hdGroup() const { return hdGroup_; }
 
   protected:
+    void MakeControls() override;
     void OnInitDialog() override;
     bool OnApply() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,6 +76,7 @@ class CEnvSummary : public CEnvPage {
     ~CEnvSummary() override;
 
   protected:
+    void MakeControls() override;
     void OnInitDialog() override;
     bool OnApply() override;
 
@@ -104,6 +106,7 @@ class CEnvAplication : public CEnvPage {
     ~CEnvAplication() override;
 
   protected:
+    void MakeControls() override;
     void OnInitDialog() override;
     bool OnApply() override;
 

@@ -44,6 +44,9 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
     void ShowPlaced();
     // Ends the session without the exit question (a fatal failure or a signal).
     void CloseWithoutQuestion();
+    // Ends the session as a signal does: every window learns it ends without a question, then
+    // the frame closes as a normal exit would, without the exit question.
+    void EndSession();
     void StopTimers();
 
     QMdiArea* MdiArea() const { return area_; }

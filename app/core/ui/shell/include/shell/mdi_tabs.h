@@ -4,8 +4,9 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <QTabBar>
 #include <vector>
+
+#include "ui/tab_rows.h"
 
 class QMainWindow;
 class QMdiArea;
@@ -15,8 +16,8 @@ namespace shell {
 
 class CMdiTabHost;
 
-// One tab per child window of the frame's MDI area, below it.
-class CMdiTabCtrl : public QTabBar {
+// One tab per child window of the frame's MDI area, below it, in as many rows as they need.
+class CMdiTabCtrl : public ui::MultiRowTabBar {
   public:
     explicit CMdiTabCtrl(CMdiTabHost& host, QWidget* parent = nullptr);
     ~CMdiTabCtrl() override;

@@ -5,7 +5,8 @@
 namespace shell {
 
 // The frame of a panel window: no sizing border and no maximise button; when it first shows it
-// fits itself to its view and centres itself in the main frame's client area.
+// fits itself to its view, and it stays centred in the main frame's client area until the person
+// moves it. It never takes the maximised state.
 class CPanelFrame : public ui::CChildFrame {
   public:
     explicit CPanelFrame(QWidget* parent = nullptr);
@@ -14,10 +15,13 @@ class CPanelFrame : public ui::CChildFrame {
     void FitAndCentre();
 
   protected:
-    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
-    bool placed_ = false;
+    // The fitted, fixed size, taken once.
+    QSize Fitted();
+
+    bool fitted_ = false;
 };
 
 }  // namespace shell

@@ -13,7 +13,7 @@ class WindowPoster : public core::MessagePoster {
               core::MessageLParam lParam) override;
 };
 
-// SIGTERM and SIGINT end the session as a close without the exit question.
+// SIGTERM and SIGINT end the session: no question, every window ends as at a normal exit.
 void EndSessionOnSignals(CMainFrame& frame);
 
 }  // namespace shell

@@ -1,0 +1,13 @@
+#pragma once
+
+class QMdiArea;
+
+namespace shell {
+
+// Window "&Tile" and "&Cascade": the shown, not minimised children inside the client area as it
+// is; the main window keeps its size. Panels keep their fixed size, sizable windows share the
+// rest.
+void TileChildren(QMdiArea& area);
+void CascadeChildren(QMdiArea& area);
+
+}  // namespace shell

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStyle>
+#include <cstdint>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+#include "core/decoder/frame_placement.h"
+#include "core_testing/installed_machine.h"
+#include "monitors/monitor_frames.h"
+#include "shell/main_frame.h"
+#include "shell/mdi_tabs.h"
+#include "shell/quendle_app.h"
+#include "shell/session.h"
+#include "shell/shell_ids.h"
+#include "win_testing/temp_dir.h"
+#include "window_types.h"
+
+namespace {
+
+// The windows that a person opens beside a maximised decoder window, by their command ids; a
+// placed window gives its rule, a panel (none) is fitted and centred.
+using Rule = monitors::FramePlace (*)(int width, int height);
+struct PanelCase {
+    win::UINT command;
+    const char* name;
+    Rule rule;
+};
+const PanelCase kPanels[] = {
+    {shell::ID_CAPTURE_PANEL, "capture", nullptr},
+    {shell::ID_NETWORK_INFORMATION, "network", nullptr},
+    {shell::ID_TRAFFIC_INFORMATION, "traffic", nullptr},
+    {shell::ID_TRAFFIC_HISTORY, "history", nullptr},
+    {shell::ID_STATION_INFORMATION, "station", monitors::StationFramePlacement},
+    {shell::ID_EVENT_LOG, "event_log", monitors::EventFramePlacement},
+    {shell::ID_TRANSMISSION_PANEL, "transmission", nullptr},
+};
+
+// A capture file of `count` frames of 60 bytes: the version-2 header, the records (length, two
+// time words, bytes) and the end record.
+void WriteCaptureFile(const std::string& path, uint32_t count) {
+    std::vector<uint8_t> file = {0xC9, 0xD8, 0x00, 0x02};
+    auto put = [&file](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    for (uint32_t n = 0; n < count; ++n) {
+        put(60, 2);
+        put(1000 + n, 4);
+        put(n, 4);
+        for (uint32_t i = 0; i < 60; ++i)
+            file.push_back(static_cast<uint8_t>(n * 7 + i));
+    }
+    file.insert(file.end(), 10, 0);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
+}
+
+QRect RectOf(monitors::FramePlace p) {
+    return QRect(p.left, p.top, p.right - p.left, p.bottom - p.top);
+}
+
+QRect DecoderRect(QSize client) {
+    const core::FrameRect r = core::DecoderFramePlacement(client.width(), client.height());
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+// The program on a real X server under a window manager: the main window maximised by the
+// manager, a capture file from the command line in a decoder window.
+class WindowsOnX : public startup_testing::InstalledMachine {
+  protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != "xcb")
+            GTEST_SKIP() << "needs an X server (run by windows_on_x_server.sh)";
+        const std::string file = (files_.path() / "day.tnw").string();
+        WriteCaptureFile(file, 20);
+        RegisterWindowTypes(app_);
+        core::CommandLineInfo line;
+        line.splash = false;
+        line.fileName = file;
+        ASSERT_EQ(app_.InitInstance(line), win::TRUE);
+        frame_ = app_.m_pMainFrame;
+        ASSERT_NE(frame_, nullptr);
+        // The window manager maximises the main window in its own time.
+        ASSERT_TRUE(WaitFor([this] { return frame_->isMaximized() && frame_->isActiveWindow(); }));
+        Steady();
+        ASSERT_EQ(app_.m_DecoderFrames.size(), 1u);
+        decoder_ = app_.m_DecoderFrames.front();
+    }
+    void TearDown() override {
+        if (!frame_)
+            return;
+        frame_->EndSession();
+        Settle(50);
+        app_.ExitInstance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static void Settle(int milliseconds) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < milliseconds)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    template <typename Done>
+    static bool WaitFor(Done done, int milliseconds = 10000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < milliseconds)
+            Settle(10);
+        return done();
+    }
+    // Until the client area has kept its size for a while (the manager and the tab bar settle).
+    void Steady() {
+        QSize last;
+        int same = 0;
+        for (int i = 0; i < 100 && same < 5; ++i) {
+            Settle(50);
+            const QSize now = Client();
+            same = now == last ? same + 1 : 0;
+            last = now;
+        }
+    }
+    QSize Client() const { return frame_->MdiArea()->viewport()->size(); }
+    bool InsideClient(const QWidget* child) const {
+        return QRect(QPoint(0, 0), Client()).contains(child->geometry());
+    }
+    // The frame draws its own title bar above its contents; a maximised one shows none.
+    static bool HasTitleBar(const QMdiSubWindow* child) {
+        const int titleBar = child->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child);
+        return !child->isMaximized() && child->widget() &&
+               child->widget()->mapTo(child, QPoint(0, 0)).y() >= titleBar - 2;
+    }
+    // The whole screen as the X server shows it, frame of the window manager included.
+    static void Shot(const QString& name) {
+        Settle(100);
+        const QString folder = QString(TW_BUILD_DIR) + "/screenshots";
+        QDir().mkpath(folder);
+        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+        EXPECT_FALSE(screen.isNull());
+        EXPECT_TRUE(screen.save(folder + "/x_" + name + ".png"));
+    }
+    void DoubleClickTabOf(QMdiSubWindow* child) {
+        shell::CMdiTabCtrl* tabs = frame_->TabHost() ? frame_->TabHost()->Tabs() : nullptr;
+        ASSERT_NE(tabs, nullptr);
+        const int tab = tabs->TabOf(child);
+        ASSERT_GE(tab, 0);
+        tabs->setCurrentIndex(tab);
+        const QPoint at = tabs->tabRect(tab).center();
+        QMouseEvent event(QEvent::MouseButtonDblClick, at, tabs->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tabs, &event);
+        Settle(100);
+    }
+    void OpenEveryPanel() {
+        for (const PanelCase& panel : kPanels) {
+            ASSERT_TRUE(frame_->Router().Route(panel.command)) << panel.name;
+            Settle(100);
+        }
+        Steady();
+    }
+
+    win_testing::TempDir files_;
+    shell::WindowPoster poster_;
+    shell::CQuendleApp app_{&poster_};
+    shell::CMainFrame* frame_ = nullptr;
+    QPointer<ui::CChildFrame> decoder_;
+};
+
+TEST_F(WindowsOnX, PanelsBesideAMaximisedDecoderOpenNormalWithTheirTitleBarsAtTheirPlaces) {
+    ASSERT_TRUE(decoder_);
+    // The decoder window opened before the main window had its size: it is placed in the client
+    // as the manager made it.
+    EXPECT_EQ(decoder_->geometry(), DecoderRect(Client()));
+    Shot("decoder_placed");
+    decoder_->showMaximized();
+    Settle(200);
+    ASSERT_TRUE(decoder_->isMaximized());
+
+    for (const PanelCase& panel : kPanels) {
+        SCOPED_TRACE(panel.name);
+        ASSERT_TRUE(frame_->Router().Route(panel.command));
+        Settle(200);
+        auto* child = qobject_cast<QMdiSubWindow*>(frame_->MdiArea()->activeSubWindow());
+        ASSERT_NE(child, nullptr);
+        ASSERT_NE(child, decoder_.data());
+        EXPECT_FALSE(child->isMaximized());
+        EXPECT_TRUE(HasTitleBar(child));
+        EXPECT_TRUE(InsideClient(child)) << child->geometry().x() << "," << child->geometry().y();
+        if (panel.rule) {
+            EXPECT_EQ(child->geometry(), RectOf(panel.rule(Client().width(), Client().height())));
+        } else {
+            EXPECT_EQ(child->minimumSize(), child->maximumSize());
+            EXPECT_EQ(child->pos(), QPoint((Client().width() - child->width()) / 2,
+                                           (Client().height() - child->height()) / 2));
+        }
+        // The maximised window behind stays as it was.
+        EXPECT_TRUE(decoder_->isMaximized());
+        Shot(QString("panel_") + panel.name);
+        // The tab's double-click does not maximise a panel; a sizable window it does.
+        DoubleClickTabOf(child);
+        EXPECT_EQ(child->isMaximized(), panel.rule != nullptr);
+        if (panel.rule) {
+            child->showNormal();
+            Settle(100);
+        }
+        EXPECT_TRUE(HasTitleBar(child));
+    }
+
+    decoder_->showNormal();
+    Settle(300);
+    EXPECT_FALSE(decoder_->isMaximized());
+    EXPECT_TRUE(HasTitleBar(decoder_));
+    EXPECT_EQ(decoder_->geometry(), DecoderRect(Client()));
+    Shot("decoder_restored");
+}
+
+TEST_F(WindowsOnX, TileAndCascadeKeepEveryWindowInsideTheClientAndTheMainWindowItsSize) {
+    OpenEveryPanel();
+    const QRect main = frame_->geometry();
+    const std::pair<win::UINT, const char*> arrangements[] = {
+        {shell::ID_WINDOW_TILE_HORZ, "tiled"}, {shell::ID_WINDOW_CASCADE, "cascaded"}};
+    for (const auto& [command, name] : arrangements) {
+        SCOPED_TRACE(name);
+        std::vector<std::pair<QMdiSubWindow*, QSize>> fixed;
+        for (QMdiSubWindow* child : frame_->MdiArea()->subWindowList())
+            if (child->minimumSize() == child->maximumSize())
+                fixed.emplace_back(child, child->size());
+        ASSERT_TRUE(frame_->Router().Route(command));
+        Settle(300);
+        EXPECT_EQ(frame_->geometry(), main);
+        EXPECT_TRUE(frame_->isMaximized());
+        const QList<QMdiSubWindow*> children = frame_->MdiArea()->subWindowList();
+        EXPECT_EQ(children.size(), 8);
+        for (QMdiSubWindow* child : children) {
+            EXPECT_TRUE(InsideClient(child)) << child->windowTitle().toStdString();
+            EXPECT_TRUE(HasTitleBar(child)) << child->windowTitle().toStdString();
+        }
+        for (const auto& [child, size] : fixed)
+            EXPECT_EQ(child->size(), size) << child->windowTitle().toStdString();
+        Shot(name);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <set>
+
+#include "main_app.h"
+#include "ui/fit_text.h"
+#include "ui/property_sheet.h"
+#include "ui/tab_rows.h"
+
+namespace {
+
+using ui::MultiRowTabBar;
+
+const char* const kCaptions[] = {"MAC Address", "Frame Size",   "Frame Type",  "Protocol",
+                                 "IP Address",  "IPv6 Address", "Port Number", "Pattern Match"};
+
+void AddCaptions(MultiRowTabBar& bar) {
+    for (const char* caption : kCaptions)
+        bar.addTab(caption);
+}
+
+// Every tab lies whole inside the bar and no two overlap.
+void ExpectAllTabsVisible(const MultiRowTabBar& bar) {
+    for (int i = 0; i < bar.count(); ++i) {
+        EXPECT_TRUE(bar.rect().contains(bar.tabRect(i))) << bar.tabText(i).toStdString();
+        EXPECT_GE(bar.tabRect(i).width(), bar.fontMetrics().horizontalAdvance(bar.tabText(i)));
+        for (int j = i + 1; j < bar.count(); ++j)
+            EXPECT_FALSE(bar.tabRect(i).intersects(bar.tabRect(j))) << i << " " << j;
+    }
+}
+
+TEST(MultiRowTabBar, TabsThatDoNotFitOneRowWrapIntoMoreRows) {
+    TestApp();
+    MultiRowTabBar bar;
+    AddCaptions(bar);
+    const int oneRow = bar.sizeHint().width();
+    bar.resize(oneRow, bar.heightForWidth(oneRow));
+    EXPECT_EQ(bar.rowCount(), 1);
+    ExpectAllTabsVisible(bar);
+
+    const int narrow = oneRow * 2 / 3;
+    bar.resize(narrow, bar.heightForWidth(narrow));
+    EXPECT_EQ(bar.rowCount(), 2);
+    EXPECT_EQ(bar.height(), 2 * bar.tabRect(0).height());
+    ExpectAllTabsVisible(bar);
+    for (int i = 0; i < bar.count(); ++i)
+        EXPECT_EQ(bar.tabAt(bar.tabRect(i).center()), i);
+    bar.grab().save(QStringLiteral(TW_BUILD_DIR "/tab_rows_two_rows.png"));
+}
+
+TEST(MultiRowTabBar, TheSelectedRowMovesNextToThePage) {
+    TestApp();
+    for (MultiRowTabBar::Side side : {MultiRowTabBar::Side::Top, MultiRowTabBar::Side::Bottom}) {
+        MultiRowTabBar bar(nullptr, side);
+        AddCaptions(bar);
+        const int narrow = bar.sizeHint().width() * 2 / 3;
+        bar.resize(narrow, bar.heightForWidth(narrow));
+        ASSERT_EQ(bar.rowCount(), 2);
+        // The page is below tabs on top and above tabs at the bottom.
+        auto nextToPage = [&](int tab) {
+            return side == MultiRowTabBar::Side::Top ? bar.tabRect(tab).bottom() == bar.height() - 1
+                                                     : bar.tabRect(tab).top() == 0;
+        };
+        const int last = bar.count() - 1;
+        EXPECT_TRUE(nextToPage(0));
+        EXPECT_FALSE(nextToPage(last));
+        QSignalSpy changes(&bar, &MultiRowTabBar::currentChanged);
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(last).center());
+        EXPECT_EQ(bar.currentIndex(), last);
+        ASSERT_EQ(changes.count(), 1);
+        EXPECT_EQ(changes.at(0).at(0).toInt(), last);
+        EXPECT_TRUE(nextToPage(last));
+        EXPECT_FALSE(nextToPage(0));
+        ExpectAllTabsVisible(bar);
+    }
+}
+
+TEST(MultiRowTabBar, RemovingTheSelectedTabSelectsTheOneAfterIt) {
+    TestApp();
+    MultiRowTabBar bar;
+    AddCaptions(bar);
+    bar.setCurrentIndex(2);
+    bar.removeTab(2);
+    EXPECT_EQ(bar.currentIndex(), 2);
+    EXPECT_EQ(bar.tabText(2), "Protocol");
+    bar.removeTab(0);
+    EXPECT_EQ(bar.currentIndex(), 1);
+    EXPECT_EQ(bar.tabText(1), "Protocol");
+    while (bar.count() > 0)
+        bar.removeTab(bar.count() - 1);
+    EXPECT_EQ(bar.currentIndex(), -1);
+}
+
+class Page : public ui::PropertyPage {
+  public:
+    explicit Page(const char* caption) : PropertyPage(100, caption) {}
+};
+
+TEST(PropertySheet, ControlKeysTurnThePagesBothWays) {
+    TestApp();
+    ui::PropertySheet sheet("Filter Settings");
+    for (const char* caption : kCaptions)
+        sheet.AddPage(new Page(caption));
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    sheet.activateWindow();
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int expected;
+    };
+    const Step steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_PageDown, Qt::ControlModifier, 2},
+        {Qt::Key_PageUp, Qt::ControlModifier, 1},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 7},  // round to the last
+        {Qt::Key_Tab, Qt::ControlModifier, 0},
+        {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 7},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(sheet.okButton(), step.key, step.modifiers);
+        EXPECT_EQ(sheet.GetActiveIndex(), step.expected) << step.key;
+        EXPECT_EQ(sheet.tabBar()->currentIndex(), step.expected);
+    }
+    sheet.PressCancel();
+}
+
+TEST(PropertySheet, AWizardIsAsWideAsTheLongestTitleItWillShow) {
+    TestApp();
+    ui::PropertySheet sheet("");
+    sheet.SetWizardMode();
+    const char* longest = "Source and Destination Address of a Rather Long Page Title";
+    sheet.AddPage(new Page("Packet Type"));
+    sheet.AddPage(new Page(longest));
+    sheet.show();
+    QApplication::processEvents();
+    EXPECT_EQ(sheet.windowTitle(), "Packet Type");
+    EXPECT_GE(sheet.width(), ui::CaptionWidth(sheet, longest));
+    sheet.PressCancel();
+}
+
+}  // namespace
