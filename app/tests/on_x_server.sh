@@ -4,19 +4,9 @@
 set -euo pipefail
 installed=$1
 screenshot=$2
-skipped=77
-
-for tool in xvfb-run xwininfo import identify; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIPPED: $tool is not installed (scripts/setup installs it)"
-        exit $skipped
-    fi
-done
-# The script runs itself again inside a server of its own, on the first free display.
-if [ -z "${TARNWICK_X_SERVER_STARTED:-}" ]; then
-    export TARNWICK_X_SERVER_STARTED=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
+. "$(dirname "$0")/x_server.sh"
+require_tools xvfb-run xwininfo import identify
+in_x_server 1280x1024x24 "$0" "$@"
 
 export QT_QPA_PLATFORM=xcb
 . "$(dirname "$0")/installed_sandbox.sh" "$installed"

@@ -5,18 +5,9 @@
 set -euo pipefail
 installed=$1
 screenshot=$2
-skipped=77
-
-for tool in xvfb-run xdotool import compare; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIPPED: $tool is not installed (scripts/setup installs it)"
-        exit $skipped
-    fi
-done
-if [ -z "${TARNWICK_X_SERVER_STARTED:-}" ]; then
-    export TARNWICK_X_SERVER_STARTED=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
+. "$(dirname "$0")/x_server.sh"
+require_tools xvfb-run xdotool import compare
+in_x_server 1280x1024x24 "$0" "$@"
 
 export QT_QPA_PLATFORM=xcb
 . "$(dirname "$0")/installed_sandbox.sh" "$installed"

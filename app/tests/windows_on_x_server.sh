@@ -2,18 +2,9 @@
 # The windows test binary $1 on a real X server under a window manager, with the xcb platform.
 # Usage: windows_on_x_server.sh <test binary> [gtest arguments]
 set -euo pipefail
-skipped=77
-
-for tool in xvfb-run openbox xprop; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIPPED: $tool is not installed (scripts/setup installs it)"
-        exit $skipped
-    fi
-done
-if [ -z "${TARNWICK_X_SERVER_STARTED:-}" ]; then
-    export TARNWICK_X_SERVER_STARTED=1
-    exec xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" "$0" "$@"
-fi
+. "$(dirname "$0")/x_server.sh"
+require_tools xvfb-run openbox xprop
+in_x_server 1600x1200x24 "$0" "$@"
 
 work=$(mktemp -d)
 wm_pid=

@@ -41,6 +41,39 @@ TEST(SmbLengths, EveryMessageDecodesAtEveryShorterLength) {
     }
 }
 
+// The message cut at `length` inside a frame that goes on with the rest of it, as an enclosing
+// length that is too small cuts it: the lines are those of the cut message alone. Under strict
+// reads a field read past the cut stops the test.
+std::vector<display::Line> decodeCut(const Bytes& full, size_t length) {
+    display::Decoding d(frames::filler(kAt) + full, kAt);
+    protodec::SmbOutput(d.ctx(), d.rest().sub(0, length));
+    return d.lines();
+}
+
+TEST(SmbLengths, AMessageCutInsideTheFrameReadsNothingPastTheCut) {
+    std::vector<Bytes> messages = allMessages();
+    std::mt19937 random(20240612);
+    for (int command = 0; command < 256; ++command) {
+        for (uint8_t flags : {uint8_t{0x18}, uint8_t{0x98}}) {
+            Bytes body(std::uniform_int_distribution<size_t>(0, 140)(random));
+            for (auto& byte : body)
+                byte = static_cast<uint8_t>(random());
+            if (!body.empty())
+                body[0] = static_cast<uint8_t>(random() % 40);
+            messages.push_back(header({.command = static_cast<uint8_t>(command), .flags = flags}) +
+                               body);
+        }
+    }
+    for (const Bytes& full : messages) {
+        for (size_t length = 0; length < full.size(); ++length) {
+            const Bytes alone = frames::head(full, length);
+            ASSERT_EQ(display::Texts(decodeCut(full, length)), display::Texts(Decode(alone)))
+                << "command 0x" << std::hex << int{full.size() > 4 ? full[4] : 0} << std::dec
+                << " cut at " << length;
+        }
+    }
+}
+
 // Every command byte in both directions, over blocks of random bytes with word counts near
 // those the decoders know and offsets that point anywhere.
 TEST(SmbLengths, RandomBlocksOfEveryCommandStayInsideTheMessage) {

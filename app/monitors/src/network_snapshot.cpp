@@ -1,7 +1,6 @@
 #include "monitors/network_snapshot.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "core/engine/capture_engine.h"
 
@@ -12,9 +11,8 @@ NetworkSnapshot TakeNetworkSnapshot(const core::CaptureEngine& engine, const InU
     NetworkSnapshot snapshot;
     snapshot.summed = std::clamp(summed, 0, ports.m_nAppPorts);
     const auto counts = std::span(snapshot.portCounts).first(static_cast<size_t>(snapshot.summed));
-    std::lock_guard lock(engine.m_csCapture);
-    snapshot.counters = engine.SnapshotNetworkCounters();
-    engine.SumAppPortCounts(ports.records().first(counts.size()), counts);
+    snapshot.counters =
+        engine.SnapshotNetworkCounters(ports.records().first(counts.size()), counts);
     return snapshot;
 }
 

@@ -88,6 +88,9 @@ SmbNext SmbBlock::plainEnding() {
 SmbNext SmbBlock::andXEnding() {
     if (failed())
         return std::nullopt;
+    // A block too short for the next command and its offset ends the chain.
+    if (!data_.has(1, 4))
+        return plainEnding();
     const uint8_t next = u8(1);
     const size_t offset = u16(3);
     // A chain only moves forward: the next block lies behind this one and inside the message,

@@ -32,10 +32,11 @@ constexpr SmbBitName kNegotiateCapabilityBits[] = {
 };
 constexpr SmbBitName kGuestBits[] = {{0, "logged in as GUEST"}};
 
-// Where the byte area of the block ends: its byte count, cut to the bytes present.
+// Where the byte area of the block ends: its byte count, cut to the bytes present. A word count
+// that runs past the block leaves no byte count.
 size_t byteAreaEnd(const SmbBlock& b) {
     const size_t first = 2 * size_t{b.wordCount()} + 3;
-    return std::min(first + b.u16(first - 2), b.count());
+    return std::min(first + b.data().le16(first - 2).value_or(0), b.count());
 }
 
 // Strings one after the other from `pos`, while bytes remain before `end`.

@@ -127,8 +127,8 @@ SmbNext SmbTransactionResponse(SmbBlock& b, const char* title) {
 
 SmbNext SmbNtTransactRequest(SmbBlock& b, const char* title) {
     b.banner(title);
-    const size_t setupCount = b.u8(36);
-    // Nineteen words and the setup words, then the byte count.
+    // The setup count follows nineteen words; the setup words and the byte count follow it.
+    const size_t setupCount = b.count() > 36 ? b.u8(36) : 0;
     if (b.count() < 41 + 2 * setupCount)
         return b.shortBlock();
     const uint32_t paramCount = b.u32(20), paramOffset = b.u32(24);

@@ -31,7 +31,7 @@ CapturePanel::~CapturePanel() {
     engine_.StopTimeTrigger(TriggerFlag::Start);
     engine_.StopTimeTrigger(TriggerFlag::Stop);
     {
-        std::lock_guard lock(engine_.m_csCapture);
+        win::CriticalSectionLock lock(engine_.m_csCapture);
         engine_.m_HdWriter.SetHdCapture(false);
     }
     win::HWND mine = view_;
@@ -93,7 +93,7 @@ void CapturePanel::OnStartStop() {
             HandOverCapture();
             OnClearStopTrigger();
             {
-                std::lock_guard lock(engine_.m_csCapture);
+                win::CriticalSectionLock lock(engine_.m_csCapture);
                 engine_.m_HdWriter.SetHdCapture(false);
             }
             break;
@@ -107,7 +107,7 @@ void CapturePanel::OnStartStop() {
                 state_ = PANEL_WAITING;
                 display_.lamp.SetState(CAPTURE_WAIT_TRIGGER);
                 display_.startText = "Stop Capture";
-                std::lock_guard lock(engine_.m_csCapture);
+                win::CriticalSectionLock lock(engine_.m_csCapture);
                 engine_.m_nCaptureState = CAPTURE_WAIT_TRIGGER;
                 engine_.m_bStartTriggered = 0;
                 engine_.m_bStopTriggered = 0;
@@ -130,14 +130,14 @@ int CapturePanel::PrepareCapture() {
     if (hdArmed_) {
         uint32_t sliceBytes = 0, cyclic = 0;
         {
-            std::lock_guard lock(engine_.m_csCapture);
+            win::CriticalSectionLock lock(engine_.m_csCapture);
             sliceBytes = engine_.m_Settings.HdSliceNum;
             cyclic = engine_.m_Settings.HdCyclic;
         }
         if (engine_.m_HdWriter.CreateHdCaptureFile(sliceBytes, cyclic) == 0)
             return 0;
     } else {
-        std::lock_guard lock(engine_.m_csCapture);
+        win::CriticalSectionLock lock(engine_.m_csCapture);
         engine_.m_HdWriter.SetHdCapture(false);
     }
     engine_.ClearCaptureBuffers();
@@ -145,7 +145,7 @@ int CapturePanel::PrepareCapture() {
 }
 
 void CapturePanel::SetCaptureState(int state) {
-    std::lock_guard lock(engine_.m_csCapture);
+    win::CriticalSectionLock lock(engine_.m_csCapture);
     engine_.m_nCaptureState = state;
     if (state == CAPTURE_RUNNING)
         engine_.m_bStopTriggered = 0;
@@ -201,7 +201,7 @@ void CapturePanel::HandOverCapture() {
     }
     bool empty = true;
     {
-        std::lock_guard lock(engine_.m_csCapture);
+        win::CriticalSectionLock lock(engine_.m_csCapture);
         empty = engine_.m_CaptureList.empty();
     }
     if (empty)

@@ -50,7 +50,7 @@ void CapturePanel::OnHdCapture() {
     engine_.m_HdWriter.ArmHdCapture(path);
     SetHdArmed(true);
     engine_.m_bDiskLow = 0;
-    std::lock_guard lock(engine_.m_csCapture);
+    win::CriticalSectionLock lock(engine_.m_csCapture);
     engine_.m_nPreTriggerCount = 0;
     engine_.m_nPostTriggerCount = 0;
 }

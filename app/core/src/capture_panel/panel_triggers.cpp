@@ -27,9 +27,9 @@ void CapturePanel::SetTrigger(const TriggerKind& kind) {
     bool applied = false;
     win::UINT message = WM_START_TRIGGER;
     {
-        std::lock_guard lock(engine_.m_csCapture);
+        win::CriticalSectionLock lock(engine_.m_csCapture);
         tw::events::SumEvtCheck(&copy, &engine_.m_Stats);
-        engine_.StoreEventInfo(kind.record, copy);
+        engine_.ReplaceEventInfo(kind.record, copy);
         const int captureState = engine_.m_nCaptureState.load();
         if (start && (captureState == CAPTURE_RUNNING || captureState == CAPTURE_POST_TRIGGER))
             return;
@@ -73,7 +73,7 @@ void CapturePanel::ClearTrigger(TriggerFlag flag) {
     engine_.StopTimeTrigger(flag);
     engine_.ClearEventInfo(start ? START_TRIGGER : STOP_TRIGGER);
     {
-        std::lock_guard lock(engine_.m_csCapture);
+        win::CriticalSectionLock lock(engine_.m_csCapture);
         (start ? engine_.m_nPreTriggerCount : engine_.m_nPostTriggerCount) = 0;
     }
     SetTriggerFlag(flag, false);
@@ -112,7 +112,7 @@ void CapturePanel::OnStopTriggerMessage() {
 void CapturePanel::OnPostTriggerMessage() {
     bool counting = false;
     {
-        std::lock_guard lock(engine_.m_csCapture);
+        win::CriticalSectionLock lock(engine_.m_csCapture);
         // A stop date reached while no capture runs must not start one.
         counting = engine_.m_nCaptureState.load() == CAPTURE_RUNNING;
         if (counting)

@@ -26,7 +26,7 @@ uint64_t Average(uint64_t sum, uint64_t count) {
 }  // namespace
 
 void TakeTrafficSnapshot(const CaptureEngine& engine, TrafficSnapshot& out) {
-    std::lock_guard lock(engine.m_csCapture);
+    win::CriticalSectionLock lock(engine.m_csCapture);
     const CTrafficHistory& h = engine.m_TodayHistory;
     std::memcpy(out.packetsRing, h.packetsRing.get(), sizeof out.packetsRing);
     std::memcpy(out.bytesRing, h.bytesRing.get(), sizeof out.bytesRing);
@@ -44,7 +44,7 @@ void TakeTrafficSnapshot(const CaptureEngine& engine, TrafficSnapshot& out) {
 }
 
 void CopyTodayHistory(const CaptureEngine& engine, CTrafficHistory& out) {
-    std::lock_guard lock(engine.m_csCapture);
+    win::CriticalSectionLock lock(engine.m_csCapture);
     const CTrafficHistory& h = engine.m_TodayHistory;
     std::memcpy(out.packets.get(), h.packets.get(), HISTORY_SECONDS * sizeof(uint32_t));
     std::memcpy(out.bytes.get(), h.bytes.get(), HISTORY_SECONDS * sizeof(uint32_t));

@@ -24,15 +24,15 @@ int DirectDecoding::Start(CaptureEngine& engine, DecoderDocument& document, Summ
     }
     *savedFilter_ = engine.GetCaptureFilter();
     {
-        std::lock_guard lock(engine.m_csCapture);
+        win::CriticalSectionLock lock(engine.m_csCapture);
         engine.m_hDirectDecodeView.store(listView);
-        engine.SetCaptureFilter(document.m_Filter);
-        engine.ClearCaptureBuffers();
+        engine.ReplaceCaptureFilter(document.m_Filter);
+        engine.EmptyCaptureBuffers();
         engine.m_bStopTriggered = 0;
         engine.m_nCaptureState.store(CAPTURE_RUNNING);
     }
     document.SetFilter(document.m_Filter);
-    rows.Reset(document.m_szSummarySettings, engine.m_Settings.PacketNum);
+    rows.Reset(document.m_szSummarySettings, engine.CopySettings().PacketNum);
     rowCount_ = 0;
     lastAutoScroll_ = document.m_bAutoScroll;
     return 1;
@@ -54,7 +54,7 @@ DirectDecodeStep DirectDecoding::Step(CaptureEngine& engine, DecoderDocument& do
         // The limit may have been lowered meanwhile: the run stops at it or beyond.
         uint32_t limit = 0;
         {
-            std::lock_guard lock(engine.m_csCapture);
+            win::CriticalSectionLock lock(engine.m_csCapture);
             limit = engine.m_Settings.PacketNum;
         }
         if (rowCount_ >= limit) {
@@ -73,12 +73,12 @@ DirectDecodeStep DirectDecoding::Step(CaptureEngine& engine, DecoderDocument& do
 int DirectDecoding::Stop(CaptureEngine& engine, win::HWND listView) {
     if (listView == nullptr || engine.m_hDirectDecodeView.load() != listView)
         return 0;
-    std::lock_guard lock(engine.m_csCapture);
+    win::CriticalSectionLock lock(engine.m_csCapture);
     engine.m_nCaptureState.store(CAPTURE_IDLE);
     engine.m_hDirectDecodeView.store(nullptr);
-    engine.ZeroSinceStartCounts();
+    engine.ResetSinceStartCounts();
     if (savedFilter_)
-        engine.SetCaptureFilter(*savedFilter_);
+        engine.ReplaceCaptureFilter(*savedFilter_);
     savedFilter_.reset();
     return 1;
 }

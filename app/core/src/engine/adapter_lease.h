@@ -12,7 +12,7 @@ class CaptureEngine::AdapterLease {
   public:
     explicit AdapterLease(CaptureEngine& engine) : engine_(engine) {
         AdapterRecord* adapter = engine.GetCurrentAdapter();
-        std::lock_guard lock(engine.m_csCapture);
+        win::CriticalSectionLock lock(engine.m_csCapture);
         if (adapter && adapter->handle) {
             adapter_ = adapter;
             handle_ = adapter->handle;
@@ -22,7 +22,7 @@ class CaptureEngine::AdapterLease {
     ~AdapterLease() {
         if (!handle_)
             return;
-        std::lock_guard lock(engine_.m_csCapture);
+        win::CriticalSectionLock lock(engine_.m_csCapture);
         if (--engine_.adapterUsers_ == 0)
             engine_.adapterIdle_.notify_all();
     }

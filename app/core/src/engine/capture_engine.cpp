@@ -69,7 +69,7 @@ void CaptureEngine::Post(win::HWND window, win::UINT message, MessageWParam wPar
 }
 
 AdapterRecord* CaptureEngine::GetCurrentAdapter() {
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     if (m_AdapterList.empty()) {
         m_bFatalError = 1;
         return nullptr;
@@ -80,7 +80,11 @@ AdapterRecord* CaptureEngine::GetCurrentAdapter() {
 }
 
 void CaptureEngine::ClearCaptureBuffers() {
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
+    EmptyCaptureBuffers();
+}
+
+void CaptureEngine::EmptyCaptureBuffers() {
     m_CaptureList.clear();
     m_PreTriggerList.clear();
     StoreCounter<uint64_t>(m_Stats.capturedFrames, 0);
@@ -88,19 +92,19 @@ void CaptureEngine::ClearCaptureBuffers() {
 }
 
 void CaptureEngine::ClearStationList() {
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     m_StationList.Clear();
 }
 
 PacketList CaptureEngine::TakeCapturedPackets() {
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     PacketList packets;
     packets.swap(m_CaptureList);
     return packets;
 }
 
 std::unique_ptr<PacketEntry> CaptureEngine::TakeOldestCapturedPacket() {
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     if (m_CaptureList.empty())
         return nullptr;
     std::unique_ptr<PacketEntry> entry = std::move(m_CaptureList.front());
@@ -109,12 +113,12 @@ std::unique_ptr<PacketEntry> CaptureEngine::TakeOldestCapturedPacket() {
 }
 
 StationRecord* CaptureEngine::FindStation(const uint8_t mac[6]) {
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     return m_StationList.Find(mac);
 }
 
 std::vector<StationCopy> CaptureEngine::SnapshotStations(StationId firstId, size_t maxCount) const {
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     std::vector<StationCopy> out;
     const StationId listFirst = m_StationList.FirstId();
     size_t index = firstId > listFirst ? static_cast<size_t>(firstId - listFirst) : 0;
@@ -129,12 +133,12 @@ std::vector<StationCopy> CaptureEngine::SnapshotStations(StationId firstId, size
 }
 
 StationListExtent CaptureEngine::ReadStationExtent() const {
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     return {m_StationList.size(), m_StationList.FirstId()};
 }
 
 StationRecord* CaptureEngine::FindOrAddStation(const uint8_t mac[6], int& isNew) {
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     return AddStation(mac, isNew);
 }
 
@@ -150,12 +154,12 @@ StationRecord* CaptureEngine::AddStation(const uint8_t mac[6], int& isNew) {
     return station;
 }
 
-void CaptureEngine::CloseAdapter(AdapterRecord& adapter,
-                                 std::unique_lock<win::CriticalSection>& lock) {
+void CaptureEngine::CloseAdapter(AdapterRecord& adapter, win::CriticalSectionLock& lock) {
     AdapterHandleBlock* handle = adapter.handle;
     adapter.handle = nullptr;
     // No new user can take the handle now; wait for the read or log request in progress.
-    adapterIdle_.wait(lock, [this] { return adapterUsers_ == 0; });
+    while (adapterUsers_ != 0)
+        adapterIdle_.wait(lock);
     if (handle && m_CaptureLib.m_pfnDriverCloseAdapter)
         m_CaptureLib.m_pfnDriverCloseAdapter(handle);
 }
@@ -164,7 +168,7 @@ void CaptureEngine::AdapterWatchdog() {
     AdapterRecord* adapter = GetCurrentAdapter();
     if (!adapter)
         return;
-    std::unique_lock lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     if (!adapter->handle) {
         if (m_CaptureLib.m_pfnDriverOpenAdapter)
             adapter->handle =
@@ -179,24 +183,32 @@ void CaptureEngine::CloseCurrentAdapter() {
     AdapterRecord* adapter = GetCurrentAdapter();
     if (!adapter)
         return;
-    std::unique_lock lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     if (adapter->handle)
         CloseAdapter(*adapter, lock);
 }
 
 void CaptureEngine::SetCaptureFilter(const FilterSettings& filter) {
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
+    ReplaceCaptureFilter(filter);
+}
+
+void CaptureEngine::ReplaceCaptureFilter(const FilterSettings& filter) {
     *m_pCaptureFilter = filter;
     DecodeCondition(filter, captureFilter_.decoded, captureFilter_.active);
 }
 
 FilterSettings CaptureEngine::GetCaptureFilter() const {
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     return *m_pCaptureFilter;
 }
 
 void CaptureEngine::StoreEventInfo(EventRecordId which, const EventInfo& info) {
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
+    ReplaceEventInfo(which, info);
+}
+
+void CaptureEngine::ReplaceEventInfo(EventRecordId which, const EventInfo& info) {
     events_[which] = info;
     DecodeCondition(info.filter, eventFilters_[which].decoded, eventFilters_[which].active);
     bool armed = false;
@@ -210,7 +222,7 @@ void CaptureEngine::StoreEventInfo(EventRecordId which, const EventInfo& info) {
 }
 
 EventInfo CaptureEngine::CopyEventInfo(EventRecordId which) const {
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     return events_[which];
 }
 
@@ -221,41 +233,62 @@ void CaptureEngine::ClearEventInfo(EventRecordId which) {
 }
 
 void CaptureEngine::SnapshotStatistics(NetworkStatistics& out) const {
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     std::memcpy(&out, &m_Stats, sizeof out);
 }
 
 NetworkCounters CaptureEngine::SnapshotNetworkCounters() const {
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     return CopyNetworkCounters(m_Stats);
 }
 
 void CaptureEngine::SumAppPortCounts(std::span<const AppPortEntry> records,
                                      std::span<uint64_t> counts) const {
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     SumPortRanges(m_Stats, records, counts);
 }
 
+NetworkCounters CaptureEngine::SnapshotNetworkCounters(std::span<const AppPortEntry> records,
+                                                       std::span<uint64_t> counts) const {
+    win::CriticalSectionLock lock(m_csCapture);
+    SumPortRanges(m_Stats, records, counts);
+    return CopyNetworkCounters(m_Stats);
+}
+
 TrafficRates CaptureEngine::ReadRates() const {
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     return m_Rates;
 }
 
 void CaptureEngine::ZeroSinceStartCounts() {
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
+    ResetSinceStartCounts();
+}
+
+void CaptureEngine::ResetSinceStartCounts() {
     StoreCounter<uint64_t>(m_Rates.capturedPacketsSinceStart, 0);
     StoreCounter<uint64_t>(m_Rates.capturedBytesSinceStart, 0);
     StoreCounter<uint64_t>(m_Rates.receivedPacketsSinceStart, 0);
     StoreCounter<uint64_t>(m_Rates.receivedBytesSinceStart, 0);
 }
 
+SystemSettings CaptureEngine::CopySettings() const {
+    win::CriticalSectionLock lock(m_csCapture);
+    return m_Settings;
+}
+
+void CaptureEngine::StoreSettings(const SystemSettings& settings) {
+    win::CriticalSectionLock lock(m_csCapture);
+    m_Settings = settings;
+}
+
 bool CaptureEngine::HasFatalError() const {
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     return m_bFatalError != 0;
 }
 
 void CaptureEngine::CountHdRecords(uint64_t frames, uint64_t bytes) {
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     AddCounter(m_Stats.capturedFrames, frames);
     AddCounter(m_Stats.capturedBytes, bytes);
 }

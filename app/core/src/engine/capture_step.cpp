@@ -91,7 +91,7 @@ int CaptureEngine::CaptureStep() {
                                                 CAPTURE_READ_BUFFER_SIZE, &got) != 1)
             break;
         if (got == 0) {
-            std::lock_guard lock(m_csCapture);
+            win::CriticalSectionLock lock(m_csCapture);
             m_nIdleReads = 0;
             break;
         }
@@ -145,7 +145,7 @@ bool CaptureEngine::HandleFrame(const AdapterLease& lease, uint32_t recordLength
         length >= kAddressedLength && view.copy(0, dstMac, 6) && view.copy(6, srcMac, 6);
     const bool prepared = PrepareSpareEntry(record, recordLength);
 
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     m_nIdleReads = 0;
     if (!prepared) {
         m_bFatalError = 1;
@@ -220,7 +220,7 @@ PacketCheckInfo* CaptureEngine::RouteFrame(const uint8_t* record, uint32_t recor
         mark = true;
     }
     if (state != previousState_)
-        ZeroSinceStartCounts();
+        ResetSinceStartCounts();
     BumpCounter(m_Rates.receivedPacketsSinceStart);
     AddCounter<uint64_t>(m_Rates.receivedBytesSinceStart, length);
 
@@ -331,7 +331,7 @@ void CaptureEngine::FlushPreTrigger() {
 void CaptureEngine::CaptureThread() {
     for (;;) {
         {
-            std::lock_guard lock(m_csCapture);
+            win::CriticalSectionLock lock(m_csCapture);
             if (m_bFatalError)
                 break;
             ++m_nIdleReads;

@@ -33,7 +33,7 @@ void CaptureEngine::LoggerTick() {
     bool dateFired = false;
     uint32_t limit = 0;
     {
-        std::lock_guard lock(m_csCapture);
+        win::CriticalSectionLock lock(m_csCapture);
         DateEventItem& date = events_[EVENT_CONFIG].timeItems.dateCondition;
         if (date.enabled == 1 && now >= static_cast<int64_t>(date.time)) {
             date.enabled = 0;

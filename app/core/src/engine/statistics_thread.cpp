@@ -27,14 +27,14 @@ void CaptureEngine::ReadDriverLog() {
     DriverLog log{};
     if (m_CaptureLib.m_pfnDriverGetLog(lease.handle(), &log) != 1)
         return;
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     m_nIdleReads = 0;
     StoreDriverLog(m_Stats, log);
 }
 
 void CaptureEngine::BeginRates() {
     ReadDriverLog();
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     rateSnapshot_ = TakeRateSnapshot(m_Stats);
     previousStep_ = win::GetClock().sinceBoot();
     TimeCnv(static_cast<time_t>(win::CurrentTime()), &historyDay_);
@@ -56,7 +56,7 @@ void CaptureEngine::UpdateRates() {
 
     RateStep rates;
     {
-        std::lock_guard lock(m_csCapture);
+        win::CriticalSectionLock lock(m_csCapture);
         m_TickTime = tick;
         const RateSnapshot current = TakeRateSnapshot(m_Stats);
         rates =
@@ -84,25 +84,29 @@ void CaptureEngine::UpdateRates() {
     CheckIntervalItems();
 }
 
-// The day arrays are changed only by this thread, so they are read here without the lock.
+// The day arrays are changed only by this thread, so it reads them without the lock.
+const CTrafficHistory& CaptureEngine::HistoryOfStatisticsThread() const {
+    return m_TodayHistory;
+}
+
 void CaptureEngine::SaveDayLog(const TimeFields& day) {
     std::string installDir;
     {
-        std::lock_guard lock(m_csCapture);
+        win::CriticalSectionLock lock(m_csCapture);
         installDir = m_Settings.InstallDir;
     }
     std::error_code error;
     if (installDir.empty() ||
         !std::filesystem::is_directory(win::NativePath(installDir) / "log", error))
         return;
-    m_TodayHistory.Save(DayLogName(day).c_str(), installDir);
+    HistoryOfStatisticsThread().Save(DayLogName(day).c_str(), installDir);
 }
 
 void CaptureEngine::StatisticsThread() {
     BeginRates();
     for (;;) {
         {
-            std::lock_guard lock(m_csCapture);
+            win::CriticalSectionLock lock(m_csCapture);
             if (m_bFatalError)
                 break;
         }

@@ -14,7 +14,7 @@ void CaptureEngine::TimeTriggerThread(std::unique_ptr<TimeTriggerBlock> paramete
         if (win::WaitForSingleObject(block.stopEvent, 1) != win::WAIT_TIMEOUT)
             return;
     }
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     if (!m_hCaptureView.load())
         return;
     (block.flag == TriggerFlag::Start ? m_bStartTriggered : m_bStopTriggered) = 1;

@@ -48,7 +48,7 @@ void CaptureEngine::PostEvent(int32_t kind, int32_t code) {
 void CaptureEngine::CheckRateItem(int item, uint32_t measured) {
     if (item < 0 || item >= EVENT_RATE_ITEMS)
         return;
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     RateEventItem& start = events_[START_TRIGGER].rateItems[item];
     if (m_nCaptureState.load() == CAPTURE_WAIT_TRIGGER && RateItemFires(start, measured)) {
         start.enabled = 0;
@@ -91,7 +91,7 @@ void CaptureEngine::CheckStopCount(CountEventItem& stop, std::optional<uint64_t>
 void CaptureEngine::CheckCountItem(int item, std::optional<uint64_t> measured) {
     if (item < 0 || item >= EVENT_COUNT_ITEMS)
         return;
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     CheckStartAndConfigCount(events_[START_TRIGGER].countItems[item],
                              events_[EVENT_CONFIG].countItems[item], measured);
 }
@@ -99,7 +99,7 @@ void CaptureEngine::CheckCountItem(int item, std::optional<uint64_t> measured) {
 void CaptureEngine::CheckErrorItem(int item, std::optional<uint64_t> measured) {
     if (item < 0 || item >= EVENT_ERROR_ITEMS)
         return;
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     CheckStartAndConfigCount(events_[START_TRIGGER].errorItems[item],
                              events_[EVENT_CONFIG].errorItems[item], measured);
 }
@@ -107,14 +107,14 @@ void CaptureEngine::CheckErrorItem(int item, std::optional<uint64_t> measured) {
 void CaptureEngine::CheckStopCountItem(int item, std::optional<uint64_t> measured) {
     if (item < 0 || item >= EVENT_COUNT_ITEMS)
         return;
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     CheckStopCount(events_[STOP_TRIGGER].countItems[item], measured);
 }
 
 void CaptureEngine::CheckStopErrorItem(int item, std::optional<uint64_t> measured) {
     if (item < 0 || item >= EVENT_ERROR_ITEMS)
         return;
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     CheckStopCount(events_[STOP_TRIGGER].errorItems[item], measured);
 }
 
@@ -174,7 +174,7 @@ void CaptureEngine::StampIntervalItems(int which, uint32_t now) {
 }
 
 void CaptureEngine::CheckIntervalItems() {
-    std::lock_guard lock(m_csCapture);
+    win::CriticalSectionLock lock(m_csCapture);
     const uint32_t now = NowTimeValue();
     for (int which = 0; which < EVENT_INTERVAL_ITEMS; ++which) {
         IntervalEventItem& config = events_[EVENT_CONFIG].timeItems.intervalItems[which];

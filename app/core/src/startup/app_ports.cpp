@@ -7,7 +7,7 @@ namespace core {
 // Not found is silent; other failures show their message, and the records read replace the
 // defaults.
 void QuendleCore::ReadApplicationPorts() {
-    ShowFileMessage(ReadAppPortTable(m_Engine.m_Settings.InstallDir, m_Engine.m_pAppPortTable));
+    ShowFileMessage(ReadAppPortTable(m_Engine.CopySettings().InstallDir, m_Engine.m_pAppPortTable));
 }
 
 }  // namespace core

@@ -41,7 +41,7 @@ bool ReplaceFile(const fs::path& source, const fs::path& destination) {
 
 int QuendleCore::InstallNt5Driver() {
     const fs::path source =
-        win::NativePath(m_Engine.m_Settings.InstallDir + "\\bin\\" + NT5_DRIVER_FILE);
+        win::NativePath(m_Engine.CopySettings().InstallDir + "\\bin\\" + NT5_DRIVER_FILE);
     char system[4096] = {};
     const win::UINT length = win::GetSystemDirectory(system, sizeof system);
     const bool copied =

@@ -29,7 +29,7 @@ int QuendleCore::ExitInstance() {
         tw::alias::ReleaseIpInfo();
         tw::alias::ReleaseProtocolInfo();
         tw::alias::ReleaseStationInfo();
-        SaveSettings(e.m_Settings, e.m_CaptureLib.m_pfnDriverSetPara);
+        SaveSettings(e.CopySettings(), e.m_CaptureLib.m_pfnDriverSetPara);
         PurgeTmpFolder();
         win::SetCurrentDirectory(m_szSavedDir.c_str());
     }

@@ -37,7 +37,7 @@ QuendleCore::QuendleCore(MessagePoster* poster) : m_Engine(poster) {}
 QuendleCore::~QuendleCore() = default;
 
 std::string QuendleCore::InstallPath(const char* relative) const {
-    return (std::filesystem::path(m_Engine.m_Settings.InstallDir) / relative).string();
+    return (std::filesystem::path(m_Engine.CopySettings().InstallDir) / relative).string();
 }
 
 int QuendleCore::InitInstance(const CommandLineInfo& commandLine) {
@@ -57,19 +57,24 @@ int QuendleCore::RunStartupSteps(const CommandLineInfo& commandLine) {
         FaitalError(5);
         return win::FALSE;
     }
-    if (!LoadSettings(e.m_Settings)) {
+    SystemSettings settings = e.CopySettings();
+    const bool loaded = LoadSettings(settings);
+    e.StoreSettings(settings);
+    if (!loaded) {
         FaitalError(2);
         return win::FALSE;
     }
-    if (!BindCaptureLibrary(lib, e.m_Settings.InstallDir, e.m_nOsKind)) {
+    if (!BindCaptureLibrary(lib, settings.InstallDir, e.m_nOsKind)) {
         FaitalError(8);
         return win::FALSE;
     }
-    if (lib.m_pfnDriverGetPara(TARNWICK_PRODUCT_KEY, "RcvBuf", &e.m_Settings.RcvBuf) != 0) {
+    const int rcvBuf = lib.m_pfnDriverGetPara(TARNWICK_PRODUCT_KEY, "RcvBuf", &settings.RcvBuf);
+    e.StoreSettings(settings);
+    if (rcvBuf != 0) {
         FaitalError(3);
         if (e.m_nOsKind == OS_WINDOWS_2000)
             win::ShellOpen(
-                win::NativePath(e.m_Settings.InstallDir + "\\doc\\DrvGuide.chm").string().c_str());
+                win::NativePath(settings.InstallDir + "\\doc\\DrvGuide.chm").string().c_str());
         return win::FALSE;
     }
     const int consistency = lib.m_pfnCheckDrverConsistency();
@@ -80,7 +85,7 @@ int QuendleCore::RunStartupSteps(const CommandLineInfo& commandLine) {
     // Every folder below comes from InstallDir; a folder that cannot be entered is a broken
     // installation, found before anything is loaded or saved.
     m_szSavedDir = CurrentDirectory();
-    if (!win::SetCurrentDirectory(e.m_Settings.InstallDir.c_str())) {
+    if (!win::SetCurrentDirectory(settings.InstallDir.c_str())) {
         FaitalError(2);
         return win::FALSE;
     }
@@ -117,6 +122,7 @@ int QuendleCore::RunStartupSteps(const CommandLineInfo& commandLine) {
 
 void QuendleCore::SelectAdapter() {
     CaptureEngine& e = m_Engine;
+    win::CriticalSectionLock lock(e.m_csCapture);
     for (size_t i = 0; i < e.m_AdapterList.size(); ++i) {
         if (std::strcmp(e.m_AdapterList[i]->name, e.m_Settings.Adapter) == 0) {
             e.m_nAdapterIndex = static_cast<int>(i);
@@ -138,17 +144,15 @@ int QuendleCore::OpenCurrentAdapter() {
     AdapterHandleBlock* handle =
         e.m_CaptureLib.m_pfnDriverOpenAdapter(TARNWICK_PRODUCT_KEY, adapter->name);
     {
-        std::lock_guard lock(e.m_csCapture);
+        win::CriticalSectionLock lock(e.m_csCapture);
         adapter->handle = handle;
     }
     if (handle)
         return 1;
     FaitalError(10);
-    SystemSettings edited = e.m_Settings;
-    if (m_pStartupWindows && m_pStartupWindows->ShowSystemSettings(edited) == win::IDOK) {
-        std::lock_guard lock(e.m_csCapture);
-        e.m_Settings = edited;
-    }
+    SystemSettings edited = e.CopySettings();
+    if (m_pStartupWindows && m_pStartupWindows->ShowSystemSettings(edited) == win::IDOK)
+        e.StoreSettings(edited);
     return 0;
 }
 

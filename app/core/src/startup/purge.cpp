@@ -55,7 +55,7 @@ bool IsDayLogName(const std::string& name, TimeFields& date) {
 
 void QuendleCore::PurgeLogFolder() {
     const int64_t now = win::CurrentTime();
-    const int64_t keptDays = m_Engine.m_Settings.HistoryNum;
+    const int64_t keptDays = m_Engine.CopySettings().HistoryNum;
     RemoveFiles(InstallPath("log"), [&](const std::string& name) {
         TimeFields date{};
         if (!IsDayLogName(name, date))

@@ -106,14 +106,14 @@ CEventView::CEventView(core::CaptureEngine& engine, QWidget* parent)
     ui::OnMessage(this, core::WM_EVENT_LOG, [this](ui::WPARAM, ui::LPARAM) { OnEventLog(); });
     // Registered before the fill, so no record falls between the two.
     {
-        std::lock_guard lock(engine_.m_csCapture);
+        win::CriticalSectionLock lock(engine_.m_csCapture);
         engine_.m_hEventView = ui::HandleOf(this);
     }
     OnEventLog();
 }
 
 CEventView::~CEventView() {
-    std::lock_guard lock(engine_.m_csCapture);
+    win::CriticalSectionLock lock(engine_.m_csCapture);
     engine_.m_hEventView = nullptr;
 }
 

@@ -273,13 +273,14 @@ void CHistoryView::OnCurrent() {
 
 void CHistoryView::OnDateSpecified() {
     char name[32] = {};
-    DateSelDlg(engine_.m_Settings.InstallDir.c_str(), name);
+    DateSelDlg(engine_.CopySettings().InstallDir.c_str(), name);
     if (name[0])
         ShowDayLog(name);
 }
 
 bool CHistoryView::ShowDayLog(const char* name) {
-    std::unique_ptr<core::CTrafficHistory> store = LoadDayLog(name, engine_.m_Settings.InstallDir);
+    std::unique_ptr<core::CTrafficHistory> store =
+        LoadDayLog(name, engine_.CopySettings().InstallDir);
     if (!store)
         return false;
     loaded_ = std::move(store);

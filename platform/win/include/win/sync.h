@@ -6,6 +6,7 @@
 
 #include "tw/export.h"
 #include "win/handle.h"
+#include "win/thread_safety.h"
 #include "win/types.h"
 
 // Events, waits, critical sections, the named single-instance mutex and Sleep. Failures set the
@@ -49,36 +50,57 @@ TW_API void Sleep(DWORD milliseconds);
 // holding '/' or '\' fails with ERROR_INVALID_NAME.
 TW_API HANDLE CreateMutex(LPSECURITY_ATTRIBUTES security, BOOL initialOwner, const char* name);
 
-// A re-entrant lock, usable with std::lock_guard and CriticalSectionLock.
-class CriticalSection {
+// A re-entrant lock, usable with std::lock_guard and CriticalSectionLock. The thread-safety
+// analysis knows no re-entrance: code that holds it calls routines that require it.
+class CAPABILITY("mutex") CriticalSection {
   public:
-    void lock() { mutex_.lock(); }
-    bool try_lock() { return mutex_.try_lock(); }
-    void unlock() { mutex_.unlock(); }
+    void lock() ACQUIRE() { mutex_.lock(); }
+    bool try_lock() TRY_ACQUIRE(true) { return mutex_.try_lock(); }
+    void unlock() RELEASE() { mutex_.unlock(); }
 
   private:
     std::recursive_mutex mutex_;
 };
 using CRITICAL_SECTION = CriticalSection;
 
-class CriticalSectionLock {
+// Holds a critical section for its scope; it may let go and take it again inside (a condition
+// variable's wait does so).
+class SCOPED_CAPABILITY CriticalSectionLock {
   public:
-    explicit CriticalSectionLock(CriticalSection& section) : lock_(section) {}
+    explicit CriticalSectionLock(CriticalSection& section) ACQUIRE(section) : section_(section) {
+        section_.lock();
+    }
+    ~CriticalSectionLock() RELEASE() {
+        if (held_)
+            section_.unlock();
+    }
+    CriticalSectionLock(const CriticalSectionLock&) = delete;
+    CriticalSectionLock& operator=(const CriticalSectionLock&) = delete;
+
+    void lock() ACQUIRE() {
+        section_.lock();
+        held_ = true;
+    }
+    void unlock() RELEASE() {
+        held_ = false;
+        section_.unlock();
+    }
 
   private:
-    std::lock_guard<CriticalSection> lock_;
+    CriticalSection& section_;
+    bool held_ = true;
 };
 
 // The Win32 shape of the same; construction and destruction already do the first and last.
 inline void InitializeCriticalSection(CRITICAL_SECTION*) {}
 inline void DeleteCriticalSection(CRITICAL_SECTION*) {}
-inline void EnterCriticalSection(CRITICAL_SECTION* section) {
+inline void EnterCriticalSection(CRITICAL_SECTION* section) ACQUIRE(*section) {
     section->lock();
 }
-inline BOOL TryEnterCriticalSection(CRITICAL_SECTION* section) {
+inline BOOL TryEnterCriticalSection(CRITICAL_SECTION* section) TRY_ACQUIRE(TRUE, *section) {
     return section->try_lock() ? TRUE : FALSE;
 }
-inline void LeaveCriticalSection(CRITICAL_SECTION* section) {
+inline void LeaveCriticalSection(CRITICAL_SECTION* section) RELEASE(*section) {
     section->unlock();
 }
 

@@ -23,6 +23,7 @@
 #include "netutil/filter_settings.h"
 #include "win/handle.h"
 #include "win/sync.h"
+#include "win/thread_safety.h"
 #include "win/time.h"
 
 namespace core {
@@ -46,11 +47,15 @@ constexpr int ADAPTER_IDLE_LIMIT = 300;
 // The capture engine: the shared capture state of the application object and the threads that
 // work on it. Windows reach it from the user-interface thread.
 //
-// Locking: m_csCapture (the global lock) guards every member marked "lock" below; members marked
-// "atomic" may also be read without it. Counters of m_Stats and m_Rates are changed only under
-// the lock, with indivisible stores, so a window may read a single counter without the lock (see
-// counters.h) and takes the lock to read several consistently. m_EventLog has its own lock; no
-// thread holds both.
+// Locking: m_csCapture (the global lock) guards every member marked GUARDED_BY below; members
+// marked "atomic" may also be read without it. Routines marked REQUIRES run with the lock held,
+// those marked EXCLUDES take it themselves; clang's thread-safety analysis (the tsa preset)
+// checks both. The analysis knows no re-entrance, so code that holds the lock calls the REQUIRES
+// form of a routine (ReplaceCaptureFilter, not SetCaptureFilter). The one re-entry it cannot
+// see: the HD writer's count callback (CountHdRecords) comes with the lock held when a routed
+// frame fills a write, and without it when a pass flushes. Counters of m_Stats and m_Rates are
+// changed only under the lock, with indivisible stores; windows read them through the snapshot
+// methods. m_EventLog has its own lock; no thread holds both.
 class CaptureEngine {
     // The 1-MiB statistics block lives on the heap; m_Stats names it.
     std::unique_ptr<NetworkStatistics> stats_ = std::make_unique<NetworkStatistics>();
@@ -66,7 +71,7 @@ class CaptureEngine {
 
     CaptureLibrary m_CaptureLib;  // bound at start-up, before any thread runs
     int m_nOsKind = OS_OTHER;
-    SystemSettings m_Settings;  // lock (the System Settings copy-back)
+    SystemSettings m_Settings GUARDED_BY(m_csCapture);  // lock (the System Settings copy-back)
     std::vector<std::unique_ptr<AdapterRecord>> m_AdapterList;  // built at start-up
     int m_nAdapterIndex = 0;
     uint32_t m_nDriverMajor = 0;
@@ -74,13 +79,13 @@ class CaptureEngine {
 
     mutable win::CriticalSection m_csCapture;  // the global lock, re-entrant
 
-    std::atomic<int> m_nCaptureState{CAPTURE_IDLE};  // atomic, changed under the lock
-    int m_bStartTriggered = 0;                       // lock
-    int m_bStopTriggered = 0;                        // lock
-    int m_nPreTriggerCount = 0;                      // lock
-    int m_nPostTriggerCount = 0;                     // lock
-    int m_bFatalError = 0;                           // lock
-    int m_nIdleReads = 0;                            // lock
+    std::atomic<int> m_nCaptureState{CAPTURE_IDLE};       // atomic, changed under the lock
+    int m_bStartTriggered GUARDED_BY(m_csCapture) = 0;    // lock
+    int m_bStopTriggered GUARDED_BY(m_csCapture) = 0;     // lock
+    int m_nPreTriggerCount GUARDED_BY(m_csCapture) = 0;   // lock
+    int m_nPostTriggerCount GUARDED_BY(m_csCapture) = 0;  // lock
+    int m_bFatalError GUARDED_BY(m_csCapture) = 0;        // lock
+    int m_nIdleReads GUARDED_BY(m_csCapture) = 0;         // lock
     std::atomic<int> m_bDiskLow{0};
     int m_nNewDocMode = NEW_DOC_EMPTY;  // user-interface thread only
     int64_t m_timeStart = 0;            // start-up, seconds since 1970
@@ -90,15 +95,15 @@ class CaptureEngine {
     // thread only.
     AppPortTable m_pAppPortTable = DefaultAppPortTable();
 
-    NetworkStatistics& m_Stats;       // lock; single counters atomic
-    TrafficRates m_Rates{};           // lock; single counters atomic
-    win::SYSTEMTIME m_TickTime{};     // lock
-    CTrafficHistory m_TodayHistory;   // lock
-    PacketList m_CaptureList;         // lock
-    PreTriggerList m_PreTriggerList;  // lock
-    StationList m_StationList;        // lock
-    EventLog m_EventLog;              // its own lock
-    HdCaptureWriter m_HdWriter;       // its own lock; IsHdCapture is m_bHdCapture
+    NetworkStatistics& m_Stats GUARDED_BY(m_csCapture);       // lock; single counters atomic
+    TrafficRates m_Rates GUARDED_BY(m_csCapture){};           // lock; single counters atomic
+    win::SYSTEMTIME m_TickTime GUARDED_BY(m_csCapture){};     // lock
+    CTrafficHistory m_TodayHistory GUARDED_BY(m_csCapture);   // lock
+    PacketList m_CaptureList GUARDED_BY(m_csCapture);         // lock
+    PreTriggerList m_PreTriggerList GUARDED_BY(m_csCapture);  // lock
+    StationList m_StationList GUARDED_BY(m_csCapture);        // lock
+    EventLog m_EventLog;                                      // its own lock
+    HdCaptureWriter m_HdWriter;  // its own lock; IsHdCapture is m_bHdCapture
 
     // Windows that the threads post to; null while closed. Set by the windows themselves.
     std::atomic<win::HWND> m_hCaptureView{nullptr};
@@ -109,81 +114,93 @@ class CaptureEngine {
     // --- Adapters and lists --------------------------------------------------------------------
 
     // The current adapter, or null (which also raises the fatal flag when the list is empty).
-    AdapterRecord* GetCurrentAdapter();
+    AdapterRecord* GetCurrentAdapter() EXCLUDES(m_csCapture);
     // Empties the capture buffer and the pre-trigger list; the captured counters become 0.
-    void ClearCaptureBuffers();
-    void ClearStationList();
+    void ClearCaptureBuffers() EXCLUDES(m_csCapture);
+    void EmptyCaptureBuffers() REQUIRES(m_csCapture);
+    void ClearStationList() EXCLUDES(m_csCapture);
     // The whole capture buffer, for a new decoder document; the buffer is empty afterwards.
-    PacketList TakeCapturedPackets();
+    PacketList TakeCapturedPackets() EXCLUDES(m_csCapture);
     // The oldest packet of the capture buffer (direct decoding), or null when it is empty.
-    std::unique_ptr<PacketEntry> TakeOldestCapturedPacket();
+    std::unique_ptr<PacketEntry> TakeOldestCapturedPacket() EXCLUDES(m_csCapture);
 
-    StationRecord* FindStation(const uint8_t mac[6]);
+    StationRecord* FindStation(const uint8_t mac[6]) EXCLUDES(m_csCapture);
     // Tells the Station Information view of a new station; null (and the fatal flag) when
     // memory is short.
-    StationRecord* FindOrAddStation(const uint8_t mac[6], int& isNew);
+    StationRecord* FindOrAddStation(const uint8_t mac[6], int& isNew) EXCLUDES(m_csCapture);
     // Copies of the stations with an id of at least `firstId`, at most `maxCount` of them, in
     // list order, taken under the lock so that no record is read while the capture thread
     // writes it. A window takes the list in chunks to keep each hold short.
-    std::vector<StationCopy> SnapshotStations(StationId firstId, size_t maxCount) const;
+    std::vector<StationCopy> SnapshotStations(StationId firstId, size_t maxCount) const
+        EXCLUDES(m_csCapture);
     // The number of stations and the id the next one will get.
-    StationListExtent ReadStationExtent() const;
+    StationListExtent ReadStationExtent() const EXCLUDES(m_csCapture);
 
     // The watchdog of the main frame's timer: reopens a closed adapter, closes one whose reads
     // have failed for more than ADAPTER_IDLE_LIMIT loops. A close waits until no capture or
     // statistics call uses the handle. Not with the global lock held.
-    void AdapterWatchdog();
+    void AdapterWatchdog() EXCLUDES(m_csCapture);
     // Shut-down: closes the current adapter in the same way.
-    void CloseCurrentAdapter();
+    void CloseCurrentAdapter() EXCLUDES(m_csCapture);
     // Sends one frame on the current adapter, holding it as the capture thread does: 1 when the
     // driver took it, 0 when it failed or no adapter is open. From any thread.
-    int WriteCurrentAdapter(const uint8_t* frame, uint32_t length);
+    int WriteCurrentAdapter(const uint8_t* frame, uint32_t length) EXCLUDES(m_csCapture);
 
     // --- Capture filter and event records ------------------------------------------------------
 
-    void SetCaptureFilter(const FilterSettings& filter);
-    FilterSettings GetCaptureFilter() const;
-    void StoreEventInfo(EventRecordId which, const EventInfo& info);
-    EventInfo CopyEventInfo(EventRecordId which) const;
-    void ClearEventInfo(EventRecordId which);
+    void SetCaptureFilter(const FilterSettings& filter) EXCLUDES(m_csCapture);
+    void ReplaceCaptureFilter(const FilterSettings& filter) REQUIRES(m_csCapture);
+    FilterSettings GetCaptureFilter() const EXCLUDES(m_csCapture);
+    void StoreEventInfo(EventRecordId which, const EventInfo& info) EXCLUDES(m_csCapture);
+    void ReplaceEventInfo(EventRecordId which, const EventInfo& info) REQUIRES(m_csCapture);
+    EventInfo CopyEventInfo(EventRecordId which) const EXCLUDES(m_csCapture);
+    void ClearEventInfo(EventRecordId which) EXCLUDES(m_csCapture);
 
     // --- Reading the counters ------------------------------------------------------------------
 
-    void SnapshotStatistics(NetworkStatistics& out) const;
+    void SnapshotStatistics(NetworkStatistics& out) const EXCLUDES(m_csCapture);
     // Every counter but the two port tables, taken together under the lock.
-    NetworkCounters SnapshotNetworkCounters() const;
+    NetworkCounters SnapshotNetworkCounters() const EXCLUDES(m_csCapture);
     // The per-port counts of each record's range (SumPortRanges), under the lock.
-    void SumAppPortCounts(std::span<const AppPortEntry> records, std::span<uint64_t> counts) const;
-    TrafficRates ReadRates() const;
+    void SumAppPortCounts(std::span<const AppPortEntry> records, std::span<uint64_t> counts) const
+        EXCLUDES(m_csCapture);
+    // Both of the above from one moment, in one hold of the lock.
+    NetworkCounters SnapshotNetworkCounters(std::span<const AppPortEntry> records,
+                                            std::span<uint64_t> counts) const EXCLUDES(m_csCapture);
+    TrafficRates ReadRates() const EXCLUDES(m_csCapture);
     // The four since-start counts of m_Rates become 0 (a capture stops).
-    void ZeroSinceStartCounts();
-    bool HasFatalError() const;
+    void ZeroSinceStartCounts() EXCLUDES(m_csCapture);
+    void ResetSinceStartCounts() REQUIRES(m_csCapture);
+    // A copy of the settings record, and the copy-back of an edited one.
+    SystemSettings CopySettings() const EXCLUDES(m_csCapture);
+    void StoreSettings(const SystemSettings& settings) EXCLUDES(m_csCapture);
+    bool HasFatalError() const EXCLUDES(m_csCapture);
 
     // --- Capture thread (one pass, and the thread around it) -----------------------------------
 
     // One capture pass of at most CAPTURE_FRAMES_PER_PASS frames; returns the frames read.
-    int CaptureStep();
-    void StartCaptureThread();
-    void StopCaptureThread();
+    int CaptureStep() EXCLUDES(m_csCapture);
+    void StartCaptureThread() EXCLUDES(m_csCapture);
+    void StopCaptureThread() EXCLUDES(m_csCapture);
     bool IsCaptureThreadRunning() const { return captureRunning_.load(); }
 
     // --- Statistics thread ---------------------------------------------------------------------
 
-    void ReadDriverLog();
+    void ReadDriverLog() EXCLUDES(m_csCapture);
     // Starts the per-second measurement: the previous step is now.
-    void BeginRates();
+    void BeginRates() EXCLUDES(m_csCapture);
     // One step: rates, today's history, per-second and interval conditions.
-    void UpdateRates();
-    void StartStatisticsThread();
+    void UpdateRates() EXCLUDES(m_csCapture);
+    void StartStatisticsThread() EXCLUDES(m_csCapture);
     // Stops the thread and writes today's day log.
-    void StopStatisticsThread();
+    void StopStatisticsThread() EXCLUDES(m_csCapture);
     bool IsStatisticsThreadRunning() const { return statisticsRunning_.load(); }
 
     // --- Event logger --------------------------------------------------------------------------
 
     // Starts the logger thread; 0 when it cannot start (events are then lost).
-    int StartEventLogger();
-    void StopEventLogger();
+    int StartEventLogger() EXCLUDES(m_csCapture);
+    void StopEventLogger() EXCLUDES(m_csCapture);
     bool IsEventLoggerRunning() const { return loggerThread_.joinable(); }
     // Queues an event for the logger; lost while no logger runs.
     void PostEvent(int32_t kind, int32_t code);
@@ -191,23 +208,24 @@ class CaptureEngine {
     void OpenLoggerQueue();
     size_t PumpLoggerMessages();
     // The logger's one-second step: the date condition, then the merged events into the log.
-    void LoggerTick();
+    void LoggerTick() EXCLUDES(m_csCapture);
 
     // --- Time triggers -------------------------------------------------------------------------
 
     // Waits in a thread of its own for the date, then raises the flag and posts `message` to the
     // capture view. A time trigger of the same kind that still waits is ended first.
-    void StartTimeTrigger(TriggerFlag which, const DateEventItem& date, win::UINT message);
-    void StopTimeTrigger(TriggerFlag which);
+    void StartTimeTrigger(TriggerFlag which, const DateEventItem& date, win::UINT message)
+        EXCLUDES(m_csCapture);
+    void StopTimeTrigger(TriggerFlag which) EXCLUDES(m_csCapture);
 
     // --- Conditions (each takes the global lock) -------------------------------------------------
 
-    void CheckRateItem(int item, uint32_t measured);
-    void CheckCountItem(int item, std::optional<uint64_t> measured);
-    void CheckErrorItem(int item, std::optional<uint64_t> measured);
-    void CheckStopCountItem(int item, std::optional<uint64_t> measured);
-    void CheckStopErrorItem(int item, std::optional<uint64_t> measured);
-    void CheckIntervalItems();
+    void CheckRateItem(int item, uint32_t measured) EXCLUDES(m_csCapture);
+    void CheckCountItem(int item, std::optional<uint64_t> measured) EXCLUDES(m_csCapture);
+    void CheckErrorItem(int item, std::optional<uint64_t> measured) EXCLUDES(m_csCapture);
+    void CheckStopCountItem(int item, std::optional<uint64_t> measured) EXCLUDES(m_csCapture);
+    void CheckStopErrorItem(int item, std::optional<uint64_t> measured) EXCLUDES(m_csCapture);
+    void CheckIntervalItems() EXCLUDES(m_csCapture);
 
     // Where the threads post their messages; null when nothing listens.
     MessagePoster* GetPoster() const { return poster_; }
@@ -231,57 +249,66 @@ class CaptureEngine {
     class AdapterLease;
 
     // Capture pass.
-    bool HandleFrame(const AdapterLease& lease, uint32_t recordLength);
+    bool HandleFrame(const AdapterLease& lease, uint32_t recordLength) EXCLUDES(m_csCapture);
     bool PrepareSpareEntry(const uint8_t* record, uint32_t recordLength);
-    PacketCheckInfo* RouteFrame(const uint8_t* record, uint32_t recordLength, uint32_t now);
+    PacketCheckInfo* RouteFrame(const uint8_t* record, uint32_t recordLength, uint32_t now)
+        REQUIRES(m_csCapture);
     PacketEntry* StoreCapturedPacket(const uint8_t* record, uint32_t recordLength,
-                                     const PacketCheckInfo& info, bool useSpare);
+                                     const PacketCheckInfo& info, bool useSpare)
+        REQUIRES(m_csCapture);
     PreTriggerEntry* StorePreTriggerPacket(const uint8_t* record, uint32_t recordLength,
-                                           const PacketCheckInfo& info);
-    void FlushPreTrigger();
+                                           const PacketCheckInfo& info) REQUIRES(m_csCapture);
+    void FlushPreTrigger() REQUIRES(m_csCapture);
     void UpdateStations(StationRecord* dst, StationRecord* src, const PacketCheckInfo& info,
-                        int64_t now);
+                        int64_t now) REQUIRES(m_csCapture);
     const TimeFields& FieldsOf(int64_t second);
-    StationRecord* AddStation(const uint8_t mac[6], int& isNew);
-    void CaptureThread();
+    StationRecord* AddStation(const uint8_t mac[6], int& isNew) REQUIRES(m_csCapture);
+    void CaptureThread() EXCLUDES(m_csCapture);
 
     // Conditions, with the lock held.
     void CheckStartAndConfigCount(CountEventItem& start, CountEventItem& config,
-                                  std::optional<uint64_t> measured);
-    void CheckStopCount(CountEventItem& stop, std::optional<uint64_t> measured);
-    void CheckFrameCounts();
-    void CheckFrameStopCounts();
-    void FireStartTrigger();
-    void FireStopTrigger();
-    void CheckStartFilter(const uint8_t* frame, uint32_t length, const PacketCheckInfo& info);
-    void CheckEventFilter(const uint8_t* frame, uint32_t length, const PacketCheckInfo& info);
-    void CheckStopFilter(const uint8_t* frame, uint32_t length, const PacketCheckInfo& info);
-    void StampIntervalItems(int which, uint32_t now);
-    void CountHdRecords(uint64_t frames, uint64_t bytes);
+                                  std::optional<uint64_t> measured) REQUIRES(m_csCapture);
+    void CheckStopCount(CountEventItem& stop, std::optional<uint64_t> measured)
+        REQUIRES(m_csCapture);
+    void CheckFrameCounts() REQUIRES(m_csCapture);
+    void CheckFrameStopCounts() REQUIRES(m_csCapture);
+    void FireStartTrigger() REQUIRES(m_csCapture);
+    void FireStopTrigger() REQUIRES(m_csCapture);
+    void CheckStartFilter(const uint8_t* frame, uint32_t length, const PacketCheckInfo& info)
+        REQUIRES(m_csCapture);
+    void CheckEventFilter(const uint8_t* frame, uint32_t length, const PacketCheckInfo& info)
+        REQUIRES(m_csCapture);
+    void CheckStopFilter(const uint8_t* frame, uint32_t length, const PacketCheckInfo& info)
+        REQUIRES(m_csCapture);
+    void StampIntervalItems(int which, uint32_t now) REQUIRES(m_csCapture);
+    void CountHdRecords(uint64_t frames, uint64_t bytes) EXCLUDES(m_csCapture);
 
     // Statistics thread.
-    void StatisticsThread();
+    void StatisticsThread() EXCLUDES(m_csCapture);
     void FeedHistory(const TimeFields& now, uint32_t packets, uint32_t bytes);
-    void SaveDayLog(const TimeFields& day);
+    void SaveDayLog(const TimeFields& day) EXCLUDES(m_csCapture);
+    const CTrafficHistory& HistoryOfStatisticsThread() const NO_THREAD_SAFETY_ANALYSIS;
 
     // Event logger.
-    void EventLoggerThread();
+    void EventLoggerThread() EXCLUDES(m_csCapture);
     void HandleLoggerMessage(const LoggerMessage& message);
 
-    void TimeTriggerThread(std::unique_ptr<TimeTriggerBlock> block);
+    void TimeTriggerThread(std::unique_ptr<TimeTriggerBlock> block) EXCLUDES(m_csCapture);
     void Post(win::HWND window, win::UINT message, MessageWParam wParam, MessageLParam lParam);
-    void CloseAdapter(AdapterRecord& adapter, std::unique_lock<win::CriticalSection>& lock);
+    void CloseAdapter(AdapterRecord& adapter, win::CriticalSectionLock& lock) REQUIRES(m_csCapture);
 
     MessagePoster* poster_;
-    std::unique_ptr<FilterSettings> m_pCaptureFilter;  // lock
-    FilterCondition captureFilter_;                    // lock
-    EventInfo events_[3];                              // lock
-    FilterCondition eventFilters_[3];                  // lock
-    bool countsArmed_[3] = {};  // lock: the record may hold a set cumulative or error item
-    uint32_t stampedSecond_[EVENT_INTERVAL_ITEMS] = {};  // lock: the interval items' last stamp
+    std::unique_ptr<FilterSettings> m_pCaptureFilter GUARDED_BY(m_csCapture);  // lock
+    FilterCondition captureFilter_ GUARDED_BY(m_csCapture);                    // lock
+    EventInfo events_[3] GUARDED_BY(m_csCapture);                              // lock
+    FilterCondition eventFilters_[3] GUARDED_BY(m_csCapture);                  // lock
+    bool countsArmed_[3] GUARDED_BY(
+        m_csCapture) = {};  // lock: the record may hold a set cumulative or error item
+    uint32_t stampedSecond_[EVENT_INTERVAL_ITEMS] GUARDED_BY(
+        m_csCapture) = {};  // lock: the interval items' last stamp
 
     // Users of the current adapter's handle; a close waits until there are none.
-    int adapterUsers_ = 0;  // lock
+    int adapterUsers_ GUARDED_BY(m_csCapture) = 0;  // lock
     std::condition_variable_any adapterIdle_;
 
     // Capture thread only.

@@ -87,7 +87,7 @@ void CAboutDlg::OnInitDialog() {
     const core::AdapterRecord* adapter = e.GetCurrentAdapter();
     if (!adapter)
         return;
-    const SystemSettings& s = e.m_Settings;
+    const SystemSettings s = e.CopySettings();
     SetField(NetworkAdapter, adapter->description);
     SetField(MacAddress, core::MacAddressText(adapter->mac));
     SetField(LinkSpeed, core::LinkSpeedText(adapter->linkSpeed));
@@ -106,11 +106,9 @@ void CAboutDlg::OnInitDialog() {
 }
 
 void CAboutDlg::ShowUtilisation(bool clamp) {
-    const NetworkStatistics& stats = app_.m_Engine.m_Stats;
-    SetField(CurrentUse,
-             core::UtilisationText(core::LoadCounter(stats.bufferUsed), bufferSize_, clamp));
-    SetField(MaximumUse,
-             core::UtilisationText(core::LoadCounter(stats.bufferPeak), bufferSize_, clamp));
+    const core::NetworkCounters counters = app_.m_Engine.SnapshotNetworkCounters();
+    SetField(CurrentUse, core::UtilisationText(counters.bufferUsed, bufferSize_, clamp));
+    SetField(MaximumUse, core::UtilisationText(counters.bufferPeak, bufferSize_, clamp));
 }
 
 void CAboutDlg::OnTimer() {

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -321,7 +322,7 @@ void CMainFrame::ShowPlaced() {
     QList<QRect> screens;
     for (QScreen* screen : QGuiApplication::screens())
         screens.append(screen->geometry());
-    const MainPlacement placement = PlaceMainWindow(app_.m_Engine.m_Settings, screens);
+    const MainPlacement placement = PlaceMainWindow(app_.m_Engine.CopySettings(), screens);
     setGeometry(placement.normal);
     if (placement.maximised)
         showMaximized();
@@ -385,8 +386,11 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
             }
         }
     }
-    if (!isMinimized())
-        StorePlacement(normalGeometry(), isMaximized(), app_.m_Engine.m_Settings);
+    if (!isMinimized()) {
+        SystemSettings settings = app_.m_Engine.CopySettings();
+        StorePlacement(normalGeometry(), isMaximized(), settings);
+        app_.m_Engine.StoreSettings(settings);
+    }
     StopTimers();
     event->accept();
     QCoreApplication::quit();
@@ -434,48 +438,44 @@ void CMainFrame::UpdateCaption() {
 
 void CMainFrame::OnAliasSettings() {
     std::vector<std::unique_ptr<StationAddrItem>> items;
-    {
-        core::CaptureEngine& e = app_.m_Engine;
-        std::lock_guard lock(e.m_csCapture);
-        try {
-            for (size_t i = 0; i < e.m_StationList.size(); ++i) {
-                const core::StationRecord& station = e.m_StationList.at(i);
-                auto item = std::make_unique<StationAddrItem>();
-                std::memcpy(item->mac, station.mac, sizeof item->mac);
-                std::memcpy(item->ipv4, station.ipv4, sizeof item->ipv4);
-                std::memcpy(item->ipv6, station.ipv6, sizeof item->ipv6);
-                items.push_back(std::move(item));
-            }
-        } catch (const std::bad_alloc&) {
-            // The stations copied so far are offered.
+    try {
+        for (const core::StationCopy& copy : app_.m_Engine.SnapshotStations(0, SIZE_MAX)) {
+            auto item = std::make_unique<StationAddrItem>();
+            std::memcpy(item->mac, copy.record.mac, sizeof item->mac);
+            std::memcpy(item->ipv4, copy.record.ipv4, sizeof item->ipv4);
+            std::memcpy(item->ipv6, copy.record.ipv6, sizeof item->ipv6);
+            items.push_back(std::move(item));
         }
+    } catch (const std::bad_alloc&) {
+        // The stations copied so far are offered.
     }
     std::vector<StationAddrItem*> pointers;
     for (const auto& item : items)
         pointers.push_back(item.get());
     char saved[4096] = {};
     win::GetCurrentDirectory(sizeof saved, saved);
-    win::SetCurrentDirectory(app_.m_Engine.m_Settings.InstallDir.c_str());
+    win::SetCurrentDirectory(app_.m_Engine.CopySettings().InstallDir.c_str());
     ControlDlg(pointers.data(), static_cast<int>(pointers.size()));
     win::SetCurrentDirectory(saved);
 }
 
 void CMainFrame::OnSystemSettings() {
     core::CaptureEngine& e = app_.m_Engine;
-    SystemSettings edited = e.m_Settings;
+    const SystemSettings current = e.CopySettings();
+    SystemSettings edited = current;
     if (ShowSystemSettings(this, "System Settings", edited, e) != win::IDOK)
         return;
-    if (SettingsNeedRestart(e.m_Settings, edited))
+    if (SettingsNeedRestart(current, edited))
         win::MessageBox(ui::HandleOf(this),
                         "You must restart this computer for the changes to take effect.",
                         "Information", win::MB_OK | win::MB_ICONINFORMATION);
-    std::lock_guard lock(e.m_csCapture);
-    e.m_Settings = edited;
+    e.StoreSettings(edited);
 }
 
 void CMainFrame::OnHelpTopics() {
     const std::string help =
-        win::NativePath(app_.m_Engine.m_Settings.InstallDir + "\\doc\\TarnwickHelp.chm").string();
+        win::NativePath(app_.m_Engine.CopySettings().InstallDir + "\\doc\\TarnwickHelp.chm")
+            .string();
     std::error_code error;
     if (!std::filesystem::exists(help, error) || win::ShellOpen(help.c_str()) <= 32)
         ErrMessage(204);
