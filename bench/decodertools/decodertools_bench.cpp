@@ -57,8 +57,8 @@ void Add(core::DecoderDocument& doc, const Bytes& frame) {
     PacketCheckInfo info{};
     CheckPacket(frame.data(), int(frame.size()), &info);
     uint32_t n = doc.PacketCount();
-    doc.m_Packets.push_back(core::NewPacketEntry(info, {0x60000000 + n / 100, n * 10}, frame.data(),
-                                                 uint32_t(frame.size())));
+    doc.AppendPacket(core::NewPacketEntry(info, {0x60000000 + n / 100, n * 10}, frame.data(),
+                                          uint32_t(frame.size())));
 }
 
 // A page of the same frame, or of the mix.
@@ -75,7 +75,7 @@ class Page {
     }
     uint64_t FrameBytes() const {
         uint64_t bytes = 0;
-        for (const auto& entry : doc.m_Packets)
+        for (const auto& entry : doc.Packets())
             bytes += entry->length;
         return bytes;
     }
@@ -141,7 +141,7 @@ void BM_MarkFiltered(benchmark::State& state) {
     page.doc.m_Filter.sizeRanges[0] = {1, 100, 1514};
     for (auto _ : state)
         core::MarkFiltered(page.doc);
-    if (page.doc.m_nMarkCount == 0 || page.doc.m_nMarkCount == kPageSize)
+    if (page.doc.MarkCount() == 0 || page.doc.MarkCount() == kPageSize)
         std::abort();
     state.SetItemsProcessed(int64_t(state.iterations()) * kPageSize);
 }

@@ -81,7 +81,7 @@ void BM_FillPage(benchmark::State& state) {
             rows.FillRow(*doc.PacketAt(i), i);
         state.PauseTiming();
         size_t bytes = rows.BytesUsed();
-        for (const auto& entry : doc.m_Packets)
+        for (const auto& entry : doc.Packets())
             bytes += sizeof(core::PacketEntry) + sizeof(PacketCheckInfo) + entry->frameCapacity +
                      sizeof(entry);
         bytesPerRow = bytes / doc.PacketCount();

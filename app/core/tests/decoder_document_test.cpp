@@ -30,7 +30,7 @@ Bytes UnendedRing(uint32_t slots, uint32_t next) {
 
 std::vector<uint32_t> RowNumbers(const DecoderDocument& doc) {
     std::vector<uint32_t> numbers;
-    for (const auto& entry : doc.m_Packets)
+    for (const auto& entry : doc.Packets())
         numbers.push_back(entry->time.timeLow);
     return numbers;
 }
@@ -103,7 +103,7 @@ TEST_F(DecoderDocumentTest, LoadingFilterDropsRecordsThatStillCountInTheRecordsR
     ASSERT_EQ(doc.OnOpenDocument(path), 1);
     EXPECT_EQ(RowNumbers(doc), (std::vector<uint32_t>{0, 2}));
     EXPECT_EQ(doc.m_nRecordsRead, 3u);
-    EXPECT_EQ(doc.m_bModified, 1);
+    EXPECT_EQ(doc.IsModified(), 1);
     ASSERT_EQ(doc.LoadNext(), 1);
     // Record 3 was not read by the first page; it is dropped here, record 4 kept.
     EXPECT_EQ(doc.m_nFirstPacket, 3u);
@@ -157,7 +157,7 @@ TEST_F(DecoderDocumentTest, NewDocumentModes) {
     engine.m_nNewDocMode = core::NEW_DOC_CAPTURE_BUFFER;
     EXPECT_EQ(buffer.OnNewDocument(engine, handOver).result, 1);
     EXPECT_EQ(buffer.PacketCount(), 2u);
-    EXPECT_EQ(buffer.m_nMarkCount, 1u);
+    EXPECT_EQ(buffer.MarkCount(), 1u);
     EXPECT_TRUE(engine.m_CaptureList.empty());
 
     std::string path = Write(SequentialFile(2, 3, {64}), "hd.tnw");
@@ -173,12 +173,13 @@ TEST_F(DecoderDocumentTest, NewDocumentModes) {
 TEST_F(DecoderDocumentTest, TheCheckedCharacterCodeChangesNothing) {
     DecoderDocument doc(PageOf(10));
     int charCode = 1;
-    doc.m_bHexDirty = doc.m_bTreeDirty = 0;
+    doc.TakeHexRebuild();
+    doc.TakeTreeRebuild();
     EXPECT_EQ(doc.OnCharCode(charCode, core::CharCodeOfCommand(core::ID_CHARCODE_SJIS)), 0);
-    EXPECT_EQ(doc.m_bHexDirty + doc.m_bTreeDirty, 0);
+    EXPECT_EQ(doc.HexDirty() + doc.TreeDirty(), 0);
     EXPECT_EQ(doc.OnCharCode(charCode, core::CharCodeOfCommand(core::ID_CHARCODE_EBCDIC)), 1);
     EXPECT_EQ(charCode, 5);
-    EXPECT_EQ(doc.m_bHexDirty + doc.m_bTreeDirty, 2);
+    EXPECT_EQ(doc.HexDirty() + doc.TreeDirty(), 2);
     EXPECT_EQ(core::CommandOfCharCode(5), core::ID_CHARCODE_EBCDIC);
 }
 
@@ -188,7 +189,7 @@ TEST_F(DecoderDocumentTest, PacketFileMarksOnlyTheBytesItHolds) {
         DecoderDocument doc(PageOf(10));
         Bytes frame = Frame(1, length);
         PacketCheckInfo info{};
-        doc.m_Packets.push_back(core::NewPacketEntry(info, {1, 1}, frame.data(), length));
+        doc.AppendPacket(core::NewPacketEntry(info, {1, 1}, frame.data(), length));
         std::string path = PathOf("Packet.pkt");
         ASSERT_EQ(doc.SavePacketFile(path), 1);
         Bytes file = ReadFile(path);
@@ -262,7 +263,7 @@ TEST_F(DecoderDocumentTest, LoadsOverAFileCutAtEveryOffsetStayInsideIt) {
             }
         }
         EXPECT_LE(rows, 7u);
-        for (const auto& entry : doc.m_Packets)
+        for (const auto& entry : doc.Packets())
             EXPECT_EQ(Bytes(entry->frame.get(), entry->frame.get() + entry->length),
                       Frame(entry->time.timeLow, entry->length));
     }

@@ -26,10 +26,8 @@ inline void AddPacket(core::DecoderDocument& document, const Bytes& frame, bool 
     PacketCheckInfo info{};
     CheckPacket(frame.data(), static_cast<int>(frame.size()), &info);
     info.markFlag = marked ? 1 : 0;
-    document.m_Packets.push_back(
-        core::NewPacketEntry(info, {0x60000000, static_cast<uint32_t>(document.m_Packets.size())},
-                             frame.data(), static_cast<uint32_t>(frame.size())));
-    document.CountMarks();
+    document.AppendPacket(core::NewPacketEntry(info, {0x60000000, document.PacketCount()},
+                                               frame.data(), static_cast<uint32_t>(frame.size())));
 }
 
 // A folder of capture files and the boxes shown meanwhile.

@@ -43,14 +43,14 @@ TEST_F(DecoderMarksTest, BulkCommandsKeepTheCurrentPacketAndRecount) {
     for (const Case& c : cases) {
         c.command(doc);
         EXPECT_EQ(Marks(doc), c.after);
-        EXPECT_EQ(doc.m_nMarkCount, std::count(c.after, c.after + 5, '1'));
+        EXPECT_EQ(doc.MarkCount(), std::count(c.after, c.after + 5, '1'));
         EXPECT_EQ(doc.GetCurrentPacket(), 3u);
-        EXPECT_EQ(doc.m_bBulkUpdate, 0);
+        EXPECT_EQ(doc.BulkUpdate(), 0);
     }
     const uint32_t selected[] = {0, 2, 9};  // a row past the end is ignored
     ToggleMarks(doc, selected);
     EXPECT_EQ(Marks(doc), "01011");
-    EXPECT_EQ(doc.m_nMarkCount, 3u);
+    EXPECT_EQ(doc.MarkCount(), 3u);
 }
 
 TEST_F(DecoderMarksTest, NextAndPreviousMarkedWrapAround) {
@@ -79,7 +79,7 @@ TEST_F(DecoderMarksTest, MarkFilteredReplacesEveryMark) {
     doc.m_Filter.sizeRanges[0] = {1, 100, 200};
     MarkFiltered(doc);
     EXPECT_EQ(Marks(doc), "0101");
-    EXPECT_EQ(doc.m_nMarkCount, 2u);
+    EXPECT_EQ(doc.MarkCount(), 2u);
 }
 
 TEST_F(DecoderMarksTest, DeleteMarkedAsksAndKeepsTheOrder) {
@@ -103,10 +103,10 @@ TEST_F(DecoderMarksTest, DeleteMarkedAsksAndKeepsTheOrder) {
     ASSERT_EQ(doc.PacketCount(), 2u);
     EXPECT_EQ(doc.PacketAt(0)->frame[0], Frame(0, 1)[0]);
     EXPECT_EQ(doc.PacketAt(1)->frame[0], Frame(3, 1)[0]);
-    EXPECT_EQ(doc.m_nMarkCount, 0u);
+    EXPECT_EQ(doc.MarkCount(), 0u);
     EXPECT_EQ(doc.GetCurrentPacket(), 0u);
-    EXPECT_EQ(doc.m_bModified, 1);
-    EXPECT_EQ(doc.m_bTreeDirty, 1);
+    EXPECT_EQ(doc.IsModified(), 1);
+    EXPECT_EQ(doc.TreeDirty(), 1);
 }
 
 win::HWND ViewHandle(int n) {

@@ -86,7 +86,11 @@ TEST_F(DirectDecodingTest, TheNextRowIsTheDocumentsLastPacketWhateverLeftItMeanw
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(run.Step(engine, doc, rows, ViewHandle(1)).took);
     // Two packets leave the page and the list is filled again from what is left.
-    doc.m_Packets.erase(doc.m_Packets.begin(), doc.m_Packets.begin() + 2);
+    const uint32_t firstTwo[] = {0, 1};
+    doc.ToggleMarks(firstTwo);
+    ASSERT_EQ(doc.DeleteMarkedPackets(), 2u);
+    EXPECT_EQ(doc.MarkCount(), 0u);
+    EXPECT_EQ(doc.GetCurrentPacket(), 0u);
     rows.Reset(doc.m_szSummarySettings, 10);
     rows.FillRow(*doc.PacketAt(0), 0);
 
@@ -104,7 +108,7 @@ TEST_F(DirectDecodingTest, RefusedSaveQuestionChangesNothing) {
     DecoderDocument doc(settings);
     PacketCheckInfo info{};
     uint8_t frame[60] = {};
-    doc.m_Packets.push_back(NewPacketEntry(info, {1, 1}, frame, sizeof frame));
+    doc.AppendPacket(NewPacketEntry(info, {1, 1}, frame, sizeof frame));
     SummaryTextStore rows;
     DirectDecoding run;
     Arrive(1);

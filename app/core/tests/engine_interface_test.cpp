@@ -16,6 +16,7 @@
 #include "drivers_testing/stand_in_machine.h"
 #include "drivers_testing/veth_pair.h"
 #include "engine_fixtures.h"
+#include "engine_on_veth.h"
 
 namespace {
 
@@ -38,47 +39,20 @@ Bytes TestFrame(size_t length, const Bytes& to, const Bytes& from) {
 
 // The engine captures on one end of a veth pair in a namespace of the test's own, with its
 // capture and statistics threads running and the main frame's watchdog ticking in the test.
-class EngineOnInterface : public ::testing::Test {
+class EngineOnInterface : public EngineOnVethPair {
   protected:
     void SetUp() override {
-        if (!drivers_testing::CanMakeNamespaces())
-            GTEST_SKIP() << "needs root (for a network namespace of the test's own)";
-        space_.emplace("engine");
-        ASSERT_TRUE(space_->ok()) << space_->error();
-        inside_.emplace(*space_);
-        ASSERT_TRUE(inside_->ok());
-        machine_.emplace("2000", 0);
-        std::filesystem::copy_file(std::filesystem::path(TW_BUILD_DIR) / "bin" / "libgrab2k.so",
-                                   machine_->binDir() / "libgrab2k.so");
-        drivers::testing::RebootWithInterfaces({space_->first(), space_->second()});
-        engine_.emplace(&poster_);
-        engine_->m_Settings.InstallDir = machine_->installDir().string();
+        SetUpPair("engine");
+        if (IsSkipped() || HasFatalFailure())
+            return;
         engine_->m_Settings.PacketNum = 1000;
-        core::CaptureLibrary& lib = engine_->m_CaptureLib;
-        ASSERT_EQ(core::BindCaptureLibrary(lib, engine_->m_Settings.InstallDir, engine_->m_nOsKind),
-                  1);
-        ASSERT_EQ(lib.m_pfnLoadDriver(TARNWICK_PRODUCT_KEY), 1);
-        loaded_ = true;
-        char names[4096] = {};
-        uint32_t length = sizeof names;
-        ASSERT_EQ(lib.m_pfnDriverGetAdapterNames(names, &length), 0);
         learnAddresses();
-        for (const char* name = names; *name; name += std::strlen(name) + 1) {
-            AdapterHandleBlock* block = lib.m_pfnDriverOpenAdapter(TARNWICK_PRODUCT_KEY, name);
-            ASSERT_NE(block, nullptr);
-            char description[ADAPTER_DESCRIPTION_SIZE];
-            uint8_t mac[ADAPTER_MAC_SIZE] = {};
-            uint32_t speed = 0;
-            ASSERT_EQ(lib.m_pfnDriverGetAdapterInfo(block, description, mac, &speed), 1);
-            if (Bytes(mac, mac + 6) != captureMac_) {
-                lib.m_pfnDriverCloseAdapter(block);
-                continue;
-            }
-            auto adapter = std::make_unique<core::AdapterRecord>();
-            std::snprintf(adapter->name, sizeof adapter->name, "%s", name);
-            adapter->handle = block;
-            engine_->m_AdapterList.push_back(std::move(adapter));
-        }
+        OpenAdapters([this](const char* name, AdapterHandleBlock* block, const Bytes& mac) {
+            if (mac != captureMac_)
+                return false;
+            UseAdapter(name, block);
+            return true;
+        });
         ASSERT_EQ(engine_->m_AdapterList.size(), 1u);
         {
             std::lock_guard lock(engine_->m_csCapture);
@@ -88,14 +62,10 @@ class EngineOnInterface : public ::testing::Test {
         engine_->StartStatisticsThread();
     }
     void TearDown() override {
-        if (!engine_)
-            return;
-        engine_->StopCaptureThread();
-        engine_->StopStatisticsThread();
-        engine_->CloseCurrentAdapter();
-        if (loaded_)
-            engine_->m_CaptureLib.m_pfnUnloadDriver();
-        engine_.reset();
+        TearDownPair([this] {
+            engine_->StopCaptureThread();
+            engine_->StopStatisticsThread();
+        });
     }
 
     void learnAddresses() {
@@ -129,12 +99,6 @@ class EngineOnInterface : public ::testing::Test {
         return done();
     }
 
-    RecordingPoster poster_;
-    std::optional<drivers_testing::VethNamespace> space_;
-    std::optional<drivers_testing::InsideNamespace> inside_;
-    std::optional<drivers_testing::StandInMachine> machine_;
-    std::optional<core::CaptureEngine> engine_;
-    bool loaded_ = false;
     Bytes captureMac_, peerMac_;
 };
 

@@ -69,17 +69,17 @@ TEST_F(PacketSearchTest, SearchStartsAtTheFirstPacketAndNextWalksEveryHitThenRes
     EXPECT_EQ(result.row, 0u);
     EXPECT_EQ(Hit(), std::make_pair(0u, 2u));
     EXPECT_EQ(doc.GetCurrentPacket(), 0u);
-    EXPECT_EQ(doc.m_nSelectedRow, 0);
+    EXPECT_EQ(doc.SelectedRow(), 0);
     EXPECT_EQ(doc.m_bFound, 1);
 
-    doc.m_bTreeDirty = 0;
+    doc.TakeTreeRebuild();
     EXPECT_TRUE(OnSearchNext(doc).found);
     EXPECT_EQ(Hit(), std::make_pair(0u, 6u));
-    EXPECT_EQ(doc.m_bTreeDirty, 0);  // the same packet
+    EXPECT_EQ(doc.TreeDirty(), 0);  // the same packet
 
     EXPECT_TRUE(OnSearchNext(doc).found);
     EXPECT_EQ(Hit(), std::make_pair(2u, 0u));  // "A" is shorter than the pattern
-    EXPECT_EQ(doc.m_bTreeDirty, 1);
+    EXPECT_EQ(doc.TreeDirty(), 1);
     EXPECT_EQ(doc.m_nFoundFrameLength, 8u);
 
     EXPECT_FALSE(OnSearchNext(doc).found);
@@ -105,9 +105,8 @@ TEST_F(PacketSearchTest, SearchNextAfterTheHitPacketWasDeletedStaysInsideThePage
     OnSearch(doc, pattern);
     OnSearchNext(doc);
     OnSearchNext(doc);  // packet 2
-    for (uint32_t row : {0u, 2u, 3u})
-        doc.PacketAt(row)->info->markFlag = 1;
-    doc.CountMarks();
+    const uint32_t rows[] = {0, 2, 3};
+    doc.ToggleMarks(rows);
     presenter.queueAnswer(win::IDYES);
     ASSERT_EQ(DeleteMarked(doc, nullptr), 1);
     ASSERT_EQ(doc.PacketCount(), 1u);

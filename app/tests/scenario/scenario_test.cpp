@@ -729,12 +729,12 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     EXPECT_GT(decoder->TreeView()->Tree()->topLevelItemCount(), 2);
     EXPECT_GT(decoder->HexView()->Area()->Scroll().lines, 1u);
     // A field of the tree highlights its bytes in the dump.
-    for (size_t line = 1; line < 40 && doc->Data().m_Highlights.empty(); ++line) {
+    for (size_t line = 1; line < 40 && doc->Data().Highlights().empty(); ++line) {
         QTreeWidgetItem* field = decoder->TreeView()->ItemOfLine(line);
         if (field && field->parent())
             decoder->TreeView()->Tree()->setCurrentItem(field);
     }
-    EXPECT_FALSE(doc->Data().m_Highlights.empty());
+    EXPECT_FALSE(doc->Data().Highlights().empty());
     // Three rows marked by double click.
     QTableView* table = decoder->ListView()->Table();
     for (int row : {1, 5, 9}) {
@@ -742,7 +742,7 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
         emit table->doubleClicked(table->model()->index(row, 0));
     }
     decoder->UpdatePanes();
-    EXPECT_EQ(doc->Data().m_nMarkCount, 3u);
+    EXPECT_EQ(doc->Data().MarkCount(), 3u);
     EXPECT_EQ(PaneTexts(decoder).at(3), "Marks 3");
     // The ports of the eighth session's first segment.
     decoder->ListView()->SetSearchSource(
@@ -750,8 +750,8 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     ASSERT_TRUE(frame->Router().Route(core::ID_SEARCH));
     EXPECT_EQ(table->currentIndex().row(), 7 * kTcpPerSession);
     decoder->HexView()->Area()->viewport()->grab();
-    ASSERT_EQ(doc->Data().m_Highlights.size(), 1u);
-    EXPECT_EQ(doc->Data().m_Highlights[0].firstByte, 34u);
+    ASSERT_EQ(doc->Data().Highlights().size(), 1u);
+    EXPECT_EQ(doc->Data().Highlights()[0].firstByte, 34u);
     Shot("scenario_3_marked_and_found.png");
 
     // Saved, closed and opened again: one window with the same rows.

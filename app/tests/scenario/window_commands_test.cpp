@@ -144,7 +144,7 @@ TEST_F(WindowCommands, TheDirectDecodingWindowKeepsItsRowsAndTakesTheNextPacket)
     Arrive(3);
     ASSERT_TRUE(WaitFor([&] { return Rows(decoder) == 3; }));
     ASSERT_TRUE(Route(kMarkAll));
-    EXPECT_EQ(DocOf(decoder).Data().m_nMarkCount, 3u);
+    EXPECT_EQ(DocOf(decoder).Data().MarkCount(), 3u);
 
     for (win::UINT id : {kDeleteMarked, kOpenInThisWindow, ui::ID_FILE_MRU_FILE1})
         EXPECT_FALSE(Enabled(id)) << id;

@@ -251,4 +251,24 @@ TEST_F(WindowsOnX, TileAndCascadeKeepEveryWindowInsideTheClientAndTheMainWindowI
     }
 }
 
+TEST_F(WindowsOnX, MoreWindowsThanFitOneRowOfTabsShowEveryTabInTwoRows) {
+    OpenEveryPanel();
+    shell::CMdiTabCtrl* tabs = frame_->TabHost() ? frame_->TabHost()->Tabs() : nullptr;
+    ASSERT_NE(tabs, nullptr);
+    // More decoder windows on the same file, until the tabs take a second row.
+    const std::string file = (files_.path() / "day.tnw").string();
+    for (int opened = 0; tabs->rowCount() < 2 && opened < 30; ++opened) {
+        ASSERT_TRUE(app_.OpenDocumentFile(QString::fromStdString(file)));
+        Settle(100);
+    }
+    Steady();
+    ASSERT_EQ(tabs->rowCount(), 2);
+    ASSERT_EQ(tabs->count(), static_cast<int>(frame_->MdiArea()->subWindowList().size()));
+    EXPECT_TRUE(tabs->isVisible());
+    EXPECT_TRUE(frame_->rect().contains(QRect(tabs->mapTo(frame_, QPoint(0, 0)), tabs->size())));
+    for (int i = 0; i < tabs->count(); ++i)
+        EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << tabs->tabText(i).toStdString();
+    Shot("two_tab_rows");
+}
+
 }  // namespace

@@ -67,12 +67,6 @@ void DecoderDocument::SetFilter(const FilterSettings& filter) {
     m_bFilterSet = CheckFiltering(&m_DecodedFilter) == 1 ? 1 : 0;
 }
 
-void DecoderDocument::CountMarks() {
-    m_nMarkCount = static_cast<uint32_t>(
-        std::count_if(m_Packets.begin(), m_Packets.end(),
-                      [](const auto& entry) { return entry->info && entry->info->markFlag; }));
-}
-
 NewDocumentResult DecoderDocument::OnNewDocument(CaptureEngine& engine,
                                                  std::unique_ptr<PacketEntry>& handOverPacket) {
     ResetContents();
@@ -93,8 +87,7 @@ NewDocumentResult DecoderDocument::OnNewDocument(CaptureEngine& engine,
                 result.result = 0;
                 break;
             }
-            m_Packets.push_back(std::move(handOverPacket));
-            CountMarks();
+            AppendPacket(std::move(handOverPacket));
             break;
         default:
             break;
@@ -258,14 +251,12 @@ int DecoderDocument::TakeNextCapturedPacket(CaptureEngine& engine) {
     std::unique_ptr<PacketEntry> entry = engine.TakeOldestCapturedPacket();
     if (!entry)
         return 0;
-    if (entry->info && entry->info->markFlag)
-        ++m_nMarkCount;
-    m_Packets.push_back(std::move(entry));
+    AppendPacket(std::move(entry));
     return 1;
 }
 
 int DecoderDocument::SavePacketFile(const std::string& path) {
-    PacketEntry* entry = PacketAt(m_nCurrentPacket);
+    const PacketEntry* entry = PacketAt(m_nCurrentPacket);
     if (!entry)
         return 0;
     // Only the bytes the file holds are marked defined.
@@ -285,21 +276,15 @@ int DecoderDocument::SavePacketFile(const std::string& path) {
     return 0;
 }
 
-PacketEntry* DecoderDocument::PacketAt(uint32_t index) const {
+const PacketEntry* DecoderDocument::PacketAt(uint32_t index) const {
     return index < m_Packets.size() ? m_Packets[index].get() : nullptr;
-}
-
-void DecoderDocument::SetCurrentPacket(uint32_t index) {
-    if (index < m_Packets.size())
-        m_nCurrentPacket = index;
 }
 
 int DecoderDocument::OnCharCode(int& charCodeSetting, int code) {
     if (code == charCodeSetting)
         return 0;
     charCodeSetting = code;
-    m_bTreeDirty = 1;
-    m_bHexDirty = 1;
+    PanesChanged();
     return 1;
 }
 

@@ -10,38 +10,6 @@
 namespace core {
 namespace {
 
-// The views ignore list changes while marks are rewritten one by one.
-class BulkUpdate {
-  public:
-    explicit BulkUpdate(DecoderDocument& document) : document_(document) {
-        document_.m_bBulkUpdate = 1;
-    }
-    ~BulkUpdate() {
-        document_.m_bBulkUpdate = 0;
-        document_.CountMarks();
-    }
-    BulkUpdate(const BulkUpdate&) = delete;
-    BulkUpdate& operator=(const BulkUpdate&) = delete;
-
-  private:
-    DecoderDocument& document_;
-};
-
-PacketCheckInfo& InfoOf(PacketEntry& entry) {
-    if (!entry.info)
-        entry.info = std::make_unique<PacketCheckInfo>();
-    return *entry.info;
-}
-
-template <typename Rule>
-void RewriteEveryMark(DecoderDocument& document, Rule rule) {
-    BulkUpdate bulk(document);
-    for (auto& entry : document.m_Packets) {
-        PacketCheckInfo& info = InfoOf(*entry);
-        info.markFlag = rule(*entry, info.markFlag != 0) ? 1 : 0;
-    }
-}
-
 template <typename Step>
 std::optional<uint32_t> WalkToMarked(const DecoderDocument& document,
                                      std::optional<uint32_t> selectedRow, Step step) {
@@ -65,30 +33,25 @@ bool IsMarked(const DecoderDocument& document, uint32_t row) {
 }
 
 void MarkAll(DecoderDocument& document) {
-    RewriteEveryMark(document, [](const PacketEntry&, bool) { return true; });
+    document.RewriteMarks([](const PacketEntry&, bool) { return true; });
 }
 
 void UnmarkAll(DecoderDocument& document) {
-    RewriteEveryMark(document, [](const PacketEntry&, bool) { return false; });
+    document.RewriteMarks([](const PacketEntry&, bool) { return false; });
 }
 
 void ReverseAllMarks(DecoderDocument& document) {
-    RewriteEveryMark(document, [](const PacketEntry&, bool marked) { return !marked; });
+    document.RewriteMarks([](const PacketEntry&, bool marked) { return !marked; });
 }
 
 void ToggleMarks(DecoderDocument& document, std::span<const uint32_t> selectedRows) {
-    BulkUpdate bulk(document);
-    for (uint32_t row : selectedRows)
-        if (PacketEntry* entry = document.PacketAt(row)) {
-            PacketCheckInfo& info = InfoOf(*entry);
-            info.markFlag = info.markFlag ? 0 : 1;
-        }
+    document.ToggleMarks(selectedRows);
 }
 
 void MarkFiltered(DecoderDocument& document) {
     DecodedFilter filter{};
     FilDecode(&filter, &document.m_Filter);
-    RewriteEveryMark(document, [&filter](const PacketEntry& entry, bool) {
+    document.RewriteMarks([&filter](const PacketEntry& entry, bool) {
         PacketCheckInfo scratch{};
         int length = static_cast<int>(entry.length);
         CheckPacket(entry.frame.get(), length, &scratch);
@@ -109,20 +72,12 @@ std::optional<uint32_t> PreviousMarked(const DecoderDocument& document,
 }
 
 int DeleteMarked(DecoderDocument& document, win::HWND owner) {
-    if (document.m_nMarkCount == 0)
+    if (document.MarkCount() == 0)
         return 0;
     if (win::MessageBox(owner, "Are you sure you want to delete?", "Information",
                         win::MB_YESNO | win::MB_ICONINFORMATION) != win::IDYES)
         return 0;
-    std::erase_if(document.m_Packets,
-                  [](const auto& entry) { return entry->info && entry->info->markFlag; });
-    document.m_nMarkCount = 0;
-    document.m_nCurrentPacket = 0;
-    document.m_nSelectedRow = 0;
-    document.m_bTreeDirty = 1;
-    document.m_bHexDirty = 1;
-    document.m_bModified = 1;
-    return 1;
+    return document.DeleteMarkedPackets() > 0 ? 1 : 0;
 }
 
 }  // namespace core

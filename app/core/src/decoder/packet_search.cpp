@@ -89,11 +89,7 @@ SearchResult Find(DecoderDocument& document, uint32_t packet, uint32_t offset) {
         document.m_nFoundPacket = p;
         document.m_nFoundOffset = static_cast<uint32_t>(*hit);
         document.m_nFoundFrameLength = static_cast<uint32_t>(frame.size());
-        document.m_nSelectedRow = static_cast<int>(p);
-        document.m_nCurrentPacket = p;
-        if (p != document.m_nSearchStart)
-            document.m_bTreeDirty = 1;
-        document.m_bHexDirty = 1;
+        document.SelectFound(p);
         document.m_bFound = 1;
         return {true, p};
     }
@@ -101,7 +97,7 @@ SearchResult Find(DecoderDocument& document, uint32_t packet, uint32_t offset) {
 }
 
 SearchResult OnSearch(DecoderDocument& document, SearchPatternSource& source) {
-    document.m_nSearchStart = document.m_nCurrentPacket;
+    document.m_nSearchStart = document.GetCurrentPacket();
     ResetSearch(document);
     char pattern[SEARCH_PATTERN_SIZE] = {};
     int length = source.AskPattern(pattern);
@@ -118,7 +114,7 @@ SearchResult OnSearchNext(DecoderDocument& document) {
         WarningMessage(1402);
         return {};
     }
-    document.m_nSearchStart = document.m_nCurrentPacket;
+    document.m_nSearchStart = document.GetCurrentPacket();
     // The packets may have changed since the hit: go by the found packet's frame as it is now.
     uint32_t packet = document.m_nFoundPacket;
     const PacketEntry* found = document.PacketAt(packet);

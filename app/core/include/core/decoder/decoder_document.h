@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,17 +54,8 @@ class DecoderDocument {
     DecoderDocument(const DecoderDocument&) = delete;
     DecoderDocument& operator=(const DecoderDocument&) = delete;
 
-    PacketList m_Packets;  // owned, in file or capture order
-    uint32_t m_nCurrentPacket = 0;
-    int m_nSelectedRow = 0;
-    int m_bHexDirty = 1;
-    int m_bTreeDirty = 1;
-    uint32_t m_nMarkCount = 0;  // packets whose markFlag is set
-    std::vector<HighlightRecord> m_Highlights;
-    int m_bHighlightsDirty = 0;
-    int m_bBulkUpdate = 0;
-    int m_bByteSelectRequest = 0;
-    uint32_t m_nByteSelect = 0;
+    // The window's settings, search and paging; the page itself is private, changed only by the
+    // operations below so that its counts, current packet and panes' flags agree.
     win::HWND m_hListView = nullptr;
     int m_nColumnCount = 0;
     FilterSettings m_Filter{};
@@ -98,7 +92,6 @@ class DecoderDocument {
     int m_bJustSaved = 0;
     uint8_t m_FileHeader[RING_FILE_HEADER_SIZE] = {};
 
-    int m_bModified = 0;
     int m_bMorePages = 0;  // the last load stopped at a full page: a next page exists
 
     void ResetContents();
@@ -129,17 +122,75 @@ class DecoderDocument {
     // Writes the current packet as a packet file. 1 written, 0 nothing or failed (shown).
     int SavePacketFile(const std::string& path);
 
+    // The page, read by the views and tools.
+    const PacketList& Packets() const { return m_Packets; }
     uint32_t PacketCount() const { return static_cast<uint32_t>(m_Packets.size()); }
-    PacketEntry* PacketAt(uint32_t index) const;
+    const PacketEntry* PacketAt(uint32_t index) const;
     uint32_t GetCurrentPacket() const { return m_nCurrentPacket; }
-    void SetCurrentPacket(uint32_t index);
+    int SelectedRow() const { return m_nSelectedRow; }
+    uint32_t MarkCount() const { return m_nMarkCount; }
+    int IsModified() const { return m_bModified; }
+    int HexDirty() const { return m_bHexDirty; }
+    int TreeDirty() const { return m_bTreeDirty; }
+    int HighlightsDirty() const { return m_bHighlightsDirty; }
+    int BulkUpdate() const { return m_bBulkUpdate; }
+    const std::vector<HighlightRecord>& Highlights() const { return m_Highlights; }
+
     // A character-code command: 1 when the shared code changed (the panes are then dirty).
     int OnCharCode(int& charCodeSetting, int code);
-    // Counts the marked packets again after marks were rewritten.
-    void CountMarks();
+    // Sets the current packet; an index not below the packet count is ignored.
+    void SetCurrentPacket(uint32_t index);
+    // The one word to the panes that what they show changed: both rebuild on their next update.
+    void PanesChanged();
+    // A frame becomes the last packet; its mark is counted.
+    void AppendPacket(std::unique_ptr<PacketEntry> entry);
+    // Removes the marked packets keeping the others' order; the first packet becomes the current
+    // one and the selected row. The number removed (0 changes nothing).
+    uint32_t DeleteMarkedPackets();
+    // The list made `row` its selection: it becomes the current packet and the panes rebuild.
+    // False when it already was the selected row.
+    bool SelectRow(int row);
+    // A search hit on `packet`: it becomes the selection; the tree rebuilds only when the hit
+    // left the packet the search started from.
+    void SelectFound(uint32_t packet);
+
+    // Rewrites every mark by `rule` (the packet and its mark now) with the bulk-update flag set.
+    using MarkRule = std::function<bool(const PacketEntry&, bool marked)>;
+    void RewriteMarks(const MarkRule& rule);
+    // Toggles the marks of the given rows; rows outside the page are skipped.
+    void ToggleMarks(std::span<const uint32_t> rows);
+
+    // The tree's selection: its byte range (or none) replaces the highlights, and the dump
+    // scrolls to it on its next paint.
+    void SetHighlight(std::optional<HighlightRecord> record);
+    void ClearHighlights();
+    // A click in the dump asks the tree to select the line covering `byte`.
+    void RequestByteSelect(uint32_t byte);
+    // The pending byte-select request, cleared by taking it.
+    std::optional<uint32_t> TakeByteSelectRequest();
+    // True when the tree must rebuild now (dirty, no bulk update); clears its dirty flag.
+    bool TakeTreeRebuild();
+    // True when the dump must rebuild now; clears its dirty flag.
+    bool TakeHexRebuild();
+    // True when the dump should scroll to the last highlight; clears the flag.
+    bool TakeHighlightScroll();
 
   private:
     void RecordPageStart();
+    void CountMarks();
+
+    PacketList m_Packets;  // owned, in file or capture order
+    uint32_t m_nCurrentPacket = 0;
+    int m_nSelectedRow = 0;
+    int m_bHexDirty = 1;
+    int m_bTreeDirty = 1;
+    uint32_t m_nMarkCount = 0;  // packets whose markFlag is set
+    std::vector<HighlightRecord> m_Highlights;
+    int m_bHighlightsDirty = 0;
+    int m_bBulkUpdate = 0;
+    int m_bByteSelectRequest = 0;
+    uint32_t m_nByteSelect = 0;
+    int m_bModified = 0;
 };
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <cstdio>
+#include <optional>
 
 #include "core/decoder/tree_rules.h"
 #include "decoder_bitmaps.h"
@@ -54,15 +55,12 @@ void CAnalyzeView::OnUpdate(ui::CView*, ui::LPARAM) {
     if (!doc)
         return;
     core::DecoderDocument& data = doc->Data();
-    if (data.m_bByteSelectRequest) {
-        data.m_bByteSelectRequest = 0;
-        SelectCoveringLine(data.m_nByteSelect);
+    if (const std::optional<uint32_t> byte = data.TakeByteSelectRequest()) {
+        SelectCoveringLine(*byte);
         return;
     }
-    if (data.m_bBulkUpdate || !data.m_bTreeDirty)
-        return;
-    data.m_bTreeDirty = 0;
-    Rebuild();
+    if (data.TakeTreeRebuild())
+        Rebuild();
 }
 
 void CAnalyzeView::Rebuild() {
@@ -76,13 +74,13 @@ void CAnalyzeView::Rebuild() {
         rebuilding_ = false;
         return;
     }
-    data.m_Highlights.clear();
+    data.ClearHighlights();
     AnalyzeOutput(&buffer_, packet->frame.get(), static_cast<int>(packet->length),
                   packet->time.timeHigh, packet->time.timeLow, Doc()->App().m_nCharCode);
     const std::vector<const DspLine*> lines = Lines();
     const std::vector<uint32_t> parents = core::TreeParents(lines);
     items_.assign(lines.size(), nullptr);
-    const std::string treeSetting(Doc()->App().m_Engine.m_Settings.Tree);
+    const std::string treeSetting(Doc()->App().m_Engine.CopySettings().Tree);
     std::vector<QTreeWidgetItem*> expand;
     for (size_t i = 0; i < lines.size(); ++i) {
         const DspLine& line = *lines[i];
@@ -123,11 +121,7 @@ void CAnalyzeView::OnSelection() {
     const size_t line = item->data(0, kLineRole).toULongLong();
     if (line >= static_cast<size_t>(buffer_.count))
         return;
-    core::DecoderDocument& data = doc->Data();
-    data.m_Highlights.clear();
-    if (auto record = core::HighlightOfLine(*buffer_.lines[line]))
-        data.m_Highlights.push_back(*record);
-    data.m_bHighlightsDirty = 1;
+    doc->Data().SetHighlight(core::HighlightOfLine(*buffer_.lines[line]));
     doc->UpdateAllViews(this);
 }
 
@@ -141,8 +135,10 @@ void CAnalyzeView::OnExpansionChanged() {
             banners.push_back({buffer_.lines[i]->image, items_[i]->isExpanded()});
     }
     const std::string setting = core::RewriteTreeSetting(banners);
-    char(&tree)[65] = doc->App().m_Engine.m_Settings.Tree;
-    std::snprintf(tree, sizeof tree, "%s", setting.c_str());
+    core::CaptureEngine& engine = doc->App().m_Engine;
+    SystemSettings settings = engine.CopySettings();
+    std::snprintf(settings.Tree, sizeof settings.Tree, "%s", setting.c_str());
+    engine.StoreSettings(settings);
 }
 
 }  // namespace decoderui

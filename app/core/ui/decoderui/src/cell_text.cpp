@@ -97,6 +97,7 @@ void CellTextFont::Draw(QPainter& painter, const QRect& rect, Qt::Alignment alig
             return;
         }
     }
+    painter.setFont(font_);
     painter.drawText(rect, static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine),
                      ui::FromAnsi(bytes));
 }

@@ -57,9 +57,10 @@ CChildFrame::CChildFrame(shell::CQuendleApp& app) : app_(app) {
     if (app_.m_Engine.m_hDirectDecodeView.load())
         RunDirectDecodeTimer();
     // Print contents: one setting for every decoder window.
-    for (const auto& [id, contents] : {std::pair{kPrintAnalysis, 0}, std::pair{kPrintDump, 1}}) {
-        Commands().On(id, [this, contents] { app_.m_nPrintContents = contents; });
-        Commands().OnUpdate(id, [this, contents](ui::CmdUI& cmd) {
+    for (const auto& entry : {std::pair{kPrintAnalysis, 0}, std::pair{kPrintDump, 1}}) {
+        const int contents = entry.second;
+        Commands().On(entry.first, [this, contents] { app_.m_nPrintContents = contents; });
+        Commands().OnUpdate(entry.first, [this, contents](ui::CmdUI& cmd) {
             cmd.SetCheck(app_.m_nPrintContents == contents);
         });
     }
@@ -203,7 +204,7 @@ void CChildFrame::UpdatePanes() {
     const std::string texts[] = {core::CapturePaneText(list_ && list_->IsDirectDecodingView()),
                                  core::FilterPaneText(data.m_bFilterSet),
                                  core::PacketsPaneText(data.PacketCount()),
-                                 core::MarksPaneText(data.m_nMarkCount)};
+                                 core::MarksPaneText(data.MarkCount())};
     for (int i = 0; i < 4; ++i)
         panes_[i]->setText(QString::fromStdString(texts[i]));
 }

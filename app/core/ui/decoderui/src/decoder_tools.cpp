@@ -69,11 +69,6 @@ class Tools {
     void DeleteMarked() {
         if (view_.IsDirectDecodingView() || !core::DeleteMarked(Data(), view_.Handle()))
             return;
-        Data().m_nMarkCount = 0;
-        Data().SetCurrentPacket(0);
-        Data().m_nSelectedRow = 0;
-        Data().m_bTreeDirty = 1;
-        Data().m_bHexDirty = 1;
         view_.FillList();
         Doc().SetModifiedFlag(true);
         Doc().UpdateAllViews(&view_);
@@ -82,8 +77,7 @@ class Tools {
     void Found(const core::SearchResult& result) {
         if (!result.found)
             return;
-        Data().m_bTreeDirty = 1;
-        Data().m_bHexDirty = 1;
+        Data().PanesChanged();
         ShowRow(result.row);
         Doc().UpdateAllViews(&view_);
     }
@@ -162,8 +156,10 @@ void LaunchTcpSequencer(CQuendleView& view, const core::DecoderDocument& data) {
 void RegisterToolCommands(CQuendleView& view) {
     auto tools = std::make_shared<Tools>(view);
     ui::CommandMap& commands = view.Commands();
-    for (const auto& [id, rewrite] : kMarkRewrites)
-        commands.On(id, [tools, rewrite] { tools->Rewrite(rewrite); });
+    for (const auto& entry : kMarkRewrites) {
+        const MarkRewrite rewrite = entry.second;
+        commands.On(entry.first, [tools, rewrite] { tools->Rewrite(rewrite); });
+    }
     commands.On(core::ID_NEXT_MARKED, [tools] { tools->Step(true); });
     commands.On(core::ID_PREVIOUS_MARKED, [tools] { tools->Step(false); });
     commands.On(core::ID_DELETE_MARKED, [tools] { tools->DeleteMarked(); });

@@ -14,7 +14,6 @@ namespace decoderui {
 namespace {
 
 constexpr double kDumpPoints = 11;
-constexpr int kTextLeft = 2;
 // Highlighted bytes: black on silver.
 constexpr uint32_t kHighlightText = 7;
 constexpr uint32_t kHighlightBack = 10;
@@ -116,8 +115,7 @@ void HexArea::Prepare() {
         return;
     }
     core::DecoderDocument& data = doc->Data();
-    if (data.m_bHexDirty) {
-        data.m_bHexDirty = 0;
+    if (data.TakeHexRebuild()) {
         const core::PacketEntry* packet = data.PacketAt(data.GetCurrentPacket());
         DelDspBuffer(&buffer_);
         if (packet)
@@ -125,17 +123,15 @@ void HexArea::Prepare() {
                       doc->App().m_nCharCode);
         scroll_.top = 0;
         scroll_.lines = static_cast<uint32_t>(std::max(buffer_.count, 0));
-        data.m_Highlights.clear();
-        if (auto hit = core::SearchHighlight(data, data.GetCurrentPacket())) {
-            data.m_Highlights.push_back(*hit);
-            data.m_bHighlightsDirty = 1;
-        }
+        if (auto hit = core::SearchHighlight(data, data.GetCurrentPacket()))
+            data.SetHighlight(*hit);
+        else
+            data.ClearHighlights();
     }
     if (scroll_.Limit() == 0) {
         scroll_.top = 0;
-    } else if (!data.m_Highlights.empty() && data.m_bHighlightsDirty) {
-        data.m_bHighlightsDirty = 0;
-        scroll_.ShowHighlight(data.m_Highlights.back());
+    } else if (data.TakeHighlightScroll()) {
+        scroll_.ShowHighlight(data.Highlights().back());
     }
     scroll_.top = std::min(scroll_.top, scroll_.Limit());
     SyncScrollBar();
@@ -166,7 +162,7 @@ void HexArea::paintEvent(QPaintEvent*) {
     const core::PacketEntry* packet = data.PacketAt(data.GetCurrentPacket());
     const uint32_t length = packet ? packet->length : 0;
     cells.SetColours(kHighlightText, kHighlightBack);
-    for (const core::HighlightRecord& record : data.m_Highlights) {
+    for (const core::HighlightRecord& record : data.Highlights()) {
         for (const core::HighlightSpan& span : core::HighlightSpans(record, length)) {
             if (span.line < scroll_.top || span.line >= last)
                 continue;
@@ -195,8 +191,7 @@ void HexArea::mousePressEvent(QMouseEvent* event) {
         core::DumpByteAt(at.x(), at.y(), charWidth_, charHeight_, scroll_.top, packet->length);
     if (!byte)
         return;
-    data.m_bByteSelectRequest = 1;
-    data.m_nByteSelect = *byte;
+    data.RequestByteSelect(*byte);
     doc->UpdateAllViews(view_);
 }
 

@@ -52,7 +52,7 @@ class WindowDialogs : public core::PositionLoadDialogs {
 
 }  // namespace
 
-CQuendleDoc::CQuendleDoc(shell::CQuendleApp& app) : app_(app), data_(app.m_Engine.m_Settings) {
+CQuendleDoc::CQuendleDoc(shell::CQuendleApp& app) : app_(app), data_(app.m_Engine.CopySettings()) {
     RegisterCommands();
 }
 
@@ -103,7 +103,7 @@ bool CQuendleDoc::OnOpenDocument(const QString& path) {
         return false;
     WaitCursor wait;
     const bool opened = data_.OnOpenDocument(NativeOf(path)) != 0;
-    SetModifiedFlag(data_.m_bModified != 0);
+    SetModifiedFlag(data_.IsModified() != 0);
     return opened;
 }
 
@@ -127,7 +127,7 @@ void CQuendleDoc::SetDecoderPathName(const QString& path) {
 }
 
 void CQuendleDoc::AfterLoad(const QString& title, const QString& path) {
-    SetModifiedFlag(data_.m_bModified != 0);
+    SetModifiedFlag(data_.IsModified() != 0);
     SetDecoderTitle(title);
     SetDecoderPathName(path);
     if (app_.m_pRecentFileList && !data_.m_bFailed)

@@ -148,8 +148,7 @@ void CQuendleView::OnStartDirectDecoding() {
     model_->ShowFilledRows();
     doc->UpdateAllViews(this);
     // The panes were emptied; the run's first packet builds them again.
-    doc->Data().m_bTreeDirty = 1;
-    doc->Data().m_bHexDirty = 1;
+    doc->Data().PanesChanged();
     for (const QPointer<ui::CChildFrame>& frame : doc->App().m_DecoderFrames) {
         if (auto* decoderFrame = dynamic_cast<CChildFrame*>(frame.data()))
             decoderFrame->RunDirectDecodeTimer();
@@ -267,15 +266,8 @@ void CQuendleView::OnRowChanged(int row) {
     CQuendleDoc* doc = Doc();
     if (!doc || table_->selectionModel()->selectedRows().size() > 1)
         return;
-    core::DecoderDocument& data = doc->Data();
-    if (row == data.m_nSelectedRow)
-        return;
-    data.m_nSelectedRow = row;
-    data.SetCurrentPacket(static_cast<uint32_t>(row));
-    data.m_bTreeDirty = 1;
-    data.m_bHexDirty = 1;
-    data.m_bFound = 0;
-    doc->UpdateAllViews(this);
+    if (doc->Data().SelectRow(row))
+        doc->UpdateAllViews(this);
 }
 
 }  // namespace decoderui

@@ -119,8 +119,9 @@ void SummaryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     if (selected)
         painter->fillRect(option.rect, option.palette.color(QPalette::Active, QPalette::Highlight));
     if (index.column() > 0) {
-        painter->setPen(QColor::fromRgb(kSeparatorColour));
-        painter->drawLine(option.rect.topLeft(), option.rect.bottomLeft());
+        // The one-pixel line down the column's left edge, filled rather than stroked.
+        painter->fillRect(QRect(option.rect.topLeft(), QSize(1, option.rect.height())),
+                          QColor::fromRgb(kSeparatorColour));
     }
     const core::SummaryColumn column = model_->ColumnAt(index.column());
     const std::string cell = model_->Text(index.row(), index.column());
@@ -135,7 +136,6 @@ void SummaryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const core::CutText fitted = core::CutTextToFit(cell, option.rect.width(), font);
     const Qt::Alignment align =
         fitted.cut ? Qt::AlignLeft : AlignmentOf(core::SUMMARY_COLUMNS[column].align);
-    painter->setFont(option.font);
     painter->setPen(text);
     font.Draw(*painter, option.rect.adjusted(kCellMargin, 0, -kCellMargin, 0), align, fitted.text);
     painter->restore();

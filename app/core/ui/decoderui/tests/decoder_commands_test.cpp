@@ -34,10 +34,10 @@ TEST_F(DecoderCommands, CharacterCodeIsOneSettingAndTheCheckedOneChangesNothing)
     core::DecoderDocument& data = DocOf(frame)->Data();
     ASSERT_EQ(app.m_nCharCode, 0);
     Settle();
-    const int hexDirty = data.m_bHexDirty;
+    const int hexDirty = data.HexDirty();
     ASSERT_TRUE(Route(core::ID_CHARCODE_ASCII));
-    EXPECT_EQ(data.m_bTreeDirty, 0);
-    EXPECT_EQ(data.m_bHexDirty, hexDirty);
+    EXPECT_EQ(data.TreeDirty(), 0);
+    EXPECT_EQ(data.HexDirty(), hexDirty);
     ASSERT_TRUE(Route(core::ID_CHARCODE_EBCDIC));
     EXPECT_EQ(app.m_nCharCode, 5);
     EXPECT_TRUE(app.m_pMainFrame->Router().Query(core::ID_CHARCODE_EBCDIC).checked());

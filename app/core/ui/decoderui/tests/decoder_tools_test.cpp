@@ -52,7 +52,7 @@ TEST_F(DecoderTools, MarksStepAndDelete) {
     decoderui::CQuendleDoc* doc = DocOf(frame);
     ASSERT_TRUE(Route(core::ID_MARK_ALL));
     ASSERT_TRUE(Route(core::ID_REVERSE_MARKS));
-    EXPECT_EQ(doc->Data().m_nMarkCount, 0u);
+    EXPECT_EQ(doc->Data().MarkCount(), 0u);
     frame->ListView()->SelectRow(1);
     emit frame->ListView()->Table()->doubleClicked(
         frame->ListView()->Table()->model()->index(1, 0));
@@ -66,7 +66,7 @@ TEST_F(DecoderTools, MarksStepAndDelete) {
     ASSERT_TRUE(Route(core::ID_DELETE_MARKED));
     EXPECT_EQ(frame->ListView()->Table()->model()->rowCount(), 2);
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(doc->Data().m_nMarkCount, 0u);
+    EXPECT_EQ(doc->Data().MarkCount(), 0u);
 }
 
 TEST_F(DecoderTools, SearchHitIsHighlightedAndScrolledIntoView) {
@@ -83,8 +83,8 @@ TEST_F(DecoderTools, SearchHitIsHighlightedAndScrolledIntoView) {
     EXPECT_EQ(data.GetCurrentPacket(), 1u);
     decoderui::HexArea* area = frame->HexView()->Area();
     area->viewport()->grab();
-    ASSERT_EQ(data.m_Highlights.size(), 1u);
-    EXPECT_EQ(data.m_Highlights[0].firstByte, 1390u);
+    ASSERT_EQ(data.Highlights().size(), 1u);
+    EXPECT_EQ(data.Highlights()[0].firstByte, 1390u);
     const uint32_t hitLine = 1390 / 16;
     EXPECT_GT(area->Scroll().top, 0u);
     EXPECT_LE(area->Scroll().top, hitLine);

@@ -33,7 +33,7 @@ QTreeWidgetItem* ItemWithBytes(decoderui::CAnalyzeView* view, const core::Decode
             return nullptr;
         if (item && item->parent()) {
             view->Tree()->setCurrentItem(item);
-            if (!data.m_Highlights.empty())
+            if (!data.Highlights().empty())
                 return item;
         }
     }
@@ -105,8 +105,8 @@ TEST_F(DecoderWindow, RowSelectionMakesTheCurrentPacket) {
     const QString udpBanner = frame->TreeView()->Tree()->topLevelItem(0)->text(0);
     frame->ListView()->SelectRow(1);
     EXPECT_EQ(data.GetCurrentPacket(), 1u);
-    EXPECT_EQ(data.m_nSelectedRow, 1);
-    EXPECT_EQ(data.m_bTreeDirty, 0);
+    EXPECT_EQ(data.SelectedRow(), 1);
+    EXPECT_EQ(data.TreeDirty(), 0);
     bool sawArp = false;
     for (int i = 0; i < frame->TreeView()->Tree()->topLevelItemCount(); ++i)
         sawArp = sawArp || frame->TreeView()->Tree()->topLevelItem(i)->text(0).contains("ARP");
@@ -129,9 +129,9 @@ TEST_F(DecoderWindow, DumpClickSelectsTheCoveringTreeLine) {
     ASSERT_NE(current, nullptr);
     EXPECT_NE(current->parent(), nullptr);
     const core::DecoderDocument& data = DocOf(frame)->Data();
-    ASSERT_FALSE(data.m_Highlights.empty());
-    EXPECT_LE(data.m_Highlights.back().firstByte, 0x24u);
-    EXPECT_GE(data.m_Highlights.back().lastByte, 0x24u);
+    ASSERT_FALSE(data.Highlights().empty());
+    EXPECT_LE(data.Highlights().back().firstByte, 0x24u);
+    EXPECT_GE(data.Highlights().back().lastByte, 0x24u);
     // The character part of the dump selects nothing.
     frame->TreeView()->Tree()->setCurrentItem(nullptr);
     QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
