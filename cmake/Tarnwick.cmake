@@ -56,7 +56,12 @@ function(tw_tests name)
     else()
         set(test_main GTest::gtest_main)
     endif()
-    target_link_libraries(${name}_tests PRIVATE ${name} ${arg_LINKS} tw_testing
+    # The stand-in's test support, for every folder above the ground.
+    set(support)
+    if(TARGET tw_testing)
+        set(support tw_testing)
+    endif()
+    target_link_libraries(${name}_tests PRIVATE ${name} ${arg_LINKS} ${support}
                                                 GTest::gtest GTest::gmock ${test_main})
     target_compile_definitions(${name}_tests PRIVATE
         TW_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "eventdlg_modal.h"
+#include "eventrules/datedlg/day_logs.h"
 #include "eventui/date_dialog.h"
 #include "eventui/datedlg/date_sel_dlg.h"
-#include "eventui/datedlg/day_logs.h"
 #include "ui/dialog_item.h"
 #include "ui_testing/fit_check.h"
 #include "win/ui.h"

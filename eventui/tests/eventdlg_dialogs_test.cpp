@@ -17,8 +17,8 @@
 
 #include "eventcore_testing/cleared_record.h"
 #include "eventdlg_modal.h"
+#include "eventrules/eventdlg/condition_rules.h"
 #include "eventui/event_dialog.h"
-#include "eventui/eventdlg/condition_rules.h"
 #include "eventui/eventdlg/error_event_dlg.h"
 #include "eventui/eventdlg/event_lamp.h"
 #include "eventui/eventdlg/event_set_dlg.h"

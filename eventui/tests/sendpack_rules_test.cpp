@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "eventui/sendpack/ip_rules.h"
-#include "eventui/sendpack/number_text.h"
-#include "eventui/sendpack/pack_controls.h"
+#include "eventrules/sendpack/ip_rules.h"
+#include "eventrules/sendpack/number_text.h"
+#include "eventrules/sendpack/pack_controls.h"
+#include "eventrules/sendpack/send_params.h"
+#include "eventrules/sendpack/transport_rules.h"
 #include "eventui/sendpack/page_flow.h"
-#include "eventui/sendpack/send_params.h"
-#include "eventui/sendpack/transport_rules.h"
 #include "ui/property_sheet.h"
 
 namespace {

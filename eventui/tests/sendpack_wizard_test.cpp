@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "eventcore_testing/send_frame_support.h"
+#include "eventrules/sendpack/pack_controls.h"
 #include "eventui/frame_builders.h"
-#include "eventui/sendpack/pack_controls.h"
 #include "eventui/sendpack/page_flow.h"
 #include "sendpack_driver.h"
 #include "ui/property_sheet.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "aliasdlg_fixture.h"
-#include "filterui/aliasdlg/editor_model.h"
+#include "filterrules/aliasdlg/editor_model.h"
 
 namespace {
 

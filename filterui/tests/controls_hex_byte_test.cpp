@@ -5,7 +5,7 @@
 
 #include "controls_app.h"
 #include "filterui/controls/hex_byte_edit.h"
-#include "ui/virtual_keys.h"
+#include "win/virtual_keys.h"
 
 namespace {
 

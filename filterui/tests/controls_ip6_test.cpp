@@ -8,8 +8,8 @@
 
 #include "controls_app.h"
 #include "filterui/controls/ip6_addr_edit.h"
-#include "ui/virtual_keys.h"
 #include "win/system.h"
+#include "win/virtual_keys.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "controls_app.h"
 #include "filterui/controls/packet_edit.h"
-#include "ui/virtual_keys.h"
 #include "ui/window_handle.h"
+#include "win/virtual_keys.h"
 #include "win_testing/fifo.h"
 #include "win_testing/scripted_presenter.h"
 #include "win_testing/stale_temporary.h"

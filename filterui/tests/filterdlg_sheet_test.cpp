@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "controls_app.h"
-#include "filterdlg_fixture.h"
+#include "filterrules_testing/filterdlg_fixture.h"
 #include "filterui/controls/packet_edit.h"
 #include "filterui/filter_dialog.h"
 #include "filterui/filterdlg/address_pages.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "filter_input.h"
-#include "filterui/controls/packet_file.h"
 #include "frames.h"
 #include "netutil/attribute_mask.h"
 #include "netutil/filter_settings.h"
+#include "packetfiles/packet_file.h"
 
 namespace {
 

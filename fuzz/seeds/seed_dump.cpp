@@ -12,8 +12,8 @@
 
 #include "framebytes/reader.h"
 #include "frames.h"
+#include "packet_records/packet_check_info.h"
 #include "protodec/decoder.h"
-#include "protodec/packet_check_info.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <cstring>
 #include <string>
 
-#include "filterui/controls/packet_edit_model.h"
-#include "filterui/controls/packet_file.h"
+#include "filterrules/controls/packet_edit_model.h"
 #include "framebytes/reader.h"
 #include "fuzz_support.h"
 #include "netutil/attribute_mask.h"
+#include "packetfiles/packet_file.h"
 
 namespace {
 

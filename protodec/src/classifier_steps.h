@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "framebytes/reader.h"
-#include "protodec/packet_check_info.h"
+#include "packet_records/packet_check_info.h"
 
 // The steps of the classification, one header each. Every step is given a view that ends where
 // its bytes end (the frame's end, or a length the enclosing header gave, whichever comes first)

@@ -2,7 +2,9 @@
 // frames, in every character code, through both entry points, folded into one digest per input
 // group and compared with the digests in data/decoder_digest.txt. A change of any byte of a
 // text, of an image, level, range or colour, or of a return value shows as the group it
-// touched. After an intended change of the lines, regenerate the file with
+// touched, with the first lines that differ from those of the last matching run in the same
+// build folder (kept under decoder_digest_lines/). After an intended change of the lines,
+// regenerate the file with
 //   TARNWICK_WRITE_DECODER_DIGEST=1 build/default/bin/protodec_tests
 //       --gtest_filter='DecoderDigest*'
 // and commit it with that change.
@@ -74,9 +76,23 @@ class Digest {
     uint64_t value_ = 0xCBF29CE484222325ull;
 };
 
-void AddLines(Digest& digest, const DspBuffer& buffer, int result) {
+// The lines of one group, character code and entry point, one text a line as they are shown
+// when they differ: "frame N: text [image level first-last colours]".
+using LineTexts = std::vector<std::string>;
+
+std::string LineText(size_t frame, const DspLine& line) {
+    char fields[96];
+    std::snprintf(fields, sizeof fields, " [%u %u %d-%d %08X %08X]", line.image, line.level,
+                  line.firstByte, line.lastByte, line.colorA, line.colorB);
+    return "frame " + std::to_string(frame) + ": " +
+           std::string(line.text, ::strnlen(line.text, DSP_TEXT_MAX + 1)) + fields;
+}
+
+void AddLines(Digest& digest, LineTexts& texts, size_t frame, const DspBuffer& buffer, int result) {
     digest.add(static_cast<uint32_t>(result));
     digest.add(static_cast<uint32_t>(buffer.count));
+    texts.push_back("frame " + std::to_string(frame) + ": returns " + std::to_string(result) +
+                    ", " + std::to_string(buffer.count) + " lines");
     for (int i = 0; i < buffer.count; ++i) {
         const DspLine& line = *buffer.lines[i];
         // The text with its NUL, so that "ab"+"c" and "a"+"bc" differ.
@@ -85,6 +101,7 @@ void AddLines(Digest& digest, const DspBuffer& buffer, int result) {
              {line.image, line.level, static_cast<uint32_t>(line.firstByte),
               static_cast<uint32_t>(line.lastByte), line.colorA, line.colorB})
             digest.add(field);
+        texts.push_back(LineText(frame, line));
     }
 }
 
@@ -143,26 +160,30 @@ std::map<std::string, std::vector<Input>> InputGroups() {
     return groups;
 }
 
-// group/charcode/entry point -> digest, and "all" over every group in name order.
-std::map<std::string, std::string> ComputeDigests() {
+// group/charcode/entry point -> digest, and "all" over every group in name order; `lines`
+// gets the lines behind each digest.
+std::map<std::string, std::string> ComputeDigests(std::map<std::string, LineTexts>& lines) {
     std::map<std::string, std::string> digests;
     Digest all;
     for (const auto& [group, inputs] : InputGroups()) {
         for (size_t c = 0; c < std::size(kCharCodes); ++c) {
+            const std::string key = group + "/" + kCharCodeNames[c];
+            LineTexts& analyzedLines = lines[key + "/analyze"];
+            LineTexts& hexedLines = lines[key + "/hex"];
             Digest analyzed, hexed;
-            for (const Input& input : inputs) {
+            for (size_t frame = 0; frame < inputs.size(); ++frame) {
+                const Input& input = inputs[frame];
                 display::ScopedCodePage codePage(input.utf8 ? "65001" : "932");
                 const int length = static_cast<int>(input.frame.size());
                 DspBuffer buffer{};
                 const int innermost = AnalyzeOutput(&buffer, input.frame.data(), length,
                                                     input.timeHigh, input.timeLow, kCharCodes[c]);
-                AddLines(analyzed, buffer, innermost);
+                AddLines(analyzed, analyzedLines, frame, buffer, innermost);
                 DelDspBuffer(&buffer);
                 const int hexResult = HexOutput(&buffer, input.frame.data(), length, kCharCodes[c]);
-                AddLines(hexed, buffer, hexResult);
+                AddLines(hexed, hexedLines, frame, buffer, hexResult);
                 DelDspBuffer(&buffer);
             }
-            const std::string key = group + "/" + kCharCodeNames[c];
             digests[key + "/analyze"] = analyzed.hex();
             digests[key + "/hex"] = hexed.hex();
             all.add(analyzed.hex().data(), 16);
@@ -198,6 +219,52 @@ void WriteDigests(const std::map<std::string, std::string>& digests) {
     ASSERT_EQ(std::rename(temporary.c_str(), path.c_str()), 0) << path;
 }
 
+// The lines of the last run that matched the committed digests are kept in the build folder,
+// so that a run that does not match can show where its lines first differ.
+std::filesystem::path LinesPath(const std::string& key, const char* kind) {
+    std::string name = key;
+    std::replace(name.begin(), name.end(), '/', '.');
+    return std::filesystem::path(TW_BUILD_DIR) / "decoder_digest_lines" / (name + kind);
+}
+
+void WriteLines(const std::filesystem::path& path, const LineTexts& texts) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::trunc);
+    for (const std::string& text : texts)
+        out << text << '\n';
+}
+
+LineTexts ReadLines(const std::filesystem::path& path) {
+    LineTexts texts;
+    std::ifstream in(path);
+    for (std::string text; std::getline(in, text);)
+        texts.push_back(text);
+    return texts;
+}
+
+// The first few lines that differ from those of the last matching run, or where to find the
+// lines when no run has matched in this build folder yet.
+std::string FirstChangedLines(const std::string& key, const LineTexts& actual) {
+    const std::filesystem::path good = LinesPath(key, ".txt");
+    const std::filesystem::path now = LinesPath(key, ".actual.txt");
+    WriteLines(now, actual);
+    if (!std::filesystem::exists(good))
+        return "\n  (no matching run kept in this build folder; the lines are in " + now.string() +
+               ")";
+    const LineTexts expected = ReadLines(good);
+    std::string shown;
+    int differences = 0;
+    for (size_t i = 0; i < std::max(expected.size(), actual.size()) && differences < 3; ++i) {
+        const std::string want = i < expected.size() ? expected[i] : "(no line)";
+        const std::string got = i < actual.size() ? actual[i] : "(no line)";
+        if (want == got)
+            continue;
+        shown += "\n  expected " + want + "\n  actual   " + got;
+        ++differences;
+    }
+    return shown + "\n  (all lines: " + good.string() + " and " + now.string() + ")";
+}
+
 void ResetAliases() {
     auto& store = tw::alias::Aliases();
     store.stations.reset();
@@ -231,20 +298,33 @@ class DecoderDigestTest : public ::testing::Test {
 };
 
 TEST_F(DecoderDigestTest, EveryGroupDecodesToTheCommittedLines) {
-    const auto digests = ComputeDigests();
+    std::map<std::string, LineTexts> lines;
+    const auto digests = ComputeDigests(lines);
     if (std::getenv(kWriteVariable)) {
         WriteDigests(digests);
+        for (const auto& [key, texts] : lines)
+            WriteLines(LinesPath(key, ".txt"), texts);
         GTEST_SKIP() << "wrote " << DigestPath();
     }
     const auto expected = ReadDigests();
     ASSERT_FALSE(expected.empty()) << "no digests in " << DigestPath();
     ASSERT_GT(std::stoi(digests.at("corpus/frames")), 0) << TW_DECODER_CORPUS_DIR;
+    bool allMatch = true;
     for (const auto& [key, value] : expected) {
         const auto found = digests.find(key);
-        EXPECT_TRUE(found != digests.end() && found->second == value)
-            << key << ": lines differ from the committed ones";
+        const bool match = found != digests.end() && found->second == value;
+        allMatch = allMatch && match;
+        const auto texts = lines.find(key);
+        EXPECT_TRUE(match) << key << ": lines differ from the committed ones"
+                           << (!match && texts != lines.end()
+                                   ? FirstChangedLines(key, texts->second)
+                                   : std::string());
     }
     EXPECT_EQ(digests.size(), expected.size());
+    if (allMatch && digests.size() == expected.size()) {
+        for (const auto& [key, texts] : lines)
+            WriteLines(LinesPath(key, ".txt"), texts);
+    }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "core/engine/engine_types.h"
-#include "protodec/packet_check_info.h"
+#include "packet_records/packet_check_info.h"
 
 namespace {
 

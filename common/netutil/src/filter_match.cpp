@@ -6,7 +6,7 @@
 
 #include "filter_checks.h"
 #include "framebytes/reader.h"
-#include "protodec/packet_check_info.h"
+#include "packet_records/packet_check_info.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "netutil/filter_match.h"
-#include "protodec/packet_check_info.h"
+#include "packet_records/packet_check_info.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "eventdlg/window_thread.h"
-#include "eventui/datedlg/day_logs.h"
+#include "eventrules/datedlg/day_logs.h"
 #include "ui/dialog_item.h"
 #include "ui/window_handle.h"
 #include "win/ui.h"

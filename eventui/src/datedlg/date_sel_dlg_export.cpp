@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "eventdlg/window_thread.h"
+#include "eventrules/datedlg/day_logs.h"
 #include "eventui/date_dialog.h"
 #include "eventui/datedlg/date_sel_dlg.h"
-#include "eventui/datedlg/day_logs.h"
 #include "netutil/pump.h"
 
 int DateSelDlg(const char* installDir, char* name) {

@@ -3,7 +3,7 @@
 #include <QBoxLayout>
 #include <QPushButton>
 
-#include "eventui/eventdlg/condition_rules.h"
+#include "eventrules/eventdlg/condition_rules.h"
 #include "msgbox/msgbox.h"
 
 namespace tw::eventdlg {

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "eventui/event_info.h"
 #include "row_controls.h"
 
 namespace tw::eventdlg {

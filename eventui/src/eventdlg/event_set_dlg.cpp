@@ -10,7 +10,7 @@
 
 #include "event_icons.h"
 #include "eventcore/event_clock.h"
-#include "eventui/eventdlg/condition_rules.h"
+#include "eventrules/eventdlg/condition_rules.h"
 #include "eventui/eventdlg/error_event_dlg.h"
 #include "eventui/eventdlg/event_lamp.h"
 #include "eventui/eventdlg/time_event_dlg.h"

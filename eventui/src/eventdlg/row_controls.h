@@ -7,8 +7,8 @@
 #include <array>
 #include <cstddef>
 
+#include "eventrules/eventdlg/condition_rules.h"
 #include "eventui/eventdlg/condition_dialog.h"
-#include "eventui/eventdlg/condition_rules.h"
 
 class CDigitEdit;
 class QCheckBox;

@@ -8,6 +8,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include "eventui/event_info.h"
 #include "row_controls.h"
 #include "ui/dialog_item.h"
 

@@ -1,10 +1,10 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "eventui/sendpack/pack_controls.h"
+#include "eventrules/sendpack/pack_controls.h"
+#include "eventrules/sendpack/send_params.h"
 #include "eventui/sendpack/pack_pages.h"
 #include "eventui/sendpack/page_flow.h"
-#include "eventui/sendpack/send_params.h"
 #include "eventui/sendpack/spack_sheet.h"
 #include "filterui/controls/hex_byte_edit.h"
 #include "filterui/controls/ip_addr_ctrl.h"

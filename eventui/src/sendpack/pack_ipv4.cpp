@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "eventui/sendpack/ip_rules.h"
-#include "eventui/sendpack/pack_controls.h"
+#include "eventrules/sendpack/ip_rules.h"
+#include "eventrules/sendpack/pack_controls.h"
 #include "eventui/sendpack/pack_pages.h"
 #include "eventui/sendpack/page_flow.h"
 #include "filterui/controls/digit_edit.h"

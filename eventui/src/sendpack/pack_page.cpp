@@ -3,7 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "eventui/sendpack/number_text.h"
+#include "eventrules/sendpack/number_text.h"
 #include "eventui/sendpack/page_flow.h"
 #include "eventui/sendpack/spack_sheet.h"
 #include "filterui/controls/digit_edit.h"

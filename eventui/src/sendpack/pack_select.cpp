@@ -3,7 +3,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 
-#include "eventui/sendpack/pack_controls.h"
+#include "eventrules/sendpack/pack_controls.h"
 #include "eventui/sendpack/pack_pages.h"
 #include "eventui/sendpack/page_flow.h"
 #include "radio_box.h"

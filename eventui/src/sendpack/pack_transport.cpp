@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "eventui/sendpack/pack_controls.h"
+#include "eventrules/sendpack/pack_controls.h"
+#include "eventrules/sendpack/transport_rules.h"
 #include "eventui/sendpack/pack_pages.h"
 #include "eventui/sendpack/page_flow.h"
-#include "eventui/sendpack/transport_rules.h"
 #include "filterui/controls/digit_edit.h"
 #include "pack_text.h"
 #include "ui/dialog_item.h"

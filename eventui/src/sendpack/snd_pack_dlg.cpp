@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <new>
 
-#include "eventui/sendpack/send_params.h"
+#include "eventrules/sendpack/send_params.h"
 #include "eventui/sendpack/spack_sheet.h"
 #include "msgbox/msgbox.h"
 #include "netutil/pump.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "eventrules/sendpack/send_params.h"
 #include "eventui/sendpack/pack_pages.h"
-#include "eventui/sendpack/send_params.h"
 
 CSpackSheet::CSpackSheet(const uint8_t sourceMac[6], QWidget* owner)
     : PropertySheet(QString(), owner), params_(eventui::sendpack::InitialSendParams(sourceMac)) {

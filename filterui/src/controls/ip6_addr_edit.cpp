@@ -6,7 +6,7 @@
 
 #include "controls/cell_keys.h"
 #include "controls/cell_painting.h"
-#include "controls/full_group_beep.h"
+#include "filterrules/controls/full_group_beep.h"
 
 using tw::controls::CellFont;
 using tw::controls::Ip6AddrGroups;

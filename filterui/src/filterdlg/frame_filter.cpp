@@ -4,7 +4,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "filterui/filterdlg/frame_type_rules.h"
+#include "filterrules/filterdlg/frame_type_rules.h"
 #include "ui/dialog_item.h"
 
 namespace tw::filterdlg {

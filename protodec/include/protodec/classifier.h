@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "protodec/packet_check_info.h"
+#include "packet_records/packet_check_info.h"
 #include "tw/export.h"
 
 // The packet classifier: one Ethernet frame (no frame check sequence) into its PacketCheckInfo.

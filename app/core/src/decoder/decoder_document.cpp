@@ -9,9 +9,9 @@
 #include "core/decoder/document_paths.h"
 #include "core/decoder/packet_index.h"
 #include "core/engine/capture_engine.h"
-#include "filterui/controls/packet_file.h"
 #include "msgbox/msgbox.h"
 #include "netutil/filter_match.h"
+#include "packetfiles/packet_file.h"
 #include "protodec/classifier.h"
 #include "win/path.h"
 

@@ -9,8 +9,8 @@
 #include "core/engine/engine_types.h"
 #include "ipv6text/ipv6text.h"
 #include "netutil/text.h"
+#include "packet_records/packet_check_info.h"
 #include "protodec/names.h"
-#include "protodec/packet_check_info.h"
 
 namespace core {
 

@@ -14,8 +14,8 @@ std::string DriverVersionText(uint32_t major, uint32_t minor) {
 
 std::string MacAddressText(const uint8_t mac[6]) {
     char text[16];
-    std::snprintf(text, sizeof text, "%0.2X%0.2X%0.2X%0.2X%0.2X%0.2X", mac[0], mac[1], mac[2],
-                  mac[3], mac[4], mac[5]);
+    std::snprintf(text, sizeof text, "%02X%02X%02X%02X%02X%02X", mac[0], mac[1], mac[2], mac[3],
+                  mac[4], mac[5]);
     return text;
 }
 

@@ -5,7 +5,7 @@
 #include "netutil/filter_settings.h"
 #include "tw/export.h"
 
-// Filled by the classifier (protodec/packet_check_info.h); the match only reads it.
+// Filled by the classifier (packet_records/packet_check_info.h); the match only reads it.
 struct PacketCheckInfo;
 
 TW_EXTERN_C_BEGIN

@@ -3,8 +3,8 @@
 #include <array>
 #include <memory>
 
+#include "eventrules/eventdlg/condition_rules.h"
 #include "eventui/eventdlg/condition_dialog.h"
-#include "eventui/eventdlg/condition_rules.h"
 #include "tw/export.h"
 
 namespace tw::eventdlg {

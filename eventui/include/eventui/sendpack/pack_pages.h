@@ -3,7 +3,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "eventui/sendpack/number_text.h"
+#include "eventrules/sendpack/number_text.h"
 #include "eventui/sendpack/pack_page.h"
 #include "tw/export.h"
 

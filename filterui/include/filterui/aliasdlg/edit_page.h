@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "filterui/aliasdlg/editor_model.h"
+#include "filterrules/aliasdlg/editor_model.h"
 #include "tw/export.h"
 #include "ui/property_sheet.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "filterui/controls/hex_byte_cells.h"
+#include "filterrules/controls/hex_byte_cells.h"
 #include "tw/export.h"
 
 namespace tw::controls {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "filterui/controls/ip6_addr_groups.h"
+#include "filterrules/controls/ip6_addr_groups.h"
 #include "tw/export.h"
 
 namespace tw::controls {

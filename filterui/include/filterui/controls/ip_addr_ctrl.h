@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "filterui/controls/ip_addr_fields.h"
+#include "filterrules/controls/ip_addr_fields.h"
 #include "tw/export.h"
 
 class QLineEdit;

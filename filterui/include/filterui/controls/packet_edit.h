@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "filterui/controls/packet_edit_model.h"
+#include "filterrules/controls/packet_edit_model.h"
 #include "tw/export.h"
 
 namespace tw::controls {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "filterui/filterdlg/address_rules.h"
+#include "filterrules/filterdlg/address_rules.h"
 #include "filterui/filterdlg/filter_page.h"
 #include "netutil/filter_settings.h"
 #include "tw/export.h"

@@ -6,8 +6,8 @@
 #include <array>
 #include <functional>
 
+#include "filterrules/filterdlg/size_rules.h"
 #include "filterui/filterdlg/filter_page.h"
-#include "filterui/filterdlg/size_rules.h"
 #include "netutil/filter_settings.h"
 #include "tw/export.h"
 

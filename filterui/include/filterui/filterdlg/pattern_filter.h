@@ -1,7 +1,7 @@
 #pragma once
 
+#include "filterrules/filterdlg/pattern_rules.h"
 #include "filterui/filterdlg/filter_page.h"
-#include "filterui/filterdlg/pattern_rules.h"
 #include "netutil/filter_settings.h"
 #include "tw/export.h"
 

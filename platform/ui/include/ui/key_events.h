@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 
 #include "tw/export.h"
-#include "ui/virtual_keys.h"
+#include "win/virtual_keys.h"
 
 namespace ui {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "capture/driver_records.h"
-#include "protodec/packet_check_info.h"
+#include "packet_records/packet_check_info.h"
 
 // The states, modes and records the capture engine shares with the windows.
 namespace core {

@@ -5,7 +5,7 @@
 #include "capture/driver_records.h"
 #include "core/engine/stations.h"
 #include "eventcore/network_statistics.h"
-#include "protodec/packet_check_info.h"
+#include "packet_records/packet_check_info.h"
 
 namespace core {
 

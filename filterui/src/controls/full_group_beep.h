@@ -1,8 +1,0 @@
-#pragma once
-
-namespace tw::controls {
-
-// The sound of a fifth digit typed into a full IPv6 group: 400 Hz for 100 ms.
-void BeepFullGroup();
-
-}  // namespace tw::controls
