@@ -1,5 +1,13 @@
-#include <condition_variable>
-#include <mutex>
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <ctime>
 #include <new>
 
 #include "win/sync.h"
@@ -7,44 +15,69 @@
 namespace win {
 namespace {
 
+// An event is one word that waiters sleep on in the kernel: a timed wait that runs out costs one
+// system call, and no lock is taken (a worker's one-millisecond pass waits on one).
 class Event : public WaitableObject {
   public:
-    Event(bool manualReset, bool signalled) : manualReset_(manualReset), signalled_(signalled) {}
+    Event(bool manualReset, bool signalled)
+        : manualReset_(manualReset), state_(signalled ? 1 : 0) {}
 
     void set() {
-        std::lock_guard lock(mutex_);
-        signalled_ = true;
-        if (manualReset_) {
-            changed_.notify_all();
-        } else {
-            changed_.notify_one();
-        }
+        state_.store(1);
+        if (waiters_.load() > 0)
+            Futex(FUTEX_WAKE_PRIVATE, manualReset_ ? INT_MAX : 1, nullptr);
     }
 
-    void reset() {
-        std::lock_guard lock(mutex_);
-        signalled_ = false;
-    }
+    void reset() { state_.store(0); }
 
     bool wait(std::optional<std::chrono::milliseconds> timeout) override {
-        std::unique_lock lock(mutex_);
-        auto isSignalled = [this] { return signalled_; };
-        if (!timeout) {
-            changed_.wait(lock, isSignalled);
-        } else if (!changed_.wait_for(lock, *timeout, isSignalled)) {
-            return false;
+        timespec deadline{};
+        if (timeout)
+            deadline = DeadlineAfter(*timeout);
+        while (true) {
+            if (Take())
+                return true;
+            waiters_.fetch_add(1);
+            // Sleeps only while the word still says "not signalled".
+            const long result = Futex(FUTEX_WAIT_BITSET_PRIVATE, 0, timeout ? &deadline : nullptr);
+            const int error = errno;
+            waiters_.fetch_sub(1);
+            if (result != 0 && error == ETIMEDOUT)
+                return Take();
         }
-        // An auto-reset event lets exactly one waiter through.
-        if (!manualReset_)
-            signalled_ = false;
-        return true;
     }
 
   private:
+    // An auto-reset event lets exactly one waiter through.
+    bool Take() {
+        if (manualReset_)
+            return state_.load() == 1;
+        uint32_t signalled = 1;
+        return state_.compare_exchange_strong(signalled, 0);
+    }
+
+    long Futex(int operation, int value, const timespec* deadline) {
+        return syscall(SYS_futex, reinterpret_cast<uint32_t*>(&state_), operation, value, deadline,
+                       nullptr, FUTEX_BITSET_MATCH_ANY);
+    }
+
+    // FUTEX_WAIT_BITSET takes an absolute time on the monotonic clock.
+    static timespec DeadlineAfter(std::chrono::milliseconds timeout) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const auto total = std::chrono::seconds(now.tv_sec) +
+                           std::chrono::nanoseconds(now.tv_nsec) +
+                           std::max(timeout, std::chrono::milliseconds(0));
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(total);
+        return {static_cast<time_t>(seconds.count()),
+                static_cast<long>(std::chrono::nanoseconds(total - seconds).count())};
+    }
+
     const bool manualReset_;
-    bool signalled_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
+    std::atomic<uint32_t> state_;  // the futex word: 1 signalled, 0 not
+    static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) &&
+                  std::atomic<uint32_t>::is_always_lock_free);
+    std::atomic<uint32_t> waiters_{0};
 };
 
 }  // namespace
