@@ -94,7 +94,9 @@ int QuendleCore::RunStartupSteps(const CommandLineInfo& commandLine) {
     uint32_t major = 0, minor = 0;
     lib.m_pfnSubProName(name, &major, &minor);
     name[sizeof name - 1] = '\0';
-    std::snprintf(m_szSubProgram, sizeof m_szSubProgram, "%s %u.%u", name, major, minor);
+    // A name too long for the field is cut there.
+    if (std::snprintf(m_szSubProgram, sizeof m_szSubProgram, "%s %u.%u", name, major, minor) < 0)
+        m_szSubProgram[0] = '\0';
     if (lib.m_pfnLoadDriver(TARNWICK_PRODUCT_KEY) != 1) {
         FaitalError(7);
         return win::FALSE;
