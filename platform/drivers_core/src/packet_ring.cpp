@@ -20,7 +20,9 @@ constexpr uint32_t kFrameSize = 2048;
 // Aim for this many blocks: the kernel hands a block over once its first frame is a retire time
 // old, however full, so a slow stream still finds room for blockCount retire times.
 constexpr uint32_t kBlocksWanted = 64;
-// A block is handed over at the latest this long after its first frame came in.
+// A block is handed over at the latest this long after its first frame came in, when the ring
+// has the blocks it wants; fewer (larger) blocks wait longer, so that a slow stream finds room
+// for as long as it would in the wanted number.
 constexpr uint32_t kRetireMilliseconds = 1;
 // Room for a super-frame of 64 KB with the kernel's headers before it.
 constexpr uint32_t kSuperFrameBlock = 1u << 17;
@@ -44,6 +46,8 @@ RingGeometry PlanRing(uint32_t rcvBufUnits, size_t pageSize) {
     geometry.blockCount = std::max<uint32_t>(
         kMinBlocks, static_cast<uint32_t>((total + geometry.blockSize - 1) / geometry.blockSize));
     geometry.frameSize = kFrameSize;
+    geometry.retireMilliseconds =
+        std::max(kRetireMilliseconds, kBlocksWanted * kRetireMilliseconds / geometry.blockCount);
     return geometry;
 }
 
@@ -54,7 +58,7 @@ std::unique_ptr<PacketRing> PacketRing::Create(int fd, const RingGeometry& geome
     request.tp_block_nr = geometry.blockCount;
     request.tp_frame_size = geometry.frameSize;
     request.tp_frame_nr = geometry.blockSize / geometry.frameSize * geometry.blockCount;
-    request.tp_retire_blk_tov = kRetireMilliseconds;
+    request.tp_retire_blk_tov = geometry.retireMilliseconds;
     if (setsockopt(fd, SOL_PACKET, PACKET_RX_RING, &request, sizeof(request)) != 0)
         return nullptr;
     void* map =

@@ -21,25 +21,28 @@ TEST(PacketRing, SizedFromRcvBufInWholePages) {
         size_t page;
         uint32_t blockSize;
         uint32_t blockCount;
+        uint32_t retireMilliseconds;
     };
+    // Blocks times their retire time stay about 64 ms: a slow stream's room.
     const Case cases[] = {
-        {0, 4096, 4096, 2},
-        {1, 4096, 4096, 2},
-        {8, 4096, 4096, 2},
-        {100, 4096, 4096, 25},
-        {255, 4096, 4096, 64},
-        {1, 65536, 65536, 2},
+        {0, 4096, 4096, 2, 32},
+        {1, 4096, 4096, 2, 32},
+        {8, 4096, 4096, 2, 32},
+        {100, 4096, 4096, 25, 2},
+        {255, 4096, 4096, 64, 1},
+        {1, 65536, 65536, 2, 32},
         // From two super-frames of room on, a block holds a whole one.
-        {256, 4096, 1u << 17, 2},
-        {1000, 4096, 1u << 17, 8},
-        {30000, 4096, 1u << 17, 235},
-        {1000, 65536, 1u << 17, 8},
+        {256, 4096, 1u << 17, 2, 32},
+        {1000, 4096, 1u << 17, 8, 8},
+        {30000, 4096, 1u << 17, 235, 1},
+        {1000, 65536, 1u << 17, 8, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.units) + " KB, page " + std::to_string(c.page));
         const RingGeometry ring = PlanRing(c.units, c.page);
         EXPECT_EQ(ring.blockSize, c.blockSize);
         EXPECT_EQ(ring.blockCount, c.blockCount);
+        EXPECT_EQ(ring.retireMilliseconds, c.retireMilliseconds);
         EXPECT_EQ(ring.blockSize % ring.frameSize, 0u);
         EXPECT_GE(ring.bytes(), size_t{std::max(c.units, 1u)} * 1024);
     }

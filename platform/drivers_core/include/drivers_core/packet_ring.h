@@ -13,6 +13,8 @@ struct RingGeometry {
     uint32_t blockSize = 0;
     uint32_t blockCount = 0;
     uint32_t frameSize = 0;  // the kernel's accounting unit; frames are packed in a block
+    uint32_t retireMilliseconds =
+        1;  // a block is handed over at the latest this long after its first frame
 
     size_t bytes() const { return size_t{blockSize} * blockCount; }
 };
