@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <functional>
 
+#include <benchmark/benchmark.h>
+#include <QApplication>
+
 #include "core/startup/setup_defaults.h"
 #include "drivers_testing/stand_in_machine.h"
 #include "scratch_folder.h"
@@ -45,5 +48,21 @@ struct RunningProgram {
     shell::WindowPoster poster;
     shell::CQuendleApp app{&poster};
 };
+
+// The main of a benchmark of the running program: offscreen unless told otherwise, the stand-in
+// machine's adapters only (as under the test runner), and `end` run before the Qt application
+// ends, for what the benchmarks left open.
+template <typename Application = QApplication>
+int RunProgramBenchmarks(int argc, char** argv, const std::function<void()>& end) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    setenv("TARNWICK_TEST", "1", 1);
+    Application qt(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    end();
+    benchmark::Shutdown();
+    return 0;
+}
 
 }  // namespace bench

@@ -248,14 +248,5 @@ BENCHMARK(BM_IdleProgram)->Iterations(1)->UseManualTime()->Unit(benchmark::kSeco
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The stand-in machine's adapters only, as under the test runner.
-    setenv("TARNWICK_TEST", "1", 1);
-    QApplication qt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    sharedSession.reset();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunProgramBenchmarks(argc, argv, [] { sharedSession.reset(); });
 }
