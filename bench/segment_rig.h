@@ -66,10 +66,10 @@ inline std::vector<Bytes> PassFrames(uint32_t stations, uint32_t first,
 
 class SegmentRig {
   public:
-    SegmentRig() : machine_("2000", 2) {
+    explicit SegmentRig(core::MessagePoster* poster = nullptr) : machine_("2000", 2) {
         std::filesystem::copy_file(std::filesystem::path(TW_BUILD_DIR) / "bin" / "libgrab2k.so",
                                    machine_.binDir() / "libgrab2k.so");
-        engine = std::make_unique<core::CaptureEngine>();
+        engine = std::make_unique<core::CaptureEngine>(poster);
         engine->m_Settings.InstallDir = machine_.installDir().string();
         engine->m_Settings.PacketNum = 9999;
         core::CaptureLibrary& lib = engine->m_CaptureLib;

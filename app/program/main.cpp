@@ -8,6 +8,7 @@
 #include "shell/main_frame.h"
 #include "shell/quendle_app.h"
 #include "shell/session.h"
+#include "ui/fixed_dialogs.h"
 #include "ui/presenter.h"
 #include "window_types.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     const bool offscreen = QGuiApplication::platformName() == "offscreen";
     if (!offscreen)
         ui::InstallQtPresenter();
+    ui::KeepDialogsFixed();
     const std::vector<std::string> args(argv + 1, argv + argc);
     shell::WindowPoster poster;
     shell::CQuendleApp app(&poster);

@@ -26,18 +26,25 @@ wait_for_start_up() {
     done
     fail "start-up did not end"
 }
-end_by_sigterm() {
-    kill -TERM "$program_pid"
+# end_by_signals "SIGNALS" [WHAT]: sends each signal in turn; the program must end within 5 s
+# with status 0.
+end_by_signals() {
+    local what=${2:+ ($2)}
+    for signal in $1; do
+        kill -"$signal" "$program_pid" 2>/dev/null || true
+        sleep 0.2
+    done
     for _ in $(seq 1 50); do
         kill -0 "$program_pid" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 "$program_pid" 2>/dev/null && fail "SIGTERM did not end the program within 5 s"
+    kill -0 "$program_pid" 2>/dev/null && fail "$1 did not end the program within 5 s$what"
     local status=0
     wait "$program_pid" || status=$?
     program_pid=
-    [ "$status" -eq 0 ] || fail "the program ended with $status"
+    [ "$status" -eq 0 ] || fail "the program ended with $status$what"
 }
+end_by_sigterm() { end_by_signals TERM; }
 
 cp -a "$1" "$work/install"
 mkdir -m 700 "$work/runtime"

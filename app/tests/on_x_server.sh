@@ -5,7 +5,7 @@ set -euo pipefail
 installed=$1
 screenshot=$2
 . "$(dirname "$0")/x_server.sh"
-require_tools xvfb-run xwininfo import identify
+require_tools Xvfb xwininfo import identify
 in_x_server 1280x1024x24 "$0" "$@"
 
 export QT_QPA_PLATFORM=xcb

@@ -6,7 +6,7 @@ set -euo pipefail
 installed=$1
 screenshot=$2
 . "$(dirname "$0")/x_server.sh"
-require_tools xvfb-run xdotool import compare
+require_tools Xvfb xdotool import compare
 in_x_server 1280x1024x24 "$0" "$@"
 
 export QT_QPA_PLATFORM=xcb

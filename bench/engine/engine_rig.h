@@ -65,7 +65,8 @@ inline std::vector<Bytes> MemoryRecords(uint32_t stations, uint32_t length = kFr
 // The segment rig whose reads a run may serve from memory; the real read comes back at the end.
 class Rig : public bench_rig::SegmentRig {
   public:
-    Rig() : realRead_(engine->m_CaptureLib.m_pfnDriverReadAdapter) {}
+    explicit Rig(core::MessagePoster* poster = nullptr)
+        : SegmentRig(poster), realRead_(engine->m_CaptureLib.m_pfnDriverReadAdapter) {}
     ~Rig() { engine->m_CaptureLib.m_pfnDriverReadAdapter = realRead_; }
 
     void Configure(int mode, bool filter) {

@@ -218,6 +218,27 @@ TEST(ConditionDialogs, SpinStepsWithinOneTo99999) {
     EXPECT_EQ(edit->text(), QStringLiteral("1"));
 }
 
+// Field and arrows are one Tab stop: the arrows take no focus, the field's Up and Down step.
+TEST(ConditionDialogs, EveryNumberFieldIsOneTabStopThatTheArrowKeysStep) {
+    const auto info = ClearedRecord();
+    CTrafficEventDlg traffic(TrafficItemsOf(*info));
+    int arrows = 0;
+    for (const QToolButton* arrow : traffic.findChildren<QToolButton*>()) {
+        if (arrow->arrowType() != Qt::UpArrow && arrow->arrowType() != Qt::DownArrow)
+            continue;
+        ++arrows;
+        EXPECT_EQ(arrow->focusPolicy(), Qt::NoFocus) << arrow->parent()->objectName().toStdString();
+    }
+    EXPECT_GE(arrows, 28);
+    auto* edit = Control<QLineEdit>(traffic, CTrafficEventDlg::kRateRows[0].edit);
+    edit->setText(QStringLiteral("7"));
+    QTest::keyClick(edit, Qt::Key_Up);
+    QTest::keyClick(edit, Qt::Key_Up);
+    EXPECT_EQ(edit->text(), QStringLiteral("9"));
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_EQ(edit->text(), QStringLiteral("8"));
+}
+
 TEST(TimeEvents, AnUnsetDateOpensOnNowAndABadDateIsRefused) {
     win_testing::ScriptedPresenter presenter;
     const win_testing::ManualClock clock{std::chrono::system_clock::from_time_t(1073012645)};

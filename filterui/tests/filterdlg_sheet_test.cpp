@@ -470,6 +470,16 @@ TEST_F(FilterSheet, SizeSlidersFollowEachOtherAndEditsFallBack) {
 
     ui::DlgItem<CSizeSpin>(*page, CLengthFilter::kRange1MinSpin)->upButton()->click();
     EXPECT_EQ(page->Range(0).minSize, 2);
+    // Edit and arrows are one Tab stop; Up and Down in the edit step as the arrows do.
+    for (int spin : {CLengthFilter::kRange1MinSpin, CLengthFilter::kRange2MaxSpin}) {
+        for (QToolButton* arrow : {ui::DlgItem<CSizeSpin>(*page, spin)->upButton(),
+                                   ui::DlgItem<CSizeSpin>(*page, spin)->downButton()})
+            EXPECT_EQ(arrow->focusPolicy(), Qt::NoFocus) << spin;
+    }
+    QTest::keyClick(ui::DlgItem<QLineEdit>(*page, CLengthFilter::kRange1MinEdit), Qt::Key_Up);
+    EXPECT_EQ(page->Range(0).minSize, 3);
+    QTest::keyClick(ui::DlgItem<QLineEdit>(*page, CLengthFilter::kRange1MinEdit), Qt::Key_Down);
+    EXPECT_EQ(page->Range(0).minSize, 2);
     ui::DlgItem<CSizeSpin>(*page, CLengthFilter::kRange2MaxSpin)
         ->upButton()
         ->click();  // at 1514 already

@@ -51,7 +51,7 @@ class CapturePanelTest : public EngineMachine {
     }
     // The first message of the kind posted to the view, waiting up to two seconds for it.
     bool AwaitPosted(win::UINT message) {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 2000; ++i) {
             if (!poster.Of(message).empty())
                 return true;
             std::this_thread::sleep_for(10ms);

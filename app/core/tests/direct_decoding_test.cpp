@@ -76,6 +76,26 @@ TEST_F(DirectDecodingTest, RunsInOneWindowAndStopsAtPacketNumWithTheFilterRestor
     EXPECT_EQ(firstRun.Stop(engine, ViewHandle(1)), 0);
 }
 
+TEST_F(DirectDecodingTest, LimitLoweredBelowTheRowsShownStopsTheRunWithoutAnotherPacket) {
+    engine.m_Settings.PacketNum = 10;
+    DecoderDocument doc(settings);
+    SummaryTextStore rows;
+    DirectDecoding run;
+    ASSERT_EQ(run.Start(engine, doc, rows, ViewHandle(1), [] { return true; }), 1);
+    Arrive(3);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_FALSE(run.Step(engine, doc, rows, ViewHandle(1)).stopped);
+    // The engine keeps nothing more once its count is at the limit: no packet comes.
+    engine.m_Settings.PacketNum = 2;
+    const DirectDecodeStep step = run.Step(engine, doc, rows, ViewHandle(1));
+    EXPECT_FALSE(step.took);
+    EXPECT_TRUE(step.stopped);
+    EXPECT_EQ(engine.m_hDirectDecodeView.load(), nullptr);
+    EXPECT_EQ(engine.m_nCaptureState.load(), CAPTURE_IDLE);
+    EXPECT_EQ(engine.GetCaptureFilter().sizeRanges[0].minSize, 100u);
+    EXPECT_EQ(doc.PacketCount(), 3u);
+}
+
 TEST_F(DirectDecodingTest, TheNextRowIsTheDocumentsLastPacketWhateverLeftItMeanwhile) {
     engine.m_Settings.PacketNum = 10;
     DecoderDocument doc(settings);

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -113,6 +119,58 @@ TEST_F(CaptureTest, AFullBufferKeepsTheNewestFramesUnlessDirectDecodingRuns) {
     EXPECT_EQ(engine->m_Stats.capturedFrames, 0u);
     EXPECT_EQ(engine->m_Stats.capturedBytes, 0u);
     EXPECT_EQ(engine->m_Stats.receivedFrames, 5u);
+}
+
+TEST_F(CaptureTest, EntriesMadeAheadServeTheBufferAndComeBackWhenItIsCleared) {
+    engine->m_Settings.PacketNum = 40;
+    engine->TopUpSpareEntries();
+    EXPECT_EQ(engine->SpareEntryCount(), 0u) << "made while nothing is captured";
+    SetState(core::CAPTURE_RUNNING);
+    engine->TopUpSpareEntries();
+    engine->TopUpSpareEntries();
+    ASSERT_EQ(engine->SpareEntryCount(), 40u);
+
+    InjectNumbered(1, 30, 150);
+    engine->CaptureStep();
+    EXPECT_EQ(engine->SpareEntryCount(), 10u);
+    engine->TopUpSpareEntries();
+    EXPECT_EQ(engine->SpareEntryCount(), 10u) << "no more than the buffer will take";
+    InjectNumbered(31, 45);
+    engine->CaptureStep();
+    std::vector<uint32_t> expected;
+    for (uint32_t n = 6; n <= 45; ++n)
+        expected.push_back(n);
+    EXPECT_EQ(Buffer(), expected);
+    EXPECT_EQ(engine->SpareEntryCount(), 0u);
+    std::set<const core::PacketEntry*> stored;
+    {
+        std::lock_guard lock(engine->m_csCapture);
+        for (const auto& entry : engine->m_CaptureList)
+            stored.insert(entry.get());
+        EXPECT_EQ(engine->m_CaptureList.front()->length, 150u);
+        EXPECT_EQ(engine->m_CaptureList.back()->length, 64u);
+    }
+
+    // The cleared buffer's entries take the next capture's frames.
+    engine->ClearCaptureBuffers();
+    EXPECT_TRUE(Buffer().empty());
+    EXPECT_EQ(engine->SpareEntryCount(), 40u);
+    InjectNumbered(101, 140);
+    engine->CaptureStep();
+    {
+        std::lock_guard lock(engine->m_csCapture);
+        for (const auto& entry : engine->m_CaptureList)
+            EXPECT_TRUE(stored.count(entry.get()));
+    }
+    EXPECT_EQ(Buffer().front(), 101u);
+
+    // A smaller buffer keeps no more than it can use.
+    {
+        std::lock_guard lock(engine->m_csCapture);
+        engine->m_Settings.PacketNum = 8;
+    }
+    engine->ClearCaptureBuffers();
+    EXPECT_EQ(engine->SpareEntryCount(), 8u);
 }
 
 TEST_F(CaptureTest, EntriesTakenOutOfAFullBufferAreNotTakenAgain) {
@@ -579,15 +637,22 @@ TEST_F(CaptureTest, TheThreadCapturesUntilItIsStopped) {
     EXPECT_EQ(Buffer().size(), 50u);
 }
 
-// What top and a profiler show for each of the engine's threads.
-std::set<std::string> ThreadNames() {
-    std::set<std::string> names;
+// What top and a profiler show for each of the engine's threads, with the thread's task id.
+std::map<std::string, pid_t> ThreadTasks() {
+    std::map<std::string, pid_t> tasks;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         std::ifstream comm(task.path() / "comm");
         std::string name;
         if (std::getline(comm, name))
-            names.insert(name);
+            tasks[name] = static_cast<pid_t>(std::stol(task.path().filename().string()));
     }
+    return tasks;
+}
+
+std::set<std::string> ThreadNames() {
+    std::set<std::string> names;
+    for (const auto& [name, task] : ThreadTasks())
+        names.insert(name);
     return names;
 }
 
@@ -610,6 +675,85 @@ TEST_F(CaptureTest, EachWorkerThreadCarriesItsName) {
     engine->StopStatisticsThread();
     engine->StopEventLogger();
     EXPECT_TRUE(std::includes(names.begin(), names.end(), wanted.begin(), wanted.end()));
+}
+
+// The calling thread's right to lower nice values (capabilities belong to a thread, and the
+// threads it starts inherit them).
+bool HasNiceRight() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    return syscall(SYS_capget, &header, data) == 0 &&
+           (data[CAP_SYS_NICE / 32].effective >> (CAP_SYS_NICE % 32) & 1) != 0;
+}
+
+bool DropNiceRight() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    data[CAP_SYS_NICE / 32].effective &= ~(1u << (CAP_SYS_NICE % 32));
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+int NiceOf(pid_t task) {
+    return getpriority(PRIO_PROCESS, static_cast<id_t>(task));
+}
+
+using Nices = std::map<std::string, int>;
+
+// The nice value of each of the engine's threads (capture, statistics, event logger, a time
+// trigger), started from the calling thread, once all four run and `settled` accepts them.
+Nices WorkerNices(core::CaptureEngine& engine, const std::function<bool(const Nices&)>& settled) {
+    engine.StartCaptureThread();
+    engine.StartStatisticsThread();
+    EXPECT_EQ(engine.StartEventLogger(), 1);
+    engine.StartTimeTrigger(core::TriggerFlag::Start, {1, 2'000'000'000}, core::WM_START_TRIGGER);
+    Nices nices;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    do {
+        std::this_thread::sleep_for(1ms);
+        nices.clear();
+        for (const auto& [name, task] : ThreadTasks())
+            if (name.rfind("tw-", 0) == 0)
+                nices[name] = NiceOf(task);
+    } while ((nices.size() < 4 || !settled(nices)) && std::chrono::steady_clock::now() < deadline);
+    engine.StopTimeTrigger(core::TriggerFlag::Start);
+    engine.StopCaptureThread();
+    engine.StopStatisticsThread();
+    engine.StopEventLogger();
+    return nices;
+}
+
+Nices AllFour(int capture, int statistics, int trigger, int logger) {
+    return {{"tw-capture", capture},
+            {"tw-statistics", statistics},
+            {"tw-trigger", trigger},
+            {"tw-event-logger", logger}};
+}
+
+TEST_F(CaptureTest, TheCaptureStatisticsAndTriggerThreadsRunAtAHigherPriority) {
+    if (!HasNiceRight())
+        GTEST_SKIP() << "needs root or CAP_SYS_NICE";
+    const int own = NiceOf(static_cast<pid_t>(gettid()));
+    if (own <= -20)
+        GTEST_SKIP() << "the test runs at the lowest nice value already";
+    const int higher = std::max(own - 10, -20);
+    const Nices wanted = AllFour(higher, higher, higher, own);
+    EXPECT_EQ(WorkerNices(*engine, [&](const Nices& nices) { return nices == wanted; }), wanted);
+}
+
+TEST_F(CaptureTest, WithoutTheRightToRaiseItTheThreadsRunOnQuietly) {
+    Nices nices;
+    int own = 0;
+    testing::internal::CaptureStderr();
+    std::thread([&] {
+        ASSERT_TRUE(DropNiceRight());
+        own = NiceOf(static_cast<pid_t>(gettid()));
+        int looks = 0;  // a while after all four run, so that each has tried
+        nices = WorkerNices(*engine, [&](const Nices&) { return ++looks > 50; });
+    }).join();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(nices, AllFour(own, own, own, own));
 }
 
 }  // namespace

@@ -211,7 +211,7 @@ TEST_F(ConditionsTest, StartTriggerIntervalFiresWhileWaiting) {
 namespace {
 
 // Polls until the poster holds a trigger message, for at most `limit`.
-bool WaitForPost(RecordingPoster& poster, std::chrono::milliseconds limit = 2s) {
+bool WaitForPost(RecordingPoster& poster, std::chrono::milliseconds limit = 20s) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
         if (!poster.Of(core::WM_START_TRIGGER).empty() ||

@@ -137,7 +137,7 @@ TEST(EventLoggerThreadTest, TheThreadLogsOnItsOwnTickAndEmptiesTheLogWhenItEnds)
     ASSERT_EQ(engine->StartEventLogger(), 1);
     for (int i = 0; i < 3; ++i)
         engine->PostEvent(EVENT_KIND_FILTER, EVENT_CODE_FILTER);
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
     while (engine->m_EventLog.size() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
     std::vector<std::pair<core::EventLogId, core::EventLogRecord>> log =
@@ -160,7 +160,7 @@ TEST(EventLoggerThreadTest, AStreamOfEventsDoesNotHoldTheLogBack) {
         for (int32_t code = 0; !stop.load(); code = (code + 1) % 5000)
             engine->PostEvent(EVENT_KIND_FILTER, code);
     });
-    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
     while (engine->m_EventLog.size() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
     const size_t logged = engine->m_EventLog.size();

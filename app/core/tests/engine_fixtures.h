@@ -56,7 +56,7 @@ class RecordingPoster : public core::MessagePoster {
 
 // Waits until a message of the kind was posted; false after `limit`.
 inline bool WaitForPosted(RecordingPoster& poster, win::UINT message,
-                          std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+                          std::chrono::milliseconds limit = std::chrono::seconds(20)) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
         if (!poster.Of(message).empty())

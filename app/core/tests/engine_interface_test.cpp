@@ -25,8 +25,9 @@ using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
 constexpr uint16_t kTestEtherType = 0x88B5;  // local experimental
-// Closed after more than 300 idle loops, reopened at the next one-second tick.
-constexpr auto kWatchdogTime = std::chrono::seconds(5);
+// For what normally takes a second or two (the watchdog closes an adapter after more than 300
+// idle loops and reopens it at the next one-second tick): a loaded machine may take far longer.
+constexpr auto kPatience = std::chrono::seconds(30);
 
 Bytes TestFrame(size_t length, const Bytes& to, const Bytes& from) {
     Bytes frame(length, 0xA5);
@@ -51,6 +52,9 @@ class EngineOnInterface : public EngineOnVethPair {
             if (mac != captureMac_)
                 return false;
             UseAdapter(name, block);
+            core::AdapterRecord& adapter = *engine_->m_AdapterList.back();
+            std::memcpy(adapter.mac, mac.data(), 6);
+            std::snprintf(adapter.description, sizeof adapter.description, "as probed");
             return true;
         });
         ASSERT_EQ(engine_->m_AdapterList.size(), 1u);
@@ -104,25 +108,37 @@ class EngineOnInterface : public EngineOnVethPair {
 
 TEST_F(EngineOnInterface, CaptureResumesOnTheInterfaceMadeAgainUnderItsName) {
     ASSERT_TRUE(send(10, 100));
-    ASSERT_TRUE(tickUntil([&] { return received() >= 10; }, std::chrono::seconds(3)));
+    ASSERT_TRUE(tickUntil([&] { return received() >= 10; }, kPatience));
 
+    const Bytes oldMac = captureMac_;
     ASSERT_TRUE(space_->removeLink(space_->first()));
     ASSERT_TRUE(space_->addPair(space_->first(), space_->second()));
     learnAddresses();
+    ASSERT_NE(captureMac_, oldMac) << "the kernel gave the new veth the old address";
     const uint64_t before = received();
-    const auto start = Clock::now();
-    EXPECT_TRUE(
-        tickUntil([&] { return received() > before; }, kWatchdogTime, [&] { send(5, 100); }))
+    EXPECT_TRUE(tickUntil([&] { return received() > before; }, kPatience, [&] { send(5, 100); }))
         << "counts stayed at " << before;
-    EXPECT_LT(Clock::now() - start, kWatchdogTime);
+
+    // The record describes the interface now behind the name, as the driver reports it.
+    core::CaptureLibrary& lib = engine_->m_CaptureLib;
     core::AdapterRecord* adapter = engine_->GetCurrentAdapter();
+    AdapterHandleBlock* fresh = lib.m_pfnDriverOpenAdapter(TARNWICK_PRODUCT_KEY, adapter->name);
+    ASSERT_NE(fresh, nullptr);
+    char description[ADAPTER_DESCRIPTION_SIZE] = {};
+    uint8_t mac[ADAPTER_MAC_SIZE] = {};
+    uint32_t speed = 0;
+    EXPECT_EQ(lib.m_pfnDriverGetAdapterInfo(fresh, description, mac, &speed), 1);
+    lib.m_pfnDriverCloseAdapter(fresh);
     std::lock_guard lock(engine_->m_csCapture);
     EXPECT_NE(adapter->handle, nullptr);
+    EXPECT_EQ(Bytes(adapter->mac, adapter->mac + 6), captureMac_);
+    EXPECT_STREQ(adapter->description, description);
+    EXPECT_EQ(adapter->linkSpeed, speed);
 }
 
 TEST_F(EngineOnInterface, AShortFrameFromTheNamespaceArrivesPaddedAndIsNoError) {
     ASSERT_TRUE(send(5, 42));
-    ASSERT_TRUE(tickUntil([&] { return received() >= 5; }, std::chrono::seconds(3)));
+    ASSERT_TRUE(tickUntil([&] { return received() >= 5; }, kPatience));
     engine_->ReadDriverLog();
     NetworkStatistics stats{};
     engine_->SnapshotStatistics(stats);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/decoder/decoder_commands.h"
 #include "core/decoder/decoder_document.h"
@@ -37,10 +38,13 @@ class ScriptedDialogs : public core::PositionLoadDialogs {
     }
     std::optional<uint32_t> RunLoadPosition(uint32_t total) override {
         totals.push_back(total);
+        if (whileAsked)
+            whileAsked();
         return position;
     }
 
     int makeIndexRuns = 0;
+    std::function<void()> whileAsked;
     std::vector<uint32_t> totals;
     std::optional<uint32_t> position;
 };
@@ -244,6 +248,22 @@ TEST_F(PacketIndexTest, EntryOutsideTheFileGives201AndLoadsNothing) {
     EXPECT_EQ(doc.PacketCount(), 4u);
     EXPECT_EQ(doc.m_bIndexMode, 0);
     EXPECT_EQ(doc.m_bFailed, 0);
+}
+
+TEST_F(PacketIndexTest, CaptureFileGoneBeforeTheLoadGives204AndAnEmptyDocument) {
+    std::string capture = Write(SequentialFile(1, 5, {64}));
+    core::DecoderDocument doc(PageOf(4));
+    ASSERT_EQ(doc.OnOpenDocument(capture), 1);
+    ASSERT_EQ(Build(capture, doc.m_szIndexPath), IndexBuildResult::Written);
+    ScriptedDialogs dialogs;
+    dialogs.position = 2;
+    dialogs.whileAsked = [&] { std::filesystem::remove(capture); };
+    EXPECT_EQ(core::OnLoadSpecified(doc, dialogs), 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{msgbox::MessageText(msgbox::Severity::Error, 204)});
+    EXPECT_EQ(doc.m_bFailed, 1);
+    EXPECT_EQ(doc.PacketCount(), 0u);
+    EXPECT_FALSE(core::CanLoadNext(doc));
+    EXPECT_FALSE(core::CanLoadPrevious(doc));
 }
 
 }  // namespace

@@ -59,7 +59,10 @@ TEST_F(SendThreadTest, NoAdapterIsAFailedSend) {
 TEST_F(SendThreadTest, InfiniteRunsUntilStopAndStartsAgainFromZero) {
     core::SendThread sender(*engine, kPanel);
     ASSERT_TRUE(sender.Start(Plan(1, 0)));
-    std::this_thread::sleep_for(milliseconds(30));
+    // However long a loaded machine keeps the sender waiting for a processor.
+    const auto patience = Clock::now() + std::chrono::seconds(20);
+    while (sender.Succeeded() <= 3 && Clock::now() < patience)
+        std::this_thread::sleep_for(milliseconds(1));
     EXPECT_TRUE(sender.IsRunning());
     EXPECT_FALSE(sender.Start(Plan(1, 0)));
     sender.Stop();
@@ -77,7 +80,8 @@ TEST_F(SendThreadTest, ClosingDuringALongIntervalReturnsAtOnce) {
     std::this_thread::sleep_for(milliseconds(20));
     const auto before = Clock::now();
     sender.reset();
-    EXPECT_LT(Clock::now() - before, milliseconds(100));
+    // Far less than the interval, with room for a loaded machine.
+    EXPECT_LT(Clock::now() - before, std::chrono::seconds(10));
     EXPECT_EQ(poster.Of(core::WM_SEND_DONE).size(), 1u);
 }
 

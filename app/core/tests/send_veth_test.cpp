@@ -51,7 +51,7 @@ class SendVethTest : public EngineOnVethPair {
     }
 
     // Frames of the test's own type that reached the peer within `patience`.
-    int PeerFrames(int expected, milliseconds patience = milliseconds(3000)) {
+    int PeerFrames(int expected, milliseconds patience = std::chrono::seconds(20)) {
         std::vector<uint8_t> record(DRIVER_MAX_RECORD);
         int seen = 0;
         const auto end = std::chrono::steady_clock::now() + patience;

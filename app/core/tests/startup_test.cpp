@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <thread>
@@ -380,19 +383,189 @@ TEST_F(Startup, TheSavedAdapterKeepsItsInterfaceWhileOthersComeAndGo) {
     }
     EXPECT_EQ(SavedAdapter(), target);
 
-    // The removed interface's adapter does not open: its message and the System Settings sheet.
+    // The removed interface's adapter does not open: its message and the System Settings sheet,
+    // where it is listed by its name.
     drivers_testing::WriteMachineText(drivers_testing::kProductKey, "Adapter", removed);
+    BootOn(space, interfaces);
     presenter_.clear();
     CancelledSheet sheet;
     {
         core::QuendleCore app;
         app.m_pStartupWindows = &sheet;
         EXPECT_EQ(app.InitInstance({}), win::FALSE);
+        const core::AdapterRecord* current = app.m_Engine.GetCurrentAdapter();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->name, removed);
+        EXPECT_EQ(std::string(current->description), removed + " (not present)");
         app.ExitInstance();
     }
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{Fatal(10)});
     EXPECT_EQ(sheet.shown, 1);
     EXPECT_EQ(SavedAdapter(), removed);
+    drivers::testing::Reboot(2);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr char kEarlierForm[] = "SYSTEM\\CurrentControlSet\\Control\\Network\\Interfaces";
+constexpr char kKnownKey[] = "SYSTEM\\CurrentControlSet\\Control\\Network\\Instances";
+
+// The adapter name a saved setting holds for an interface's instance.
+std::string InstanceName(unsigned instance) {
+    char name[80];
+    std::snprintf(name, sizeof(name), "\\Device\\snare2000_{5457534D-0000-0000-0000-%012X}",
+                  instance + 1);
+    return name;
+}
+
+// The known interfaces, "<instance> <day last seen> <name>" each.
+std::vector<std::string> KnownList() {
+    std::vector<std::string> entries;
+    win::HKEY key = nullptr;
+    if (win::RegOpenKeyEx(win::HKEY_LOCAL_MACHINE, kKnownKey, 0, win::KEY_READ, &key) !=
+        win::ERROR_SUCCESS)
+        return entries;
+    std::vector<char> data(1 << 16);
+    win::DWORD size = static_cast<win::DWORD>(data.size());
+    if (win::RegQueryValueEx(key, "Interfaces", nullptr, nullptr,
+                             reinterpret_cast<win::BYTE*>(data.data()),
+                             &size) == win::ERROR_SUCCESS)
+        for (const char* entry = data.data(); entry < data.data() + size && *entry;
+             entry += std::strlen(entry) + 1)
+            entries.emplace_back(entry);
+    win::RegCloseKey(key);
+    return entries;
+}
+
+bool Known(const std::vector<std::string>& list, unsigned instance) {
+    const std::string prefix = std::to_string(instance) + " ";
+    return std::any_of(list.begin(), list.end(),
+                       [&](const std::string& entry) { return entry.starts_with(prefix); });
+}
+
+size_t AwayCount(const core::QuendleCore& app) {
+    size_t away = 0;
+    for (const auto& record : app.m_Engine.m_AdapterList)
+        away += std::string(record->description).ends_with(" (not present)");
+    return away;
+}
+
+int64_t Today() {
+    return std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())
+        .time_since_epoch()
+        .count();
+}
+
+// A host whose containers came and went: hundreds of names of veths that are gone.
+TEST_F(Startup, InterfacesLongGoneNeitherStopStartUpNorStayForever) {
+    if (!drivers_testing::CanMakeNamespaces())
+        GTEST_SKIP() << "needs root (for a network namespace of the test's own)";
+    drivers_testing::VethNamespace space("gone", 1500, "twg0", "twg1");
+    ASSERT_TRUE(space.ok()) << space.error();
+    std::vector<std::string> interfaces{"twg0", "twg1"};
+    for (unsigned gone = 0; gone < 200; ++gone) {
+        interfaces.push_back("twx" + std::to_string(gone));
+        drivers_testing::WriteMachineNumber(kEarlierForm, interfaces.back().c_str(), 100 + gone);
+    }
+    BootOn(space, interfaces);
+    {
+        core::QuendleCore app;
+        ASSERT_EQ(app.InitInstance({}), win::TRUE);
+        EXPECT_TRUE(ShownTexts().empty());
+        EXPECT_EQ(app.m_Engine.m_AdapterList.size(), 4u) << "two veth ends and the segment";
+        EXPECT_EQ(AwayCount(app), 0u);
+        app.ExitInstance();
+    }
+    auto known = KnownList();
+    EXPECT_EQ(known.size(), 2 + 64u) << "the present and the 64 gone seen last";
+    EXPECT_TRUE(Known(known, 299));
+    EXPECT_FALSE(Known(known, 235));
+
+    // Not seen for a month: forgotten, unless the settings name it; then it alone is offered.
+    const std::string monthAgo = " " + std::to_string(Today() - 31) + " ";
+    for (auto& entry : known)
+        if (entry.starts_with("299 ") || entry.starts_with("298 "))
+            entry.replace(3, entry.find(' ', 4) - 3 + 1, monthAgo);
+    drivers_testing::WriteMachineMultiText(kKnownKey, "Interfaces", known);
+    const std::string saved = InstanceName(298);
+    drivers_testing::WriteMachineText(drivers_testing::kProductKey, "Adapter", saved);
+    BootOn(space, interfaces);
+    presenter_.clear();
+    CancelledSheet sheet;
+    {
+        core::QuendleCore app;
+        app.m_pStartupWindows = &sheet;
+        EXPECT_EQ(app.InitInstance({}), win::FALSE);
+        EXPECT_EQ(AwayCount(app), 1u);
+        const core::AdapterRecord* current = app.m_Engine.GetCurrentAdapter();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->name, saved);
+        app.ExitInstance();
+    }
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{Fatal(10)});
+    known = KnownList();
+    EXPECT_FALSE(Known(known, 299));
+    EXPECT_TRUE(Known(known, 298));
+    drivers::testing::Reboot(2);
+}
+
+TEST_F(Startup, ThreeHundredInterfacesAreAllOffered) {
+    if (!drivers_testing::CanMakeNamespaces())
+        GTEST_SKIP() << "needs root (for a network namespace of the test's own)";
+    drivers_testing::VethNamespace space("many", 1500, "twm0a", "twm0b");
+    ASSERT_TRUE(space.ok()) << space.error();
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::vector<std::string> interfaces{"twm0a", "twm0b"};
+    for (int pair = 1; pair < 150; ++pair) {
+        pairs.emplace_back("twm" + std::to_string(pair) + "a", "twm" + std::to_string(pair) + "b");
+        interfaces.push_back(pairs.back().first);
+        interfaces.push_back(pairs.back().second);
+    }
+    ASSERT_TRUE(space.addPairs(pairs));
+    BootOn(space, interfaces);
+    core::QuendleCore app;
+    ASSERT_EQ(app.InitInstance({}), win::TRUE);
+    EXPECT_TRUE(ShownTexts().empty());
+    EXPECT_EQ(app.m_Engine.m_AdapterList.size(), 302u);
+    EXPECT_FALSE(NameOf(app, "twm149b").empty());
+    app.ExitInstance();
+    drivers::testing::Reboot(2);
+}
+
+// Interface names tell case apart, from one start to the next; a name kept in the earlier form
+// keeps its number.
+TEST_F(Startup, NamesThatDifferInCaseAreTwoAdapters) {
+    if (!drivers_testing::CanMakeNamespaces())
+        GTEST_SKIP() << "needs root (for a network namespace of the test's own)";
+    drivers_testing::VethNamespace space("case", 1500, "twc0", "TWC0");
+    ASSERT_TRUE(space.ok()) << space.error();
+    ASSERT_TRUE(space.addPair("twk0", "twk1"));
+    drivers_testing::WriteMachineNumber(kEarlierForm, "twk0", 107);
+    drivers_testing::WriteMachineText(drivers_testing::kProductKey, "Adapter", InstanceName(107));
+    std::string lower, upper;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        BootOn(space, {"twc0", "TWC0", "twk0", "twk1"});
+        core::QuendleCore app;
+        ASSERT_EQ(app.InitInstance({}), win::TRUE);
+        EXPECT_TRUE(ShownTexts().empty());
+        if (start == 0) {
+            lower = NameOf(app, "twc0");
+            upper = NameOf(app, "TWC0");
+        }
+        EXPECT_FALSE(lower.empty());
+        EXPECT_NE(lower, upper);
+        EXPECT_EQ(NameOf(app, "twc0"), lower);
+        EXPECT_EQ(NameOf(app, "TWC0"), upper);
+        const core::AdapterRecord* current = app.m_Engine.GetCurrentAdapter();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->name, InstanceName(107));
+        EXPECT_EQ(std::string(current->description).rfind("twk0 (", 0), 0u) << current->description;
+        EXPECT_EQ(std::vector<uint8_t>(current->mac, current->mac + 6), AddressIn(space, "twk0"));
+        app.ExitInstance();
+    }
     drivers::testing::Reboot(2);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/shell/window_arrange.h"
@@ -9,7 +11,7 @@ namespace {
 using core::ArrangedWindow;
 using core::WindowBox;
 
-constexpr int kWidth = 1600, kHeight = 1000;
+constexpr int kWidth = 1600, kHeight = 1000, kTitleBar = 24;
 
 bool Inside(const WindowBox& box, int width, int height) {
     return box.left >= 0 && box.top >= 0 && box.left + box.width <= width &&
@@ -21,92 +23,150 @@ bool Overlap(const WindowBox& a, const WindowBox& b) {
            b.top < a.top + a.height;
 }
 
-// The open windows of a busy session: capture panel, network, traffic, station, event log and
-// a decoder.
-const std::vector<ArrangedWindow> kSession = {
-    {true, 420, 330},   // capture panel
-    {true, 620, 560},   // network information
-    {true, 450, 360},   // traffic information
-    {false, 200, 120},  // station information
-    {false, 200, 120},  // event log
-    {false, 300, 200},  // decoder
-};
-
-TEST(TileWindows, FixedWindowsKeepTheirSizeAndEveryWindowStaysInside) {
-    const std::vector<WindowBox> boxes = core::TileWindows(kWidth, kHeight, kSession);
-    ASSERT_EQ(boxes.size(), kSession.size());
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        EXPECT_TRUE(Inside(boxes[i], kWidth, kHeight)) << i;
-        if (kSession[i].fixed) {
-            EXPECT_EQ(boxes[i].width, kSession[i].width) << i;
-            EXPECT_EQ(boxes[i].height, kSession[i].height) << i;
+// The pixels of the middle line of each window's title bar that no window above it covers.
+std::vector<int> TitlePixelsInSight(const core::Tiling& t) {
+    std::vector<int> shown(t.boxes.size(), 0);
+    for (size_t p = 0; p < t.stack.size(); ++p) {
+        const WindowBox& box = t.boxes[t.stack[p]];
+        const int y = box.top + kTitleBar / 2;
+        for (int x = box.left; x < box.left + box.width; ++x) {
+            bool covered = false;
+            for (size_t q = p + 1; q < t.stack.size() && !covered; ++q)
+                covered = Overlap({x, y, 1, 1}, t.boxes[t.stack[q]]);
+            shown[t.stack[p]] += !covered;
         }
     }
-    // The panels side by side in one row, the sizable windows below them without overlap.
-    EXPECT_EQ(boxes[0], (WindowBox{0, 0, 420, 330}));
-    EXPECT_EQ(boxes[1], (WindowBox{420, 0, 620, 560}));
-    EXPECT_EQ(boxes[2], (WindowBox{1040, 0, 450, 360}));
-    for (size_t i = 3; i < boxes.size(); ++i) {
-        EXPECT_GE(boxes[i].top, 560) << i;
-        for (size_t j = 0; j < boxes.size(); ++j)
-            EXPECT_TRUE(i == j || !Overlap(boxes[i], boxes[j])) << i << " " << j;
+    return shown;
+}
+
+// The windows as the program has them: the panels at their fixed sizes, the sizable windows at
+// their least sizes.
+constexpr ArrangedWindow kDecoder{false, 120, 299};
+constexpr ArrangedWindow kCapturePanel{true, 760, 544};
+constexpr ArrangedWindow kNetwork{true, 612, 413};
+constexpr ArrangedWindow kTraffic{true, 650, 624};
+constexpr ArrangedWindow kHistory{true, 847, 391};
+constexpr ArrangedWindow kTransmission{true, 756, 310};
+constexpr ArrangedWindow kStation{false, 120, 120};
+constexpr ArrangedWindow kEventLog{false, 120, 129};
+
+const std::vector<ArrangedWindow> kFivePanels = {kDecoder, kCapturePanel, kNetwork,
+                                                 kTraffic, kStation,      kEventLog};
+const std::vector<ArrangedWindow> kEveryPanel = {kDecoder, kCapturePanel, kNetwork,      kTraffic,
+                                                 kHistory, kStation,      kTransmission, kEventLog};
+
+std::vector<ArrangedWindow> NineteenWindows() {
+    std::vector<ArrangedWindow> windows(12, kDecoder);
+    windows.insert(windows.end(), kEveryPanel.begin() + 1, kEveryPanel.end());
+    return windows;
+}
+
+struct Situation {
+    std::string name;
+    int width, height;
+    std::vector<ArrangedWindow> windows;
+    bool sideBySide;  // there is room for every window without overlap
+};
+
+TEST(TileWindows, EveryWindowInSightTheActiveOnTopAndPanelsKeepTheirSize) {
+    const std::vector<Situation> situations = {
+        {"five panels, large", 1600, 1076, kFivePanels, true},
+        {"every panel, large", 1600, 1076, kEveryPanel, false},
+        {"nineteen, large", 1600, 1048, NineteenWindows(), false},
+        {"five panels, small", 1366, 644, kFivePanels, false},
+        {"every panel, small", 1366, 644, kEveryPanel, false},
+        {"nineteen, small", 1366, 616, NineteenWindows(), false},
+    };
+    for (const Situation& s : situations) {
+        SCOPED_TRACE(s.name);
+        const core::Tiling t = core::TileWindows(s.width, s.height, kTitleBar, s.windows);
+        ASSERT_EQ(t.boxes.size(), s.windows.size());
+        ASSERT_EQ(t.stack.size(), s.windows.size());
+        EXPECT_EQ(t.stack.back(), s.windows.size() - 1);
+        std::vector<size_t> stacked = t.stack;
+        std::sort(stacked.begin(), stacked.end());
+        EXPECT_EQ(std::unique(stacked.begin(), stacked.end()), stacked.end());
+        const std::vector<int> inSight = TitlePixelsInSight(t);
+        int overlaps = 0;
+        for (size_t i = 0; i < t.boxes.size(); ++i) {
+            const WindowBox& box = t.boxes[i];
+            // A panel taller than the client starts at its top.
+            const bool taller = box.height > s.height && box.top == 0;
+            EXPECT_TRUE(Inside(box, s.width, taller ? box.height : s.height)) << i;
+            if (s.windows[i].fixed) {
+                EXPECT_EQ(box.width, s.windows[i].width) << i;
+                EXPECT_EQ(box.height, s.windows[i].height) << i;
+            } else {
+                EXPECT_GE(box.width, s.windows[i].width) << i;
+                EXPECT_GE(box.height, s.windows[i].height) << i;
+            }
+            EXPECT_GE(inSight[i], 2 * kTitleBar) << i;
+            for (size_t j = i + 1; j < t.boxes.size(); ++j)
+                overlaps += Overlap(box, t.boxes[j]);
+        }
+        EXPECT_TRUE(!s.sideBySide || overlaps == 0) << overlaps;
+        EXPECT_EQ(core::WindowsOutOfSight(t, kTitleBar), 0);
     }
 }
 
 TEST(TileWindows, SizableWindowsShareTheWholeClientWhenAlone) {
     const std::vector<ArrangedWindow> two = {{false, 100, 100}, {false, 100, 100}};
-    const std::vector<WindowBox> boxes = core::TileWindows(kWidth, kHeight, two);
-    EXPECT_EQ(boxes[0], (WindowBox{0, 0, 800, 1000}));
-    EXPECT_EQ(boxes[1], (WindowBox{800, 0, 800, 1000}));
+    const core::Tiling t = core::TileWindows(kWidth, kHeight, kTitleBar, two);
+    EXPECT_EQ(t.boxes[0], (WindowBox{0, 0, 800, 1000}));
+    EXPECT_EQ(t.boxes[1], (WindowBox{800, 0, 800, 1000}));
+    // Three share two rows, the last row's window as wide as the row.
+    const std::vector<ArrangedWindow> three(3, ArrangedWindow{false, 100, 100});
+    const core::Tiling rows = core::TileWindows(1000, 1000, kTitleBar, three);
+    EXPECT_EQ(rows.boxes[0], (WindowBox{0, 0, 500, 500}));
+    EXPECT_EQ(rows.boxes[1], (WindowBox{500, 0, 500, 500}));
+    EXPECT_EQ(rows.boxes[2], (WindowBox{0, 500, 1000, 500}));
 }
 
-TEST(TileWindows, PanelsLargerThanTheRowStartANewRowAndOverflowIsPulledBackInside) {
-    // Four panels of 700 x 450 in a client of 1000 x 800: three rows would not fit.
+TEST(TileWindows, PanelsGoUnderTheLowestAndSizableWindowsTakeTheLargestRoomLeft) {
+    const std::vector<ArrangedWindow> panels = {
+        {true, 600, 300}, {true, 600, 500}, {true, 600, 300}};
+    const core::Tiling t = core::TileWindows(1300, 1000, kTitleBar, panels);
+    EXPECT_EQ(t.boxes[0], (WindowBox{0, 0, 600, 300}));
+    EXPECT_EQ(t.boxes[1], (WindowBox{600, 0, 600, 500}));
+    EXPECT_EQ(t.boxes[2], (WindowBox{0, 300, 600, 300}));
+    const std::vector<ArrangedWindow> beside = {{true, 800, 900}, {false, 100, 100}};
+    EXPECT_EQ(core::TileWindows(kWidth, kHeight, kTitleBar, beside).boxes[1],
+              (WindowBox{800, 0, 800, 1000}));
+}
+
+TEST(TileWindows, PanelsThatDoNotFitOverlapInRowsEachTitleBarInSight) {
+    // Four panels of 700 x 450 in a client of 1000 x 800: four rows of 450 in 800.
     const std::vector<ArrangedWindow> panels(4, ArrangedWindow{true, 700, 450});
-    const std::vector<WindowBox> boxes = core::TileWindows(1000, 800, panels);
-    for (const WindowBox& box : boxes) {
-        EXPECT_TRUE(Inside(box, 1000, 800));
-        EXPECT_EQ(box.width, 700);
+    const core::Tiling t = core::TileWindows(1000, 800, kTitleBar, panels);
+    const std::vector<int> inSight = TitlePixelsInSight(t);
+    for (size_t i = 0; i < t.boxes.size(); ++i) {
+        EXPECT_TRUE(Inside(t.boxes[i], 1000, 800)) << i;
+        EXPECT_EQ(inSight[i], 700) << i;
     }
-    EXPECT_EQ(boxes[0].top, 0);
-    EXPECT_EQ(boxes[1].top, 350);
+    EXPECT_EQ(t.stack.back(), 3u);
+    EXPECT_EQ(t.boxes[3].top, 350);
+    // A sizable window beside a panel that leaves it too little keeps a room of its own.
+    const std::vector<ArrangedWindow> crowded = {{true, 1500, 950}, {false, 200, 200}};
+    const core::Tiling c = core::TileWindows(kWidth, kHeight, kTitleBar, crowded);
+    EXPECT_GE(TitlePixelsInSight(c)[0], 2 * kTitleBar);
+    EXPECT_GE(TitlePixelsInSight(c)[1], 200);
 }
 
 TEST(TileWindows, AFixedWindowLargerThanTheClientStaysAtTheTopLeft) {
     const std::vector<ArrangedWindow> big = {{true, 900, 700}};
-    EXPECT_EQ(core::TileWindows(800, 600, big)[0], (WindowBox{0, 0, 900, 700}));
-}
-
-TEST(TileWindows, APanelThatNoLongerFitsTheRowGoesUnderTheLowestOne) {
-    const std::vector<ArrangedWindow> panels = {
-        {true, 600, 300}, {true, 600, 500}, {true, 600, 300}};
-    const std::vector<WindowBox> boxes = core::TileWindows(1300, 1000, panels);
-    EXPECT_EQ(boxes[0], (WindowBox{0, 0, 600, 300}));
-    EXPECT_EQ(boxes[1], (WindowBox{600, 0, 600, 500}));
-    EXPECT_EQ(boxes[2], (WindowBox{0, 300, 600, 300}));
-}
-
-TEST(TileWindows, SizableWindowsShareTheLargerRoomBesideOrBelowThePanels) {
-    const std::vector<ArrangedWindow> windows = {{true, 800, 900}, {false, 100, 100}};
-    EXPECT_EQ(core::TileWindows(kWidth, kHeight, windows)[1], (WindowBox{800, 0, 800, 1000}));
-    // No room for their minimum beside or below: they share the whole client.
-    const std::vector<ArrangedWindow> crowded = {{true, 1500, 950}, {false, 200, 200}};
-    EXPECT_EQ(core::TileWindows(kWidth, kHeight, crowded)[1], (WindowBox{0, 0, 1600, 1000}));
+    EXPECT_EQ(core::TileWindows(800, 600, kTitleBar, big).boxes[0], (WindowBox{0, 0, 900, 700}));
 }
 
 TEST(CascadeWindows, StepsDownAndStartsAgainBeforeLeavingTheClient) {
-    const std::vector<WindowBox> boxes = core::CascadeWindows(kWidth, kHeight, 30, kSession);
-    ASSERT_EQ(boxes.size(), kSession.size());
+    const std::vector<WindowBox> boxes = core::CascadeWindows(kWidth, kHeight, 30, kFivePanels);
+    ASSERT_EQ(boxes.size(), kFivePanels.size());
     for (size_t i = 0; i < boxes.size(); ++i) {
         EXPECT_TRUE(Inside(boxes[i], kWidth, kHeight)) << i;
-        if (kSession[i].fixed)
-            EXPECT_EQ(boxes[i].width, kSession[i].width) << i;
-        else
-            EXPECT_EQ(boxes[i].width, 1200) << i;
+        EXPECT_EQ(boxes[i].width, kFivePanels[i].fixed ? kFivePanels[i].width : 1200) << i;
     }
-    EXPECT_EQ(boxes[0], (WindowBox{0, 0, 420, 330}));
-    EXPECT_EQ(boxes[1], (WindowBox{30, 30, 620, 560}));
-    EXPECT_EQ(boxes[3], (WindowBox{90, 90, 1200, 750}));
+    EXPECT_EQ(boxes[0], (WindowBox{0, 0, 1200, 750}));
+    EXPECT_EQ(boxes[1], (WindowBox{30, 30, 760, 544}));
+    EXPECT_EQ(boxes[4], (WindowBox{120, 120, 1200, 750}));
     // The tenth window of 1200 x 750 would end below the client at 270: back to the top left.
     const std::vector<ArrangedWindow> many(20, ArrangedWindow{false, 100, 100});
     const std::vector<WindowBox> cascade = core::CascadeWindows(kWidth, kHeight, 30, many);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -58,27 +59,38 @@ inline void ExpectOwnPicture(const QAction* action, const QString& where) {
         << where.toStdString() << " command " << id;
 }
 
-// Every toolbar of every open window: each button its command's picture, the buttons of one bar
-// told apart by their pictures; each bar saved to the build tree to look at.
+// Every button and menu command of every open window: no two commands look alike.
+inline void ExpectPicturesApart(QWidget& frame) {
+    QList<QAction*> actions;
+    for (QToolBar* bar : frame.findChildren<QToolBar*>())
+        actions << bar->actions();
+    for (QMenu* menu : frame.findChildren<QMenu*>())
+        actions << menu->actions();
+    QMap<QByteArray, win::UINT> owners;
+    for (const QAction* action : actions) {
+        const win::UINT id = ui::CommandIdOf(action);
+        if (action->isSeparator() || action->icon().isNull() || id == 0)
+            continue;
+        const QImage image = PictureImage(action->icon());
+        const QByteArray key(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+        EXPECT_TRUE(!owners.contains(key) || owners.value(key) == id)
+            << id << " looks like " << owners.value(key);
+        owners.insert(key, id);
+    }
+}
+
+// Every toolbar of every open window: each button its command's picture; each bar saved to the
+// build tree to look at.
 inline void ExpectToolBarPictures(QWidget& frame, const QStringList& expected,
                                   const QString& shotFolder) {
     QStringList seen;
     for (QToolBar* bar : frame.findChildren<QToolBar*>()) {
         const QString name = bar->objectName();
         seen << name;
-        QMap<QString, win::UINT> pictures;
         for (QAction* action : bar->actions()) {
-            if (action->isSeparator())
-                continue;
-            ASSERT_NO_FATAL_FAILURE(ExpectOwnPicture(action, name));
-            const QImage image = PictureImage(action->icon());
-            const QString key = QString::fromLatin1(
-                QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes())
-                    .toBase64());
-            const win::UINT id = ui::CommandIdOf(action);
-            EXPECT_TRUE(!pictures.contains(key) || pictures.value(key) == id)
-                << name.toStdString() << ": " << id << " looks like " << pictures.value(key);
-            pictures.insert(key, id);
+            if (!action->isSeparator()) {
+                ASSERT_NO_FATAL_FAILURE(ExpectOwnPicture(action, name));
+            }
         }
         // Shot with every button enabled, so that the pictures show in their colours.
         QList<QAction*> disabled;

@@ -365,14 +365,6 @@ class Scenario : public shell_testing::RunningShell {
         std::lock_guard lock(app.m_Engine.m_csCapture);
         return app.m_Engine.m_CaptureList.size();
     }
-    template <typename Done>
-    bool WaitFor(Done done, int milliseconds = 5000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < milliseconds)
-            Settle(5);
-        return done();
-    }
     decoderui::CChildFrame* LastDecoder() const {
         if (app.m_DecoderFrames.empty())
             return nullptr;
@@ -395,7 +387,7 @@ class Scenario : public shell_testing::RunningShell {
         ASSERT_EQ(app.m_Engine.m_nCaptureState.load(), core::CAPTURE_RUNNING);
         for (const Bytes& f : mix.frames)
             ASSERT_TRUE(drivers::testing::Transmit(kOtherStation, f));
-        ASSERT_TRUE(WaitFor([&] { return Captured() >= mix.tcp; }));
+        ASSERT_TRUE(SettleUntil([&] { return Captured() >= mix.tcp; }));
         Settle(50);
         EXPECT_EQ(Captured(), mix.tcp);
         view.OnTimer();
@@ -477,11 +469,12 @@ class Scenario : public shell_testing::RunningShell {
         // The other station sends the mix again; the windows follow after their refresh.
         for (const Bytes& f : mix.frames)
             ASSERT_TRUE(drivers::testing::Transmit(kOtherStation, f));
-        EXPECT_TRUE(WaitFor([&] { return tcpLine->text(1).toStdString() == Commas(2 * mix.tcp); }))
-            << tcpLine->text(1).toStdString();
-        EXPECT_TRUE(WaitFor([&] { return stations->RowCount() == kStations; }))
+        EXPECT_TRUE(SettleUntil([&] {
+            return tcpLine->text(1).toStdString() == Commas(2 * mix.tcp);
+        })) << tcpLine->text(1).toStdString();
+        EXPECT_TRUE(SettleUntil([&] { return stations->RowCount() == kStations; }))
             << stations->RowCount();
-        EXPECT_TRUE(WaitFor([&] { return FilterEventsShown(*events) == mix.icmp; }))
+        EXPECT_TRUE(SettleUntil([&] { return FilterEventsShown(*events) == mix.icmp; }))
             << FilterEventsShown(*events);
         // The history shows today's store as the statistics thread keeps it: both mixes, as
         // rates of steps that last a second or more, so never more than was sent. The busiest
@@ -491,7 +484,7 @@ class Scenario : public shell_testing::RunningShell {
             return PacketsOfDay(app.m_Engine.m_TodayHistory);
         };
         const uint64_t injected = 2 * kMixFrames;
-        EXPECT_TRUE(WaitFor([&] {
+        EXPECT_TRUE(SettleUntil([&] {
             const uint64_t shown = PacketsOfDay(history->Displayed());
             return shown >= injected / 2 && shown == TodayPackets();
         })) << PacketsOfDay(history->Displayed());
@@ -500,7 +493,7 @@ class Scenario : public shell_testing::RunningShell {
         const auto Busiest = [traffic] {
             return Number(traffic->Text(monitorsui::IDC_TRAFFIC_MAX_PACKETS));
         };
-        EXPECT_TRUE(WaitFor([&] {
+        EXPECT_TRUE(SettleUntil([&] {
             return history->Text(monitorsui::IDC_HISTORY_MAX)
                 .startsWith(QString::fromStdString("Max Value " + Commas(Busiest()) + " [ "));
         })) << history->Text(monitorsui::IDC_HISTORY_MAX).toStdString();
@@ -604,7 +597,7 @@ class Scenario : public shell_testing::RunningShell {
         panel.Item<QLineEdit>(sendui::CSendView::IDC_INTERVAL)->setText("0");
         panel.Item<QLineEdit>(sendui::CSendView::IDC_COUNT)->setText("5");
         panel.Item<QPushButton>(sendui::CSendView::IDC_START)->click();
-        EXPECT_TRUE(WaitFor([&] { return !panel.IsSending(); }));
+        EXPECT_TRUE(SettleUntil([&] { return !panel.IsSending(); }));
         EXPECT_EQ(panel.Item<QLabel>(sendui::CSendView::IDC_SUCCEEDED)->text(), "5");
         std::vector<Bytes> arrived;
         while (auto seen = otherStation.next())
@@ -797,6 +790,7 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
         *frame, {"ToolBar128", "ToolBar135", "ToolBar137", "ToolBar169", "156"},
         ScreenshotPath("toolbars"));
     scenario_testing::ExpectMenuPictures(*frame, ScreenshotPath("menus"));
+    scenario_testing::ExpectPicturesApart(*frame);
     scenario_testing::ExpectWindowIcons(*frame->MdiArea());
     scenario_testing::ExpectTreePictures(*decoder->TreeView()->Tree(),
                                          ScreenshotPath("decoder_tree_pictures.png"));

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -74,14 +76,6 @@ class WindowCommands : public shell_testing::RunningShell {
     }
     bool Route(win::UINT id) { return frame->Router().Route(id); }
     bool Enabled(win::UINT id) { return frame->Router().Query(id).enabled(); }
-    template <typename Done>
-    bool WaitFor(Done done, int milliseconds = 5000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < milliseconds)
-            Settle(5);
-        return done();
-    }
     decoderui::CChildFrame* NewDecoder() {
         EXPECT_TRUE(Route(shell::ID_DECODER));
         Settle(10);
@@ -117,10 +111,20 @@ class WindowCommands : public shell_testing::RunningShell {
                 continue;
             EXPECT_FALSE(QString(menu->title()).remove('&').trimmed().isEmpty());
             emit menu->aboutToShow();
+            // A letter picks one item of the menu, never two.
+            std::map<int, QString> mnemonics;
             for (QAction* item : menu->actions()) {
                 if (item->isSeparator() || !item->isVisible())
                     continue;
                 const win::UINT id = ui::CommandIdOf(item);
+                if (const QKeySequence letter = QKeySequence::mnemonic(item->text());
+                    !letter.isEmpty()) {
+                    const auto [known, added] =
+                        mnemonics.emplace(letter[0].toCombined(), item->text());
+                    EXPECT_TRUE(added)
+                        << menu->title().toStdString() << ": " << item->text().toStdString()
+                        << " and " << known->second.toStdString();
+                }
                 EXPECT_FALSE(QString(item->text()).remove('&').trimmed().isEmpty())
                     << menu->title().toStdString() << " " << id;
                 const bool recent = id >= ui::ID_FILE_MRU_FILE1 && id < ui::ID_FILE_MRU_FILE1 + 16;
@@ -133,6 +137,29 @@ class WindowCommands : public shell_testing::RunningShell {
         return commands;
     }
 
+    // Alt and a title's letter opens that menu (the first of titles that share the letter), and
+    // does so every time.
+    void ExpectAltLettersOpenTheirMenus() {
+        frame->activateWindow();
+        QApplication::setActiveWindow(frame);
+        std::set<int> tried;
+        for (QAction* top : frame->menuBar()->actions()) {
+            const QKeySequence letter = QKeySequence::mnemonic(top->text());
+            if (letter.isEmpty() || !top->isVisible() ||
+                !tried.insert(letter[0].toCombined()).second)
+                continue;
+            for (int time = 0; time < 2; ++time) {
+                QTest::keyClick(frame, letter[0].key(), Qt::AltModifier);
+                Settle(5);
+                EXPECT_EQ(QApplication::activePopupWidget(), top->menu())
+                    << top->text().toStdString() << " " << time;
+                if (QWidget* popup = QApplication::activePopupWidget())
+                    popup->close();
+                Settle(5);
+            }
+        }
+    }
+
     win_testing::TempDir dir_;
 };
 
@@ -142,7 +169,7 @@ TEST_F(WindowCommands, TheDirectDecodingWindowKeepsItsRowsAndTakesTheNextPacket)
     ASSERT_TRUE(Route(kStartDirectDecoding));
     ASSERT_TRUE(decoder->ListView()->IsDirectDecodingView());
     Arrive(3);
-    ASSERT_TRUE(WaitFor([&] { return Rows(decoder) == 3; }));
+    ASSERT_TRUE(SettleUntil([&] { return Rows(decoder) == 3; }));
     ASSERT_TRUE(Route(kMarkAll));
     EXPECT_EQ(DocOf(decoder).Data().MarkCount(), 3u);
 
@@ -152,7 +179,7 @@ TEST_F(WindowCommands, TheDirectDecodingWindowKeepsItsRowsAndTakesTheNextPacket)
     Route(kDeleteMarked);
     EXPECT_EQ(DocOf(decoder).Data().PacketCount(), 3u);
     Arrive(1);
-    ASSERT_TRUE(WaitFor([&] { return Rows(decoder) == 4; }));
+    ASSERT_TRUE(SettleUntil([&] { return Rows(decoder) == 4; }));
     EXPECT_EQ(DocOf(decoder).Data().PacketCount(), 4u);
 
     ASSERT_TRUE(Route(kStopDirectDecoding));
@@ -202,14 +229,15 @@ TEST_F(WindowCommands, AutoScrollTogglesItsCheckAndTheRunScrollsByIt) {
     ASSERT_TRUE(Route(kStartDirectDecoding));
     QScrollBar* scroll = decoder->ListView()->Table()->verticalScrollBar();
     Arrive(200);
-    ASSERT_TRUE(WaitFor([&] { return Rows(decoder) == 200; }));
+    ASSERT_TRUE(SettleUntil([&] { return Rows(decoder) == 200; }));
     Settle(20);
+    SettleUntil([&] { return scroll->maximum() > 0; });
     ASSERT_GT(scroll->maximum(), 0);
     EXPECT_EQ(scroll->value(), 0);
 
     ASSERT_TRUE(Route(kAutoScroll));
     EXPECT_TRUE(frame->Router().Query(kAutoScroll).checked());
-    EXPECT_TRUE(WaitFor([&] { return scroll->value() == scroll->maximum(); }));
+    EXPECT_TRUE(SettleUntil([&] { return scroll->value() == scroll->maximum(); }));
     ASSERT_TRUE(Route(kStopDirectDecoding));
 }
 
@@ -305,6 +333,7 @@ TEST_F(WindowCommands, EveryMenuOfEveryWindowHasItsTextsAndCommands) {
             Settle(10);
         }
         const std::map<win::UINT, QString> commands = MenuCommands();
+        ExpectAltLettersOpenTheirMenus();
         for (const std::set<win::UINT>* wanted : {&mainCommands, &window.own}) {
             for (win::UINT id : *wanted) {
                 // The Station Information window's File menu holds only its own commands.
@@ -425,7 +454,7 @@ TEST_F(WindowCommands, AFailedOpenInThisWindowLeavesAnEmptyUntitledWindow) {
     decoderui::CChildFrame* decoder = NewDecoder();
     ASSERT_TRUE(Route(kStartDirectDecoding));
     Arrive(2);
-    ASSERT_TRUE(WaitFor([&] { return Rows(decoder) == 2; }));
+    ASSERT_TRUE(SettleUntil([&] { return Rows(decoder) == 2; }));
     ASSERT_TRUE(Route(kStopDirectDecoding));
     DocOf(decoder).SetTitle("day.tnw");
     EXPECT_EQ(frame->windowTitle(), "Tarnwick - day.tnw");

@@ -1,30 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QStyle>
-#include <cstdint>
-#include <fstream>
 #include <utility>
 #include <vector>
 
 #include "core/decoder/frame_placement.h"
-#include "core_testing/installed_machine.h"
 #include "monitors/monitor_frames.h"
-#include "shell/main_frame.h"
 #include "shell/mdi_tabs.h"
-#include "shell/quendle_app.h"
-#include "shell/session.h"
 #include "shell/shell_ids.h"
-#include "win_testing/temp_dir.h"
-#include "window_types.h"
+#include "x_window_support.h"
 
 namespace {
+
+using x_testing::ProgramOnX;
+using x_testing::SaveScreen;
+using x_testing::Settle;
 
 // The windows that a person opens beside a maximised decoder window, by their command ids; a
 // placed window gives its rule, a panel (none) is fitted and centred.
@@ -44,27 +38,6 @@ const PanelCase kPanels[] = {
     {shell::ID_TRANSMISSION_PANEL, "transmission", nullptr},
 };
 
-// A capture file of `count` frames of 60 bytes: the version-2 header, the records (length, two
-// time words, bytes) and the end record.
-void WriteCaptureFile(const std::string& path, uint32_t count) {
-    std::vector<uint8_t> file = {0xC9, 0xD8, 0x00, 0x02};
-    auto put = [&file](uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            file.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    };
-    for (uint32_t n = 0; n < count; ++n) {
-        put(60, 2);
-        put(1000 + n, 4);
-        put(n, 4);
-        for (uint32_t i = 0; i < 60; ++i)
-            file.push_back(static_cast<uint8_t>(n * 7 + i));
-    }
-    file.insert(file.end(), 10, 0);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()),
-               static_cast<std::streamsize>(file.size()));
-}
-
 QRect RectOf(monitors::FramePlace p) {
     return QRect(p.left, p.top, p.right - p.left, p.bottom - p.top);
 }
@@ -76,61 +49,14 @@ QRect DecoderRect(QSize client) {
 
 // The program on a real X server under a window manager: the main window maximised by the
 // manager, a capture file from the command line in a decoder window.
-class WindowsOnX : public startup_testing::InstalledMachine {
+class WindowsOnX : public ProgramOnX {
   protected:
-    void SetUp() override {
-        if (QGuiApplication::platformName() != "xcb")
-            GTEST_SKIP() << "needs an X server (run by windows_on_x_server.sh)";
-        const std::string file = (files_.path() / "day.tnw").string();
-        WriteCaptureFile(file, 20);
-        RegisterWindowTypes(app_);
-        core::CommandLineInfo line;
-        line.splash = false;
-        line.fileName = file;
-        ASSERT_EQ(app_.InitInstance(line), win::TRUE);
-        frame_ = app_.m_pMainFrame;
-        ASSERT_NE(frame_, nullptr);
-        // The window manager maximises the main window in its own time.
-        ASSERT_TRUE(WaitFor([this] { return frame_->isMaximized() && frame_->isActiveWindow(); }));
+    void SetUpOnX() override {
+        ASSERT_NO_FATAL_FAILURE(StartOnCaptureFile());
         Steady();
-        ASSERT_EQ(app_.m_DecoderFrames.size(), 1u);
-        decoder_ = app_.m_DecoderFrames.front();
-    }
-    void TearDown() override {
-        if (!frame_)
-            return;
-        frame_->EndSession();
-        Settle(50);
-        app_.ExitInstance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TakeDecoder();
     }
 
-    static void Settle(int milliseconds) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < milliseconds)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    template <typename Done>
-    static bool WaitFor(Done done, int milliseconds = 10000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < milliseconds)
-            Settle(10);
-        return done();
-    }
-    // Until the client area has kept its size for a while (the manager and the tab bar settle).
-    void Steady() {
-        QSize last;
-        int same = 0;
-        for (int i = 0; i < 100 && same < 5; ++i) {
-            Settle(50);
-            const QSize now = Client();
-            same = now == last ? same + 1 : 0;
-            last = now;
-        }
-    }
-    QSize Client() const { return frame_->MdiArea()->viewport()->size(); }
     bool InsideClient(const QWidget* child) const {
         return QRect(QPoint(0, 0), Client()).contains(child->geometry());
     }
@@ -143,11 +69,7 @@ class WindowsOnX : public startup_testing::InstalledMachine {
     // The whole screen as the X server shows it, frame of the window manager included.
     static void Shot(const QString& name) {
         Settle(100);
-        const QString folder = QString(TW_BUILD_DIR) + "/screenshots";
-        QDir().mkpath(folder);
-        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
-        EXPECT_FALSE(screen.isNull());
-        EXPECT_TRUE(screen.save(folder + "/x_" + name + ".png"));
+        EXPECT_FALSE(SaveScreen(name).isNull());
     }
     void DoubleClickTabOf(QMdiSubWindow* child) {
         shell::CMdiTabCtrl* tabs = frame_->TabHost() ? frame_->TabHost()->Tabs() : nullptr;
@@ -168,12 +90,6 @@ class WindowsOnX : public startup_testing::InstalledMachine {
         }
         Steady();
     }
-
-    win_testing::TempDir files_;
-    shell::WindowPoster poster_;
-    shell::CQuendleApp app_{&poster_};
-    shell::CMainFrame* frame_ = nullptr;
-    QPointer<ui::CChildFrame> decoder_;
 };
 
 TEST_F(WindowsOnX, PanelsBesideAMaximisedDecoderOpenNormalWithTheirTitleBarsAtTheirPlaces) {
@@ -256,9 +172,8 @@ TEST_F(WindowsOnX, MoreWindowsThanFitOneRowOfTabsShowEveryTabInTwoRows) {
     shell::CMdiTabCtrl* tabs = frame_->TabHost() ? frame_->TabHost()->Tabs() : nullptr;
     ASSERT_NE(tabs, nullptr);
     // More decoder windows on the same file, until the tabs take a second row.
-    const std::string file = (files_.path() / "day.tnw").string();
     for (int opened = 0; tabs->rowCount() < 2 && opened < 30; ++opened) {
-        ASSERT_TRUE(app_.OpenDocumentFile(QString::fromStdString(file)));
+        ASSERT_TRUE(app_.OpenDocumentFile(QString::fromStdString(file_)));
         Settle(100);
     }
     Steady();

@@ -1,10 +1,12 @@
 #include "capture/common/block_registry.h"
 
+#include <chrono>
+
 namespace capture {
 
 void BlockRegistry::add(const void* block) {
     std::lock_guard lock(mutex_);
-    blocks_[block] = {};
+    blocks_.try_emplace(block);
 }
 
 BlockRegistry::Use BlockRegistry::use(const void* block) {
@@ -13,14 +15,17 @@ BlockRegistry::Use BlockRegistry::use(const void* block) {
     if (it == blocks_.end() || it->second.closing)
         return {};
     ++it->second.users;
-    return {this, block};
+    return {this, &it->second};
 }
 
-void BlockRegistry::release(const void* block) {
-    std::lock_guard lock(mutex_);
-    auto it = blocks_.find(block);
-    if (it != blocks_.end() && --it->second.users == 0)
+void BlockRegistry::release(State& state) {
+    // The state may be gone once the count reaches 0, so closing is read before; a close that
+    // begins in between is not woken and looks again after a while.
+    const bool closing = state.closing;
+    if (state.users.fetch_sub(1) == 1 && closing) {
+        std::lock_guard lock(mutex_);
         idle_.notify_all();
+    }
 }
 
 bool BlockRegistry::retire(const void* block) {
@@ -28,8 +33,10 @@ bool BlockRegistry::retire(const void* block) {
     auto it = blocks_.find(block);
     if (it == blocks_.end() || it->second.closing)
         return false;
-    it->second.closing = true;
-    idle_.wait(lock, [&] { return blocks_.at(block).users == 0; });
+    State& state = it->second;
+    state.closing = true;
+    while (!idle_.wait_for(lock, std::chrono::milliseconds(1), [&] { return state.users == 0; }))
+        ;
     blocks_.erase(block);
     return true;
 }

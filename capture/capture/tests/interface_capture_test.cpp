@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <linux/capability.h>
+#include <linux/if_ether.h>
+#include <linux/if_packet.h>
+#include <net/if.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -15,6 +23,7 @@
 
 #include "capture/driver_interface.h"
 #include "drivers/testing.h"
+#include "drivers_core/unique_fd.h"
 #include "drivers_testing/stand_in_machine.h"
 #include "drivers_testing/veth_pair.h"
 #include "win/module.h"
@@ -128,6 +137,42 @@ bool DropPacketSocketRight() {
     return syscall(SYS_capset, &header, data) == 0;
 }
 
+// A plain packet socket on an interface, with room for many frames: it counts the test's
+// frames that reached the interface.
+class TestFrameTap {
+  public:
+    explicit TestFrameTap(const std::string& interface)
+        : fd_(socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, htons(ETH_P_ALL))) {
+        sockaddr_ll address{};
+        address.sll_family = AF_PACKET;
+        address.sll_protocol = htons(ETH_P_ALL);
+        address.sll_ifindex = static_cast<int>(if_nametoindex(interface.c_str()));
+        const int room = 8 << 20;
+        if (!fd_ || setsockopt(fd_.get(), SOL_SOCKET, SO_RCVBUFFORCE, &room, sizeof room) != 0 ||
+            bind(fd_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            fd_.reset();
+    }
+    bool ok() const { return static_cast<bool>(fd_); }
+    // The test frames seen until `count` came or `patience` ran out.
+    uint32_t Count(uint32_t count, std::chrono::milliseconds patience) const {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        uint32_t seen = 0;
+        uint8_t frame[kReadSize];
+        while (seen < count && std::chrono::steady_clock::now() < deadline) {
+            pollfd wait{fd_.get(), POLLIN, 0};
+            if (poll(&wait, 1, 100) <= 0)
+                continue;
+            const ssize_t got = recv(fd_.get(), frame, sizeof frame, 0);
+            if (got > 0 && IsTestFrame(frame, static_cast<size_t>(got)))
+                ++seen;
+        }
+        return seen;
+    }
+
+  private:
+    drivers::UniqueFd fd_;
+};
+
 class InterfaceCapture : public ::testing::TestWithParam<LibraryCase> {
   protected:
     void SetUp() override {
@@ -196,7 +241,8 @@ class InterfaceCapture : public ::testing::TestWithParam<LibraryCase> {
 
     // The test's frames read through the library until `count` came or none came for `patience`.
     std::vector<Record> readFrames(AdapterHandleBlock* block, size_t count,
-                                   std::chrono::milliseconds patience = std::chrono::seconds(3)) {
+                                   std::chrono::milliseconds patience = std::chrono::seconds(3),
+                                   std::atomic<size_t>* progress = nullptr) {
         std::vector<Record> records;
         auto deadline = std::chrono::steady_clock::now() + patience;
         uint8_t buffer[kReadSize];
@@ -215,11 +261,38 @@ class InterfaceCapture : public ::testing::TestWithParam<LibraryCase> {
                 break;
             }
             deadline = std::chrono::steady_clock::now() + patience;
-            if (IsTestFrame(buffer + kStampSize, got - kStampSize))
+            if (IsTestFrame(buffer + kStampSize, got - kStampSize)) {
                 records.push_back(
                     {Le32(buffer), Le32(buffer + 4), Bytes(buffer + kStampSize, buffer + got)});
+                if (progress)
+                    progress->store(records.size());
+            }
         }
         return records;
+    }
+
+    // The ring hands a block over a few milliseconds after its first frame however full it is,
+    // so frames sent slowly, as a busy host sends them, can take a block each. So a test reads
+    // while it sends, as the program does, and keeps fewer frames unread than the ring has
+    // blocks: a reader held up for a while then loses nothing.
+    struct Reading {
+        std::atomic<size_t> read{0};
+        std::future<std::vector<Record>> records;
+
+        void awaitRoom(size_t sent) const {
+            constexpr size_t kUnread = 6;  // the rings here have 8 blocks or more
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (sent >= read.load() + kUnread && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    std::unique_ptr<Reading> startReading(AdapterHandleBlock* block, size_t count) {
+        auto reading = std::make_unique<Reading>();
+        reading->records =
+            std::async(std::launch::async, [this, block, count, &read = reading->read] {
+                return readFrames(block, count, std::chrono::seconds(3), &read);
+            });
+        return reading;
     }
 
     DriverLog log(AdapterHandleBlock* block) {
@@ -284,10 +357,13 @@ TEST_P(InterfaceCapture, FramesFromAnotherProgramArriveWholeInOrderWithoutLoss) 
     std::vector<Bytes> arriving;
     uint32_t longFrames = 0, shortFrames = 0;
     const uint32_t since = SecondsNow();
-    for (uint32_t i = 0; i < 200; ++i) {
+    constexpr uint32_t kSent = 200;
+    auto reading = startReading(block, kSent);
+    for (uint32_t i = 0; i < kSent; ++i) {
         const Bytes frame = TestFrame(sizes[i % std::size(sizes)], i, firstMac_, secondMac_);
         longFrames += frame.size() > 1514;
         shortFrames += frame.size() < 60;
+        reading->awaitRoom(i);
         ASSERT_TRUE(other.send(frame)) << "frame " << i;
         // A veth has no wire to pad a short frame: the adapter pads it as a card would.
         arriving.push_back(frame);
@@ -295,8 +371,7 @@ TEST_P(InterfaceCapture, FramesFromAnotherProgramArriveWholeInOrderWithoutLoss) 
             arriving.back().resize(60, 0);
     }
     ASSERT_GT(shortFrames, 0u);
-    const auto records = readFrames(block, arriving.size());
-    ExpectFramesInOrder(records, arriving, since, SecondsNow());
+    ExpectFramesInOrder(reading->records.get(), arriving, since, SecondsNow());
 
     const DriverLog counters = log(block);
     EXPECT_EQ(counters.packetLoss, 0u);
@@ -321,8 +396,11 @@ TEST_P(InterfaceCapture, WritesGoOutOnTheInterfaceAndThePortSeesThem) {
     const size_t sizes[] = {60, 1514, 64, 777, 100};
     std::vector<Bytes> sent;
     const uint32_t since = SecondsNow();
-    for (uint32_t i = 0; i < 100; ++i) {
+    constexpr uint32_t kSent = 100;
+    auto reading = startReading(block, kSent);
+    for (uint32_t i = 0; i < kSent; ++i) {
         sent.push_back(TestFrame(sizes[i % std::size(sizes)], i, secondMac_, firstMac_));
+        reading->awaitRoom(i);
         uint32_t written = 0;
         ASSERT_EQ(lib_.writeAdapter(block, sent.back().data(),
                                     static_cast<uint32_t>(sent.back().size()), &written),
@@ -335,7 +413,7 @@ TEST_P(InterfaceCapture, WritesGoOutOnTheInterfaceAndThePortSeesThem) {
         ASSERT_TRUE(arrived) << "frame " << i << " never reached the other end";
         EXPECT_EQ(*arrived, sent[i]) << "frame " << i;
     }
-    ExpectFramesInOrder(readFrames(block, sent.size()), sent, since, SecondsNow());
+    ExpectFramesInOrder(reading->records.get(), sent, since, SecondsNow());
     EXPECT_EQ(log(block).packetLoss, 0u);
 }
 
@@ -352,16 +430,23 @@ TEST_P(InterfaceCapture, AFailedSendIsAFailedWrite) {
 }
 
 TEST_P(InterfaceCapture, AFullRingLosesFramesAndTheKernelsCountSaysHowMany) {
-    const uint32_t smallRing = 8;  // KB: two blocks of a page
-    ASSERT_EQ(lib_.setPara(kProductKey, "RcvBuf", &smallRing), 0);
+    const uint32_t asked = 8;  // KB
+    // The smallest ring: two blocks that each hold a super-frame of the host's offloads.
+    const uint32_t smallRing = 256;
+    ASSERT_EQ(lib_.setPara(kProductKey, "RcvBuf", &asked), 0);
+    // A loaded machine may hand the frames to the interface long after they were sent. A tap
+    // with room for all of them tells when the last came; the adapter's socket, bound after it,
+    // is handed each frame before the tap.
+    const TestFrameTap tap(space_->first());
+    ASSERT_TRUE(tap.ok());
     AdapterHandleBlock* block = open(0);
     ASSERT_NE(block, nullptr);
     RawSocket other(space_->second());
     ASSERT_TRUE(other.ok());
-    constexpr uint32_t kSent = 200;
+    constexpr uint32_t kSent = 400;
     for (uint32_t i = 0; i < kSent; ++i)
         ASSERT_TRUE(other.send(TestFrame(1000, i, firstMac_, secondMac_)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the last block is handed over
+    ASSERT_EQ(tap.Count(kSent, std::chrono::seconds(20)), kSent);
     const DriverLog full = log(block);
     EXPECT_EQ(full.bufferUsed, smallRing);
     EXPECT_EQ(full.bufferPeak, smallRing);
@@ -460,14 +545,17 @@ TEST_P(InterfaceCapture2000, FramesWrittenAtOneEndAreReadAtTheOther) {
     ASSERT_NE(writer, nullptr);
     std::vector<Bytes> sent;
     const uint32_t since = SecondsNow();
-    for (uint32_t i = 0; i < 300; ++i) {
+    constexpr uint32_t kSent = 300;
+    auto reading = startReading(reader, kSent);
+    for (uint32_t i = 0; i < kSent; ++i) {
         sent.push_back(TestFrame(60 + (i * 37) % 1455, i, firstMac_, secondMac_));
+        reading->awaitRoom(i);
         uint32_t written = 0;
         ASSERT_EQ(lib_.writeAdapter(writer, sent.back().data(),
                                     static_cast<uint32_t>(sent.back().size()), &written),
                   1);
     }
-    ExpectFramesInOrder(readFrames(reader, sent.size()), sent, since, SecondsNow());
+    ExpectFramesInOrder(reading->records.get(), sent, since, SecondsNow());
     EXPECT_EQ(log(reader).packetLoss, 0u);
 }
 

@@ -15,20 +15,25 @@ namespace {
 
 // The driver's list of bound adapters, "Export" of its linkage key, into the caller's buffer.
 // The list must end within the buffer: a value without its final terminators gets them when
-// there is room and is refused otherwise.
-int ReadExport(char* buffer, uint32_t length) {
+// there is room and is refused otherwise. A list that does not fit leaves the size it needs in
+// `length`, so that the caller can ask again.
+int ReadExport(char* buffer, uint32_t* length) {
     capture::KeyHolder linkage;
     win::LONG status = capture::OpenForReading(win::HKEY_LOCAL_MACHINE, kLinkageKey, &linkage);
     if (status != win::ERROR_SUCCESS)
         return status;
-    win::DWORD size = length;
+    win::DWORD size = *length;
     status = win::RegQueryValueEx(linkage.get(), "Export", nullptr, nullptr,
                                   reinterpret_cast<win::BYTE*>(buffer), &size);
+    if (status == win::ERROR_MORE_DATA)
+        *length = size + 2;
     if (status != win::ERROR_SUCCESS)
         return status;
     while (size < 2 || buffer[size - 1] != '\0' || buffer[size - 2] != '\0') {
-        if (size >= length)
+        if (size >= *length) {
+            *length = size + 2;
             return win::ERROR_MORE_DATA;
+        }
         buffer[size++] = '\0';
     }
     return win::ERROR_SUCCESS;
@@ -70,7 +75,7 @@ int ReadAdapterNames(char* buffer, uint32_t* length) {
         return -1;
     if (!State().legacyList && !DriverIsBound())
         return -1;
-    return ReadExport(buffer, *length);
+    return ReadExport(buffer, length);
 }
 
 }  // namespace grab2k

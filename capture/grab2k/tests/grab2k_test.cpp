@@ -119,6 +119,11 @@ TEST_F(Grab2k, AdapterListNeedsTheDriverBound) {
     EXPECT_EQ(DriverGetAdapterNames(names, &length), -1);
     length = 20;
     EXPECT_EQ(DriverGetAdapterNames(names, &length), 234);  // ERROR_MORE_DATA
+    // The size it asks for is enough.
+    ASSERT_GT(length, 20u);
+    ASSERT_LE(length, sizeof(names));
+    ASSERT_EQ(DriverGetAdapterNames(names, &length), 0);
+    EXPECT_EQ(Names(names), (std::vector{AdapterName(0), AdapterName(1)}));
 }
 
 TEST_F(Grab2k, ServiceThatCannotStart) {

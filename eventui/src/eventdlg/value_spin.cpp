@@ -1,5 +1,6 @@
 #include "eventui/eventdlg/value_spin.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@ CValueSpin::CValueSpin(QWidget* parent) : QWidget(parent) {
     for (QToolButton* button : {up_, down_}) {
         button->setAutoRepeat(true);
         button->setFixedSize(16, 11);
+        button->setFocusPolicy(Qt::NoFocus);
         layout->addWidget(button);
     }
     connect(up_, &QToolButton::clicked, this, [this] { Step(+1); });
@@ -25,6 +27,27 @@ CValueSpin::CValueSpin(QWidget* parent) : QWidget(parent) {
 }
 
 CValueSpin::~CValueSpin() = default;
+
+void CValueSpin::SetBuddy(QLineEdit* buddy) {
+    if (buddy_)
+        buddy_->removeEventFilter(this);
+    buddy_ = buddy;
+    if (buddy_)
+        buddy_->installEventFilter(this);
+}
+
+bool CValueSpin::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == buddy_ && event->type() == QEvent::KeyPress && isEnabled()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+            if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+                Step(key->key() == Qt::Key_Up ? +1 : -1);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void CValueSpin::SetRange(int lower, int upper) {
     lower_ = std::min(lower, upper);

@@ -5,6 +5,7 @@
 #include "aliasdb/alias_api.h"
 #include "netutil/address_text.h"
 #include "netutil/text.h"
+#include "tw/digits.h"
 
 namespace tw::filterdlg {
 namespace {
@@ -14,16 +15,6 @@ using tw::alias::AliasKey;
 
 constexpr int kSideLimit = 24;
 constexpr int kIp6SideLimit = 39;
-
-bool IsDigitText(std::string_view text) {
-    if (text.empty())
-        return false;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
-}
 
 // Texts handed to the C routines: whole, terminated.
 std::string Terminated(std::string_view text) {
@@ -56,15 +47,10 @@ std::optional<std::array<uint8_t, 16>> Ip6Literal(std::string_view text) {
 
 // Decimal digits only, of any count, at most 65535.
 std::optional<uint16_t> PortLiteral(std::string_view text) {
-    if (!IsDigitText(text))
-        return std::nullopt;
-    unsigned value = 0;
-    for (char c : text) {
-        value = value * 10 + static_cast<unsigned>(c - '0');
-        if (value > 65535)
-            return std::nullopt;
-    }
-    return static_cast<uint16_t>(value);
+    constexpr tw::DigitRules kPortRules{.max = 65535};
+    if (auto port = tw::DigitsNumber(text, kPortRules))
+        return static_cast<uint16_t>(*port);
+    return std::nullopt;
 }
 
 // The text an alias name stands for, or the text itself when it is no alias of the kind.

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -104,23 +105,44 @@ CSizeSpin::CSizeSpin(QWidget* parent) : QWidget(parent) {
     for (QToolButton* button : {up_, down_}) {
         button->setAutoRepeat(true);
         button->setFixedSize(16, 11);
+        button->setFocusPolicy(Qt::NoFocus);
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(up_);
     layout->addWidget(down_);
-    connect(up_, &QToolButton::clicked, this, [this] {
-        if (onStep)
-            onStep(position_, +1);
-    });
-    connect(down_, &QToolButton::clicked, this, [this] {
-        if (onStep)
-            onStep(position_, -1);
-    });
+    connect(up_, &QToolButton::clicked, this, [this] { Step(+1); });
+    connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
 }
 
 CSizeSpin::~CSizeSpin() = default;
+
+void CSizeSpin::SetBuddy(QLineEdit* buddy) {
+    if (buddy_)
+        buddy_->removeEventFilter(this);
+    buddy_ = buddy;
+    if (buddy_)
+        buddy_->installEventFilter(this);
+}
+
+void CSizeSpin::Step(int step) {
+    if (onStep)
+        onStep(position_, step);
+}
+
+bool CSizeSpin::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == buddy_ && event->type() == QEvent::KeyPress && isEnabled()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain =
+            key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
+        if (plain && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            Step(key->key() == Qt::Key_Up ? +1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 CLengthFilter::CLengthFilter(FilterSettings& working)
     : CFilterPage(155, QStringLiteral("Frame Size")), stored_(working.sizeRanges) {}
@@ -155,11 +177,13 @@ QWidget* CLengthFilter::MakeRange(int range) {
     QLineEdit* minEdit = MakeSizeEdit(*group, ids.minEdit);
     auto* minSpin = new CSizeSpin(group);
     minSpin->setObjectName(QString::number(ids.minSpin));
+    minSpin->SetBuddy(minEdit);
     auto* bar = new CFrameSizeBar(group);
     bar->setObjectName(QString::number(ids.bar));
     QLineEdit* maxEdit = MakeSizeEdit(*group, ids.maxEdit);
     auto* maxSpin = new CSizeSpin(group);
     maxSpin->setObjectName(QString::number(ids.maxSpin));
+    maxSpin->SetBuddy(maxEdit);
     QSlider* maxSlider = MakeSlider(*group, ids.maxSlider);
     auto* onOff = new QPushButton(group);
     onOff->setObjectName(QString::number(ids.onOff));

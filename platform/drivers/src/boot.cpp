@@ -1,5 +1,6 @@
 #include "drivers/boot.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -14,6 +15,8 @@ namespace drivers {
 namespace {
 
 std::once_flag booted;
+// Every call of a capture library boots first: once booted, a load answers.
+std::atomic<bool> bootDone{false};
 
 // Every interface; none in a test run (the test runner marks it), so that no test that starts the
 // stand-in without choosing its adapters can send on an interface of the machine.
@@ -36,6 +39,8 @@ void StartMachine(size_t simulatedAdapters, const InterfaceChoice& interfaces) {
 }  // namespace
 
 void Boot() {
+    if (bootDone.load(std::memory_order_acquire))
+        return;
     std::call_once(booted, [] {
         try {
             StartMachine(testing::kDefaultSimulatedAdapters, InterfacesAtStartUp());
@@ -43,6 +48,7 @@ void Boot() {
             // A machine that could not be described has fewer adapters; the libraries say so.
         }
     });
+    bootDone.store(true, std::memory_order_release);
 }
 
 namespace testing {

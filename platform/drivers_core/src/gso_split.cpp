@@ -1,6 +1,9 @@
 #include "drivers_core/gso_split.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <optional>
 
 #include "framebytes/reader.h"
 
@@ -8,24 +11,12 @@ namespace drivers {
 
 namespace {
 
-constexpr uint16_t kTypeIpv4 = 0x0800;
-constexpr uint16_t kTypeIpv6 = 0x86DD;
-constexpr uint16_t kTypeVlan = 0x8100;
-constexpr uint16_t kTypeQinQ = 0x88A8;
-constexpr size_t kTypeAt = 12;
-constexpr size_t kTagBytes = 4;
-constexpr int kMostTags = 2;
-constexpr int kMostExtensions = 8;
-
-constexpr size_t kIpv4Header = 20;
 constexpr size_t kIpv6Header = 40;
 constexpr size_t kTcpHeader = 20;
 constexpr size_t kUdpHeader = 8;
 constexpr uint8_t kTcp = 6;
 constexpr uint8_t kUdp = 17;
-constexpr uint8_t kHopByHop = 0;
-constexpr uint8_t kRouting = 43;
-constexpr uint8_t kDestination = 60;
+constexpr uint8_t kGreChecksum = 0x80;
 
 constexpr uint8_t kFin = 0x01;
 constexpr uint8_t kPsh = 0x08;
@@ -33,8 +24,30 @@ constexpr uint8_t kCwr = 0x80;
 constexpr uint16_t kMoreFragments = 0x2000;
 constexpr size_t kFragmentUnit = 8;
 
+// Folds a one's-complement sum to 16 bits, end-around carries included.
+uint32_t Fold16(uint64_t sum) {
+    sum = (sum & 0xFFFFFFFF) + (sum >> 32);
+    sum = (sum & 0xFFFFFFFF) + (sum >> 32);
+    while (sum >> 16)
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    return static_cast<uint32_t>(sum);
+}
+
+// The one's-complement sum of `bytes` as big-endian 16-bit words, added to `sum`. Four bytes
+// are added at a time in the host's order, into 64 bits that cannot overflow on a frame; the sum
+// of words does not depend on the order their bytes were taken in but for a swap at the end.
 uint64_t Sum(const uint8_t* bytes, size_t count, uint64_t sum = 0) {
+    uint64_t wide = 0;
     size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        uint32_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        wide += word;
+    }
+    uint32_t folded = Fold16(wide);
+    if constexpr (std::endian::native == std::endian::little)
+        folded = (folded >> 8 | folded << 8) & 0xFFFF;
+    sum += folded;
     for (; i + 1 < count; i += 2)
         sum += uint32_t{bytes[i]} << 8 | bytes[i + 1];
     if (i < count)
@@ -43,9 +56,7 @@ uint64_t Sum(const uint8_t* bytes, size_t count, uint64_t sum = 0) {
 }
 
 uint16_t Fold(uint64_t sum) {
-    while (sum >> 16)
-        sum = (sum & 0xFFFF) + (sum >> 16);
-    return static_cast<uint16_t>(~sum);
+    return static_cast<uint16_t>(~Fold16(sum));
 }
 
 uint16_t Get16(const uint8_t* at) {
@@ -140,72 +151,33 @@ bool OffloadSplitter::next(RingFrame* frame) {
 }
 
 bool OffloadSplitter::plan(const OffloadHeader& header) {
+    const uint8_t type = header.gsoType & ~kGsoEcn;
+    const bool tcp = type == kGsoTcpV4 || type == kGsoTcpV6;
+    if (!tcp && type != kGsoUdpL4 && type != kGsoUdp)
+        return false;
+    std::optional<size_t> checksumStart;
+    if (header.flags & kOffloadNeedsChecksum)
+        checksumStart = header.checksumStart;
     const tw::FrameView view(frame_.data(), frame_.size());
-    size_t at = kTypeAt;
-    auto type = view.be16(at);
-    for (int tags = 0; type && (*type == kTypeVlan || *type == kTypeQinQ) && tags < kMostTags;
-         ++tags) {
-        at += kTagBytes;
-        type = view.be16(at);
-    }
-    if (!type)
+    const auto layers = ReadOffloadLayers(view, tcp ? kTcp : kUdp, checksumStart);
+    if (!layers || (tcp && layers->inner.ipv6 != (type == kGsoTcpV6)))
         return false;
-    network_ = at + 2;
-    uint8_t protocol = 0;
-    size_t transport = 0;
-    if (*type == kTypeIpv4) {
-        const auto first = view.u8(network_);
-        const size_t headerBytes = first ? (*first & 0x0F) * 4u : 0;
-        if (!first || *first >> 4 != 4 || headerBytes < kIpv4Header ||
-            !view.has(network_, headerBytes))
-            return false;
-        ipv6_ = false;
-        protocol = frame_[network_ + 9];
-        transport = network_ + headerBytes;
-    } else if (*type == kTypeIpv6) {
-        if (!view.has(network_, kIpv6Header) || frame_[network_] >> 4 != 6)
-            return false;
-        ipv6_ = true;
-        protocol = frame_[network_ + 6];
-        transport = network_ + kIpv6Header;
-        for (int i = 0; i < kMostExtensions &&
-                        (protocol == kHopByHop || protocol == kRouting || protocol == kDestination);
-             ++i) {
-            const auto next = view.u8(transport);
-            const auto units = view.u8(transport + 1);
-            if (!next || !units)
-                return false;
-            protocol = *next;
-            transport += (size_t{*units} + 1) * 8;
-        }
-    } else {
+    // IPv6 fragments need an identification that the header does not carry.
+    if (type == kGsoUdp && (layers->inner.ipv6 || layers->tunnel != Tunnel::None))
         return false;
-    }
-    if ((header.flags & kOffloadNeedsChecksum) && header.checksumStart != transport)
-        return false;
-    switch (header.gsoType & ~kGsoEcn) {
-        case kGsoTcpV4:
-        case kGsoTcpV6:
-            if (ipv6_ != ((header.gsoType & ~kGsoEcn) == kGsoTcpV6) || protocol != kTcp)
-                return false;
-            kind_ = Kind::Tcp;
-            break;
-        case kGsoUdpL4:
-            if (protocol != kUdp)
-                return false;
-            kind_ = Kind::UdpSegments;
-            break;
-        case kGsoUdp:
-            // IPv6 fragments need an identification that the header does not carry.
-            if (ipv6_ || protocol != kUdp)
-                return false;
-            kind_ = Kind::UdpFragments;
-            break;
-        default:
-            return false;
-    }
+    kind_ = tcp ? Kind::Tcp : type == kGsoUdpL4 ? Kind::UdpSegments : Kind::UdpFragments;
+    network_ = layers->inner.network;
+    ipv6_ = layers->inner.ipv6;
+    tunnel_ = layers->tunnel;
+    outer_ = layers->outer;
+    // A tunnel's checksum that the sender left out stays out.
+    outerChecksum_ = false;
+    if (tunnel_ == Tunnel::Udp)
+        outerChecksum_ = view.be16(outer_.transport + 6).value_or(0) != 0;
+    else if (tunnel_ == Tunnel::Gre)
+        outerChecksum_ = (view.u8(outer_.transport).value_or(0) & kGreChecksum) != 0;
     segment_ = header.gsoSize;
-    return planTransport(protocol, transport);
+    return planTransport(layers->inner.protocol, layers->inner.transport);
 }
 
 bool OffloadSplitter::planTransport(uint8_t protocol, size_t transport) {
@@ -281,7 +253,33 @@ size_t OffloadSplitter::build(size_t index) {
     if (kind_ != Kind::UdpFragments && present == bytes)
         FillTransportChecksum(piece_.data(), piece_.size(), network_, transport_, ipv6_,
                               kind_ == Kind::Tcp ? kTcp : kUdp);
+    if (tunnel_ != Tunnel::None)
+        fillOuterHeaders(index, bytes, present == bytes);
     return headersEnd_ + bytes;
+}
+
+void OffloadSplitter::fillOuterHeaders(size_t index, size_t bytes, bool complete) {
+    uint8_t* ip = piece_.data() + outer_.network;
+    const size_t ipBytes = headersEnd_ - outer_.network + bytes;
+    if (outer_.ipv6) {
+        Put16(ip + 4, ipBytes - kIpv6Header);
+    } else {
+        Put16(ip + 2, ipBytes);
+        Put16(ip + 4, (Get16(frame_.data() + outer_.network + 4) + index) & 0xFFFF);
+        FillIpv4Checksum(ip);
+    }
+    // The tunnel's checksum covers the inner frame, so it comes after the inner one.
+    const size_t header = outer_.transport;
+    if (tunnel_ == Tunnel::Udp) {
+        Put16(piece_.data() + header + 4, headersEnd_ + bytes - header);
+        if (outerChecksum_ && complete)
+            FillTransportChecksum(piece_.data(), piece_.size(), outer_.network, header, outer_.ipv6,
+                                  kUdp);
+    } else if (tunnel_ == Tunnel::Gre && outerChecksum_ && complete) {
+        uint8_t* field = piece_.data() + header + 4;
+        Put16(field, 0);
+        Put16(field, Fold(Sum(piece_.data() + header, piece_.size() - header)));
+    }
 }
 
 }  // namespace drivers

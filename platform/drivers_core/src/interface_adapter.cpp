@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ constexpr size_t kAddressBytes = 12;
 constexpr size_t kTagBytes = 4;
 // What a ring block holds beside its frame: the block's, the frame's and the offload header.
 constexpr uint32_t kBlockOverhead = 256;
+// Past the ring's retire time, for the kernel's timer to have run on a busy host.
+constexpr std::chrono::milliseconds kVanishedMargin{100};
 
 UniqueFd PacketSocket() {
     return UniqueFd(socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, 0));
@@ -52,7 +55,7 @@ UniqueFd OpenReceiver(int interfaceIndex, uint32_t rcvBufUnits, std::unique_ptr<
     const int on = 1;
     const bool offloads = setsockopt(fd.get(), SOL_PACKET, PACKET_VNET_HDR, &on, sizeof(on)) == 0;
     const auto pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    const RingGeometry geometry = PlanRing(rcvBufUnits, pageSize);
+    const RingGeometry geometry = PlanRing(rcvBufUnits, pageSize, offloads);
     *ring = PacketRing::Create(fd.get(), geometry, offloads);
     const uint32_t cut =
         offloads ? geometry.blockSize - kBlockOverhead : static_cast<uint32_t>(kMaxCapturedFrame);
@@ -199,12 +202,26 @@ std::optional<ReceivedFrame> InterfacePort::receive(uint8_t* buffer, size_t size
 
 // The kernel unbinds a packet socket from an interface that is unregistered and never binds it
 // again; a socket that is only down keeps its interface and picks up when it comes back up.
-bool InterfacePort::vanished() const {
+bool InterfacePort::unbound() const {
     sockaddr_ll bound{};
     socklen_t size = sizeof(bound);
     if (getsockname(receiver_.get(), reinterpret_cast<sockaddr*>(&bound), &size) != 0)
         return errno == ENODEV || errno == ENETDOWN;
     return bound.sll_ifindex != interfaceIndex_;
+}
+
+// The frames that came before the interface went may still sit in the ring's open block, which
+// the kernel hands over only at its retire time: gone counts once that time has passed.
+bool InterfacePort::vanished() const {
+    if (!unbound())
+        return false;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    int64_t since = 0;
+    if (unboundSince_.compare_exchange_strong(since, now))
+        since = now;
+    const auto grace =
+        std::chrono::milliseconds(ring_->geometry().retireMilliseconds) + kVanishedMargin;
+    return std::chrono::steady_clock::duration(now - since) > grace;
 }
 
 bool InterfacePort::transmit(std::span<const uint8_t> frame) {

@@ -26,6 +26,11 @@ constexpr uint32_t kBlocksWanted = 64;
 constexpr uint32_t kRetireMilliseconds = 1;
 // Room for a super-frame of 64 KB with the kernel's headers before it.
 constexpr uint32_t kSuperFrameBlock = 1u << 17;
+// A block of whole super-frames wastes the tail the next one does not fit in: half of a block
+// that holds one, an eighth of one that holds eight. So such blocks are as large as this many
+// of them allow: a burst of the host's own TCP finds room for most of the buffer.
+constexpr uint32_t kSuperFrameBlocksWanted = 16;
+constexpr uint32_t kLargestSuperFrameBlock = 1u << 20;
 
 uint32_t LoadStatus(const uint8_t* block) {
     auto* desc = reinterpret_cast<tpacket_block_desc*>(const_cast<uint8_t*>(block));
@@ -34,15 +39,19 @@ uint32_t LoadStatus(const uint8_t* block) {
 
 }  // namespace
 
-RingGeometry PlanRing(uint32_t rcvBufUnits, size_t pageSize) {
+RingGeometry PlanRing(uint32_t rcvBufUnits, size_t pageSize, bool superFrames) {
     const size_t total = size_t{std::max(rcvBufUnits, 1u)} * kUnitBytes;
     const auto smallest = static_cast<uint32_t>(std::max<size_t>(pageSize, kFrameSize));
     const auto wanted =
         static_cast<uint32_t>(std::min<size_t>(total / kBlocksWanted, kLargestBlock));
     RingGeometry geometry;
     geometry.blockSize = std::max(smallest, std::bit_floor(std::max(wanted, 1u)));
-    if (total >= size_t{kSuperFrameBlock} * kMinBlocks)
-        geometry.blockSize = std::max(geometry.blockSize, kSuperFrameBlock);
+    // A super-frame cut at a smaller block would arrive as its headers alone.
+    if (superFrames || total >= size_t{kSuperFrameBlock} * kMinBlocks) {
+        const auto roomy = static_cast<uint32_t>(std::min<size_t>(
+            std::bit_floor(total / kSuperFrameBlocksWanted), kLargestSuperFrameBlock));
+        geometry.blockSize = std::max({geometry.blockSize, kSuperFrameBlock, roomy});
+    }
     geometry.blockCount = std::max<uint32_t>(
         kMinBlocks, static_cast<uint32_t>((total + geometry.blockSize - 1) / geometry.blockSize));
     geometry.frameSize = kFrameSize;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,8 +43,10 @@ uint32_t Sum(const uint8_t* p, size_t n, uint32_t sum = 0) {
     return sum;
 }
 
-uint32_t PseudoSum(const Bytes& f, bool ipv6, uint8_t protocol, size_t length) {
-    const uint32_t addresses = ipv6 ? Sum(f.data() + kEth + 8, 32) : Sum(f.data() + kEth + 12, 8);
+uint32_t PseudoSum(const Bytes& f, bool ipv6, uint8_t protocol, size_t length,
+                   size_t network = kEth) {
+    const uint32_t addresses =
+        ipv6 ? Sum(f.data() + network + 8, 32) : Sum(f.data() + network + 12, 8);
     return Sum(nullptr, 0, addresses + protocol + static_cast<uint32_t>(length));
 }
 
@@ -236,6 +240,278 @@ TEST_P(SuperFrames, ACutSuperFrameGivesEverySegmentItsLengthAndTheBytesThatCame)
 
 INSTANTIATE_TEST_SUITE_P(EachKind, SuperFrames, ::testing::ValuesIn(kShapes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The host's tunnelled traffic: the inner frame's super-frame behind an outer IP header and the
+// tunnel's own header, every header up to the inner transport header copied into each piece.
+constexpr uint8_t kIpv4InIp = 4, kIpv6InIp = 41, kGre = 47;
+constexpr uint16_t kOuterId = 0xFFFF;
+
+Bytes UdpHeader(uint16_t port, uint16_t checksum) {
+    Bytes h(8);
+    Set16(h, 0, 49744);
+    Set16(h, 2, port);
+    Set16(h, 6, checksum);  // a stale value where the sender sums it, else 0
+    return h;
+}
+
+Bytes Vxlan(uint16_t port, uint16_t checksum) {
+    Bytes h = UdpHeader(port, checksum);
+    h.insert(h.end(), {0x08, 0, 0, 0, 0, 0, 0x2A, 0});
+    return h;
+}
+
+Bytes Geneve(uint16_t carried, uint8_t optionWords) {
+    Bytes h = UdpHeader(6081, 0);
+    h.insert(h.end(), {optionWords, 0, static_cast<uint8_t>(carried >> 8),
+                       static_cast<uint8_t>(carried), 0, 0, 7, 0});
+    h.insert(h.end(), optionWords * 4u, 0x5A);
+    return h;
+}
+
+Bytes Gre(uint8_t flags, uint16_t carried) {
+    Bytes h{flags, 0, static_cast<uint8_t>(carried >> 8), static_cast<uint8_t>(carried)};
+    for (uint8_t bit : {0x80, 0x20, 0x10})
+        if (flags & bit)
+            h.insert(h.end(), {0x12, 0x34, 0x56, 0x78});  // checksum (stale), key, sequence
+    return h;
+}
+
+struct TunnelShape {
+    const char* name;
+    bool outerIpv6;
+    uint8_t outerProtocol;
+    Bytes header;  // after the outer IP header, UDP's included
+    bool carriesEthernet;
+    Shape inner;
+    bool needsChecksum = true;  // false: a received burst, without the kernel's checksum start
+};
+
+void PrintTo(const TunnelShape& shape, std::ostream* out) {
+    *out << shape.name;
+}
+
+struct TunnelFrame {
+    Bytes bytes;
+    size_t tunnel;  // the outer IP header's payload
+    size_t innerNetwork;
+    size_t innerTransport;
+    size_t headers;
+};
+
+TunnelFrame Encapsulate(const TunnelShape& s, size_t payload) {
+    const Bytes inner = SuperFrame(s.inner, payload);
+    const size_t outerIp = s.outerIpv6 ? 40 : 20;
+    TunnelFrame t;
+    t.tunnel = kEth + outerIp;
+    Bytes& f = t.bytes;
+    f.assign(inner.begin(), inner.begin() + 12);
+    std::reverse(f.begin(), f.end());
+    f.resize(t.tunnel);
+    Set16(f, 12, s.outerIpv6 ? 0x86DD : 0x0800);
+    f.insert(f.end(), s.header.begin(), s.header.end());
+    f.insert(f.end(), inner.begin() + (s.carriesEthernet ? 0 : kEth), inner.end());
+    const size_t ipPayload = f.size() - t.tunnel;
+    if (s.outerIpv6) {
+        f[kEth] = 0x60;
+        Set16(f, kEth + 4, ipPayload);
+        f[kEth + 6] = s.outerProtocol;
+        f[kEth + 7] = 64;
+        for (size_t i = 0; i < 32; ++i)
+            f[kEth + 8 + i] = static_cast<uint8_t>(0x30 + i);
+    } else {
+        f[kEth] = 0x45;
+        Set16(f, kEth + 2, outerIp + ipPayload);
+        Set16(f, kEth + 4, kOuterId);
+        f[kEth + 8] = 64;
+        f[kEth + 9] = s.outerProtocol;
+        Set16(f, kEth + 10, 0xBEEF);
+        const uint8_t addresses[8] = {192, 168, 7, 1, 192, 168, 7, 2};
+        std::memcpy(f.data() + kEth + 12, addresses, 8);
+    }
+    if (s.outerProtocol == kUdp)
+        Set16(f, t.tunnel + 4, ipPayload);
+    t.innerNetwork = t.tunnel + s.header.size() + (s.carriesEthernet ? kEth : 0);
+    t.innerTransport = t.innerNetwork + (s.inner.ipv6 ? 40 : 20);
+    t.headers = t.innerTransport + (s.inner.protocol == kTcp ? 32 : 8);
+    return t;
+}
+
+const TunnelShape kTunnels[] = {
+    {"VxlanWithUdpChecksum", false, kUdp, Vxlan(4789, 0x315A), true, {"", false, kTcp, kGsoTcpV4}},
+    {"VxlanWithoutUdpChecksum", false, kUdp, Vxlan(8472, 0), true, {"", false, kTcp, kGsoTcpV4}},
+    {"VxlanOnAPortOfItsOwn", false, kUdp, Vxlan(9999, 0x1111), true, {"", false, kTcp, kGsoTcpV4}},
+    {"VxlanReceivedBurst",
+     false,
+     kUdp,
+     Vxlan(4789, 0x2222),
+     true,
+     {"", false, kTcp, kGsoTcpV4},
+     false},
+    {"VxlanOverIpv6", true, kUdp, Vxlan(4789, 0x3333), true, {"", true, kTcp, kGsoTcpV6}},
+    {"VxlanUdpSegments", false, kUdp, Vxlan(4789, 0x4444), true, {"", false, kUdp, kGsoUdpL4}},
+    {"GeneveWithOptions", false, kUdp, Geneve(0x6558, 2), true, {"", true, kTcp, kGsoTcpV6}},
+    {"GeneveCarryingIp", false, kUdp, Geneve(0x0800, 0), false, {"", false, kTcp, kGsoTcpV4}},
+    {"Gre", false, kGre, Gre(0, 0x0800), false, {"", false, kTcp, kGsoTcpV4}},
+    {"GreWithChecksumAndKey", false, kGre, Gre(0xA0, 0x86DD), false, {"", true, kTcp, kGsoTcpV6}},
+    {"GreTap", false, kGre, Gre(0x20, 0x6558), true, {"", false, kTcp, kGsoTcpV4}},
+    {"Ipv4InIpv4", false, kIpv4InIp, {}, false, {"", false, kTcp, kGsoTcpV4}},
+    {"Ipv6InIpv4", false, kIpv6InIp, {}, false, {"", true, kTcp, kGsoTcpV6}},
+    {"Ipv4InIpv6", true, kIpv4InIp, {}, false, {"", false, kTcp, kGsoTcpV4 | kGsoEcn}},
+};
+
+class TunnelSuperFrames : public ::testing::TestWithParam<TunnelShape> {};
+
+TEST_P(TunnelSuperFrames, BecomeTheTunnelledSegmentsTheWireCarries) {
+    const TunnelShape& s = GetParam();
+    const bool tcp = s.inner.protocol == kTcp;
+    const uint16_t mss = 1398;
+    const TunnelFrame t = Encapsulate(s, mss * 2 + 300);
+    const Bytes& frame = t.bytes;
+    const auto pieces = Split(
+        frame, s.needsChecksum ? OffloadBytes(kOffloadNeedsChecksum, s.inner.gsoType, mss,
+                                              static_cast<uint16_t>(t.innerTransport), tcp ? 16 : 6)
+                               : OffloadBytes(0x02, s.inner.gsoType, mss, 0, 0));
+    ASSERT_EQ(pieces.size(), 3u);
+    const size_t udp = s.outerProtocol == kUdp ? t.tunnel : 0;
+    const bool greChecksum = s.outerProtocol == kGre && (s.header[0] & 0x80);
+    Bytes joined;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        SCOPED_TRACE("piece " + std::to_string(i));
+        const Bytes& p = pieces[i].bytes;
+        const size_t bytes = i < 2 ? mss : 300;
+        ASSERT_EQ(p.size(), t.headers + bytes);
+        EXPECT_EQ(pieces[i].length, p.size());
+        if (s.outerIpv6) {
+            EXPECT_EQ(Be16(p, kEth + 4), p.size() - kEth - 40);
+        } else {
+            EXPECT_EQ(Be16(p, kEth + 2), p.size() - kEth);
+            EXPECT_EQ(Be16(p, kEth + 4), (kOuterId + i) & 0xFFFF);
+            EXPECT_EQ(Sum(p.data() + kEth, 20), 0xFFFFu) << "outer IPv4 header checksum";
+        }
+        const size_t copiedFrom = udp ? udp + 8 : t.tunnel + (greChecksum ? 8 : 0);
+        EXPECT_TRUE(std::equal(p.begin() + copiedFrom, p.begin() + t.innerNetwork,
+                               frame.begin() + copiedFrom))
+            << "the tunnel's header";
+        if (udp) {
+            const size_t length = p.size() - udp;
+            EXPECT_EQ(Be16(p, udp + 4), length);
+            const uint32_t sum =
+                Sum(p.data() + udp, length, PseudoSum(p, s.outerIpv6, kUdp, length, kEth));
+            if (Be16(frame, udp + 6) == 0) {
+                EXPECT_EQ(Be16(p, udp + 6), 0) << "no UDP checksum stays none";
+            } else {
+                EXPECT_EQ(sum, 0xFFFFu) << "outer UDP checksum";
+            }
+        }
+        if (greChecksum) {
+            EXPECT_EQ(Sum(p.data() + t.tunnel, p.size() - t.tunnel), 0xFFFFu) << "GRE checksum";
+        }
+        const size_t n = t.innerNetwork;
+        if (s.inner.ipv6) {
+            EXPECT_EQ(Be16(p, n + 4), p.size() - n - 40);
+        } else {
+            EXPECT_EQ(Be16(p, n + 2), p.size() - n);
+            EXPECT_EQ(Be16(p, n + 4), (0xFFFE + i) & 0xFFFF);
+            EXPECT_EQ(Sum(p.data() + n, 20), 0xFFFFu) << "inner IPv4 header checksum";
+        }
+        const size_t l4 = p.size() - t.innerTransport;
+        EXPECT_EQ(Sum(p.data() + t.innerTransport, l4,
+                      PseudoSum(p, s.inner.ipv6, s.inner.protocol, l4, n)),
+                  0xFFFFu)
+            << "inner transport checksum";
+        if (tcp)
+            EXPECT_EQ(Be32(p, t.innerTransport + 4), static_cast<uint32_t>(0xFFFFF000u + i * mss));
+        else
+            EXPECT_EQ(Be16(p, t.innerTransport + 4), l4);
+        joined.insert(joined.end(), p.begin() + t.headers, p.end());
+    }
+    EXPECT_EQ(joined, Bytes(frame.begin() + t.headers, frame.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachEncapsulation, TunnelSuperFrames, ::testing::ValuesIn(kTunnels),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What cannot be read as one of the tunnels above, the kernel's own frame goes out.
+TEST(TunnelledFrames, ThatCannotBeSplitGoOutWhole) {
+    const Shape tcp4{"", false, kTcp, kGsoTcpV4};
+    struct Case {
+        const char* what;
+        TunnelShape shape;
+        int startShift;  // the checksum start's distance from the inner TCP header
+        size_t cutTo;    // SIZE_MAX: the whole frame
+        uint8_t gsoType = kGsoTcpV4;
+    };
+    const Case cases[] = {
+        {"unknown port, no checksum start",
+         {"", false, kUdp, Vxlan(9999, 0), true, tcp4, false},
+         0,
+         SIZE_MAX},
+        {"checksum start elsewhere", {"", false, kUdp, Vxlan(4789, 0), true, tcp4}, 4, SIZE_MAX},
+        {"VXLAN without its network id flag",
+         {"", false, kUdp,
+          [] {
+              Bytes h = Vxlan(4789, 0);
+              h[8] = 0;
+              return h;
+          }(),
+          true, tcp4, false},
+         0,
+         SIZE_MAX},
+        {"GRE with routing", {"", false, kGre, Gre(0x40, 0x0800), false, tcp4}, 0, SIZE_MAX},
+        {"GRE version 1",
+         {"", false, kGre,
+          [] {
+              Bytes h = Gre(0, 0x0800);
+              h[1] = 1;
+              return h;
+          }(),
+          false, tcp4},
+         0,
+         SIZE_MAX},
+        {"GENEVE options longer than given",
+         {"", false, kUdp,
+          [] {
+              Bytes h = Geneve(0x6558, 2);
+              h[8] = 63;
+              return h;
+          }(),
+          true, tcp4},
+         0,
+         SIZE_MAX},
+        {"cut inside the inner IP header",
+         {"", false, kUdp, Vxlan(4789, 0), true, tcp4},
+         0,
+         kEth + 20 + 16 + kEth + 10},
+        {"fragments of a tunnelled datagram",
+         {"", false, kUdp, Vxlan(4789, 0), true, {"", false, kUdp, kGsoUdp}},
+         0,
+         SIZE_MAX,
+         kGsoUdp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TunnelFrame t = Encapsulate(c.shape, 3000);
+        const uint16_t start = static_cast<uint16_t>(t.innerTransport + c.startShift);
+        // Where the start is given and the headers fit, the partial checksum is still completed.
+        const auto pieces = Split(
+            t.bytes,
+            c.shape.needsChecksum ? OffloadBytes(kOffloadNeedsChecksum, c.gsoType, 1000, start, 16)
+                                  : OffloadBytes(0, c.gsoType, 1000, 0, 0),
+            c.cutTo);
+        ASSERT_EQ(pieces.size(), 1u);
+        EXPECT_EQ(pieces[0].length, t.bytes.size());
+        const size_t kept = std::min(c.cutTo, t.bytes.size());
+        ASSERT_EQ(pieces[0].bytes.size(), kept);
+        const size_t field = start + 16;
+        for (size_t i = 0; i < kept; ++i) {
+            const bool completed =
+                c.shape.needsChecksum && kept == t.bytes.size() && (i == field || i == field + 1);
+            if (!completed) {
+                ASSERT_EQ(pieces[0].bytes[i], t.bytes[i]) << "byte " << i;
+            }
+        }
+    }
+}
 
 TEST(UdpFragmentOffload, GivesIpFragmentsOfOneDatagramWithItsChecksum) {
     const Shape s{"Ufo", false, kUdp, kGsoUdp};

@@ -22,6 +22,7 @@ TEST(PacketRing, SizedFromRcvBufInWholePages) {
         uint32_t blockSize;
         uint32_t blockCount;
         uint32_t retireMilliseconds;
+        bool superFrames = false;
     };
     // Blocks times their retire time stay about 64 ms: a slow stream's room.
     const Case cases[] = {
@@ -34,12 +35,22 @@ TEST(PacketRing, SizedFromRcvBufInWholePages) {
         // From two super-frames of room on, a block holds a whole one.
         {256, 4096, 1u << 17, 2, 32},
         {1000, 4096, 1u << 17, 8, 8},
-        {30000, 4096, 1u << 17, 235, 1},
         {1000, 65536, 1u << 17, 8, 8},
+        // Larger buffers get larger blocks, which waste less of themselves behind super-frames.
+        {4096, 4096, 1u << 18, 16, 4},
+        {8192, 4096, 1u << 19, 16, 4},
+        {30000, 4096, 1u << 20, 30, 2},
+        // A socket that hands super-frames over whole gets blocks that hold one at any size.
+        {0, 4096, 1u << 17, 2, 32, true},
+        {100, 4096, 1u << 17, 2, 32, true},
+        {255, 65536, 1u << 17, 2, 32, true},
+        {1000, 4096, 1u << 17, 8, 8, true},
+        {8192, 4096, 1u << 19, 16, 4, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.units) + " KB, page " + std::to_string(c.page));
-        const RingGeometry ring = PlanRing(c.units, c.page);
+        SCOPED_TRACE(std::to_string(c.units) + " KB, page " + std::to_string(c.page) +
+                     (c.superFrames ? ", super-frames" : ""));
+        const RingGeometry ring = PlanRing(c.units, c.page, c.superFrames);
         EXPECT_EQ(ring.blockSize, c.blockSize);
         EXPECT_EQ(ring.blockCount, c.blockCount);
         EXPECT_EQ(ring.retireMilliseconds, c.retireMilliseconds);

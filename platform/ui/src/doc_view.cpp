@@ -3,7 +3,9 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMdiArea>
+#include <QShortcut>
 #include <algorithm>
 #include <memory>
 
@@ -129,6 +131,13 @@ void CView::OnUpdate(CView*, LPARAM) {
 
 CChildFrame::CChildFrame(QWidget* parent) : QMdiSubWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Ctrl+F4 closes the child window as Ctrl+W does, where the platform's Close keys lack it.
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    if (!QKeySequence::keyBindings(QKeySequence::Close).contains(ctrlF4)) {
+        auto* close = new QShortcut(ctrlF4, this);
+        close->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(close, &QShortcut::activated, this, &QWidget::close);
+    }
 }
 
 CChildFrame::~CChildFrame() {

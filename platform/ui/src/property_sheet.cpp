@@ -143,6 +143,29 @@ void PropertySheet::PrepareFirstShow() {
     if (initial_ >= GetPageCount())
         initial_ = 0;
     Activate(initial_);
+    if (PropertyPage* page = GetPage(active_))
+        FocusFirstField(*page);
+}
+
+// The pages make their controls after the buttons exist: Tab goes from the tabs through the
+// page's controls to the buttons and round again.
+void PropertySheet::KeepButtonsLast() {
+    for (QWidget* button : {back_, next_, finish_, ok_, cancel_}) {
+        QWidget* last = previousInFocusChain();
+        if (last != button)
+            QWidget::setTabOrder(last, button);
+    }
+}
+
+void PropertySheet::FocusFirstField(PropertyPage& page) {
+    for (QWidget* widget = page.nextInFocusChain(); widget != &page;
+         widget = widget->nextInFocusChain()) {
+        if (page.isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) &&
+            widget->isEnabled() && widget->isVisibleTo(&page)) {
+            widget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void PropertySheet::MakeAllControls() {
@@ -154,6 +177,7 @@ void PropertySheet::MakeAllControls() {
         }
         captions << page->caption();
     }
+    KeepButtonsLast();
     if (!child_)
         FitCaptions(*this, captions);
 }
@@ -192,6 +216,7 @@ bool PropertySheet::Activate(int index) {
     if (!page->created_) {
         page->created_ = true;
         page->OnInitDialog();
+        KeepButtonsLast();
     }
     if (!page->OnSetActive())
         return false;

@@ -11,6 +11,7 @@
 #include "ui/code_page.h"
 #include "ui/file_dialog.h"
 #include "ui/fit_text.h"
+#include "ui/modal_windows.h"
 #include "ui/presenter.h"
 #include "ui/window_handle.h"
 #include "win/system.h"
@@ -74,8 +75,18 @@ std::vector<ButtonMeaning> ButtonsOf(win::UINT type) {
     }
 }
 
+// The answer of a box closed without a button: the box's own way out.
+int ClosedAnswer(win::UINT type) {
+    const std::vector<ButtonMeaning> buttons = ButtonsOf(type);
+    return buttons.size() == 1                          ? buttons.front().result
+           : (type & win::MB_TYPEMASK) == win::MB_YESNO ? win::IDNO
+                                                        : win::IDCANCEL;
+}
+
 int ShowMessageBox(win::HWND owner, const std::string& text, const std::string& caption,
                    win::UINT type) {
+    if (ModalWindowsEnded())
+        return ClosedAnswer(type);
     QMessageBox box(IconOf(type), FromAnsi(caption), FromAnsi(text), QMessageBox::NoButton,
                     OwnerWidget(owner));
     const std::vector<ButtonMeaning> buttons = ButtonsOf(type);
@@ -91,13 +102,12 @@ int ShowMessageBox(win::HWND owner, const std::string& text, const std::string& 
         if (meaning.button == pressed)
             return meaning.result;
     }
-    // Closed without a button: the box's own way out.
-    return buttons.size() == 1                          ? buttons.front().result
-           : (type & win::MB_TYPEMASK) == win::MB_YESNO ? win::IDNO
-                                                        : win::IDCANCEL;
+    return ClosedAnswer(type);
 }
 
 bool ShowFileDialog(win::FileDialogRequest& request) {
+    if (ModalWindowsEnded())
+        return false;
     QFileDialog dialog(OwnerWidget(nullptr));
     PrepareFileDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted)

@@ -1,11 +1,15 @@
 #include "ui/tab_rows.h"
 
+#include <QAccessible>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <algorithm>
+
+#include "tab_rows_accessible.h"
 
 namespace ui {
 namespace {
@@ -18,6 +22,9 @@ MultiRowTabBar::MultiRowTabBar(QWidget* parent, Side side) : QWidget(parent), si
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // A Tab stop of its own, whose arrow keys turn the pages; a click on a tab focuses it too.
+    setFocusPolicy(Qt::StrongFocus);
+    InstallTabRowsAccessible();
 }
 
 MultiRowTabBar::~MultiRowTabBar() = default;
@@ -75,6 +82,11 @@ void MultiRowTabBar::setCurrentIndex(int index) {
         return;
     current_ = index;
     Relayout();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent selected(this, hasFocus() ? QAccessible::Focus : QAccessible::Selection);
+        selected.setChild(index);
+        QAccessible::updateAccessibility(&selected);
+    }
     emit currentChanged(index);
 }
 
@@ -263,7 +275,13 @@ void MultiRowTabBar::paintEvent(QPaintEvent*) {
             option.state |= QStyle::State_Selected;
         else
             option.state &= ~QStyle::State_HasFocus;
+        // Styles draw a tab for a bar of one row, at the top of the bar (tabs at the bottom are
+        // drawn mirrored about that row): each row is drawn as if it were that one.
+        painter.save();
+        painter.translate(0, option.rect.y());
+        option.rect.moveTop(0);
         painter.drawControl(QStyle::CE_TabBarTab, option);
+        painter.restore();
     };
     for (int i = 0; i < count(); ++i) {
         if (i != current_)
@@ -281,6 +299,42 @@ void MultiRowTabBar::mousePressEvent(QMouseEvent* event) {
     const int tab = tabAt(event->position().toPoint());
     if (tab >= 0)
         setCurrentIndex(tab);
+}
+
+// Left and Right (Up and Down too) move to the neighbouring tab, Home and End to the first and
+// the last; none of them wraps.
+void MultiRowTabBar::keyPressEvent(QKeyEvent* event) {
+    int target = -1;
+    switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            target = current_ - 1;
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            target = current_ + 1;
+            break;
+        case Qt::Key_Home:
+            target = 0;
+            break;
+        case Qt::Key_End:
+            target = count() - 1;
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    setCurrentIndex(target);
+}
+
+void MultiRowTabBar::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void MultiRowTabBar::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void MultiRowTabBar::resizeEvent(QResizeEvent* event) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <string>
 #include <vector>
 
@@ -206,6 +208,62 @@ TEST(Wizard, ARefusedPageStaysAndAnEmptyCaptionShowsThePageTitle) {
     EXPECT_EQ(sheet.windowTitle(), "Source and Destination Address");
     sheet.PressCancel();
     EXPECT_EQ(sheet.result(), win::IDCANCEL);
+}
+
+// A page whose two fields are made when it is first shown, after the sheet's buttons.
+class FieldsPage : public ui::PropertyPage {
+  public:
+    FieldsPage(int id, const char* name) : PropertyPage(id, name) {}
+
+  protected:
+    void OnInitDialog() override {
+        auto* layout = new QVBoxLayout(this);
+        for (const char* field : {"first", "second"}) {
+            auto* edit = new QLineEdit(this);
+            edit->setObjectName(QString(caption()) + field);
+            layout->addWidget(edit);
+            edit->show();
+        }
+    }
+};
+
+TEST(PropertySheet, OpensOnThePagesFirstFieldAndTabGoesThroughPageButtonsAndTabs) {
+    TestApp();
+    ui::PropertySheet sheet("Search What ?");
+    sheet.AddPage(new FieldsPage(3000, "Binary"));
+    sheet.AddPage(new FieldsPage(3001, "String"));
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    auto focus = [] {
+        QWidget* widget = QApplication::focusWidget();
+        return widget ? widget->objectName().isEmpty() ? QString(widget->metaObject()->className())
+                                                       : widget->objectName()
+                      : QString();
+    };
+    sheet.okButton()->setObjectName("OK");
+    sheet.cancelButton()->setObjectName("Cancel");
+    sheet.tabBar()->setObjectName("tabs");
+    EXPECT_EQ(focus(), "Binaryfirst");
+    QStringList visited;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << focus();
+    }
+    EXPECT_EQ(visited.join(","), "Binarysecond,OK,Cancel,tabs,Binaryfirst");
+
+    // On the tabs the arrow keys turn the pages; the new page's fields are in the round too.
+    sheet.tabBar()->setFocus();
+    QTest::keyClick(sheet.tabBar(), Qt::Key_Right);
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    QTest::keyClick(sheet.tabBar(), Qt::Key_Right);
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    QTest::keyClick(sheet.tabBar(), Qt::Key_Tab);
+    EXPECT_EQ(focus(), "Stringfirst");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focus(), "tabs");
+    QTest::keyClick(sheet.tabBar(), Qt::Key_Home);
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -92,6 +95,64 @@ TEST(MultiRowTabBar, RemovingTheSelectedTabSelectsTheOneAfterIt) {
     while (bar.count() > 0)
         bar.removeTab(bar.count() - 1);
     EXPECT_EQ(bar.currentIndex(), -1);
+}
+
+// A screen reader sees a list of page tabs, each named by its text, the current one selected,
+// and can switch pages by pressing a tab.
+TEST(MultiRowTabBar, ShowsItsTabsToAssistiveTools) {
+    TestApp();
+    MultiRowTabBar bar;
+    AddCaptions(bar);
+    bar.resize(bar.sizeHint().width() * 2 / 3, bar.heightForWidth(bar.sizeHint().width() * 2 / 3));
+    bar.show();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&bar);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::PageTabList);
+    ASSERT_EQ(list->childCount(), bar.count());
+    for (int i = 0; i < bar.count(); ++i) {
+        QAccessibleInterface* tab = list->child(i);
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(tab->role(), QAccessible::PageTab);
+        EXPECT_EQ(tab->text(QAccessible::Name), kCaptions[i]);
+        EXPECT_EQ(tab->state().selected, i == 0) << i;
+        EXPECT_EQ(tab->parent(), list);
+        EXPECT_EQ(list->indexOfChild(tab), i);
+        EXPECT_EQ(tab->rect().size(), bar.tabRect(i).size());
+        EXPECT_EQ(list->childAt(tab->rect().center().x(), tab->rect().center().y()), tab);
+    }
+    QAccessibleActionInterface* press = list->child(5)->actionInterface();
+    ASSERT_NE(press, nullptr);
+    press->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(bar.currentIndex(), 5);
+    EXPECT_TRUE(list->child(5)->state().selected);
+    EXPECT_FALSE(list->child(0)->state().selected);
+}
+
+// Every row is drawn as tabs, on either side of the page: the rows away from the page are filled
+// and outlined as the row next to it, not bare labels on the bar's background.
+TEST(MultiRowTabBar, EveryRowIsDrawnAsTabs) {
+    TestApp();
+    for (MultiRowTabBar::Side side : {MultiRowTabBar::Side::Top, MultiRowTabBar::Side::Bottom}) {
+        MultiRowTabBar bar(nullptr, side);
+        AddCaptions(bar);
+        const int narrow = bar.sizeHint().width() * 2 / 3;
+        bar.resize(narrow, bar.heightForWidth(narrow));
+        ASSERT_EQ(bar.rowCount(), 2);
+        const QImage image = bar.grab().toImage();
+        const QColor background = bar.palette().color(QPalette::Window);
+        const int pageRow = side == MultiRowTabBar::Side::Top ? bar.height() - 1 : 0;
+        for (int i = 0; i < bar.count(); ++i) {
+            const QRect tab = bar.tabRect(i);
+            if (tab.contains(tab.center().x(), pageRow))
+                continue;
+            int drawn = 0;
+            for (int x = tab.left(); x <= tab.right(); ++x)
+                drawn += image.pixelColor(x, tab.center().y()) != background ? 1 : 0;
+            EXPECT_GT(drawn, tab.width() * 3 / 4) << bar.tabText(i).toStdString();
+        }
+        image.save(QStringLiteral(TW_BUILD_DIR "/tab_rows_every_row_%1.png")
+                       .arg(side == MultiRowTabBar::Side::Top ? "top" : "bottom"));
+    }
 }
 
 class Page : public ui::PropertyPage {

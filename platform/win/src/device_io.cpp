@@ -207,7 +207,7 @@ BOOL Transfer(HANDLE handle, const void* buffer, DWORD size, DWORD* done, OnDevi
         return Fail(ERROR_NOACCESS);
     DWORD count = 0;
     DWORD error = ERROR_SUCCESS;
-    if (auto device = std::dynamic_pointer_cast<DeviceFile>(object)) {
+    if (DeviceFile* device = object->asDeviceFile()) {
         error = onDevice(*device, count);
         count = std::min(count, size);
     } else if (auto file = std::dynamic_pointer_cast<FileObject>(object)) {

@@ -1,6 +1,11 @@
 #include "win/thread.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
@@ -18,6 +23,80 @@ thread_local DWORD t_threadId = 0;
 
 DWORD NewThreadId() {
     return g_nextThreadId.fetch_add(1);
+}
+
+// The nice value that stands for each priority, relative to the one the thread started with
+// (as a Windows priority is relative to its process's class).
+struct NiceStep {
+    int priority;
+    int offset;
+};
+constexpr NiceStep kNiceSteps[] = {
+    {THREAD_PRIORITY_IDLE, 19},          {THREAD_PRIORITY_LOWEST, 10},
+    {THREAD_PRIORITY_BELOW_NORMAL, 5},   {THREAD_PRIORITY_NORMAL, 0},
+    {THREAD_PRIORITY_ABOVE_NORMAL, -5},  {THREAD_PRIORITY_HIGHEST, -10},
+    {THREAD_PRIORITY_TIME_CRITICAL, -20}};
+
+int NiceOffset(int priority) {
+    for (const NiceStep& step : kNiceSteps)
+        if (step.priority == priority)
+            return step.offset;
+    return 0;
+}
+
+// A thread's priority and the Linux task it applies to. The task id is recorded by the thread
+// itself when it starts and forgotten when it ends, so the nice value is set on that thread only
+// (never on a later one that got the same id).
+class Scheduling {
+  public:
+    void Started() {
+        std::lock_guard lock(mutex_);
+        tid_ = gettid();
+        errno = 0;
+        const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(tid_));
+        baseNice_ = errno == 0 ? nice : 0;
+        if (priority_ != THREAD_PRIORITY_NORMAL)
+            Apply();
+    }
+    void Ended() {
+        std::lock_guard lock(mutex_);
+        tid_ = 0;
+    }
+    void Set(int priority) {
+        std::lock_guard lock(mutex_);
+        priority_ = priority;
+        if (tid_ != 0)
+            Apply();
+    }
+    int Get() {
+        std::lock_guard lock(mutex_);
+        return priority_;
+    }
+
+  private:
+    // Lowering a nice value needs root or CAP_SYS_NICE; without it the thread runs on at the one
+    // it has, as it did before, and says nothing.
+    void Apply() {
+        const int nice = std::clamp(baseNice_ + NiceOffset(priority_), -20, 19);
+        setpriority(PRIO_PROCESS, static_cast<id_t>(tid_), nice);
+    }
+
+    std::mutex mutex_;
+    pid_t tid_ = 0;
+    int baseNice_ = 0;
+    int priority_ = THREAD_PRIORITY_NORMAL;
+};
+
+thread_local Scheduling* t_scheduling = nullptr;
+
+// The calling thread's scheduling; a thread not started here gets one on first use.
+Scheduling& CurrentScheduling() {
+    if (!t_scheduling) {
+        thread_local Scheduling own;
+        own.Started();
+        t_scheduling = &own;
+    }
+    return *t_scheduling;
 }
 
 class Thread : public WaitableObject {
@@ -47,7 +126,7 @@ class Thread : public WaitableObject {
     }
 
     DWORD id() const { return id_; }
-    std::atomic<int> priority{THREAD_PRIORITY_NORMAL};
+    Scheduling scheduling;
 
   private:
     const DWORD id_;
@@ -60,6 +139,8 @@ class Thread : public WaitableObject {
 // The thread keeps its own reference, so closing the handle early is safe.
 void Run(std::shared_ptr<Thread> thread, std::function<DWORD()> body) {
     t_threadId = thread->id();
+    t_scheduling = &thread->scheduling;
+    thread->scheduling.Started();
     DWORD exitCode = 0;
     try {
         exitCode = body();
@@ -70,6 +151,8 @@ void Run(std::shared_ptr<Thread> thread, std::function<DWORD()> body) {
         std::fprintf(stderr, "thread %u ended by an exception\n", thread->id());
         std::terminate();
     }
+    thread->scheduling.Ended();
+    t_scheduling = nullptr;
     thread->finish(exitCode);
 }
 
@@ -133,24 +216,34 @@ DWORD GetCurrentThreadId() {
     return t_threadId;
 }
 
+HANDLE GetCurrentThread() {
+    return CURRENT_THREAD_HANDLE;
+}
+
 BOOL SetThreadPriority(HANDLE handle, int priority) {
-    auto thread = LookupHandleAs<Thread>(handle);
-    if (!thread)
-        return FALSE;
     if (priority != THREAD_PRIORITY_IDLE && priority != THREAD_PRIORITY_TIME_CRITICAL &&
         (priority < THREAD_PRIORITY_LOWEST || priority > THREAD_PRIORITY_HIGHEST)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    thread->priority = priority;
+    if (handle == CURRENT_THREAD_HANDLE) {
+        CurrentScheduling().Set(priority);
+        return TRUE;
+    }
+    auto thread = LookupHandleAs<Thread>(handle);
+    if (!thread)
+        return FALSE;
+    thread->scheduling.Set(priority);
     return TRUE;
 }
 
 int GetThreadPriority(HANDLE handle) {
+    if (handle == CURRENT_THREAD_HANDLE)
+        return CurrentScheduling().Get();
     auto thread = LookupHandleAs<Thread>(handle);
     if (!thread)
         return THREAD_PRIORITY_ERROR_RETURN;
-    return thread->priority;
+    return thread->scheduling.Get();
 }
 
 }  // namespace win

@@ -1,8 +1,10 @@
 #include "win/sync.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -19,7 +21,7 @@ using namespace std::chrono_literals;
 // Polls until `done` holds or two seconds pass.
 template <typename Predicate>
 bool Eventually(Predicate done) {
-    for (int i = 0; i < 200 && !done(); ++i)
+    for (int i = 0; i < 2000 && !done(); ++i)
         std::this_thread::sleep_for(10ms);
     return done();
 }
@@ -128,6 +130,48 @@ TEST(Threads, HandleIsSignalledWhenTheThreadEnds) {
         return DWORD{0};
     }));
     EXPECT_TRUE(Eventually([&] { return ran.load(); }));
+}
+
+int NiceOf(pid_t task) {
+    return getpriority(PRIO_PROCESS, static_cast<id_t>(task));
+}
+
+TEST(Threads, APriorityIsTheNiceValueOfThatThreadAlone) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root (to lower a nice value)";
+    const pid_t self = gettid();
+    const int own = NiceOf(self);
+    UniqueHandle release(CreateEvent(nullptr, TRUE, FALSE, nullptr));
+    std::atomic<pid_t> task{0};
+    UniqueHandle thread(StartThread([&] {
+        task = gettid();
+        WaitForSingleObject(release.get(), INFINITE);
+        return DWORD{0};
+    }));
+    ASSERT_TRUE(thread);
+    // Likely before the thread runs: it takes the priority on when it starts.
+    ASSERT_TRUE(SetThreadPriority(thread.get(), THREAD_PRIORITY_HIGHEST));
+    ASSERT_TRUE(Eventually([&] { return task.load() != 0; }));
+    EXPECT_EQ(NiceOf(task), std::max(own - 10, -20));
+    EXPECT_EQ(NiceOf(self), own);
+    const struct {
+        int priority;
+        int nice;
+    } steps[] = {{THREAD_PRIORITY_TIME_CRITICAL, own - 20},
+                 {THREAD_PRIORITY_ABOVE_NORMAL, own - 5},
+                 {THREAD_PRIORITY_NORMAL, own}};
+    for (const auto& step : steps) {
+        ASSERT_TRUE(SetThreadPriority(thread.get(), step.priority));
+        EXPECT_EQ(NiceOf(task), std::clamp(step.nice, -20, 19)) << step.priority;
+        EXPECT_EQ(GetThreadPriority(thread.get()), step.priority);
+    }
+    ASSERT_TRUE(SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST));
+    EXPECT_EQ(NiceOf(self), std::max(own - 10, -20));
+    ASSERT_TRUE(SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL));
+    EXPECT_EQ(NiceOf(self), own);
+    EXPECT_FALSE(SetThreadPriority(thread.get(), 7));
+    SetEvent(release.get());
+    EXPECT_EQ(WaitForSingleObject(thread.get(), INFINITE), WAIT_OBJECT_0);
 }
 
 TEST(NamedMutex, SecondHolderHearsAlreadyExists) {

@@ -74,13 +74,14 @@ bool CanReplaceContents(const DecoderCommandContext& context) {
     return !context.isDirectDecodingView;
 }
 
+// A failed load leaves no file to page through.
 bool CanLoadNext(const DecoderDocument& document) {
-    return document.m_bMorePages == 1;
+    return document.m_bFailed == 0 && document.m_bMorePages == 1;
 }
 
 bool CanLoadPrevious(const DecoderDocument& document) {
-    return document.m_nPageNumber > 0 ||
-           (document.m_bIndexMode == 1 && document.m_nFirstPacket > 0);
+    return document.m_bFailed == 0 && (document.m_nPageNumber > 0 ||
+                                       (document.m_bIndexMode == 1 && document.m_nFirstPacket > 0));
 }
 
 bool CanSavePacketFile(const DecoderDocument& document) {

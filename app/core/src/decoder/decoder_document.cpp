@@ -199,8 +199,10 @@ int DecoderDocument::LoadPrevious() {
 
 int DecoderDocument::LoadIndexedPage(uint32_t firstPacket, uint64_t offset) {
     // An entry comes from a file anyone may have changed: it must name a record of this file.
+    // A file that no longer opens fails as any page load does, with the window emptied.
     CaptureFileReader reader;
-    if (reader.OpenQuiet(m_szCapturePath) || !reader.Seek(offset)) {
+    const bool opened = !reader.OpenQuiet(m_szCapturePath);
+    if (opened && !reader.Seek(offset)) {
         ErrMessage(201);
         return 0;
     }

@@ -51,16 +51,17 @@ DirectDecodeStep DirectDecoding::Step(CaptureEngine& engine, DecoderDocument& do
         step.took = true;
         step.firstRow = rowCount_ == 1;
         step.scrollToRow = document.m_bAutoScroll == 1;
-        // The limit may have been lowered meanwhile: the run stops at it or beyond.
-        uint32_t limit = 0;
-        {
-            win::CriticalSectionLock lock(engine.m_csCapture);
-            limit = engine.m_Settings.PacketNum;
-        }
-        if (rowCount_ >= limit) {
-            Stop(engine, listView);
-            step.stopped = true;
-        }
+    }
+    // Checked whether or not a packet came: once the limit is lowered below the rows shown, the
+    // engine keeps no more packets, and the run would never end.
+    uint32_t limit = 0;
+    {
+        win::CriticalSectionLock lock(engine.m_csCapture);
+        limit = engine.m_Settings.PacketNum;
+    }
+    if (rowCount_ >= limit) {
+        Stop(engine, listView);
+        step.stopped = true;
     }
     if (document.m_bAutoScroll != lastAutoScroll_) {
         if (document.m_bAutoScroll == 1)

@@ -43,7 +43,8 @@ CaptureEngine::CaptureEngine(MessagePoster* poster)
           [this](FileMessage) { Post(m_hCaptureView.load(), WM_COMMAND, IDC_START_CAPTURE, 0); }),
       poster_(poster),
       m_pCaptureFilter(std::make_unique<FilterSettings>()),
-      readBuffer_(new uint8_t[CAPTURE_READ_BUFFER_SIZE]) {
+      runBuffer_(new uint8_t[size_t{kRunFrames} * CAPTURE_READ_BUFFER_SIZE]),
+      run_(new RunFrame[kRunFrames]) {
     ResetFilter(m_pCaptureFilter.get());
     DecodeCondition(*m_pCaptureFilter, captureFilter_.decoded, captureFilter_.active);
     for (int i = 0; i < 3; ++i)
@@ -85,7 +86,8 @@ void CaptureEngine::ClearCaptureBuffers() {
 }
 
 void CaptureEngine::EmptyCaptureBuffers() {
-    m_CaptureList.clear();
+    // The next capture refills them without touching fresh memory.
+    spareEntries_.Keep(m_CaptureList, m_Settings.PacketNum);
     m_PreTriggerList.clear();
     StoreCounter<uint64_t>(m_Stats.capturedFrames, 0);
     StoreCounter<uint64_t>(m_Stats.capturedBytes, 0);
@@ -164,6 +166,22 @@ void CaptureEngine::CloseAdapter(AdapterRecord& adapter, win::CriticalSectionLoc
         m_CaptureLib.m_pfnDriverCloseAdapter(handle);
 }
 
+// The name may now stand for another interface (re-created, another card): its address,
+// description and speed are taken afresh, or kept when the driver cannot tell them.
+void CaptureEngine::RereadAdapterInfo(AdapterRecord& adapter) {
+    if (!m_CaptureLib.m_pfnDriverGetAdapterInfo)
+        return;
+    char description[sizeof adapter.description] = {};
+    uint8_t mac[sizeof adapter.mac] = {};
+    uint32_t linkSpeed = 0;
+    if (m_CaptureLib.m_pfnDriverGetAdapterInfo(adapter.handle, description, mac, &linkSpeed) != 1)
+        return;
+    description[sizeof description - 1] = '\0';
+    std::memcpy(adapter.description, description, sizeof description);
+    std::memcpy(adapter.mac, mac, sizeof mac);
+    adapter.linkSpeed = linkSpeed;
+}
+
 void CaptureEngine::AdapterWatchdog() {
     AdapterRecord* adapter = GetCurrentAdapter();
     if (!adapter)
@@ -173,6 +191,8 @@ void CaptureEngine::AdapterWatchdog() {
         if (m_CaptureLib.m_pfnDriverOpenAdapter)
             adapter->handle =
                 m_CaptureLib.m_pfnDriverOpenAdapter(TARNWICK_PRODUCT_KEY, adapter->name);
+        if (adapter->handle)
+            RereadAdapterInfo(*adapter);
         m_nIdleReads = 0;
     } else if (m_nIdleReads > ADAPTER_IDLE_LIMIT) {
         CloseAdapter(*adapter, lock);

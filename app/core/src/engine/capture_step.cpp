@@ -36,6 +36,11 @@ bool IsZero(const uint8_t (&bytes)[N]) {
 // already waiting, so they are at most a few hundred microseconds apart.
 constexpr int kFramesPerClockRead = 64;
 
+// Entries made between two passes: a page touched for the first time can cost tens of
+// microseconds (a virtual machine's host backs it then), so a few at a time, well inside what
+// the adapter's ring holds meanwhile.
+constexpr uint64_t kSpareEntriesPerTopUp = 32;
+
 bool IsUnset(const TimeFields& time) {
     return time.year == 0;
 }
@@ -85,26 +90,80 @@ int CaptureEngine::CaptureStep() {
         return 0;
     int frames = 0;
     framesSinceClock_ = 0;
-    while (frames < CAPTURE_FRAMES_PER_PASS) {
-        uint32_t got = 0;
-        if (m_CaptureLib.m_pfnDriverReadAdapter(lease.handle(), readBuffer_.get(),
-                                                CAPTURE_READ_BUFFER_SIZE, &got) != 1)
-            break;
-        if (got == 0) {
-            win::CriticalSectionLock lock(m_csCapture);
-            m_nIdleReads = 0;
-            break;
-        }
-        // A record too short for its time stamp, or longer than the buffer, is a failed read.
-        if (got < kHeader || got > CAPTURE_READ_BUFFER_SIZE)
-            break;
-        ++frames;
-        if (!HandleFrame(lease, got))
+    bool more = true;
+    while (more && frames < CAPTURE_FRAMES_PER_PASS) {
+        int count = 0;
+        bool idle = false;
+        more = ReadRun(lease.handle(), std::min(kRunFrames, CAPTURE_FRAMES_PER_PASS - frames),
+                       count, idle);
+        frames += count;
+        if (!HandleRun(lease, count, idle))
             break;
     }
     // What this pass wrote reaches the disk and the counters now, not when the buffer fills.
     m_HdWriter.FlushHdRecords();
     return frames;
+}
+
+// Reads up to `limit` frames and classifies them, without the lock; true when each read gave a
+// frame, so that more may be waiting.
+bool CaptureEngine::ReadRun(AdapterHandleBlock* handle, int limit, int& count, bool& idle) {
+    const DriverReadAdapterProc read = m_CaptureLib.m_pfnDriverReadAdapter;
+    while (count < limit) {
+        uint8_t* record = runBuffer_.get() + size_t(count) * CAPTURE_READ_BUFFER_SIZE;
+        uint32_t got = 0;
+        if (read(handle, record, CAPTURE_READ_BUFFER_SIZE, &got) != 1)
+            return false;
+        if (got == 0) {
+            idle = true;
+            return false;
+        }
+        // A record too short for its time stamp, or longer than the buffer, is a failed read.
+        if (got < kHeader || got > CAPTURE_READ_BUFFER_SIZE)
+            return false;
+        RunFrame& frame = run_[count++];
+        const uint32_t length = got - kHeader;
+        frame.recordLength = got;
+        frame.addressed = length >= kAddressedLength;
+        frame.info = PacketCheckInfo{};
+        CheckPacket(record + kHeader, static_cast<int>(length), &frame.info);
+        if (framesSinceClock_++ % kFramesPerClockRead == 0)
+            passNow_ = NowTimeValue();
+        frame.now = passNow_;
+    }
+    return true;
+}
+
+// The frames of a run in the order they were read, under one hold of the lock.
+bool CaptureEngine::HandleRun(const AdapterLease& lease, int count, bool idle) {
+    if (count == 0 && !idle)
+        return false;
+    win::CriticalSectionLock lock(m_csCapture);
+    m_nIdleReads = 0;
+    // The stations of the frames ahead are fetched into the cache while this one is handled.
+    PrefetchStations(0, count, false);
+    PrefetchStations(1, count, false);
+    PrefetchStations(0, count, true);
+    for (int i = 0; i < count; ++i) {
+        PrefetchStations(i + 2, count, false);
+        PrefetchStations(i + 1, count, true);
+        if (!HandleFrame(runBuffer_.get() + size_t(i) * CAPTURE_READ_BUFFER_SIZE, run_[i]))
+            return false;
+    }
+    // A close of the adapter has begun: leave the handle to it.
+    return count > 0 && lease.StillCurrent();
+}
+
+void CaptureEngine::PrefetchStations(int index, int count, bool records) {
+    if (index >= count || !run_[index].addressed)
+        return;
+    const uint8_t* frame = runBuffer_.get() + size_t(index) * CAPTURE_READ_BUFFER_SIZE + kHeader;
+    for (const uint8_t* mac : {frame, frame + 6}) {
+        if (records)
+            m_StationList.PrefetchRecord(mac);
+        else
+            m_StationList.PrefetchSlot(mac);
+    }
 }
 
 const TimeFields& CaptureEngine::FieldsOf(int64_t second) {
@@ -115,61 +174,30 @@ const TimeFields& CaptureEngine::FieldsOf(int64_t second) {
     return fields_;
 }
 
-bool CaptureEngine::PrepareSpareEntry(const uint8_t* record, uint32_t recordLength) {
-    spareReady_ = false;
-    const int state = m_nCaptureState.load(std::memory_order_relaxed);
-    if ((state != CAPTURE_RUNNING && state != CAPTURE_POST_TRIGGER) || m_HdWriter.IsHdCapture())
-        return true;
-    if (!spareEntry_)
-        spareEntry_.reset(new (std::nothrow) PacketEntry);
-    if (!spareEntry_ || !FillEntry(*spareEntry_, record, recordLength, frameInfo_))
-        return false;
-    spareReady_ = true;
-    return true;
-}
-
-bool CaptureEngine::HandleFrame(const AdapterLease& lease, uint32_t recordLength) {
-    const uint8_t* record = readBuffer_.get();
+bool CaptureEngine::HandleFrame(const uint8_t* record, RunFrame& run) {
     const uint8_t* frame = record + kHeader;
-    const uint32_t length = recordLength - kHeader;
-    tw::FrameView view(frame, length);
-
-    // Classification and the copy for the capture buffer need no lock.
-    frameInfo_ = PacketCheckInfo{};
-    CheckPacket(frame, static_cast<int>(length), &frameInfo_);
-    if (framesSinceClock_++ % kFramesPerClockRead == 0)
-        passNow_ = NowTimeValue();
-    const int64_t now = passNow_;
-    uint8_t dstMac[6], srcMac[6];
-    const bool addressed =
-        length >= kAddressedLength && view.copy(0, dstMac, 6) && view.copy(6, srcMac, 6);
-    const bool prepared = PrepareSpareEntry(record, recordLength);
-
-    win::CriticalSectionLock lock(m_csCapture);
-    m_nIdleReads = 0;
-    if (!prepared) {
-        m_bFatalError = 1;
-        return false;
-    }
+    const uint32_t length = run.recordLength - kHeader;
+    PacketCheckInfo& info = run.info;
+    const int64_t now = run.now;
     StampIntervalItems(EVENT_INTERVAL_RECEIVE, static_cast<uint32_t>(now));
 
     StationRecord* dst = nullptr;
     StationRecord* src = nullptr;
-    if (addressed) {
+    if (run.addressed) {
         int isNew = 0;
-        dst = AddStation(dstMac, isNew);
-        src = dst ? AddStation(srcMac, isNew) : nullptr;
+        dst = AddStation(frame, isNew);
+        src = dst ? AddStation(frame + 6, isNew) : nullptr;
         if (!src)
             return false;
-        UpdateStations(dst, src, frameInfo_, now);
+        UpdateStations(dst, src, info, now);
     }
-    CountPacket(m_Stats, frame, length, frameInfo_, dst, src);
+    CountPacket(m_Stats, frame, length, info, dst, src);
 
-    CheckStartFilter(frame, length, frameInfo_);
-    CheckEventFilter(frame, length, frameInfo_);
+    CheckStartFilter(frame, length, info);
+    CheckEventFilter(frame, length, info);
     CheckFrameCounts();
 
-    PacketCheckInfo* kept = RouteFrame(record, recordLength, static_cast<uint32_t>(now));
+    PacketCheckInfo* kept = RouteFrame(record, run.recordLength, info, static_cast<uint32_t>(now));
 
     CheckFrameStopCounts();
     if (kept) {
@@ -180,8 +208,7 @@ bool CaptureEngine::HandleFrame(const AdapterLease& lease, uint32_t recordLength
         }
     }
     previousState_ = m_nCaptureState.load();
-    // A close of the adapter has begun: leave the handle to it.
-    return !m_bFatalError && lease.StillCurrent();
+    return !m_bFatalError;
 }
 
 void CaptureEngine::UpdateStations(StationRecord* dst, StationRecord* src,
@@ -202,12 +229,12 @@ void CaptureEngine::UpdateStations(StationRecord* dst, StationRecord* src,
 }
 
 PacketCheckInfo* CaptureEngine::RouteFrame(const uint8_t* record, uint32_t recordLength,
-                                           uint32_t now) {
+                                           PacketCheckInfo& info, uint32_t now) {
     const uint8_t* frame = record + kHeader;
     const uint32_t length = recordLength - kHeader;
     const int state = m_nCaptureState.load();
     if (state == CAPTURE_WAIT_TRIGGER) {
-        PreTriggerEntry* entry = StorePreTriggerPacket(record, recordLength, frameInfo_);
+        PreTriggerEntry* entry = StorePreTriggerPacket(record, recordLength, info);
         return entry ? entry->info.get() : nullptr;
     }
     if (state != CAPTURE_RUNNING && state != CAPTURE_POST_TRIGGER)
@@ -225,17 +252,15 @@ PacketCheckInfo* CaptureEngine::RouteFrame(const uint8_t* record, uint32_t recor
     AddCounter<uint64_t>(m_Rates.receivedBytesSinceStart, length);
 
     PacketCheckInfo* kept = nullptr;
-    const bool keep =
-        m_Settings.PacketNum != 0 &&
-        (!captureFilter_.active ||
-         CheckFilter(&captureFilter_.decoded, frame, static_cast<int>(length), &frameInfo_) == 1);
+    const bool keep = m_Settings.PacketNum != 0 &&
+                      (!captureFilter_.active || CheckFilter(&captureFilter_.decoded, frame,
+                                                             static_cast<int>(length), &info) == 1);
     if (keep) {
         bool captured = false;
         if (m_HdWriter.IsHdCapture()) {
             m_HdWriter.WriteHdRecord(record, recordLength);
             captured = true;
-        } else if (PacketEntry* entry =
-                       StoreCapturedPacket(record, recordLength, frameInfo_, true)) {
+        } else if (PacketEntry* entry = StoreCapturedPacket(record, recordLength, info)) {
             kept = entry->info.get();
             if (mark)
                 kept->markFlag = 1;
@@ -258,29 +283,24 @@ PacketCheckInfo* CaptureEngine::RouteFrame(const uint8_t* record, uint32_t recor
 }
 
 PacketEntry* CaptureEngine::StoreCapturedPacket(const uint8_t* record, uint32_t recordLength,
-                                                const PacketCheckInfo& info, bool useSpare) {
-    std::unique_ptr<PacketEntry> oldest;
+                                                const PacketCheckInfo& info) {
+    std::unique_ptr<PacketEntry> entry;
     if (m_Stats.capturedFrames >= m_Settings.PacketNum) {
         if (m_hDirectDecodeView.load())
             return nullptr;
         // Entries may have been taken out (direct decoding, a hand-over): reuse only what is there.
         if (!m_CaptureList.empty()) {
-            oldest = std::move(m_CaptureList.front());
+            entry = std::move(m_CaptureList.front());
             m_CaptureList.pop_front();
         }
     }
-    std::unique_ptr<PacketEntry> entry;
-    if (useSpare && spareReady_) {
-        entry = std::move(spareEntry_);
-        spareEntry_ = std::move(oldest);  // its storage serves the next frame
-        spareReady_ = false;
-    } else {
-        entry = oldest ? std::move(oldest)
-                       : std::unique_ptr<PacketEntry>(new (std::nothrow) PacketEntry);
-        if (!entry || !FillEntry(*entry, record, recordLength, info)) {
-            m_bFatalError = 1;
-            return nullptr;
-        }
+    if (!entry)
+        entry = spareEntries_.Take();
+    if (!entry)
+        entry.reset(new (std::nothrow) PacketEntry);
+    if (!entry || !FillEntry(*entry, record, recordLength, info)) {
+        m_bFatalError = 1;
+        return nullptr;
     }
     try {
         m_CaptureList.push_back(std::move(entry));
@@ -317,6 +337,28 @@ PreTriggerEntry* CaptureEngine::StorePreTriggerPacket(const uint8_t* record, uin
     return m_PreTriggerList.back().get();
 }
 
+void CaptureEngine::TopUpSpareEntries() {
+    size_t wanted = 0;
+    {
+        win::CriticalSectionLock lock(m_csCapture);
+        // Only the frames stored before the buffer is full take new entries.
+        const uint64_t held = m_Stats.capturedFrames + spareEntries_.size();
+        if (m_nCaptureState != CAPTURE_IDLE && !m_HdWriter.IsHdCapture() &&
+            held < m_Settings.PacketNum)
+            wanted = std::min<uint64_t>(kSpareEntriesPerTopUp, m_Settings.PacketNum - held);
+    }
+    if (wanted == 0)
+        return;
+    SpareEntries::Entries made = SpareEntries::Make(wanted, CAPTURE_READ_BUFFER_SIZE - kHeader);
+    win::CriticalSectionLock lock(m_csCapture);
+    spareEntries_.Add(std::move(made));
+}
+
+size_t CaptureEngine::SpareEntryCount() const {
+    win::CriticalSectionLock lock(m_csCapture);
+    return spareEntries_.size();
+}
+
 void CaptureEngine::FlushPreTrigger() {
     while (!m_PreTriggerList.empty()) {
         std::unique_ptr<PreTriggerEntry> entry = std::move(m_PreTriggerList.front());
@@ -324,7 +366,7 @@ void CaptureEngine::FlushPreTrigger() {
         if (m_HdWriter.IsHdCapture())
             m_HdWriter.WriteHdRecord(entry->record.get(), entry->recordLength);
         else
-            StoreCapturedPacket(entry->record.get(), entry->recordLength, *entry->info, false);
+            StoreCapturedPacket(entry->record.get(), entry->recordLength, *entry->info);
     }
 }
 
@@ -338,6 +380,8 @@ void CaptureEngine::CaptureThread() {
         }
         // A full pass leaves more pending: look at the stop event without sleeping.
         const bool full = CaptureStep() >= CAPTURE_FRAMES_PER_PASS;
+        if (!full)
+            TopUpSpareEntries();
         if (WorkerStopped(m_evStopCapture.get(), full ? 0 : 1))
             break;
     }

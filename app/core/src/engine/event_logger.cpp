@@ -97,7 +97,8 @@ int CaptureEngine::StartEventLogger() {
         return 1;
     loggerQueue_.Open();
     try {
-        loggerThread_ = NamedThread("tw-event-logger", [this] { EventLoggerThread(); });
+        loggerThread_ = NamedThread("tw-event-logger", win::THREAD_PRIORITY_NORMAL,
+                                    [this] { EventLoggerThread(); });
     } catch (const std::system_error&) {
         loggerQueue_.Close();
         return 0;

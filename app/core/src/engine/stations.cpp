@@ -18,14 +18,18 @@ uint64_t KeyOf(const uint8_t mac[6]) {
 
 }  // namespace
 
-StationList::StationList() : slots_(kInitialSlots, Slot{kEmptyKey, 0}) {}
+StationList::StationList() : slots_(kInitialSlots, Slot{kEmptyKey, nullptr}) {}
 
 StationList::~StationList() = default;
 
-size_t StationList::SlotOf(uint64_t key) const {
+size_t StationList::HomeOf(uint64_t key) const {
     // Fibonacci hashing spreads the vendor-prefixed addresses over the whole table.
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+}
+
+size_t StationList::SlotOf(uint64_t key) const {
     const size_t mask = slots_.size() - 1;
-    size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    size_t slot = HomeOf(key);
     while (slots_[slot].key != kEmptyKey && slots_[slot].key != key)
         slot = (slot + 1) & mask;
     return slot;
@@ -33,13 +37,23 @@ size_t StationList::SlotOf(uint64_t key) const {
 
 StationRecord* StationList::Find(const uint8_t mac[6]) const {
     const Slot& slot = slots_[SlotOf(KeyOf(mac))];
-    return slot.key == kEmptyKey ? nullptr : records_[slot.index].get();
+    return slot.key == kEmptyKey ? nullptr : slot.record;
+}
+
+void StationList::PrefetchSlot(const uint8_t mac[6]) const {
+    __builtin_prefetch(&slots_[HomeOf(KeyOf(mac))]);
+}
+
+void StationList::PrefetchRecord(const uint8_t mac[6]) const {
+    const Slot& slot = slots_[HomeOf(KeyOf(mac))];
+    if (slot.key != kEmptyKey)
+        __builtin_prefetch(slot.record, 1);
 }
 
 bool StationList::Grow() {
     std::vector<Slot> old;
     try {
-        old.assign(slots_.size() * 2, Slot{kEmptyKey, 0});
+        old.assign(slots_.size() * 2, Slot{kEmptyKey, nullptr});
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -55,7 +69,7 @@ StationRecord* StationList::FindOrAdd(const uint8_t mac[6], int& isNew) {
     const uint64_t key = KeyOf(mac);
     size_t slot = SlotOf(key);
     if (slots_[slot].key == key)
-        return records_[slots_[slot].index].get();
+        return slots_[slot].record;
 
     if ((records_.size() + 1) * 2 > slots_.size()) {
         if (!Grow())
@@ -71,7 +85,7 @@ StationRecord* StationList::FindOrAdd(const uint8_t mac[6], int& isNew) {
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    slots_[slot] = Slot{key, static_cast<uint32_t>(records_.size() - 1)};
+    slots_[slot] = Slot{key, records_.back().get()};
     isNew = 1;
     return records_.back().get();
 }
@@ -85,7 +99,7 @@ StationRecord* StationList::FindById(StationId id) const {
 void StationList::Clear() {
     firstId_ += records_.size();
     records_.clear();
-    std::vector<Slot>(kInitialSlots, Slot{kEmptyKey, 0}).swap(slots_);
+    std::vector<Slot>(kInitialSlots, Slot{kEmptyKey, nullptr}).swap(slots_);
 }
 
 }  // namespace core

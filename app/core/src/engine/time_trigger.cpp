@@ -29,9 +29,10 @@ void CaptureEngine::StartTimeTrigger(TriggerFlag which, const DateEventItem& dat
     win::ResetEvent(slot.stop.get());
     auto block = std::make_unique<TimeTriggerBlock>(
         TimeTriggerBlock{m_hCaptureView.load(), slot.stop.get(), date, message, which});
-    slot.thread = NamedThread("tw-trigger", [this, parameters = std::move(block)]() mutable {
-        TimeTriggerThread(std::move(parameters));
-    });
+    slot.thread = NamedThread("tw-trigger", win::THREAD_PRIORITY_HIGHEST,
+                              [this, parameters = std::move(block)]() mutable {
+                                  TimeTriggerThread(std::move(parameters));
+                              });
 }
 
 void CaptureEngine::StopTimeTrigger(TriggerFlag which) {

@@ -7,21 +7,25 @@
 #include <utility>
 
 #include "win/sync.h"
+#include "win/thread.h"
 
 // What the capture and statistics threads share: a stop event that ends them, a running flag
 // that the thread clears when it ends, and the 100-ms pause before it ends.
 namespace core {
 
-// A thread started by `body`, named `name` (at most 15 characters) so that top and a profiler
-// tell the program's threads apart.
+// A thread started by `body` at `priority`, named `name` (at most 15 characters) so that top and
+// a profiler tell the program's threads apart.
 template <typename Body>
-std::thread NamedThread(const char* name, Body body) {
-    return std::thread([name, body = std::move(body)]() mutable {
+std::thread NamedThread(const char* name, int priority, Body body) {
+    return std::thread([name, priority, body = std::move(body)]() mutable {
         pthread_setname_np(pthread_self(), name);
+        if (priority != win::THREAD_PRIORITY_NORMAL)
+            win::SetThreadPriority(win::GetCurrentThread(), priority);
         body();
     });
 }
 
+// The capture and statistics threads run at the highest priority.
 template <typename Body>
 void StartWorker(std::thread& thread, const char* name, win::HANDLE stop,
                  std::atomic<bool>& running, Body body) {
@@ -29,7 +33,7 @@ void StartWorker(std::thread& thread, const char* name, win::HANDLE stop,
         return;
     win::ResetEvent(stop);
     running = true;
-    thread = NamedThread(name, std::move(body));
+    thread = NamedThread(name, win::THREAD_PRIORITY_HIGHEST, std::move(body));
 }
 
 inline void StopWorker(std::thread& thread, win::HANDLE stop) {

@@ -6,36 +6,27 @@
 #include "core/send/send_start.h"
 #include "msgbox/msgbox.h"
 #include "netutil/numbers.h"
+#include "tw/digits.h"
 
 namespace core {
 namespace {
 
-std::optional<uint32_t> DigitsValue(const std::string& text, uint32_t max) {
-    if (text.empty() || text.size() > 9)
-        return std::nullopt;
-    uint32_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + static_cast<uint32_t>(c - '0');
-    }
-    if (value > max)
-        return std::nullopt;
-    return value;
-}
+// The fields take nine digits at most, each up to its own limit.
+constexpr tw::DigitRules kIntervalRules{.max = SEND_MAX_INTERVAL, .maxLength = 9};
+constexpr tw::DigitRules kCountRules{.max = SEND_MAX_COUNT, .maxLength = 9};
 
 }  // namespace
 
 std::variant<SendSettings, int> ReadSendSettings(const std::string& interval, bool counterMode,
                                                  const std::string& counter) {
     SendSettings settings;
-    auto ms = DigitsValue(interval, SEND_MAX_INTERVAL);
+    auto ms = tw::DigitsNumber(interval, kIntervalRules);
     if (!ms)
         return MSG_INVALID_DATA;
     settings.intervalMs = *ms;
     settings.count = 0;
     if (counterMode) {
-        auto count = DigitsValue(counter, SEND_MAX_COUNT);
+        auto count = tw::DigitsNumber(counter, kCountRules);
         if (!count || *count == 0)
             return MSG_INVALID_DATA;
         settings.count = *count;

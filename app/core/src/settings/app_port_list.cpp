@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "tw/digits.h"
+
 namespace core {
 namespace {
 
@@ -25,19 +27,8 @@ const char* FlagOf(uint32_t flag) {
     return flag == 1 ? "*" : "";
 }
 
-std::optional<uint32_t> PortNumber(std::string_view text) {
-    if (text.empty() || text.size() > 5)
-        return std::nullopt;
-    uint32_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + static_cast<uint32_t>(c - '0');
-    }
-    if (value > APP_PORT_MAX)
-        return std::nullopt;
-    return value;
-}
+// A port field holds five digits at most.
+constexpr tw::DigitRules kPortRules{.max = APP_PORT_MAX, .maxLength = 5};
 
 bool NameBefore(const AppPortEntry& a, const AppPortEntry& b) {
     auto bytes = [](const AppPortEntry& entry) {
@@ -86,8 +77,9 @@ void AppPortList::SortBy(AppColumn column) {
 }
 
 AppPortList::AddResult AppPortList::Add(const AppPortInput& input) {
-    std::optional<uint32_t> low = PortNumber(input.firstPort);
-    std::optional<uint32_t> high = input.lastPort.empty() ? low : PortNumber(input.lastPort);
+    std::optional<uint32_t> low = tw::DigitsNumber(input.firstPort, kPortRules);
+    std::optional<uint32_t> high =
+        input.lastPort.empty() ? low : tw::DigitsNumber(input.lastPort, kPortRules);
     // Both flags clear is the table's end mark: stored, it would hide every later range.
     if (!low || !high || (!input.tcp && !input.udp))
         return {Warning(kInvalidPort), false};

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "tw/digits.h"
+
 namespace core {
 namespace {
 
@@ -20,15 +22,8 @@ std::string Decimal(uint32_t value) {
 }  // namespace
 
 uint32_t EditNumber(std::string_view text) {
-    if (text.empty())
-        return 0;
-    uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return 0;
-        value = std::min<uint64_t>(value * 10 + static_cast<uint64_t>(c - '0'), UINT32_MAX);
-    }
-    return static_cast<uint32_t>(value);
+    constexpr tw::DigitRules kEditRules{.overflow = tw::DigitRules::Overflow::Clamp, .empty = 0};
+    return tw::DigitsNumber(text, kEditRules).value_or(0);
 }
 
 uint32_t LimitHdMbytes(uint32_t mbytes, std::vector<FileMessage>& shown) {

@@ -1,12 +1,22 @@
 #include "core/shell/window_arrange.h"
 
 #include <algorithm>
-#include <cmath>
+#include <climits>
 #include <cstdint>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 namespace core {
 namespace {
+
+using Boxes = std::vector<WindowBox>;
+using Order = std::vector<size_t>;
+
+bool Overlap(const WindowBox& a, const WindowBox& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
 
 // Moves a box back into the client as far as its size allows, never past the top left.
 void KeepInside(WindowBox& box, int width, int height) {
@@ -20,13 +30,13 @@ void FitSizable(WindowBox& box, const ArrangedWindow& window, int width, int hei
     box.height = std::max(box.height, std::min(window.height, height));
 }
 
-// The lowest edge under the columns [left, left + width) of a skyline of one edge per pixel
-// column run: pairs of (first column, height below which the columns are taken).
+// The lowest edge under the columns [left, left + width) of a skyline: pairs of (first column,
+// height above which the columns are taken).
 int TopOver(const std::vector<std::pair<int, int>>& skyline, int left, int width) {
     int top = 0;
     for (size_t i = 0; i < skyline.size(); ++i) {
         const int from = skyline[i].first;
-        const int to = i + 1 < skyline.size() ? skyline[i + 1].first : INT32_MAX;
+        const int to = i + 1 < skyline.size() ? skyline[i + 1].first : INT_MAX;
         if (to > left && from < left + width)
             top = std::max(top, skyline[i].second);
     }
@@ -48,17 +58,14 @@ void Raise(std::vector<std::pair<int, int>>& skyline, int left, int width, int b
     skyline = std::move(next);
 }
 
-// The fixed windows, each where its top is lowest on the skyline of those before it (leftmost
-// of equals); returns the box they take together.
-WindowBox PlaceFixed(int width, std::span<const ArrangedWindow> windows,
-                     std::vector<WindowBox>& boxes) {
+// Each window where its top is lowest on the skyline of those before it (leftmost of equals);
+// false when one does not fit the area.
+bool PackSkyline(int width, int height, std::span<const ArrangedWindow> windows, const Order& order,
+                 Boxes& boxes) {
     std::vector<std::pair<int, int>> skyline = {{0, 0}};
-    WindowBox taken;
-    for (size_t i = 0; i < windows.size(); ++i) {
-        if (!windows[i].fixed)
-            continue;
+    for (size_t i : order) {
         const int w = windows[i].width;
-        int bestLeft = 0, bestTop = TopOver(skyline, 0, w);
+        int bestLeft = -1, bestTop = INT_MAX;
         for (const auto& edge : skyline) {
             if (edge.first + w > width)
                 continue;
@@ -68,68 +75,310 @@ WindowBox PlaceFixed(int width, std::span<const ArrangedWindow> windows,
                 bestLeft = edge.first;
             }
         }
+        if (bestLeft < 0 || bestTop + windows[i].height > height)
+            return false;
         boxes[i] = {bestLeft, bestTop, w, windows[i].height};
         Raise(skyline, bestLeft, w, bestTop + windows[i].height);
-        taken.width = std::max(taken.width, bestLeft + w);
-        taken.height = std::max(taken.height, bestTop + windows[i].height);
     }
-    return taken;
+    return true;
 }
 
-// Where the sizable windows share: below or beside the fixed ones, whichever is larger, when
-// every cell of a grid of `count` holds the largest minimum; else the whole client.
-WindowBox ShareRegion(int width, int height, WindowBox taken, int count, int minWidth,
-                      int minHeight) {
-    const WindowBox below{0, taken.height, width, height - taken.height};
-    const WindowBox beside{taken.width, 0, width - taken.width, height};
-    auto area = [](const WindowBox& b) {
-        return static_cast<long long>(std::max(b.width, 0)) * std::max(b.height, 0);
-    };
-    const WindowBox region = area(below) >= area(beside) ? below : beside;
-    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
-    const int rows = (count + columns - 1) / columns;
-    if (region.width / columns >= minWidth && region.height / rows >= minHeight)
-        return region;
-    return {0, 0, width, height};
+// Rows from the top left, the row of `active` last. Rows that do not fit the height overlap,
+// each showing a share of its height in proportion to it; later rows stack above earlier ones.
+Order PackRows(int width, int height, std::span<const ArrangedWindow> windows, const Order& order,
+               size_t active, Boxes& boxes) {
+    std::vector<Order> rows;
+    int x = 0;
+    for (size_t i : order) {
+        if (rows.empty() || (x > 0 && x + windows[i].width > width)) {
+            rows.emplace_back();
+            x = 0;
+        }
+        rows.back().push_back(i);
+        x += windows[i].width;
+    }
+    const auto withActive = std::find_if(rows.begin(), rows.end(), [active](const Order& row) {
+        return std::find(row.begin(), row.end(), active) != row.end();
+    });
+    if (withActive != rows.end())
+        std::rotate(withActive, withActive + 1, rows.end());
+    std::vector<int> heights;
+    long long total = 0;
+    for (const Order& row : rows) {
+        int h = 0;
+        for (size_t i : row)
+            h = std::max(h, windows[i].height);
+        heights.push_back(h);
+        total += h;
+    }
+    const long long above = rows.empty() ? 0 : total - heights.back();
+    const long long spare = rows.empty() ? 0 : std::max(0, height - heights.back());
+    Order stack;
+    long long over = 0;  // the heights of the rows above
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const long long top = total <= height ? over : over * spare / std::max(above, 1LL);
+        int left = 0;
+        for (size_t i : rows[r]) {
+            boxes[i] = {left, static_cast<int>(top), windows[i].width, windows[i].height};
+            left += windows[i].width;
+            stack.push_back(i);
+        }
+        over += heights[r];
+    }
+    return stack;
 }
+
+// The empty rectangles of the client around `taken`, each as wide and then as tall as it goes,
+// from every corner the boxes' edges make.
+std::vector<WindowBox> Rooms(int width, int height, const std::vector<WindowBox>& taken) {
+    std::vector<int> xs = {0, width}, ys = {0, height};
+    for (const WindowBox& b : taken) {
+        for (int x : {b.left, b.left + b.width})
+            xs.push_back(std::clamp(x, 0, width));
+        for (int y : {b.top, b.top + b.height})
+            ys.push_back(std::clamp(y, 0, height));
+    }
+    for (auto* v : {&xs, &ys}) {
+        std::sort(v->begin(), v->end());
+        v->erase(std::unique(v->begin(), v->end()), v->end());
+    }
+    const size_t columns = xs.size() - 1, rows = ys.size() - 1;
+    std::vector<char> occupied(columns * rows, 0);
+    for (size_t c = 0; c < columns; ++c)
+        for (size_t r = 0; r < rows; ++r) {
+            const WindowBox cell{xs[c], ys[r], xs[c + 1] - xs[c], ys[r + 1] - ys[r]};
+            occupied[c * rows + r] = std::any_of(
+                taken.begin(), taken.end(), [&](const WindowBox& b) { return Overlap(cell, b); });
+        }
+    std::vector<WindowBox> rooms;
+    for (size_t c1 = 0; c1 < columns; ++c1)
+        for (size_t r1 = 0; r1 < rows; ++r1) {
+            size_t end = rows;
+            for (size_t c2 = c1; c2 < columns && end > r1; ++c2) {
+                size_t r = r1;
+                while (r < end && !occupied[c2 * rows + r])
+                    ++r;
+                end = r;
+                if (end > r1)
+                    rooms.push_back({xs[c1], ys[r1], xs[c2 + 1] - xs[c1], ys[end] - ys[r1]});
+            }
+        }
+    return rooms;
+}
+
+// A grid of `count` cells in a room, the last row's cells sharing its width.
+struct Grid {
+    WindowBox room;
+    int columns = 1;
+    bool fits = false;
+    int size = 0;  // the cells' width, or their height at 4:3 where that is less
+};
+
+Grid BestGrid(const WindowBox& room, int count, int minWidth, int minHeight) {
+    Grid best{room};
+    for (int columns = 1; columns <= count; ++columns) {
+        const int rows = (count + columns - 1) / columns;
+        const int w = room.width / columns, h = room.height / rows;
+        const Grid grid{room, columns, w >= minWidth && h >= minHeight, std::min(w, h * 4 / 3)};
+        if (std::tie(grid.fits, grid.size) > std::tie(best.fits, best.size))
+            best = grid;
+    }
+    return best;
+}
+
+void PlaceGrid(const Grid& grid, const Order& members, Boxes& boxes) {
+    const int count = static_cast<int>(members.size());
+    const int rows = (count + grid.columns - 1) / grid.columns;
+    const int h = grid.room.height / rows;
+    for (int n = 0; n < count; ++n) {
+        const int row = n / grid.columns, column = n % grid.columns;
+        const int inRow = std::min(grid.columns, count - row * grid.columns);
+        const int w = grid.room.width / inRow;
+        // The last column and row take what the division leaves over.
+        boxes[members[n]] = {grid.room.left + column * w, grid.room.top + row * h,
+                             column == inRow - 1 ? grid.room.width - column * w : w,
+                             row == rows - 1 ? grid.room.height - row * h : h};
+    }
+}
+
+struct Candidate {
+    Tiling tiling;
+    int outOfSight = INT_MAX;
+    bool sizableOverlap = true;
+    long long panelsOverlap = LLONG_MAX;  // the area the panels hide of one another
+    int gridSize = 0;
+    // Every window in sight first, then the sizable ones in a room of their own, then as much
+    // of the panels as can be shown, then the largest sizable windows.
+    auto Rank() const {
+        return std::make_tuple(-outOfSight, !sizableOverlap, -panelsOverlap, gridSize);
+    }
+};
+
+class Tiler {
+  public:
+    Tiler(int width, int height, int titleBar, std::span<const ArrangedWindow> windows)
+        : width_(width), height_(height), titleBar_(titleBar), windows_(windows) {
+        for (size_t i = 0; i < windows.size(); ++i) {
+            (windows[i].fixed ? panels_ : sizable_).push_back(i);
+            if (!windows[i].fixed) {
+                minWidth_ = std::max(minWidth_, std::min(windows[i].width, width));
+                minHeight_ = std::max(minHeight_, std::min(windows[i].height, height));
+            }
+        }
+    }
+
+    Tiling Best() {
+        if (windows_.empty())
+            return {};
+        Order tallFirst = panels_;
+        std::stable_sort(tallFirst.begin(), tallFirst.end(), [this](size_t a, size_t b) {
+            return windows_[a].height > windows_[b].height;
+        });
+        const int count = static_cast<int>(sizable_.size());
+        // The panels in the whole client, or beside or above a room kept for the sizable windows.
+        std::vector<std::pair<int, int>> areas = {{width_, height_}};
+        for (int n = 1; n <= count; ++n) {
+            if (n * minWidth_ < width_)
+                areas.emplace_back(width_ - n * minWidth_, height_);
+            if (n * minHeight_ < height_)
+                areas.emplace_back(width_, height_ - n * minHeight_);
+        }
+        for (const auto& [w, h] : areas)
+            for (const Order* order : {&panels_, &tallFirst}) {
+                Boxes boxes(windows_.size());
+                if (PackSkyline(w, h, windows_, *order, boxes))
+                    Consider(WithSizable(std::move(boxes), *order));
+                boxes.assign(windows_.size(), {});
+                const Order stack = PackRows(w, h, windows_, *order, Active(), boxes);
+                Consider(WithSizable(std::move(boxes), stack));
+            }
+        Consider(EverythingInRows());
+        return best_.tiling;
+    }
+
+  private:
+    size_t Active() const { return windows_.size() - 1; }
+
+    // The sizable windows in the room the panels leave that holds them best, the whole client
+    // when they leave none; they stack below the panels.
+    Tiling WithSizable(Boxes boxes, const Order& panelStack) {
+        Tiling t{std::move(boxes), {}};
+        if (!sizable_.empty()) {
+            std::vector<WindowBox> taken;
+            for (size_t i : panels_)
+                taken.push_back(t.boxes[i]);
+            Grid best{{0, 0, width_, height_}};
+            best.size = -1;
+            for (const WindowBox& room : Rooms(width_, height_, taken)) {
+                const Grid grid =
+                    BestGrid(room, static_cast<int>(sizable_.size()), minWidth_, minHeight_);
+                if (std::tie(grid.fits, grid.size) > std::tie(best.fits, best.size))
+                    best = grid;
+            }
+            PlaceGrid(best, sizable_, t.boxes);
+            for (size_t i : sizable_)
+                FitSizable(t.boxes[i], windows_[i], width_, height_);
+        }
+        t.stack = sizable_;
+        t.stack.insert(t.stack.end(), panelStack.begin(), panelStack.end());
+        return t;
+    }
+
+    // Every window at its own or its least size in overlapping rows, for when nothing else
+    // shows them all.
+    Tiling EverythingInRows() {
+        Order order(windows_.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+            return windows_[a].height > windows_[b].height;
+        });
+        Tiling t{Boxes(windows_.size()), {}};
+        t.stack = PackRows(width_, height_, windows_, order, Active(), t.boxes);
+        return t;
+    }
+
+    void Consider(Tiling t) {
+        for (WindowBox& box : t.boxes)
+            KeepInside(box, width_, height_);
+        const auto at = std::find(t.stack.begin(), t.stack.end(), Active());
+        std::rotate(at, at + 1, t.stack.end());
+        Candidate c{std::move(t)};
+        c.outOfSight = WindowsOutOfSight(c.tiling, titleBar_);
+        c.panelsOverlap = OverlapArea(c.tiling.boxes, panels_);
+        c.sizableOverlap = AnyOverlap(c.tiling.boxes, sizable_, sizable_) ||
+                           AnyOverlap(c.tiling.boxes, sizable_, panels_);
+        c.gridSize = sizable_.empty() ? 0 : INT_MAX;
+        for (size_t i : sizable_) {
+            const WindowBox& b = c.tiling.boxes[i];
+            c.gridSize = std::min({c.gridSize, b.width, b.height * 4 / 3});
+        }
+        if (c.Rank() > best_.Rank())
+            best_ = std::move(c);
+    }
+
+    static long long OverlapArea(const Boxes& boxes, const Order& members) {
+        long long area = 0;
+        for (size_t m = 0; m < members.size(); ++m)
+            for (size_t n = m + 1; n < members.size(); ++n) {
+                const WindowBox& a = boxes[members[m]];
+                const WindowBox& b = boxes[members[n]];
+                const long long w =
+                    std::min(a.left + a.width, b.left + b.width) - std::max(a.left, b.left);
+                const long long h =
+                    std::min(a.top + a.height, b.top + b.height) - std::max(a.top, b.top);
+                area += std::max(w, 0LL) * std::max(h, 0LL);
+            }
+        return area;
+    }
+
+    static bool AnyOverlap(const Boxes& boxes, const Order& a, const Order& b) {
+        for (size_t i : a)
+            for (size_t j : b)
+                if (i != j && Overlap(boxes[i], boxes[j]))
+                    return true;
+        return false;
+    }
+
+    int width_, height_, titleBar_;
+    std::span<const ArrangedWindow> windows_;
+    Order panels_, sizable_;
+    int minWidth_ = 0, minHeight_ = 0;
+    Candidate best_;
+};
 
 }  // namespace
 
-std::vector<WindowBox> TileWindows(int width, int height, std::span<const ArrangedWindow> windows) {
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    std::vector<WindowBox> boxes(windows.size());
-    const WindowBox taken = PlaceFixed(width, windows, boxes);
-    int count = 0, minWidth = 0, minHeight = 0;
-    for (const ArrangedWindow& w : windows) {
-        if (w.fixed)
-            continue;
-        ++count;
-        minWidth = std::max(minWidth, w.width);
-        minHeight = std::max(minHeight, w.height);
-    }
-    if (count > 0) {
-        const WindowBox r = ShareRegion(width, height, taken, count, minWidth, minHeight);
-        const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
-        const int rows = (count + columns - 1) / columns;
-        const int cellWidth = r.width / columns;
-        const int cellHeight = r.height / rows;
-        int n = 0;
-        for (size_t i = 0; i < windows.size(); ++i) {
-            if (windows[i].fixed)
-                continue;
-            const int column = n % columns, row = n / columns;
-            // The last column and row take what the division leaves over.
-            const int w = column == columns - 1 ? r.width - column * cellWidth : cellWidth;
-            const int h = row == rows - 1 ? r.height - row * cellHeight : cellHeight;
-            boxes[i] = {r.left + column * cellWidth, r.top + row * cellHeight, w, h};
-            FitSizable(boxes[i], windows[i], width, height);
-            ++n;
+Tiling TileWindows(int width, int height, int titleBar, std::span<const ArrangedWindow> windows) {
+    return Tiler(std::max(width, 0), std::max(height, 0), std::max(titleBar, 1), windows).Best();
+}
+
+int WindowsOutOfSight(const Tiling& tiling, int titleBar) {
+    int out = 0;
+    for (size_t p = 0; p < tiling.stack.size(); ++p) {
+        const WindowBox& box = tiling.boxes[tiling.stack[p]];
+        const int y = box.top + std::min(titleBar, box.height) / 2;
+        std::vector<std::pair<int, int>> covered;
+        for (size_t q = p + 1; q < tiling.stack.size(); ++q) {
+            const WindowBox& over = tiling.boxes[tiling.stack[q]];
+            if (over.top <= y && y < over.top + over.height)
+                covered.emplace_back(std::max(over.left, box.left),
+                                     std::min(over.left + over.width, box.left + box.width));
         }
+        std::sort(covered.begin(), covered.end());
+        // The longest run of the title bar's middle line that nothing covers.
+        int longest = 0, from = box.left;
+        for (const auto& [left, right] : covered) {
+            if (left >= right)
+                continue;
+            longest = std::max(longest, left - from);
+            from = std::max(from, right);
+        }
+        longest = std::max(longest, box.left + box.width - from);
+        if (longest < std::min(2 * titleBar, box.width))
+            ++out;
     }
-    for (WindowBox& box : boxes)
-        KeepInside(box, width, height);
-    return boxes;
+    return out;
 }
 
 std::vector<WindowBox> CascadeWindows(int width, int height, int step,

@@ -1,16 +1,21 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "core/startup/app_core.h"
 #include "msgbox/msgbox.h"
+#include "win/error.h"
 #include "win/ui.h"
 
 namespace core {
 namespace {
 
 constexpr uint32_t ADAPTER_NAMES_SIZE = 8192;
+// The registry keeps no value larger.
+constexpr uint32_t ADAPTER_NAMES_LARGEST = 1u << 20;
 constexpr int ADAPTER_NAMES_MAX = 1000;
+constexpr const char* NOT_PRESENT = " (not present)";
 constexpr uint32_t DRIVER_OLDEST = 306;
 constexpr uint32_t DRIVER_CURRENT = 400;
 
@@ -61,19 +66,31 @@ bool QuendleCore::AskDriverUpdate(int osKind) {
 int QuendleCore::EnumerateAdapters() {
     CaptureEngine& e = m_Engine;
     const CaptureProcs& lib = e.m_CaptureLib;
-    std::unique_ptr<char[]> names(new (std::nothrow) char[ADAPTER_NAMES_SIZE]());
-    if (!names) {
-        ErrMessage(101);
-        return 0;
+    std::unique_ptr<char[]> names;
+    uint32_t size = ADAPTER_NAMES_SIZE;
+    int result = 0;
+    // A list that does not fit is asked for again with the size the library needs, while it
+    // grows: interfaces may come between two reads.
+    for (;;) {
+        names.reset(new (std::nothrow) char[size]());
+        if (!names) {
+            ErrMessage(101);
+            return 0;
+        }
+        uint32_t length = size;
+        result = lib.m_pfnDriverGetAdapterNames(names.get(), &length);
+        if (result != static_cast<int>(win::ERROR_MORE_DATA) || length <= size ||
+            length > ADAPTER_NAMES_LARGEST)
+            break;
+        size = length;
     }
-    uint32_t length = ADAPTER_NAMES_SIZE;
-    if (lib.m_pfnDriverGetAdapterNames(names.get(), &length) != 0) {
+    if (result != 0) {
         FaitalError(15);
         return 0;
     }
-    names[ADAPTER_NAMES_SIZE - 1] = '\0';
+    names[size - 1] = '\0';
     const char* name = names.get();
-    const char* end = names.get() + ADAPTER_NAMES_SIZE;
+    const char* end = names.get() + size;
     for (int count = 0; count < ADAPTER_NAMES_MAX && name < end && *name; ++count) {
         const size_t nameLength = std::strlen(name);
         std::unique_ptr<AdapterRecord> record(new (std::nothrow) AdapterRecord());
@@ -86,9 +103,13 @@ int QuendleCore::EnumerateAdapters() {
         ProbedAdapter adapter(lib, record->name);
         if (!adapter.get()) {
             // The selected adapter stays listed while it is away, so that opening it fails with
-            // its own message rather than capture starting on another adapter.
-            if (std::strcmp(record->name, e.m_Settings.Adapter) == 0)
+            // its own message rather than capture starting on another adapter; System Settings
+            // shows it by its name.
+            if (std::strcmp(record->name, e.m_Settings.Adapter) == 0) {
+                const std::string shown = std::string(record->name) + NOT_PRESENT;
+                shown.copy(record->description, sizeof record->description - 1);
                 e.m_AdapterList.push_back(std::move(record));
+            }
             continue;
         }
         lib.m_pfnDriverGetDriverVersion(adapter.get(), &e.m_nDriverMajor, &e.m_nDriverMinor);

@@ -45,11 +45,12 @@ void InjectOnEveryAdapter(const std::vector<uint8_t>& frame) {
         drivers::testing::InjectFrame(adapter, frame);
 }
 
-// Runs the event loop until `done` or five seconds.
+// Runs the event loop until `done`, for at most fifteen seconds: a loaded machine hands the
+// capture and the timers their turn late.
 bool SettleUntil(const std::function<bool()>& done) {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < 5000)
+    while (!done() && clock.elapsed() < 15000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
 }

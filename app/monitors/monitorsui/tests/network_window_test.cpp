@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,7 +10,6 @@
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,14 +37,6 @@ std::vector<uint8_t> UdpFrame() {
                               46, 0, 0, 0, 0, 64, 17, 0, 0, 192, 0, 2, 1,    192,  0,    2, 2};
     std::copy(std::begin(header), std::end(header), frame.begin());
     return frame;
-}
-
-bool SettleUntil(const std::function<bool()>& done, int milliseconds = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
 }
 
 // Answers every save dialog with one path.

@@ -10,13 +10,14 @@ class QToolButton;
 namespace tw::eventdlg {
 
 // The up-down control beside a number field: each step reads the field, moves one within the
-// range (no wrapping) and writes the number back.
+// range (no wrapping) and writes the number back. Field and arrows are one Tab stop, the field:
+// Up and Down in it step as the arrows do.
 class TW_API CValueSpin : public QWidget {
   public:
     explicit CValueSpin(QWidget* parent = nullptr);
     ~CValueSpin() override;
 
-    void SetBuddy(QLineEdit* buddy) { buddy_ = buddy; }
+    void SetBuddy(QLineEdit* buddy);
     void SetRange(int lower, int upper);
     // 10 decimal, 16 hex.
     void SetBase(int base) { base_ = base == 16 ? 16 : 10; }
@@ -29,6 +30,9 @@ class TW_API CValueSpin : public QWidget {
 
     QToolButton* upButton() const { return up_; }
     QToolButton* downButton() const { return down_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QLineEdit* buddy_ = nullptr;

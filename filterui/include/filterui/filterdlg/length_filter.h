@@ -44,11 +44,13 @@ class TW_API CFrameSizeBar : public QFrame {
 };
 
 // An up-down spin button beside an edit: it holds a position and reports each step with the
-// position it stepped from.
+// position it stepped from. Edit and arrows are one Tab stop, the edit: Up and Down in it step.
 class TW_API CSizeSpin : public QWidget {
   public:
     explicit CSizeSpin(QWidget* parent = nullptr);
     ~CSizeSpin() override;
+
+    void SetBuddy(QLineEdit* buddy);
 
     void SetPosition(int position) { position_ = position; }
     int position() const { return position_; }
@@ -58,7 +60,13 @@ class TW_API CSizeSpin : public QWidget {
     QToolButton* upButton() const { return up_; }
     QToolButton* downButton() const { return down_; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void Step(int step);
+
+    QLineEdit* buddy_ = nullptr;
     int position_ = kMinFrameSize;
     QToolButton* up_;
     QToolButton* down_;

@@ -1,11 +1,13 @@
 #include "core/machine.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "drivers_core/adapter_names.h"
 #include "drivers_core/interface_adapter.h"
 #include "drivers_core/network_namespace.h"
 #include "registry/interface_instances.h"
+#include "registry/saved_adapter.h"
 
 namespace drivers {
 
@@ -13,6 +15,16 @@ namespace {
 
 bool Chosen(const InterfaceChoice& choice, const std::string& name) {
     return !choice || std::find(choice->begin(), choice->end(), name) != choice->end();
+}
+
+bool NamesInstance(const std::string& adapterName, size_t instance) {
+    if (adapterName.empty())
+        return false;
+    const size_t instances[] = {instance};
+    for (const auto family : {Family::Windows95, Family::WindowsNT4, Family::Windows2000})
+        if (FindAdapterIndex(family, adapterName, instances))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -28,25 +40,36 @@ void Machine::rebuild(size_t simulatedAdapters, const InterfaceChoice& interface
     const bool wanted = !interfaces || !interfaces->empty();
     if (wanted && PacketSocketsAllowed()) {
         const auto space = NetworkNamespace::Current();
-        InterfaceInstances known;
+        InterfaceInstances known(DayNumberToday());
         std::vector<std::string> present;
         for (auto& facts : ListInterfaces(interfaces)) {
             present.push_back(facts.name);
             instances.push_back(known.instanceOf(facts.name));
             adapters.push_back(std::make_shared<InterfaceAdapter>(std::move(facts), space));
         }
-        // An interface that is away keeps its name: a setting that names it does not fall on
-        // another interface, and it opens again when it comes back. Listed last.
+        const auto gone = [&](const KnownInterface& interface) {
+            return Chosen(interfaces, interface.name) &&
+                   std::find(present.begin(), present.end(), interface.name) == present.end();
+        };
+        // An interface that is away keeps its name when the settings name it: that setting does
+        // not fall on another interface, and it opens again when it comes back. Listed last.
+        const std::string saved = SavedAdapterName();
+        std::optional<size_t> named;
         for (const auto& interface : known.known()) {
-            if (!Chosen(interfaces, interface.name) ||
-                std::find(present.begin(), present.end(), interface.name) != present.end())
+            if (!gone(interface) || !NamesInstance(saved, interface.instance))
                 continue;
+            named = interface.instance;
             InterfaceFacts facts;
             facts.name = interface.name;
             facts.description = InterfaceDescription(interface.name, {}, {});
             awayInstances.push_back(interface.instance);
             away.push_back(std::make_shared<InterfaceAdapter>(std::move(facts), space));
+            break;
         }
+        known.forgetStale([&](const KnownInterface& interface) {
+            return gone(interface) && interface.instance != named;
+        });
+        known.save();
     }
     auto segment = SimulatedSegment::Create(simulatedAdapters);
     for (size_t place = 0; place < segment->adapters().size(); ++place) {

@@ -1,5 +1,7 @@
 #include "registry/registry_writer.h"
 
+#include "win/error.h"
+
 namespace drivers {
 
 RegistryWriter::RegistryWriter(const std::string& path, bool isVolatile, bool* created) {
@@ -32,18 +34,18 @@ void RegistryWriter::setNumber(const char* name, win::DWORD value) {
                        sizeof(value));
 }
 
-void RegistryWriter::setMultiText(const char* name, const std::vector<std::string>& values) {
+bool RegistryWriter::setMultiText(const char* name, const std::vector<std::string>& values) {
     if (!key_)
-        return;
+        return false;
     std::string joined;
     for (const auto& value : values) {
         joined += value;
         joined.push_back('\0');
     }
     joined.push_back('\0');
-    win::RegSetValueEx(key_, name, 0, win::REG_MULTI_SZ,
-                       reinterpret_cast<const win::BYTE*>(joined.data()),
-                       static_cast<win::DWORD>(joined.size()));
+    return win::RegSetValueEx(key_, name, 0, win::REG_MULTI_SZ,
+                              reinterpret_cast<const win::BYTE*>(joined.data()),
+                              static_cast<win::DWORD>(joined.size())) == win::ERROR_SUCCESS;
 }
 
 bool RegistryWriter::hasValue(const char* name) const {

@@ -20,7 +20,8 @@ class RegistryWriter {
     bool ok() const { return key_ != nullptr; }
     void setText(const char* name, const std::string& value, win::DWORD type = win::REG_SZ);
     void setNumber(const char* name, win::DWORD value);
-    void setMultiText(const char* name, const std::vector<std::string>& values);
+    // True when the value was written.
+    bool setMultiText(const char* name, const std::vector<std::string>& values);
     bool hasValue(const char* name) const;
 
   private:

@@ -13,8 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 extern char** environ;
 
@@ -24,8 +26,35 @@ namespace {
 
 constexpr size_t kLargestFrame = 65536;
 
-// Runs a program without a shell; true when it exits with 0.
-bool Run(const std::vector<std::string>& arguments) {
+bool WriteSetting(const char* path, const char* value) {
+    std::ofstream file(path);
+    file << value;
+    return static_cast<bool>(file.flush());
+}
+
+// One interface request about an interface of the calling thread's namespace.
+std::optional<ifreq> AskInterface(const std::string& interface, unsigned long question) {
+    const drivers::UniqueFd control(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    ifreq request{};
+    std::strncpy(request.ifr_name, interface.c_str(), IFNAMSIZ - 1);
+    if (!control || ioctl(control.get(), question, &request) != 0)
+        return std::nullopt;
+    return request;
+}
+
+// The flags of an interface of the calling thread's namespace; 0 when it has none.
+unsigned InterfaceFlags(const std::string& interface) {
+    const auto answer = AskInterface(interface, SIOCGIFFLAGS);
+    return answer ? static_cast<unsigned short>(answer->ifr_flags) : 0u;
+}
+
+}  // namespace
+
+bool CanMakeNamespaces() {
+    return geteuid() == 0;
+}
+
+bool RunProgram(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (const auto& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -45,18 +74,6 @@ bool Run(const std::vector<std::string>& arguments) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool WriteSetting(const char* path, const char* value) {
-    std::ofstream file(path);
-    file << value;
-    return static_cast<bool>(file.flush());
-}
-
-}  // namespace
-
-bool CanMakeNamespaces() {
-    return geteuid() == 0;
-}
-
 VethNamespace::VethNamespace(const std::string& purpose, int mtu, std::string first,
                              std::string second)
     : name_("tw-" + purpose + "-" + std::to_string(getpid())),
@@ -66,7 +83,7 @@ VethNamespace::VethNamespace(const std::string& purpose, int mtu, std::string fi
         error_ = "not root";
         return;
     }
-    if (!Run({"ip", "netns", "add", name_})) {
+    if (!RunProgram({"ip", "netns", "add", name_})) {
         error_ = "ip netns add " + name_ + " failed";
         return;
     }
@@ -85,28 +102,75 @@ VethNamespace::VethNamespace(const std::string& purpose, int mtu, std::string fi
 
 bool VethNamespace::addPair(const std::string& first, const std::string& second, int mtu) const {
     const std::string size = std::to_string(mtu);
-    return Run({"ip", "-n", name_, "link", "add", first, "mtu", size, "type", "veth", "peer",
-                "name", second, "mtu", size}) &&
-           setLink(first, true) && setLink(second, true);
+    return RunProgram({"ip", "-n", name_, "link", "add", first, "mtu", size, "type", "veth", "peer",
+                       "name", second, "mtu", size}) &&
+           runLinkSet(first, true) && runLinkSet(second, true) && waitUntilRunning({first, second});
+}
+
+// An end that is up has its carrier at once, but its queue only once the kernel's link worker
+// has run, which a busy host delays; until then whatever is sent through it is dropped unsaid.
+bool VethNamespace::waitUntilRunning(std::initializer_list<std::string> ends) const {
+    const InsideNamespace inside(*this);
+    if (!inside.ok())
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (const auto& end : ends)
+        while (!(InterfaceFlags(end) & IFF_RUNNING)) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    return true;
+}
+
+bool VethNamespace::addPairs(const std::vector<std::pair<std::string, std::string>>& pairs) const {
+    char path[] = "/tmp/tw-veth-batch-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+        return false;
+    close(fd);
+    {
+        std::ofstream batch(path);
+        for (const auto& [first, second] : pairs)
+            batch << "link add " << first << " type veth peer name " << second << "\nlink set "
+                  << first << " up\nlink set " << second << " up\n";
+    }
+    const bool made = RunProgram({"ip", "-n", name_, "-batch", path});
+    unlink(path);
+    return made;
 }
 
 bool VethNamespace::removeLink(const std::string& end) const {
-    return Run({"ip", "-n", name_, "link", "del", end});
+    return RunProgram({"ip", "-n", name_, "link", "del", end});
 }
 
 VethNamespace::~VethNamespace() {
     if (created_)
-        Run({"ip", "netns", "del", name_});
+        RunProgram({"ip", "netns", "del", name_});
+}
+
+bool VethNamespace::runLinkSet(const std::string& end, bool up) const {
+    return RunProgram({"ip", "-n", name_, "link", "set", end, up ? "up" : "down"});
 }
 
 bool VethNamespace::setLink(const std::string& end, bool up) const {
-    return Run({"ip", "-n", name_, "link", "set", end, up ? "up" : "down"});
+    if (!runLinkSet(end, up))
+        return false;
+    if (!up || (end != first_ && end != second_))
+        return true;
+    const std::string& other = end == first_ ? second_ : first_;
+    const bool otherUp = [&] {
+        const InsideNamespace inside(*this);
+        return inside.ok() && (InterfaceFlags(other) & IFF_UP);
+    }();
+    return !otherUp || waitUntilRunning({end, other});
 }
 
-InsideNamespace::InsideNamespace(const VethNamespace& space)
+InsideNamespace::InsideNamespace(const VethNamespace& space) : InsideNamespace(space.name()) {}
+
+InsideNamespace::InsideNamespace(const std::string& name)
     : home_(open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC)) {
-    const drivers::UniqueFd target(
-        open(("/run/netns/" + space.name()).c_str(), O_RDONLY | O_CLOEXEC));
+    const drivers::UniqueFd target(open(("/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC));
     entered_ = home_ && target && setns(target.get(), CLONE_NEWNET) == 0;
 }
 
@@ -173,12 +237,10 @@ std::optional<std::vector<uint8_t>> RawSocket::receive(int timeoutMs) {
 }
 
 std::optional<std::vector<uint8_t>> InterfaceAddress(const std::string& interface) {
-    const drivers::UniqueFd control(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    ifreq request{};
-    std::strncpy(request.ifr_name, interface.c_str(), IFNAMSIZ - 1);
-    if (!control || ioctl(control.get(), SIOCGIFHWADDR, &request) != 0)
+    const auto answer = AskInterface(interface, SIOCGIFHWADDR);
+    if (!answer)
         return std::nullopt;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(request.ifr_hwaddr.sa_data);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(answer->ifr_hwaddr.sa_data);
     return std::vector<uint8_t>(bytes, bytes + 6);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "drivers_core/offload_layers.h"
 #include "drivers_core/packet_ring.h"
 
 // With segmentation and checksum offload the host hands its packet tap frames that never cross
@@ -54,6 +55,8 @@ class OffloadSplitter {
     void completePartialChecksum(const OffloadHeader& header);
     // Makes piece `index` in piece_; returns its full length.
     size_t build(size_t index);
+    // A tunnel's outer IP header and its UDP or GRE header, for piece `index` of `bytes`.
+    void fillOuterHeaders(size_t index, size_t bytes, bool complete);
 
     std::vector<uint8_t> frame_;  // the frame's captured bytes
     size_t length_ = 0;           // its full length
@@ -68,6 +71,9 @@ class OffloadSplitter {
     size_t pieces_ = 0;
     size_t nextPiece_ = 0;
     bool ipv6_ = false;
+    Tunnel tunnel_ = Tunnel::None;
+    IpLayer outer_;
+    bool outerChecksum_ = false;
 };
 
 }  // namespace drivers

@@ -62,6 +62,7 @@ class InterfacePort : public AdapterPort {
                   std::unique_ptr<PacketRing> ring);
     // Adds the kernel's drops since the last look (the kernel clears them when asked).
     void collectDrops() const;
+    bool unbound() const;
 
     int interfaceIndex_;
     bool physical_;
@@ -73,6 +74,8 @@ class InterfacePort : public AdapterPort {
     // Pieces of the last super-frame go out before the next frame of the ring.
     OffloadSplitter offloads_;
 
+    // When the socket was first seen unbound, on the steady clock; 0 until then.
+    mutable std::atomic<int64_t> unboundSince_{0};
     mutable std::mutex countersMutex_;
     mutable uint64_t drops_ = 0;
     mutable LinkCounterReader links_;

@@ -20,8 +20,9 @@ struct RingGeometry {
 };
 
 // A ring of about `rcvBufUnits` KB (at least two blocks), in blocks of whole pages; blocks hold
-// a whole super-frame of the host's offloads when the ring has room for two of them.
-RingGeometry PlanRing(uint32_t rcvBufUnits, size_t pageSize);
+// a whole super-frame of the host's offloads when the ring has room for two of them, and always
+// when `superFrames` (the socket hands them over whole, with offload headers).
+RingGeometry PlanRing(uint32_t rcvBufUnits, size_t pageSize, bool superFrames = false);
 
 // One frame as it lies in the ring; valid until the next call of PacketRing::next.
 struct RingFrame {

@@ -133,6 +133,8 @@ class TW_API PropertySheet : public QDialog {
   private:
     void PrepareFirstShow();
     void MakeAllControls();
+    void KeepButtonsLast();
+    void FocusFirstField(PropertyPage& page);
     void StepPage(int step);
     bool ChangePage(int index);
     bool Activate(int index);

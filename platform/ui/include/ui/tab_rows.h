@@ -11,7 +11,8 @@
 
 // A tab control that wraps its tabs into as many rows as its width needs, instead of one row
 // with scroll arrows. The row of the selected tab always lies next to the page, the other rows
-// keep their cyclic order behind it, as a multi-line tab control with scroll-opposite does.
+// keep their cyclic order behind it, as a multi-line tab control with scroll-opposite does. It is
+// one Tab stop; its arrow keys select the neighbouring tab.
 namespace ui {
 
 class TW_API MultiRowTabBar : public QWidget {
@@ -56,6 +57,9 @@ class TW_API MultiRowTabBar : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 

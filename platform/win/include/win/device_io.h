@@ -58,6 +58,7 @@ TW_API BOOL GetFileTime(HANDLE file, FILETIME* creationTime, FILETIME* lastAcces
 class TW_API DeviceFile : public KernelObject {
   public:
     ~DeviceFile() override;
+    DeviceFile* asDeviceFile() final { return this; }
     // `buffer` holds the inSize input bytes and has room for max(inSize, outSize) bytes.
     virtual DWORD control(DWORD controlCode, void* buffer, DWORD inSize, DWORD outSize,
                           DWORD* returned);

@@ -35,6 +35,8 @@ class TW_API KernelObject {
     // Runs once when the handle is closed, before the table drops its reference; threads that
     // still hold the object keep it alive. A device uses it to end pending work.
     virtual void handleClosed() {}
+    // The object as a device file, or nullptr: the read and write path asks it of every call.
+    virtual class DeviceFile* asDeviceFile() { return nullptr; }
 };
 
 // Enters the object in the table; returns its new handle, or nullptr (last error

@@ -36,8 +36,16 @@ TW_API BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode);
 // This process's number for the calling thread (also for threads not started here).
 TW_API DWORD GetCurrentThreadId();
 
-// The priority is kept and reported back but not applied: raising a thread's priority needs
-// privileges a user does not have here.
+// The calling thread's pseudo-handle: it needs no closing and always means the thread that uses
+// it.
+inline HANDLE const CURRENT_THREAD_HANDLE = reinterpret_cast<HANDLE>(~uintptr_t{1});
+TW_API HANDLE GetCurrentThread();
+
+// A priority becomes the thread's nice value, relative to the one it started with: HIGHEST -10,
+// TIME_CRITICAL -20, ABOVE_NORMAL -5, BELOW_NORMAL +5, LOWEST +10, IDLE +19 (within -20..19).
+// A lower nice value needs root or CAP_SYS_NICE; without it the thread keeps the nice it has and
+// the call still succeeds, as raising a priority does on Windows. The priority given is what
+// GetThreadPriority reports.
 TW_API BOOL SetThreadPriority(HANDLE thread, int priority);
 TW_API int GetThreadPriority(HANDLE thread);
 

@@ -13,6 +13,7 @@
 #include "core/engine/event_log.h"
 #include "core/engine/message_poster.h"
 #include "core/engine/network_counters.h"
+#include "core/engine/spare_entries.h"
 #include "core/engine/stations.h"
 #include "core/engine/statistics.h"
 #include "core/engine/traffic_history.h"
@@ -180,6 +181,10 @@ class CaptureEngine {
 
     // One capture pass of at most CAPTURE_FRAMES_PER_PASS frames; returns the frames read.
     int CaptureStep() EXCLUDES(m_csCapture);
+    // Makes some of the entries that capturing to memory will still need, so that a burst finds
+    // them made; the thread calls it after a pass that left nothing pending.
+    void TopUpSpareEntries() EXCLUDES(m_csCapture);
+    size_t SpareEntryCount() const EXCLUDES(m_csCapture);
     void StartCaptureThread() EXCLUDES(m_csCapture);
     void StopCaptureThread() EXCLUDES(m_csCapture);
     bool IsCaptureThreadRunning() const { return captureRunning_.load(); }
@@ -249,13 +254,22 @@ class CaptureEngine {
     class AdapterLease;
 
     // Capture pass.
-    bool HandleFrame(const AdapterLease& lease, uint32_t recordLength) EXCLUDES(m_csCapture);
-    bool PrepareSpareEntry(const uint8_t* record, uint32_t recordLength);
-    PacketCheckInfo* RouteFrame(const uint8_t* record, uint32_t recordLength, uint32_t now)
-        REQUIRES(m_csCapture);
+    // A frame read and classified before the lock, handled with the others of its run under it.
+    struct RunFrame {
+        uint32_t recordLength = 0;
+        bool addressed = false;
+        int64_t now = 0;
+        PacketCheckInfo info{};
+    };
+    static constexpr int kRunFrames = 32;
+    bool ReadRun(AdapterHandleBlock* handle, int limit, int& count, bool& idle);
+    bool HandleRun(const AdapterLease& lease, int count, bool idle) EXCLUDES(m_csCapture);
+    bool HandleFrame(const uint8_t* record, RunFrame& run) REQUIRES(m_csCapture);
+    void PrefetchStations(int index, int count, bool records) REQUIRES(m_csCapture);
+    PacketCheckInfo* RouteFrame(const uint8_t* record, uint32_t recordLength, PacketCheckInfo& info,
+                                uint32_t now) REQUIRES(m_csCapture);
     PacketEntry* StoreCapturedPacket(const uint8_t* record, uint32_t recordLength,
-                                     const PacketCheckInfo& info, bool useSpare)
-        REQUIRES(m_csCapture);
+                                     const PacketCheckInfo& info) REQUIRES(m_csCapture);
     PreTriggerEntry* StorePreTriggerPacket(const uint8_t* record, uint32_t recordLength,
                                            const PacketCheckInfo& info) REQUIRES(m_csCapture);
     void FlushPreTrigger() REQUIRES(m_csCapture);
@@ -296,6 +310,7 @@ class CaptureEngine {
     void TimeTriggerThread(std::unique_ptr<TimeTriggerBlock> block) EXCLUDES(m_csCapture);
     void Post(win::HWND window, win::UINT message, MessageWParam wParam, MessageLParam lParam);
     void CloseAdapter(AdapterRecord& adapter, win::CriticalSectionLock& lock) REQUIRES(m_csCapture);
+    void RereadAdapterInfo(AdapterRecord& adapter) REQUIRES(m_csCapture);
 
     MessagePoster* poster_;
     std::unique_ptr<FilterSettings> m_pCaptureFilter GUARDED_BY(m_csCapture);  // lock
@@ -308,14 +323,13 @@ class CaptureEngine {
         m_csCapture) = {};  // lock: the interval items' last stamp
 
     // Users of the current adapter's handle; a close waits until there are none.
-    int adapterUsers_ GUARDED_BY(m_csCapture) = 0;  // lock
+    int adapterUsers_ GUARDED_BY(m_csCapture) = 0;       // lock
+    SpareEntries spareEntries_ GUARDED_BY(m_csCapture);  // lock
     std::condition_variable_any adapterIdle_;
 
     // Capture thread only.
-    std::unique_ptr<uint8_t[]> readBuffer_;
-    PacketCheckInfo frameInfo_{};
-    std::unique_ptr<PacketEntry> spareEntry_;  // filled before the lock, stored under it
-    bool spareReady_ = false;
+    std::unique_ptr<uint8_t[]> runBuffer_;  // kRunFrames records of CAPTURE_READ_BUFFER_SIZE
+    std::unique_ptr<RunFrame[]> run_;
     int previousState_ = CAPTURE_IDLE;
     int64_t fieldsSecond_ = -1;
     int64_t passNow_ = 0;

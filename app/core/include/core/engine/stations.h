@@ -55,6 +55,10 @@ class StationList {
     // A found record with isNew 0, else a new zeroed record at the tail with isNew 1; nullptr
     // when memory is short.
     StationRecord* FindOrAdd(const uint8_t mac[6], int& isNew);
+    // Ask the processor for the memory a lookup of this address reads, so that a lookup a little
+    // later finds it in the cache: its slot, and once the slot is there its record.
+    void PrefetchSlot(const uint8_t mac[6]) const;
+    void PrefetchRecord(const uint8_t mac[6]) const;
 
     size_t size() const { return records_.size(); }
     StationRecord& at(size_t index) const { return *records_[index]; }
@@ -68,9 +72,10 @@ class StationList {
   private:
     struct Slot {
         uint64_t key;
-        uint32_t index;
+        StationRecord* record;
     };
 
+    size_t HomeOf(uint64_t key) const;
     size_t SlotOf(uint64_t key) const;
     bool Grow();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -21,10 +22,23 @@ struct WindowBox {
     bool operator==(const WindowBox&) const = default;
 };
 
-// Tile in a client of `width` x `height`: the fixed windows in rows from the top left, the
-// sizable ones sharing in a grid what is left below them (the whole client when too little is
-// left). Every box starts inside the client; none is larger than it unless its size is fixed.
-std::vector<WindowBox> TileWindows(int width, int height, std::span<const ArrangedWindow> windows);
+// Where Tile puts each window (in the order given) and the order to stack them in, bottom first.
+struct Tiling {
+    std::vector<WindowBox> boxes;
+    std::vector<size_t> stack;
+};
+
+// Tile in a client of `width` x `height`, the windows given bottom of the stack first and the
+// active one last, which stays on top. The fixed windows are laid in rows, the sizable ones share
+// the largest room the rows leave; where not everything fits side by side, the panels' rows
+// overlap so that each keeps `titleBar` pixels of its top in sight, and the sizable windows keep
+// a room of their own. Every box starts inside the client; none is larger than it unless its
+// size is fixed.
+Tiling TileWindows(int width, int height, int titleBar, std::span<const ArrangedWindow> windows);
+
+// How many windows of a tiling have less than `titleBar` x `titleBar` of their top strip in sight
+// (not under a window stacked above them).
+int WindowsOutOfSight(const Tiling& tiling, int titleBar);
 
 // Cascade in a client of `width` x `height`, each window `step` pixels right of and below the one
 // before (bottom of the stack first), starting again at the top left where the next would leave

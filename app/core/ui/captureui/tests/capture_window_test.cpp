@@ -99,11 +99,7 @@ TEST_F(CaptureWindow, OpensOnceWithItsCommandsAndHandsTheCaptureToNew) {
     EXPECT_EQ(app.m_Engine.m_nCaptureState.load(), core::CAPTURE_RUNNING);
     for (size_t adapter = 0; adapter < drivers::testing::AdapterCount(); ++adapter)
         drivers::testing::InjectFrame(adapter, BroadcastFrame());
-    QElapsedTimer clock;
-    clock.start();
-    while (!Captured() && clock.elapsed() < 5000)
-        Settle(10);
-    ASSERT_TRUE(Captured());
+    ASSERT_TRUE(SettleUntil([&] { return Captured(); }));
     view.OnTimer();
     Settle(10);
     EXPECT_TRUE(frame->grab().save(ScreenshotPath("capture_window.png")));

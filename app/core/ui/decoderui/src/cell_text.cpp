@@ -88,8 +88,10 @@ void CellTextFont::Draw(QPainter& painter, const QRect& rect, Qt::Alignment alig
             x += (rect.width() - width) / 2;
         const qreal top = rect.y() + (rect.height() - (exact_.ascent() + exact_.descent())) / 2;
         const QPointF baseline(x, top + exact_.ascent());
-        // Glyphs left of the device's edge are rounded another way by a glyph run.
-        if (painter.deviceTransform().map(baseline).x() >= 0) {
+        // Glyphs left of the device's edge are rounded another way by a glyph run, and so are
+        // glyphs on a scaled device (a screen of another pixel ratio): those go through the font.
+        const QTransform& device = painter.deviceTransform();
+        if (device.type() <= QTransform::TxTranslate && device.map(baseline).x() >= 0) {
             if (width <= rect.width()) {
                 DrawGlyphs(painter, baseline, bytes);
                 return;

@@ -40,7 +40,8 @@ constexpr win::UINT kPrintDump = 32826;
 
 }  // namespace
 
-CChildFrame::CChildFrame(shell::CQuendleApp& app) : app_(app) {
+CChildFrame::CChildFrame(shell::CQuendleApp& app)
+    : app_(app), router_([this] { return CommandChain(); }) {
     setObjectName("DecoderFrame");
     app_.m_DecoderFrames.emplace_back(this);
     window_ = new QMainWindow;
@@ -148,29 +149,47 @@ void CChildFrame::BuildStatusBar() {
     }
 }
 
+// This frame's panes, its document and itself, then what every window shares.
+std::vector<const ui::CommandMap*> CChildFrame::CommandChain() const {
+    std::vector<const ui::CommandMap*> chain;
+    if (ui::CView* view = GetActiveView())
+        chain.push_back(&view->Commands());
+    if (ui::CDocument* document = GetActiveDocument())
+        chain.push_back(&document->Commands());
+    chain.push_back(&Commands());
+    if (app_.m_pMainFrame)
+        chain.push_back(&app_.m_pMainFrame->Commands());
+    chain.push_back(&app_.Commands());
+    return chain;
+}
+
 void CChildFrame::BuildToolBar() {
     toolBar_ = new QToolBar("Decoder", window_);
     toolBar_->setObjectName("ToolBar135");
     toolBar_->setIconSize(QSize(16, 16));
     toolBar_->setMovable(true);
-    shell::CMainFrame* main = app_.m_pMainFrame;
     for (win::UINT id : kDecoderToolBar) {
         if (id == kToolSeparator) {
             toolBar_->addSeparator();
             continue;
         }
         const QString text = QString::fromLatin1(CommandText(id)).remove('&');
-        QAction* action =
-            main ? main->Router().MakeAction(id, text, toolBar_) : new QAction(text, toolBar_);
+        QAction* action = router_.MakeAction(id, text, toolBar_);
+        action->setCheckable(IsCheckable(id));
         action->setIcon(DecoderCommandIcon(id));
         action->setToolTip(text.section("...", 0, 0));
         action->setStatusTip(action->toolTip());
         toolBar_->addAction(action);
     }
     window_->addToolBar(Qt::TopToolBarArea, toolBar_);
+    // A click on the bar of a window behind runs its command and brings the window forward.
+    connect(toolBar_, &QToolBar::actionTriggered, this, [this] {
+        if (QMdiArea* area = mdiArea(); area && area->activeSubWindow() != this)
+            area->setActiveSubWindow(this);
+    });
     ui::OnIdle(this, [this] {
-        if (app_.m_pMainFrame && isVisible())
-            app_.m_pMainFrame->Router().UpdateActions(toolBar_->actions());
+        if (isVisible())
+            router_.UpdateActions(toolBar_->actions());
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <iterator>
 #include <map>
@@ -12,6 +13,7 @@
 #include "shell/quendle_app.h"
 #include "shell/shell_ids.h"
 #include "ui/doc_view.h"
+#include "ui/menu_mnemonics.h"
 #include "ui/recent_files.h"
 
 namespace decoderui {
@@ -22,18 +24,19 @@ struct CommandName {
     const char* text;
 };
 
+// The access keys of the items of one menu differ, so that a letter picks its item at once.
 constexpr CommandName kCommandNames[] = {
     {ui::ID_FILE_NEW, "&New"},
     {ui::ID_FILE_CLOSE, "&Close"},
     {ui::ID_FILE_SAVE, "&Save"},
-    {ui::ID_FILE_SAVE_AS, "Save &As..."},
+    {ui::ID_FILE_SAVE_AS, "Sa&ve As..."},
     {32831, "Open in &This Window..."},
-    {32784, "Load &Next"},
-    {32785, "Load &Previous"},
-    {32804, "Load &Specified..."},
+    {32784, "&Load Next"},
+    {32785, "Load Pr&evious"},
+    {32804, "Load Spec&ified..."},
     {32781, "Save Pac&ket File..."},
     {57607, "&Print..."},
-    {57609, "Print Pre&view"},
+    {57609, "Print Previe&w"},
     {57606, "P&rint Setup..."},
     {32827, "&Analysis"},
     {32826, "&Dump"},
@@ -120,13 +123,6 @@ const std::vector<MenuSpec>& MenuSpecs() {
     return specs;
 }
 
-// Commands shown with a check mark: the character codes (one of them), the print contents, Auto
-// Scroll and the loading filter.
-bool IsCheckable(win::UINT id) {
-    return core::CharCodeOfCommand(static_cast<int>(id)) >= 0 || id == 32827 || id == 32826 ||
-           id == 32806 || id == 32794;
-}
-
 constexpr const char* kRecentFileName = "RecentFile";
 
 // The recent-file entries as the list holds them now, in front of `before`.
@@ -194,6 +190,13 @@ QMenu* BuildMenu(shell::CMainFrame& frame, const MenuSpec& spec) {
 
 }  // namespace
 
+// Commands shown with a check mark: the character codes (one of them), the print contents, Auto
+// Scroll and the loading filter.
+bool IsCheckable(win::UINT id) {
+    return core::CharCodeOfCommand(static_cast<int>(id)) >= 0 || id == 32827 || id == 32826 ||
+           id == 32806 || id == 32794;
+}
+
 const std::vector<win::UINT> kDecoderToolBar = {
     32791, 32796, 32806, 0,     32831, 32785, 32784, 32804, 57603, 57607,
     0,     32833, 32835, 0,     32803, 32795, 32799, 32810, 32802, 0,
@@ -218,6 +221,8 @@ std::vector<QMenu*> DecoderMenus(shell::CMainFrame& frame) {
         menus.clear();
         for (const MenuSpec& spec : MenuSpecs())
             menus.emplace_back(BuildMenu(frame, spec));
+        // "&File" and "&Filter" share their letter.
+        ui::OpenFirstOfSharedMnemonics(*frame.menuBar());
     }
     std::vector<QMenu*> result;
     for (const QPointer<QMenu>& menu : menus)

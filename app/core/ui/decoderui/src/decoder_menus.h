@@ -23,8 +23,10 @@ extern const std::vector<win::UINT> kDecoderToolBar;
 
 // The command's menu text ("&" before the access key).
 const char* CommandText(win::UINT id);
+// Whether the command shows its state checked: a check mark in a menu, a pressed button in a bar.
+bool IsCheckable(win::UINT id);
 
-// The command's toolbar picture: the main frame's own, else a tile with the text's first letter.
+// The command's picture, as every bar and menu of the program shows it.
 QIcon DecoderCommandIcon(win::UINT id);
 
 // Menu 129: shown in the main frame while a decoder window is active. Made once per frame.

@@ -43,6 +43,9 @@ DecoderPrintState BeginPrinting(CQuendleDoc& document, QPrinter& printer,
 
 bool PrintPages(CQuendleDoc& document, QPrinter& printer, const std::vector<uint32_t>& rows) {
     const DecoderPrintState state = BeginPrinting(document, printer, rows);
+    // A painter on a printer starts a page: no pages, no painter.
+    if (state.layout.PageCount() == 0)
+        return true;
     QPainter painter;
     if (!painter.begin(&printer))
         return false;

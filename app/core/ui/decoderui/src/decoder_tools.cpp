@@ -6,6 +6,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTableView>
 #include <algorithm>
 
@@ -32,6 +33,21 @@ constexpr win::UINT ID_FILE_PRINT_SETUP = 57606;
 constexpr win::UINT ID_TCP_SEQUENCER = 32778;
 constexpr win::UINT ID_FILE_PRINT = 57607;
 constexpr win::UINT ID_FILE_PRINT_PREVIEW = 57609;
+
+constexpr const char* kPrintCaption = "Tarnwick";
+constexpr const char* kNoPrinter = "No printer is available.";
+constexpr const char* kNothingToPrint = "No packet is selected to print.";
+
+PrinterQuery& PrinterQueryInUse() {
+    static PrinterQuery query;
+    return query;
+}
+
+bool PrinterAvailable() {
+    if (const PrinterQuery& query = PrinterQueryInUse())
+        return query();
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
 
 using MarkRewrite = void (*)(core::DecoderDocument&);
 
@@ -103,8 +119,17 @@ class Tools {
                });
     }
     void Print(bool preview) {
-        QPrinter& printer = DecoderPrinter();
         const std::vector<uint32_t> rows = SelectedRows(*view_.Table());
+        // Without a selected packet there is no page to print.
+        if (rows.empty()) {
+            Tell(kNothingToPrint);
+            return;
+        }
+        if (!preview && !PrinterAvailable()) {
+            Tell(kNoPrinter);
+            return;
+        }
+        QPrinter& printer = DecoderPrinter();
         if (preview) {
             QPrintPreviewDialog dialog(&printer, &view_);
             QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
@@ -119,6 +144,11 @@ class Tools {
     std::string TitleText() const { return ui::ToAnsi(Doc().GetTitle()); }
 
   private:
+    void Tell(const char* text) {
+        win::MessageBox(ui::HandleOf(&view_), text, kPrintCaption,
+                        win::MB_OK | win::MB_ICONINFORMATION);
+    }
+
     CQuendleView& view_;
 };
 
@@ -130,6 +160,10 @@ std::vector<uint32_t> SelectedRows(const QTableView& table) {
         rows.push_back(static_cast<uint32_t>(index.row()));
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+void SetPrinterQuery(PrinterQuery query) {
+    PrinterQueryInUse() = std::move(query);
 }
 
 QPrinter& DecoderPrinter() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QPrinter;
@@ -18,5 +19,9 @@ void RegisterToolCommands(CQuendleView& view);
 
 // The printer the decoder windows share, set up by Print Setup.
 QPrinter& DecoderPrinter();
+
+// Whether a printer is installed; empty asks the print system.
+using PrinterQuery = std::function<bool()>;
+void SetPrinterQuery(PrinterQuery query);
 
 }  // namespace decoderui

@@ -91,7 +91,8 @@ bool CQuendleDoc::OnNewDocument() {
     if (!result.result)
         return false;
     if (!result.openedPath.empty()) {
-        SetDecoderPathName(QtOf(result.openedPath));
+        // The file's own path, as File Open gives it: the list view's first update names the page.
+        SetPathName(QtOf(result.openedPath));
         if (app_.m_pRecentFileList)
             app_.m_pRecentFileList->Add(QtOf(result.openedPath));
     }

@@ -31,6 +31,17 @@ constexpr int kDirectRowsPeriodMs = 25;
 // The framework's range of recent-file commands.
 constexpr win::UINT kRecentFileIds = 16;
 
+// Looks at the selection's ranges only: a selection of every row is one range, not a list of
+// all its rows.
+bool AtMostOneRowSelected(const QItemSelectionModel& selection) {
+    const QItemSelection ranges = selection.selection();
+    for (const QItemSelectionRange& range : ranges) {
+        if (range.top() != range.bottom() || range.top() != ranges.front().top())
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CQuendleView::CQuendleView(QWidget* parent)
@@ -68,6 +79,13 @@ CQuendleView::CQuendleView(QWidget* parent)
                 if (current.isValid())
                     OnRowChanged(current.row());
             });
+    // A click after a selection of many rows moves the current row before the selection
+    // shrinks to it: the row is reported again once it stands alone.
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndex current = table_->currentIndex();
+        if (current.isValid())
+            OnRowChanged(current.row());
+    });
     directRows_ = new QTimer(this);
     directRows_->setSingleShot(true);
     directRows_->setInterval(kDirectRowsPeriodMs);
@@ -264,7 +282,7 @@ void CQuendleView::SelectRow(int row) {
 
 void CQuendleView::OnRowChanged(int row) {
     CQuendleDoc* doc = Doc();
-    if (!doc || table_->selectionModel()->selectedRows().size() > 1)
+    if (!doc || !AtMostOneRowSelected(*table_->selectionModel()))
         return;
     if (doc->Data().SelectRow(row))
         doc->UpdateAllViews(this);

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QtMath>
 #include <string>
 
 #include "cell_text.h"
@@ -15,10 +16,13 @@ struct CellPictures {
     QImage painter;
 };
 
+// `ratio` is the device pixel ratio of the screen the list is on.
 CellPictures Draw(const QFont& font, const QRect& rect, Qt::Alignment align,
-                  const std::string& bytes, const QString& text) {
+                  const std::string& bytes, const QString& text, qreal ratio) {
     const decoderui::CellTextFont cellFont(font);
-    CellPictures pictures{QImage(480, 30, QImage::Format_ARGB32_Premultiplied), {}};
+    CellPictures pictures{
+        QImage(qCeil(480 * ratio), qCeil(30 * ratio), QImage::Format_ARGB32_Premultiplied), {}};
+    pictures.quick.setDevicePixelRatio(ratio);
     pictures.quick.fill(Qt::white);
     pictures.painter = pictures.quick;
     {
@@ -54,15 +58,17 @@ TEST(CellText, DrawsThePixelsOfThePaintersAlignedText) {
                               ui::MakeFont("Arial", 10)}) {
         for (Qt::Alignment align : {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter}) {
             for (const Text& text : texts) {
-                for (int left : {-37, 0, 5}) {
-                    for (int width : {30, 77, 150, 400}) {
-                        const QRect rect(left, 3, width, 19 + (width & 1));
-                        const CellPictures pictures =
-                            Draw(font, rect, align, text.bytes, text.text);
-                        EXPECT_EQ(pictures.quick, pictures.painter)
-                            << font.family().toStdString() << " " << font.pointSize() << " "
-                            << text.bytes << " align " << int(align) << " at " << left << " in "
-                            << width;
+                for (qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
+                    for (int left : {-37, 0, 5}) {
+                        for (int width : {30, 77, 150, 400}) {
+                            const QRect rect(left, 3, width, 19 + (width & 1));
+                            const CellPictures pictures =
+                                Draw(font, rect, align, text.bytes, text.text, ratio);
+                            EXPECT_EQ(pictures.quick, pictures.painter)
+                                << font.family().toStdString() << " " << font.pointSize() << " "
+                                << text.bytes << " align " << int(align) << " at " << left << " in "
+                                << width << " ratio " << ratio;
+                        }
                     }
                 }
             }

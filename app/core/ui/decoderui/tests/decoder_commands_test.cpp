@@ -102,12 +102,14 @@ TEST_F(DecoderCommands, DirectDecodingFillsRowsOneStepAtATimeAndStops) {
                                      static_cast<uint32_t>(frameBytes.size())));
         }
     }
-    Settle(100);
+    SettleUntil([&] { return list->Table()->model()->rowCount() == 2; });
     EXPECT_EQ(list->Table()->model()->rowCount(), 2);
     EXPECT_EQ(list->Table()->currentIndex().row(), 0);
     EXPECT_GT(frame->TreeView()->Tree()->topLevelItemCount(), 0);
-    Settle(300);
-    EXPECT_EQ(frame->findChild<QLabel*>("Pane59146")->text(), "Capture on");
+    QLabel* capturePane = frame->findChild<QLabel*>("Pane59146");
+    ASSERT_NE(capturePane, nullptr);
+    SettleUntil([&] { return capturePane->text() == "Capture on"; });
+    EXPECT_EQ(capturePane->text(), "Capture on");
     // Closing the window stops the run first.
     frame->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

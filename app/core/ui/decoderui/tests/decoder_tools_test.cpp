@@ -1,9 +1,11 @@
 #include "decoder_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTableView>
+#include <QTimer>
 #include <cstring>
 #include <fstream>
 
@@ -126,6 +128,56 @@ TEST_F(DecoderTools, PrintsTheSelectedPacketsToPdf) {
     preview.show();
     Settle(200);
     preview.grab().save(ScreenshotPath("decoder_print_preview.png"));
+}
+
+// The machine's printers as a test chooses, and any dialog that opens closed again, so that a
+// print command that shows one does not wait.
+class PrintSystem {
+  public:
+    explicit PrintSystem(bool printers) {
+        decoderui::SetPrinterQuery([printers] { return printers; });
+        closer_.setInterval(100);
+        QObject::connect(&closer_, &QTimer::timeout, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+        closer_.start();
+    }
+    ~PrintSystem() { decoderui::SetPrinterQuery(nullptr); }
+
+  private:
+    QTimer closer_;
+};
+
+constexpr win::UINT kPrint = 57607;
+
+TEST_F(DecoderTools, PrintWithoutAPrinterSaysSoAndLeavesTheWindowAsItIs) {
+    decoderui::CChildFrame* frame = Open({UdpFrame(), ArpFrame()});
+    frame->ListView()->Table()->selectAll();
+    PrintSystem none(false);
+    ASSERT_TRUE(Route(kPrint));
+    ASSERT_EQ(presenter.shown().size(), 1u);
+    EXPECT_EQ(presenter.shown()[0].text, "No printer is available.");
+    EXPECT_EQ(decoderui::SelectedRows(*frame->ListView()->Table()).size(), 2u);
+    EXPECT_FALSE(DocOf(frame)->IsModified());
+    EXPECT_EQ(DocOf(frame)->GetTitle(), "day.tnw");
+}
+
+TEST_F(DecoderTools, NothingSelectedPrintsNoPageAndSaysSo) {
+    decoderui::CChildFrame* frame = Open({UdpFrame()});
+    frame->ListView()->Table()->clearSelection();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::filesystem::path pdf = ScreenshotPath("decoder_print_nothing.pdf").toStdString();
+    std::filesystem::remove(pdf);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    EXPECT_TRUE(decoderui::PrintPages(*DocOf(frame), printer, {}));
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+
+    PrintSystem one(true);
+    ASSERT_TRUE(Route(kPrint));
+    ASSERT_EQ(presenter.shown().size(), 1u);
+    EXPECT_EQ(presenter.shown()[0].text, "No packet is selected to print.");
 }
 
 }  // namespace

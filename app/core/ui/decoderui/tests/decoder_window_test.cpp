@@ -1,5 +1,7 @@
 #include "decoder_fixture.h"
 
+#include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -10,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "core/decoder/decoder_commands.h"
+#include "core/engine/capture_engine.h"
 #include "summary_model.h"
 
 namespace {
@@ -116,6 +119,39 @@ TEST_F(DecoderWindow, RowSelectionMakesTheCurrentPacket) {
     EXPECT_EQ(frame->ListView()->Model()->Colour(1), 0x000080u);
 }
 
+bool ShowsArp(decoderui::CChildFrame* frame) {
+    QTreeWidget* tree = frame->TreeView()->Tree();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        if (tree->topLevelItem(i)->text(0).contains("ARP"))
+            return true;
+    }
+    return false;
+}
+
+TEST_F(DecoderWindow, PanesShowTheRowClickedAfterEveryRowWasSelected) {
+    ASSERT_TRUE(app.OpenDocumentFile(
+        QString::fromStdString(WriteCapture({UdpFrame(), UdpFrame(), ArpFrame()}))));
+    decoderui::CChildFrame* frame = LastFrame();
+    app.m_pMainFrame->MdiArea()->setActiveSubWindow(frame);
+    Settle();
+    QTableView* table = frame->ListView()->Table();
+    const core::DecoderDocument& data = DocOf(frame)->Data();
+    auto click = [table](int row) {
+        const QModelIndex index = table->model()->index(row, 1);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
+    };
+    click(2);
+    EXPECT_EQ(data.GetCurrentPacket(), 2u);
+    EXPECT_TRUE(ShowsArp(frame));
+    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(table->selectionModel()->selectedRows().size(), 3);
+    click(0);
+    ASSERT_EQ(table->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(data.GetCurrentPacket(), 0u);
+    EXPECT_EQ(data.SelectedRow(), 0);
+    EXPECT_FALSE(ShowsArp(frame));
+}
+
 TEST_F(DecoderWindow, DumpClickSelectsTheCoveringTreeLine) {
     ASSERT_TRUE(app.OpenDocumentFile(QString::fromStdString(WriteCapture({UdpFrame()}))));
     decoderui::CChildFrame* frame = LastFrame();
@@ -177,6 +213,74 @@ TEST_F(DecoderWindow, PagesOfALargerFileRefillTheList) {
     ASSERT_TRUE(router.Route(core::ID_LOAD_PREVIOUS));
     EXPECT_EQ(frame->ListView()->Table()->model()->rowCount(), 2);
     EXPECT_EQ(doc->GetTitle(), "day-1-2.tnw");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace decoder_testing;
+
+QAction* ToolAction(decoderui::CChildFrame* frame, win::UINT id) {
+    for (QAction* action : frame->ToolBar()->actions()) {
+        if (ui::CommandIdOf(action) == id)
+            return action;
+    }
+    return nullptr;
+}
+
+TEST_F(DecoderWindow, HdCaptureWindowNamesItsPageOnce) {
+    app.m_Engine.m_Settings.PacketNum = 2;
+    const std::string path = WriteCapture({UdpFrame(), ArpFrame(), UdpFrame()}, "s2.tnw");
+    app.m_Engine.m_HdWriter.ArmHdCapture(path);
+    app.m_Engine.m_nNewDocMode = core::NEW_DOC_HD_FILE;
+    ui::CDocTemplate* decoder = app.FindTemplate(129);
+    ASSERT_NE(decoder, nullptr);
+    ASSERT_NE(decoder->OpenDocumentFile(app.m_pMainFrame->MdiArea(), QString()), nullptr);
+    decoderui::CChildFrame* frame = LastFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(DocOf(frame)->GetTitle(), "s2-1-2.tnw");
+    EXPECT_EQ(QFileInfo(DocOf(frame)->GetPathName()).fileName(), "s2-1-2.tnw");
+    EXPECT_EQ(frame->ListView()->Table()->model()->rowCount(), 2);
+}
+
+TEST_F(DecoderWindow, EachToolbarShowsAndRunsItsOwnWindow) {
+    app.m_Engine.m_Settings.PacketNum = 2;
+    ASSERT_TRUE(app.OpenDocumentFile(
+        QString::fromStdString(WriteCapture({UdpFrame(), ArpFrame(), UdpFrame()}, "paged.tnw"))));
+    decoderui::CChildFrame* paged = LastFrame();
+    ASSERT_TRUE(
+        app.OpenDocumentFile(QString::fromStdString(WriteCapture({UdpFrame()}, "one.tnw"))));
+    decoderui::CChildFrame* single = LastFrame();
+    QAction* pagedNext = ToolAction(paged, core::ID_LOAD_NEXT);
+    QAction* singleNext = ToolAction(single, core::ID_LOAD_NEXT);
+    ASSERT_TRUE(pagedNext && singleNext);
+
+    app.m_pMainFrame->MdiArea()->setActiveSubWindow(paged);
+    SettleIdle();
+    EXPECT_TRUE(pagedNext->isEnabled());
+    EXPECT_FALSE(singleNext->isEnabled());
+
+    // The button of the window behind runs on that window.
+    app.m_pMainFrame->MdiArea()->setActiveSubWindow(single);
+    SettleIdle();
+    EXPECT_TRUE(pagedNext->isEnabled());
+    pagedNext->trigger();
+    EXPECT_EQ(DocOf(paged)->GetTitle(), "paged-3-3.tnw");
+    EXPECT_EQ(DocOf(single)->GetTitle(), "one.tnw");
+    EXPECT_EQ(app.m_pMainFrame->MdiArea()->activeSubWindow(), paged);
+    SettleIdle();
+    EXPECT_FALSE(pagedNext->isEnabled());
+
+    // Auto Scroll shows its state as a pressed button.
+    QAction* autoScroll = ToolAction(single, core::ID_AUTO_SCROLL);
+    ASSERT_NE(autoScroll, nullptr);
+    EXPECT_TRUE(autoScroll->isChecked());
+    autoScroll->trigger();
+    SettleIdle();
+    EXPECT_EQ(DocOf(single)->Data().m_bAutoScroll, 0);
+    EXPECT_FALSE(autoScroll->isChecked());
+    EXPECT_TRUE(ToolAction(paged, core::ID_AUTO_SCROLL)->isChecked());
 }
 
 }  // namespace

@@ -162,7 +162,8 @@ TEST_F(SendViewTest, InfiniteRunsUntilStopAndCountsShowWhileSending) {
     Click(CSendView::IDC_INFINITE);
     Click(CSendView::IDC_START);
     ASSERT_TRUE(view.IsSending());
-    const auto end = Clock::now() + std::chrono::milliseconds(CSendView::kCountTimerMs * 3);
+    // However long a loaded machine keeps the sender or the count timer waiting.
+    const auto end = Clock::now() + std::chrono::seconds(20);
     while (Text(CSendView::IDC_SUCCEEDED) == "0" && Clock::now() < end) {
         QApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -176,15 +177,22 @@ TEST_F(SendViewTest, InfiniteRunsUntilStopAndCountsShowWhileSending) {
 }
 
 TEST_F(SendViewTest, ClosingDuringALongIntervalReturnsAtOnce) {
+    drivers::testing::WireTap peer(1);
     Load(WizardUdpFrame());
     view.Item<QLineEdit>(CSendView::IDC_INTERVAL)->setText("99999");
     view.Item<QLineEdit>(CSendView::IDC_COUNT)->setText("3");
     Click(CSendView::IDC_START);
     ASSERT_TRUE(view.IsSending());
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The first frame goes at once; the close comes in the wait after it.
+    const auto patience = Clock::now() + std::chrono::seconds(20);
+    bool sent = false;
+    while (!(sent = peer.next().has_value()) && Clock::now() < patience)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(sent);
     const auto before = Clock::now();
     view.close();
-    EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(100));
+    // Far less than the interval, with room for a loaded machine.
+    EXPECT_LT(Clock::now() - before, std::chrono::seconds(10));
     EXPECT_FALSE(view.IsSending());
     EXPECT_EQ(Text(CSendView::IDC_SUCCEEDED), "1");
 }

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -111,7 +112,9 @@ void CEnvGeneral::OnInitDialog() {
 }
 
 bool CEnvGeneral::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && watched == GetDlgItem(IDC_ADAPTER))
+    // Not when the focus goes with the window (the sheet closing: OK has checked the page).
+    if (event->type() == QEvent::FocusOut && watched == GetDlgItem(IDC_ADAPTER) &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
         CheckHdSize();
     return CEnvPage::eventFilter(watched, event);
 }

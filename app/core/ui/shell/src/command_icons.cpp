@@ -42,7 +42,7 @@ constexpr CommandPictureEntry kPictures[] = {
     {57602, {"window-close", "close"}},            // Close
     {57603, {"document-save", nullptr}},           // Save
     {57604, {"document-save-as", nullptr}},        // Save As
-    {57606, {"document-properties", nullptr}},     // Print Setup
+    {57606, {"printer", nullptr}},                 // Print Setup
     {57607, {"document-print", nullptr}},          // Print
     {57609, {"document-print-preview", nullptr}},  // Print Preview
     // Decoder window.
@@ -50,7 +50,7 @@ constexpr CommandPictureEntry kPictures[] = {
     {32784, {"go-next", nullptr}},               // Load Next
     {32785, {"go-previous", nullptr}},           // Load Previous
     {32804, {"go-jump", nullptr}},               // Load Specified
-    {32781, {"document-save-as", nullptr}},      // Save Packet File
+    {32781, {"media-floppy", nullptr}},          // Save Packet File
     {32791, {"media-playback-start", nullptr}},  // Start Direct Decoding
     {32796, {"media-playback-stop", nullptr}},   // Stop Direct Decoding
     {32806, {"go-bottom", nullptr}},             // Auto Scroll
@@ -63,9 +63,9 @@ constexpr CommandPictureEntry kPictures[] = {
     {32802, {"edit-delete", nullptr}},           // Delete Marked Packets
     {32833, {"edit-find", nullptr}},             // Search
     {32835, {nullptr, "find-next"}},             // Search Next
-    {32793, {"document-save-as", nullptr}},      // Save Summary
-    {32828, {"document-save-as", nullptr}},      // Save Analysis
-    {32829, {"document-save-as", nullptr}},      // Save Dump
+    {32793, {"x-office-spreadsheet", nullptr}},  // Save Summary
+    {32828, {"x-office-document", nullptr}},     // Save Analysis
+    {32829, {"text-x-generic", nullptr}},        // Save Dump
     {32778, {nullptr, "tcp-sequencer"}},         // TCP Sequencer
     // Filters, in the decoder window and the capture panel.
     {32792, {nullptr, "filter-set"}},      // Set Filter Settings
@@ -80,10 +80,10 @@ constexpr CommandPictureEntry kPictures[] = {
     {32834, {nullptr, "stop-trigger-clear"}},   // Clear Stop Trigger Settings
     {32782, {"drive-harddisk", nullptr}},       // HD Capture
     // TCP Sequencer, Event Log and Station Information.
-    {32787, {"document-save-as", nullptr}},     // Export
+    {32787, {"document-send", "export"}},       // Export
     {32837, {"document-properties", nullptr}},  // Set Event Settings
     {32838, {"edit-clear", nullptr}},           // Clear Event Logs
-    {32790, {"edit-clear", nullptr}},           // Reset, of the station list
+    {32790, {"view-refresh", nullptr}},         // Reset, of the station list
 };
 
 // Under a desktop the platform names its theme and where themes are; elsewhere (offscreen, a

@@ -9,11 +9,13 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -34,6 +36,7 @@
 #include "shell/system_settings_entry.h"
 #include "ui/doc_view.h"
 #include "ui/idle_updates.h"
+#include "ui/modal_windows.h"
 #include "ui/window_handle.h"
 #include "ui/window_timers.h"
 #include "win/path.h"
@@ -135,6 +138,27 @@ bool IsMinimisedShow(win::UINT show) {
 
 }  // namespace
 
+QRect FitOnScreens(const QRect& rect, const QList<QRect>& screens) {
+    if (screens.isEmpty())
+        return rect;
+    const QRect* best = &screens.front();
+    long long bestArea = 0;
+    for (const QRect& screen : screens) {
+        if (screen.contains(rect))
+            return rect;
+        const QRect common = screen.intersected(rect);
+        const long long area = static_cast<long long>(common.width()) * common.height();
+        if (area > bestArea) {
+            best = &screen;
+            bestArea = area;
+        }
+    }
+    QRect fitted(rect.topLeft(), rect.size().boundedTo(best->size()));
+    fitted.moveLeft(std::clamp(fitted.left(), best->left(), best->right() + 1 - fitted.width()));
+    fitted.moveTop(std::clamp(fitted.top(), best->top(), best->bottom() + 1 - fitted.height()));
+    return fitted;
+}
+
 MainPlacement PlaceMainWindow(const SystemSettings& s, const QList<QRect>& screens) {
     MainPlacement placement;
     const QRect first = screens.isEmpty() ? QRect(0, 0, 1024, 768) : screens.front();
@@ -156,6 +180,8 @@ MainPlacement PlaceMainWindow(const SystemSettings& s, const QList<QRect>& scree
         placement.maximised = true;
         return placement;
     }
+    // Stored on a larger or another screen: what un-maximising shows stays on this one.
+    placement.normal = FitOnScreens(placement.normal, screens);
     placement.maximised = s.WindowShow == SW_SHOWMAXIMIZED;
     placement.minimised = IsMinimisedShow(s.WindowShow);
     return placement;
@@ -318,11 +344,19 @@ bool CMainFrame::OnCreate() {
     return true;
 }
 
-void CMainFrame::ShowPlaced() {
+namespace {
+
+QList<QRect> WorkAreas() {
     QList<QRect> screens;
     for (QScreen* screen : QGuiApplication::screens())
-        screens.append(screen->geometry());
-    const MainPlacement placement = PlaceMainWindow(app_.m_Engine.CopySettings(), screens);
+        screens.append(screen->availableGeometry());
+    return screens;
+}
+
+}  // namespace
+
+void CMainFrame::ShowPlaced() {
+    const MainPlacement placement = PlaceMainWindow(app_.m_Engine.CopySettings(), WorkAreas());
     setGeometry(placement.normal);
     if (placement.maximised)
         showMaximized();
@@ -330,6 +364,45 @@ void CMainFrame::ShowPlaced() {
         showMinimized();
     else
         showNormal();
+    KeepFrameOnScreenAWhile();
+}
+
+// The window manager's frame is known only once it has framed the window, and a restore puts
+// back what the window asked for at first; for a while after each the frame is kept on screen.
+void CMainFrame::KeepFrameOnScreenAWhile() {
+    keepOnScreen_.setRemainingTime(1500);
+    QTimer::singleShot(100, this, [this] { KeepFrameOnScreen(); });
+}
+
+void CMainFrame::KeepFrameOnScreen() {
+    if (keepOnScreen_.hasExpired() || !isVisible() || windowState() != Qt::WindowNoState)
+        return;
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    if (frame == client)
+        return;
+    const QRect fitted = FitOnScreens(frame, WorkAreas());
+    if (fitted == frame)
+        return;
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    setGeometry(fitted.marginsRemoved(margins));
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && windowState() == Qt::WindowNoState)
+        KeepFrameOnScreenAWhile();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    KeepFrameOnScreen();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    KeepFrameOnScreen();
 }
 
 void CMainFrame::StopTimers() {
@@ -361,30 +434,57 @@ void CMainFrame::CloseWithoutQuestion() {
 }
 
 void CMainFrame::EndSession() {
+    if (!sessionEnded_) {
+        sessionEnded_ = true;
+        for (QMdiSubWindow* child : area_->subWindowList()) {
+            auto* frame = qobject_cast<ui::CChildFrame*>(child);
+            if (ui::CView* view = frame ? frame->GetActiveView() : nullptr)
+                view->OnEndSession();
+        }
+        rules_.SetClosing();
+    }
+    // A close already asking goes on by itself once its question has ended; any other open
+    // dialog first gives back its loop.
+    const bool modalsOpen = ui::EndModalWindows();
+    if (closeRunning_)
+        return;
+    if (modalsOpen) {
+        QTimer::singleShot(0, this, [this] { EndSession(); });
+        return;
+    }
+    close();
+}
+
+// The exit question, then each changed document's save question; a session that ends while
+// one is open closes at once.
+bool CMainFrame::AgreesToClose() {
+    if (rules_.Closing())
+        return true;
+    const int answer = win::MessageBox(ui::HandleOf(this), "Are you sure you want to exit now?",
+                                       "Information", win::MB_YESNO | win::MB_ICONQUESTION);
+    if (rules_.Closing())
+        return true;
+    if (answer != win::IDYES)
+        return false;
     for (QMdiSubWindow* child : area_->subWindowList()) {
         auto* frame = qobject_cast<ui::CChildFrame*>(child);
-        if (ui::CView* view = frame ? frame->GetActiveView() : nullptr)
-            view->OnEndSession();
+        if (frame && frame->GetActiveDocument() && !frame->GetActiveDocument()->SaveModified())
+            return rules_.Closing();
+        if (rules_.Closing())
+            return true;
     }
-    CloseWithoutQuestion();
+    return true;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (!rules_.Closing() &&
-        win::MessageBox(ui::HandleOf(this), "Are you sure you want to exit now?", "Information",
-                        win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES) {
+    if (closeRunning_) {
         event->ignore();
         return;
     }
-    if (!rules_.Closing()) {
-        for (QMdiSubWindow* child : area_->subWindowList()) {
-            auto* frame = qobject_cast<ui::CChildFrame*>(child);
-            if (frame && frame->GetActiveDocument() &&
-                !frame->GetActiveDocument()->SaveModified()) {
-                event->ignore();
-                return;
-            }
-        }
+    const QScopedValueRollback running(closeRunning_, true);
+    if (!AgreesToClose()) {
+        event->ignore();
+        return;
     }
     if (!isMinimized()) {
         SystemSettings settings = app_.m_Engine.CopySettings();

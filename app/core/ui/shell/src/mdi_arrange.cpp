@@ -15,10 +15,14 @@ struct Arrangement {
     std::vector<core::ArrangedWindow> windows;
 };
 
-// The children to arrange, the bottom of the stack first, out of the maximised state.
+// The children to arrange, the bottom of the stack first and the active one last, out of the
+// maximised state.
 Arrangement Collect(QMdiArea& area) {
     Arrangement a;
-    for (QMdiSubWindow* child : area.subWindowList(QMdiArea::StackingOrder)) {
+    QList<QMdiSubWindow*> children = area.subWindowList(QMdiArea::StackingOrder);
+    if (QMdiSubWindow* active = area.activeSubWindow(); children.removeOne(active))
+        children.push_back(active);
+    for (QMdiSubWindow* child : children) {
         if (child->isHidden() || child->isMinimized())
             continue;
         if (child->isMaximized())
@@ -32,18 +36,12 @@ Arrangement Collect(QMdiArea& area) {
     return a;
 }
 
-// With `fixedOnTop`, where the sizable windows had to share the whole client the panels, which
-// cannot give way, stay in sight above them.
-void Apply(const Arrangement& a, const std::vector<core::WindowBox>& boxes, bool fixedOnTop) {
-    for (size_t i = 0; i < a.children.size(); ++i) {
-        const core::WindowBox& b = boxes[i];
-        a.children[i]->setGeometry(b.left, b.top, b.width, b.height);
-        a.children[i]->raise();
-    }
-    for (size_t i = 0; fixedOnTop && i < a.children.size(); ++i) {
-        if (a.windows[i].fixed)
-            a.children[i]->raise();
-    }
+void Place(QMdiSubWindow* child, const core::WindowBox& b) {
+    child->setGeometry(b.left, b.top, b.width, b.height);
+}
+
+int TitleBarHeight(const QMdiArea& area) {
+    return area.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &area);
 }
 
 }  // namespace
@@ -51,14 +49,23 @@ void Apply(const Arrangement& a, const std::vector<core::WindowBox>& boxes, bool
 void TileChildren(QMdiArea& area) {
     const Arrangement a = Collect(area);
     const QSize client = area.viewport()->size();
-    Apply(a, core::TileWindows(client.width(), client.height(), a.windows), true);
+    const core::Tiling tiling =
+        core::TileWindows(client.width(), client.height(), TitleBarHeight(area), a.windows);
+    for (size_t i = 0; i < a.children.size(); ++i)
+        Place(a.children[i], tiling.boxes[i]);
+    for (size_t i : tiling.stack)
+        a.children[i]->raise();
 }
 
 void CascadeChildren(QMdiArea& area) {
     const Arrangement a = Collect(area);
     const QSize client = area.viewport()->size();
-    const int step = area.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &area);
-    Apply(a, core::CascadeWindows(client.width(), client.height(), step, a.windows), false);
+    const std::vector<core::WindowBox> boxes =
+        core::CascadeWindows(client.width(), client.height(), TitleBarHeight(area), a.windows);
+    for (size_t i = 0; i < a.children.size(); ++i) {
+        Place(a.children[i], boxes[i]);
+        a.children[i]->raise();
+    }
 }
 
 }  // namespace shell

@@ -19,8 +19,10 @@ QRect Centred(QSize size, QSize client) {
 }  // namespace
 
 CPanelFrame::CPanelFrame(QWidget* parent) : ui::CChildFrame(parent) {
+    // The fixed-size hint also takes "Size" out of the window menu.
     setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     KeepPlacement(*this, [this](QSize client) { return Centred(Fitted(), client); });
     AddCapturePanelUpdate(Commands());
 }

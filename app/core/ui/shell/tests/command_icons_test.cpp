@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QMap>
 
 #include "shell/command_icons.h"
 
@@ -38,6 +39,19 @@ TEST(CommandIcons, EveryPictureComesFromTheThemeOrADrawing) {
         EXPECT_GE(DrawnPixels(Rendered(icon)), 20) << id;
     }
     EXPECT_GT(pictures, 50);
+}
+
+// A picture says one thing: no two commands, on whatever bar or menu, look alike.
+TEST(CommandIcons, EveryCommandHasAPictureOfItsOwn) {
+    QMap<QByteArray, win::UINT> owners;
+    for (win::UINT id = 32768; id < 60000; ++id) {
+        if (!shell::CommandPicture(id))
+            continue;
+        const QImage image = Rendered(shell::CommandIcon(id));
+        const QByteArray key(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+        EXPECT_FALSE(owners.contains(key)) << id << " looks like " << owners.value(key);
+        owners.insert(key, id);
+    }
 }
 
 TEST(CommandIcons, CheckItemsAndUnknownIdsHaveNoPicture) {

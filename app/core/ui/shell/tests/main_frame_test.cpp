@@ -183,8 +183,11 @@ TEST(MainPlacement, FromTheSettings) {
         {"", QRect(0, 0, 1024, 768), true},
         {"10,20,810,620,1", QRect(10, 20, 800, 600), false},
         {"10,20,810,620,3", QRect(10, 20, 800, 600), true},
-        {"4294967288,4294967288,1032,776,1", QRect(-8, -8, 1040, 784), false},
+        {"4294967288,4294967288,1032,776,1", QRect(0, 0, 1024, 768), false},
         {"3000,3000,3800,3600,1", QRect(0, 0, 1024, 768), true},
+        // Stored on a larger screen: fitted into this one.
+        {"0,0,1600,1200,3", QRect(0, 0, 1024, 768), true},
+        {"600,400,1400,1000,1", QRect(224, 168, 800, 600), false},
     };
     for (const Case& c : cases) {
         SystemSettings settings;
@@ -193,6 +196,11 @@ TEST(MainPlacement, FromTheSettings) {
         EXPECT_EQ(placement.normal, c.normal) << c.window;
         EXPECT_EQ(placement.maximised, c.maximised) << c.window;
     }
+    // Two screens side by side: into the one it overlaps most.
+    const QList<QRect> two{QRect(0, 0, 1024, 768), QRect(1024, 0, 1280, 1024)};
+    EXPECT_EQ(shell::FitOnScreens(QRect(1100, 900, 800, 600), two), QRect(1100, 424, 800, 600));
+    EXPECT_EQ(shell::FitOnScreens(QRect(900, 100, 800, 600), two), QRect(1024, 100, 800, 600));
+    EXPECT_EQ(shell::FitOnScreens(QRect(1500, 100, 800, 600), two), QRect(1500, 100, 800, 600));
     SystemSettings stored;
     shell::StorePlacement(QRect(-8, 10, 100, 50), false, stored);
     EXPECT_EQ(static_cast<int32_t>(stored.WindowLeft), -8);
@@ -239,11 +247,11 @@ TEST_F(MainFrame, ChildMenusReplaceTheFramesWhileActive) {
 TEST_F(MainFrame, PlacementOpensAsStored) {
     frame->ShowPlaced();
     EXPECT_TRUE(frame->isMaximized());
-    ParseWindowPlacement("10,20,810,620,1", app.m_Engine.m_Settings);
+    ParseWindowPlacement("10,40,410,340,1", app.m_Engine.m_Settings);
     frame->showNormal();
     frame->ShowPlaced();
     EXPECT_FALSE(frame->isMaximized());
-    EXPECT_EQ(frame->geometry(), QRect(10, 20, 800, 600));
+    EXPECT_EQ(frame->geometry(), QRect(10, 40, 400, 300));
 }
 
 }  // namespace

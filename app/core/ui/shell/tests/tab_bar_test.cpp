@@ -52,7 +52,7 @@ TEST_F(TabBar, RenamedDocumentRenamesItsTabWithinHalfASecond) {
     app.OpenPanel("Tarnwick");
     Settle();
     Child(0)->GetActiveDocument()->SetTitle("saved.tnw");
-    Settle(600);
+    SettleUntil([&] { return TabTexts() == QStringList{"saved.tnw"}; });
     EXPECT_EQ(TabTexts(), QStringList{"saved.tnw"});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <unordered_map>
@@ -11,15 +12,16 @@ namespace capture {
 
 class BlockRegistry {
   public:
+    struct State;
     class Use {
       public:
         Use() = default;
-        Use(BlockRegistry* registry, const void* block) : registry_(registry), block_(block) {}
+        Use(BlockRegistry* registry, State* state) : registry_(registry), state_(state) {}
         ~Use() {
             if (registry_)
-                registry_->release(block_);
+                registry_->release(*state_);
         }
-        Use(Use&& other) noexcept : registry_(other.registry_), block_(other.block_) {
+        Use(Use&& other) noexcept : registry_(other.registry_), state_(other.state_) {
             other.registry_ = nullptr;
         }
         Use(const Use&) = delete;
@@ -29,7 +31,7 @@ class BlockRegistry {
 
       private:
         BlockRegistry* registry_ = nullptr;
-        const void* block_ = nullptr;
+        State* state_ = nullptr;
     };
 
     void add(const void* block);
@@ -38,12 +40,15 @@ class BlockRegistry {
     // Takes the block out once no call uses it; false when it was not open.
     bool retire(const void* block);
 
-  private:
+    // A block's state stays where it is (a node of the map) until the block is retired, which
+    // waits for its users; a call leaves it without the lock unless a close waits.
     struct State {
-        int users = 0;
-        bool closing = false;
+        std::atomic<int> users{0};
+        std::atomic<bool> closing{false};
     };
-    void release(const void* block);
+
+  private:
+    void release(State& state);
 
     std::mutex mutex_;
     std::condition_variable idle_;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drivers_core/unique_fd.h"
@@ -15,6 +17,9 @@ namespace drivers_testing {
 
 // Whether this process may make namespaces and interfaces (it runs as root).
 bool CanMakeNamespaces();
+
+// Runs a program without a shell, its output dropped; true when it exits with 0.
+bool RunProgram(const std::vector<std::string>& arguments);
 
 class VethNamespace {
   public:
@@ -28,18 +33,23 @@ class VethNamespace {
     VethNamespace& operator=(const VethNamespace&) = delete;
 
     bool ok() const { return error_.empty(); }
-    // Brings one end up or down.
+    // Brings one end up or down; up, it returns once the pair can carry frames.
     bool setLink(const std::string& end, bool up) const;
     // Another pair in the namespace, both ends up; and the deletion of an interface (a veth end
     // takes its peer with it).
     bool addPair(const std::string& first, const std::string& second, int mtu = 1500) const;
     bool removeLink(const std::string& end) const;
+    // Many pairs at once, all ends up.
+    bool addPairs(const std::vector<std::pair<std::string, std::string>>& pairs) const;
     const std::string& error() const { return error_; }
     const std::string& name() const { return name_; }
     const std::string& first() const { return first_; }
     const std::string& second() const { return second_; }
 
   private:
+    bool runLinkSet(const std::string& end, bool up) const;
+    bool waitUntilRunning(std::initializer_list<std::string> ends) const;
+
     std::string name_;
     std::string first_;
     std::string second_;
@@ -51,6 +61,8 @@ class VethNamespace {
 class InsideNamespace {
   public:
     explicit InsideNamespace(const VethNamespace& space);
+    // Any namespace listed by `ip netns`, by its name.
+    explicit InsideNamespace(const std::string& name);
     ~InsideNamespace();
     InsideNamespace(const InsideNamespace&) = delete;
     InsideNamespace& operator=(const InsideNamespace&) = delete;

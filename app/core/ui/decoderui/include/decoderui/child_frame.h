@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <vector>
+
+#include "ui/commands.h"
 #include "ui/doc_view.h"
 
 class QLabel;
@@ -31,6 +34,8 @@ class CChildFrame : public ui::CChildFrame {
     CAnalyzeView* TreeView() const { return tree_; }
     CHexView* HexView() const { return hex_; }
     QToolBar* ToolBar() const { return toolBar_; }
+    // The frame's own commands: its toolbar shows and runs them whichever window is active.
+    const ui::CommandRouter& Router() const { return router_; }
     QSplitter* Splitter() const { return splitter_; }
     void UpdatePanes();
     // Starts the frame's one-millisecond timer that drives direct decoding; it stops by itself
@@ -44,8 +49,10 @@ class CChildFrame : public ui::CChildFrame {
   private:
     void BuildToolBar();
     void BuildStatusBar();
+    std::vector<const ui::CommandMap*> CommandChain() const;
 
     shell::CQuendleApp& app_;
+    ui::CommandRouter router_;
     QMainWindow* window_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QToolBar* toolBar_ = nullptr;

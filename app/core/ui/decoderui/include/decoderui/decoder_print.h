@@ -28,7 +28,7 @@ struct DecoderPrintState {
 // Begins printing `rows` of the document on `printer`.
 DecoderPrintState BeginPrinting(CQuendleDoc& document, QPrinter& printer,
                                 const std::vector<uint32_t>& rows);
-// Prints every page; false when the printer could not be started.
+// Prints every page, none when there is none; false when the printer could not be started.
 bool PrintPages(CQuendleDoc& document, QPrinter& printer, const std::vector<uint32_t>& rows);
 
 }  // namespace decoderui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QRect>
@@ -18,9 +19,12 @@ namespace shell {
 class CMdiTabHost;
 class CQuendleApp;
 
-// Where the main window opens: the stored normal position (signed coordinates) with its show
-// command, or the whole first screen maximised when none is stored or the position is on no
-// screen.
+// `rect` when it lies wholly on one of the screens; else moved, and shrunk where it is larger, into
+// the screen it overlaps most (the first when it overlaps none).
+QRect FitOnScreens(const QRect& rect, const QList<QRect>& screens);
+// Where the main window opens: the stored normal position (signed coordinates), fitted on the
+// screens, with its show command, or the whole first screen maximised when none is stored or the
+// position is on no screen.
 struct MainPlacement {
     QRect normal;
     bool maximised = false;
@@ -44,8 +48,9 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
     void ShowPlaced();
     // Ends the session without the exit question (a fatal failure or a signal).
     void CloseWithoutQuestion();
-    // Ends the session as a signal does: every window learns it ends without a question, then
-    // the frame closes as a normal exit would, without the exit question.
+    // Ends the session as a signal does: every window learns it ends without a question, every
+    // open question and dialog ends as its Cancel would, then the frame closes as a normal exit
+    // would, without the exit question.
     void EndSession();
     void StopTimers();
 
@@ -68,6 +73,9 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -76,6 +84,9 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
     void BuildMenus();
     void BuildToolBar();
     void RegisterCommands();
+    bool AgreesToClose();
+    void KeepFrameOnScreenAWhile();
+    void KeepFrameOnScreen();
     void OnChildActivated();
     void UpdateCaption();
     void UpdateRecentFiles();
@@ -94,6 +105,9 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
     core::FrameTimerRules rules_;
     bool timerRunning_ = false;
     bool closePending_ = false;
+    bool sessionEnded_ = false;
+    bool closeRunning_ = false;
+    QDeadlineTimer keepOnScreen_;
     QMetaObject::Connection titleLink_;
 };
 
