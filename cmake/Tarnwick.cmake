@@ -36,6 +36,13 @@ function(tw_library name)
     endif()
 endfunction()
 
+# tw_test_debug_lines(<target>): a test executable's own code keeps line tables only: a failure's
+# backtrace still names file and line, and the tests compile faster than with full debug
+# information.
+function(tw_test_debug_lines target)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+endfunction()
+
 # tw_tests(<library> [QT] [LINKS <targets>...]): tests/*.cpp of the current folder into
 # <library>_tests, registered with CTest.
 function(tw_tests name)
@@ -49,6 +56,7 @@ function(tw_tests name)
         return()
     endif()
     add_executable(${name}_tests ${srcs})
+    tw_test_debug_lines(${name}_tests)
     target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
                                                      ${CMAKE_CURRENT_SOURCE_DIR}/src)
     if(arg_QT)
