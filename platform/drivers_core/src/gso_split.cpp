@@ -229,11 +229,11 @@ size_t OffloadSplitter::build(size_t index) {
                   frame_.begin() + static_cast<ptrdiff_t>(from + present));
     uint8_t* ip = piece_.data() + network_;
     const bool last = index + 1 == pieces_;
-    const size_t ipPayload = headersEnd_ - transport_ + bytes + (transport_ - network_);
+    const size_t ipBytes = headersEnd_ - network_ + bytes;
     if (ipv6_) {
-        Put16(ip + 4, ipPayload - kIpv6Header);
+        Put16(ip + 4, ipBytes - kIpv6Header);
     } else {
-        Put16(ip + 2, ipPayload);
+        Put16(ip + 2, ipBytes);
         if (kind_ == Kind::UdpFragments)
             Put16(ip + 6, offset / kFragmentUnit | (last ? 0 : kMoreFragments));
         else

@@ -151,6 +151,16 @@ CDocTemplate* CChildFrame::GetDocTemplate() const {
     return document_ ? document_->GetDocTemplate() : nullptr;
 }
 
+std::vector<const CommandMap*> CChildFrame::OwnCommandChain() const {
+    std::vector<const CommandMap*> chain;
+    if (view_)
+        chain.push_back(&view_->Commands());
+    if (document_)
+        chain.push_back(&document_->Commands());
+    chain.push_back(&Commands());
+    return chain;
+}
+
 void CChildFrame::Attach(CDocument* document, CView* view) {
     document_ = document;
     view_ = view;

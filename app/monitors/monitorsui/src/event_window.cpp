@@ -45,13 +45,7 @@ CEventFrm::CEventFrm(shell::CQuendleApp& app)
 }
 
 std::vector<const ui::CommandMap*> CEventFrm::CommandChain() const {
-    std::vector<const ui::CommandMap*> chain;
-    if (ui::CView* view = GetActiveView())
-        chain.push_back(&view->Commands());
-    if (ui::CDocument* document = GetActiveDocument())
-        chain.push_back(&document->Commands());
-    chain.push_back(&Commands());
-    return chain;
+    return OwnCommandChain();
 }
 
 void CEventFrm::OnCreate(ui::CView* view) {

@@ -17,25 +17,6 @@ namespace {
 
 constexpr size_t kLongestName = 256;
 
-class KeyReader {
-  public:
-    explicit KeyReader(const char* path) {
-        if (win::RegOpenKeyEx(win::HKEY_LOCAL_MACHINE, path, 0, win::KEY_READ, &key_) !=
-            win::ERROR_SUCCESS)
-            key_ = nullptr;
-    }
-    ~KeyReader() {
-        if (key_)
-            win::RegCloseKey(key_);
-    }
-    KeyReader(const KeyReader&) = delete;
-    KeyReader& operator=(const KeyReader&) = delete;
-    win::HKEY get() const { return key_; }
-
-  private:
-    win::HKEY key_ = nullptr;
-};
-
 template <typename Number>
 std::optional<Number> ReadNumber(std::string_view& text) {
     Number number = 0;
@@ -61,7 +42,7 @@ std::string EntryText(const KnownInterface& interface) {
 
 // The list in its value; nullopt when there is none.
 std::optional<std::vector<KnownInterface>> ReadList() {
-    const KeyReader key(kInterfaceInstancesKey);
+    const RegistryReader key(kInterfaceInstancesKey);
     win::DWORD size = 0;
     win::DWORD type = 0;
     if (!key.get() ||
@@ -94,7 +75,7 @@ std::optional<std::vector<KnownInterface>> ReadList() {
 
 std::vector<KnownInterface> ReadEarlierForm(int64_t today) {
     std::vector<KnownInterface> found;
-    const KeyReader key(kEarlierInstancesKey);
+    const RegistryReader key(kEarlierInstancesKey);
     if (!key.get())
         return found;
     for (win::DWORD index = 0;; ++index) {
@@ -119,7 +100,7 @@ std::vector<KnownInterface> ReadEarlierForm(int64_t today) {
 }
 
 bool EarlierFormExists() {
-    return KeyReader(kEarlierInstancesKey).get() != nullptr;
+    return RegistryReader(kEarlierInstancesKey).get() != nullptr;
 }
 
 }  // namespace

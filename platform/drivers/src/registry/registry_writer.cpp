@@ -54,21 +54,30 @@ bool RegistryWriter::hasValue(const char* name) const {
            win::RegQueryValueEx(key_, name, nullptr, nullptr, nullptr, &size) == win::ERROR_SUCCESS;
 }
 
+RegistryReader::RegistryReader(const char* path) {
+    if (win::RegOpenKeyEx(win::HKEY_LOCAL_MACHINE, path, 0, win::KEY_READ, &key_) !=
+        win::ERROR_SUCCESS)
+        key_ = nullptr;
+}
+
+RegistryReader::~RegistryReader() {
+    if (key_)
+        win::RegCloseKey(key_);
+}
+
 std::vector<std::string> SubkeyNames(const std::string& path) {
     std::vector<std::string> names;
-    win::HKEY key = nullptr;
-    if (win::RegOpenKeyEx(win::HKEY_LOCAL_MACHINE, path.c_str(), 0, win::KEY_READ, &key) !=
-        win::ERROR_SUCCESS)
+    const RegistryReader key(path.c_str());
+    if (!key.get())
         return names;
     for (win::DWORD index = 0;; ++index) {
         char name[256];
         win::DWORD size = sizeof(name);
-        if (win::RegEnumKeyEx(key, index, name, &size, nullptr, nullptr, nullptr, nullptr) !=
+        if (win::RegEnumKeyEx(key.get(), index, name, &size, nullptr, nullptr, nullptr, nullptr) !=
             win::ERROR_SUCCESS)
             break;
         names.emplace_back(name, size);
     }
-    win::RegCloseKey(key);
     return names;
 }
 

@@ -28,6 +28,20 @@ class RegistryWriter {
     win::HKEY key_ = nullptr;
 };
 
+// One key of HKEY_LOCAL_MACHINE open for reading, closed with its owner; get() is nullptr when it
+// could not be opened.
+class RegistryReader {
+  public:
+    explicit RegistryReader(const char* path);
+    ~RegistryReader();
+    RegistryReader(const RegistryReader&) = delete;
+    RegistryReader& operator=(const RegistryReader&) = delete;
+    win::HKEY get() const { return key_; }
+
+  private:
+    win::HKEY key_ = nullptr;
+};
+
 // Deletes HKEY_LOCAL_MACHINE `path` with everything below it.
 void DeleteKeyTree(const std::string& path);
 // The names of the subkeys of HKEY_LOCAL_MACHINE `path`.

@@ -102,6 +102,8 @@ class TW_API CChildFrame : public QMdiSubWindow, public CommandTarget {
     CView* GetActiveView() const { return view_; }
     CDocTemplate* GetDocTemplate() const;
     void Attach(CDocument* document, CView* view);
+    // Where a command for this frame goes first: its view, its document, then the frame itself.
+    std::vector<const CommandMap*> OwnCommandChain() const;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

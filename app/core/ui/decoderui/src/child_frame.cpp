@@ -151,12 +151,7 @@ void CChildFrame::BuildStatusBar() {
 
 // This frame's panes, its document and itself, then what every window shares.
 std::vector<const ui::CommandMap*> CChildFrame::CommandChain() const {
-    std::vector<const ui::CommandMap*> chain;
-    if (ui::CView* view = GetActiveView())
-        chain.push_back(&view->Commands());
-    if (ui::CDocument* document = GetActiveDocument())
-        chain.push_back(&document->Commands());
-    chain.push_back(&Commands());
+    std::vector<const ui::CommandMap*> chain = OwnCommandChain();
     if (app_.m_pMainFrame)
         chain.push_back(&app_.m_pMainFrame->Commands());
     chain.push_back(&app_.Commands());

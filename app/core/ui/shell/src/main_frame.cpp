@@ -224,13 +224,8 @@ CMainFrame::~CMainFrame() {
 
 std::vector<const ui::CommandMap*> CMainFrame::CommandChain() const {
     std::vector<const ui::CommandMap*> chain;
-    if (auto* child = qobject_cast<ui::CChildFrame*>(area_->currentSubWindow())) {
-        if (ui::CView* view = child->GetActiveView())
-            chain.push_back(&view->Commands());
-        if (ui::CDocument* document = child->GetActiveDocument())
-            chain.push_back(&document->Commands());
-        chain.push_back(&child->Commands());
-    }
+    if (auto* child = qobject_cast<ui::CChildFrame*>(area_->currentSubWindow()))
+        chain = child->OwnCommandChain();
     chain.push_back(&Commands());
     chain.push_back(&app_.Commands());
     return chain;
