@@ -69,14 +69,14 @@ HdCaptureWriter::HdCaptureWriter(CountFn count, FailureFn failure)
 HdCaptureWriter::~HdCaptureWriter() = default;
 
 bool HdCaptureWriter::ClaimDelivery(const Outcome& outcome) {
-    if (!outcome.frames && !outcome.failure)
+    if (!outcome.frames && !outcome.bytes && !outcome.failure)
         return false;
     ++deliveries_;
     return true;
 }
 
 void HdCaptureWriter::FinishCall(Outcome& outcome, bool claimed) {
-    if (outcome.frames && count_)
+    if ((outcome.frames || outcome.bytes) && count_)
         count_(outcome.frames, outcome.bytes);
     if (outcome.failure && failure_)
         failure_(outcome.failure);
