@@ -105,7 +105,7 @@ void RunHdWriter(benchmark::State& state, uint32_t hdCyclic, uint32_t sliceMbyte
         state.PauseTiming();
         auto folder = std::make_unique<ScratchFolder>();
         auto writer = std::make_unique<core::HdCaptureWriter>(
-            [&](uint64_t frames, uint64_t) { counted += frames; });
+            [&](int64_t frames, int64_t) { counted += static_cast<uint64_t>(frames); });
         writer->ArmHdCapture((folder->path() / "hd.tnw").string());
         if (!writer->CreateHdCaptureFile(sliceMbytes * kMiB, hdCyclic))
             std::abort();

@@ -370,23 +370,75 @@ TEST_F(EngineHdCaptureTest, AQuietCaptureIsOnDiskAndCountedWhenThePassEnds) {
     EXPECT_EQ(Captured(), 3u);
 }
 
-TEST_F(EngineHdCaptureTest, TheWriterCountsUnderTheGlobalLock) {
+TEST_F(EngineHdCaptureTest, TheWriterCountsEachRecordUnderTheGlobalLock) {
     Bytes record(DRIVER_RECORD_HEADER_SIZE, 0);
     record[4] = 1;
     const Bytes frame = NumberedFrame(1);
     record.insert(record.end(), frame.begin(), frame.end());
-    engine->m_HdWriter.WriteHdRecord(record.data(), static_cast<uint32_t>(record.size()));
-    EXPECT_EQ(Captured(), 0u);  // still in the buffer
-    std::thread flush;
+    std::thread write;
     {
         std::lock_guard lock(engine->m_csCapture);
-        flush = std::thread([&] { engine->m_HdWriter.FlushHdRecords(); });
+        write = std::thread([&] {
+            engine->m_HdWriter.WriteHdRecord(record.data(), static_cast<uint32_t>(record.size()));
+        });
         std::this_thread::sleep_for(50ms);
         EXPECT_EQ(Captured(), 0u);
     }
-    flush.join();
-    EXPECT_EQ(Captured(), 1u);
+    write.join();
+    EXPECT_EQ(Captured(), 1u);  // while its bytes are still in the buffer
+    EXPECT_EQ(std::filesystem::file_size(path), CAPTURE_MAGIC_SIZE);
     EXPECT_EQ(Stop(), core::FileMessage{});
+    EXPECT_EQ(HdStamps(path), (std::vector<uint32_t>{1}));
+}
+
+// One pass reads 50 frames; the stop trigger on the captured packets or bytes ends the capture
+// at the fifth, in memory and on disk alike.
+TEST_F(EngineHdCaptureTest, AStopOnTheCapturedCountEndsTheCaptureAtTheFrameThatReachesIt) {
+    struct Case {
+        const char* name;
+        int item;  // cumulative item 2: captured packets, 3: captured bytes
+        uint64_t threshold;
+        bool toDisk;
+    };
+    const Case cases[] = {
+        {"packets, on disk", 2, 5, true},
+        {"bytes, on disk", 3, 5 * 64, true},
+        {"packets, in memory", 2, 5, false},
+        {"bytes, in memory", 3, 5 * 64 - 63, false},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file =
+            (dir.path() / ("stop" + std::to_string(++number) + ".tnw")).string();
+        if (c.toDisk) {
+            engine->m_HdWriter.ArmHdCapture(file);
+            ASSERT_EQ(engine->m_HdWriter.CreateHdCaptureFile(64u << 20, 0), 1);
+        } else {
+            engine->m_HdWriter.SetHdCapture(false);
+        }
+        engine->ClearCaptureBuffers();
+        EventInfo stop = engine->CopyEventInfo(core::STOP_TRIGGER);
+        stop.countItems[c.item].enabled = 1;
+        stop.countItems[c.item].threshold = c.threshold;
+        engine->StoreEventInfo(core::STOP_TRIGGER, stop);
+        SetState(core::CAPTURE_RUNNING);
+        InjectNumbered(1, 50);
+        EXPECT_EQ(engine->CaptureStep(), 50);
+
+        EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_IDLE);
+        EXPECT_EQ(Captured(), 5u);
+        EXPECT_EQ(core::LoadCounter(engine->m_Stats.capturedBytes), 5u * 64);
+        const std::vector<uint32_t> first5{1, 2, 3, 4, 5};
+        if (c.toDisk) {
+            EXPECT_EQ(Stop(), core::FileMessage{});
+            EXPECT_EQ(HdStamps(file), first5);
+            EXPECT_TRUE(Buffer().empty());
+        } else {
+            EXPECT_EQ(Buffer(), first5);
+        }
+        EXPECT_EQ(Captured(), 5u);
+    }
 }
 
 TEST_F(EngineHdCaptureTest, EndingWhileTheThreadCapturesCountsWhatTheFileHolds) {
@@ -556,6 +608,65 @@ TEST_F(CaptureTest, WatchdogClosesADeadAdapterAndReopensIt) {
     ASSERT_NE(adapter->handle, nullptr);
     Inject(NumberedFrame(1), 1);
     EXPECT_EQ(engine->CaptureStep(), 1);
+}
+
+// The adapter's receive buffer for the opens of one test, and its error counters: two frames of
+// 1000 bytes fit in 2 KB, the third is lost.
+class SmallReceiveBuffer {
+  public:
+    explicit SmallReceiveBuffer(core::CaptureLibrary& lib) : lib_(lib) {
+        EXPECT_EQ(lib.m_pfnDriverGetPara(TARNWICK_PRODUCT_KEY, "RcvBuf", &kept_), 0);
+        const uint32_t small = 2;
+        EXPECT_EQ(lib.m_pfnDriverSetPara(TARNWICK_PRODUCT_KEY, "RcvBuf", &small), 0);
+    }
+    ~SmallReceiveBuffer() {
+        lib_.m_pfnDriverSetPara(TARNWICK_PRODUCT_KEY, "RcvBuf", &kept_);
+        drivers::testing::SetErrorCounters(0, 0, 0, 0);
+    }
+    SmallReceiveBuffer(const SmallReceiveBuffer&) = delete;
+    SmallReceiveBuffer& operator=(const SmallReceiveBuffer&) = delete;
+
+    static void LoseOneFrame() {
+        for (uint32_t n = 1; n <= 3; ++n)
+            drivers::testing::InjectFrame(0, NumberedFrame(n, 1000));
+    }
+
+  private:
+    core::CaptureLibrary& lib_;
+    uint32_t kept_ = 0;
+};
+
+TEST_F(CaptureTest, AReopenByTheWatchdogContinuesTheCountsOfTheOpenItReplaces) {
+    SmallReceiveBuffer buffer(engine->m_CaptureLib);
+    core::AdapterRecord* adapter = engine->GetCurrentAdapter();
+    auto reopen = [&] {
+        {
+            std::lock_guard lock(engine->m_csCapture);
+            engine->m_nIdleReads = core::ADAPTER_IDLE_LIMIT + 1;
+        }
+        engine->AdapterWatchdog();
+        EXPECT_EQ(adapter->handle, nullptr);
+        engine->AdapterWatchdog();
+        EXPECT_NE(adapter->handle, nullptr);
+    };
+    auto counted = [&] {
+        engine->ReadDriverLog();
+        NetworkStatistics stats;
+        engine->SnapshotStatistics(stats);
+        return std::pair{stats.packetLoss, stats.crcErrors};
+    };
+    reopen();  // the fixture's open has a large buffer
+    ASSERT_TRUE(drivers::testing::SetErrorCounters(0, 7, 0, 0));
+    SmallReceiveBuffer::LoseOneFrame();
+    ASSERT_EQ(counted(), std::pair(uint64_t{1}, uint64_t{7}));
+
+    // The new open lost nothing yet; the adapter's own error count is not added twice.
+    reopen();
+    EXPECT_EQ(counted(), std::pair(uint64_t{1}, uint64_t{7}));
+    SmallReceiveBuffer::LoseOneFrame();
+    EXPECT_EQ(counted(), std::pair(uint64_t{2}, uint64_t{7}));
+    reopen();
+    EXPECT_EQ(counted(), std::pair(uint64_t{2}, uint64_t{7}));
 }
 
 // A read that stays in the driver until the test lets it go. The driver calls are plain

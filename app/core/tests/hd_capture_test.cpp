@@ -30,7 +30,7 @@ Bytes DriverRecord(uint32_t number, uint32_t frameLength) {
 class HdCaptureTest : public ::testing::Test {
   protected:
     HdCaptureTest()
-        : writer([this](uint64_t f, uint64_t b) { frames += f, bytes += b; },
+        : writer([this](int64_t f, int64_t b) { frames += f, bytes += b; },
                  [this](core::FileMessage m) { failures.push_back(m); }) {}
 
     std::string PathOf(const std::string& name) const { return (dir.path() / name).string(); }
@@ -149,10 +149,29 @@ TEST_F(HdCaptureTest, RingHeaderOnDiskIsCurrentEveryHundredRecords) {
     Bytes onDisk = ReadFile(PathOf("ring.tnw"));
     ASSERT_EQ(onDisk.size(), RingSlotOffset(99) + 10 + 64);
     EXPECT_EQ(onDisk[8], 100);
-    EXPECT_EQ(frames, 100u);  // the rest are still buffered
+    EXPECT_EQ(frames, 150u);  // counted as written, though 50 are still buffered
     writer.FlushHdRecords();
     EXPECT_EQ(frames, 150u);
     EXPECT_EQ(std::filesystem::file_size(PathOf("ring.tnw")), RingSlotOffset(149) + 10 + 64);
+}
+
+TEST_F(HdCaptureTest, EachRecordIsCountedAsItIsWrittenAndTheFileHoldsWhatWasCounted) {
+    for (uint32_t cyclic : {0u, 1u}) {
+        SCOPED_TRACE(cyclic);
+        frames = 0;
+        bytes = 0;
+        const std::string path = PathOf(cyclic ? "each-ring.tnw" : "each.tnw");
+        writer.ArmHdCapture(path);
+        ASSERT_EQ(writer.CreateHdCaptureFile(kMiB, cyclic), 1);
+        for (uint32_t i = 0; i < 5; ++i) {
+            Write(i, 100);
+            EXPECT_EQ(frames, i + 1);
+            EXPECT_EQ(bytes, (i + 1) * 100u);
+        }
+        EXPECT_EQ(writer.EndHdCaptureFile(), core::FileMessage{});
+        EXPECT_EQ(ReadBack(path).records.size(), 5u);
+        EXPECT_EQ(frames, 5u);
+    }
 }
 
 TEST_F(HdCaptureTest, CyclicFrameLongerThanASlotIsCutToTheSlot) {

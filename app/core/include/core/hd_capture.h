@@ -20,14 +20,17 @@ namespace core {
 // the end record is written only after the write in progress has finished, and a write after
 // the end finds the file closed.
 //
-// Records are buffered. They are counted (CountFn) when they have reached the file, so the
-// statistics never count a packet that a full disk lost. A failed write closes the file, ends
-// the disk capture and calls FailureFn; EndHdCaptureFile shows the message.
+// Each record is counted (CountFn) as it is written, so that a stop trigger on the captured
+// counts sees the frame that reaches it; its bytes are buffered and reach the file in batches.
+// A failed write takes back the count of every record the file does not hold, so the statistics
+// never count a packet that a full disk lost; it closes the file, ends the disk capture and
+// calls FailureFn; EndHdCaptureFile shows the message.
 class HdCaptureWriter {
   public:
-    // Frames and frame bytes that reached the file. The receiver counts them in the statistics
-    // under the global lock; it is never called with the writer's lock held.
-    using CountFn = std::function<void(uint64_t frames, uint64_t bytes)>;
+    // Frames and frame bytes to add to the captured counters: one record as it is written, or a
+    // negative amount for written records that a failed write lost. The receiver counts them in
+    // the statistics under the global lock; it is never called with the writer's lock held.
+    using CountFn = std::function<void(int64_t frames, int64_t bytes)>;
     // Called once, on the writing thread, when a write failure has ended the disk capture; the
     // receiver posts the stop of the capture and shows nothing.
     using FailureFn = std::function<void(FileMessage)>;
@@ -47,15 +50,15 @@ class HdCaptureWriter {
 
     // One kept packet: a DriverPacketRecord of `recordLength` bytes (8 + frame length).
     void WriteHdRecord(const void* record, uint32_t recordLength);
-    // Writes what is buffered, so that a quiet capture is counted and on disk soon; the capture
-    // pass calls it when it ends. Costs one flag test while no file is open.
+    // Writes what is buffered, so that a quiet capture is on disk soon; the capture pass calls it
+    // when it ends. Costs one flag test while no file is open.
     void FlushHdRecords();
     // Turns the path into the name of the next slice that does not exist yet. 1/0.
     int MakeSliceFileName();
 
     // The stop: waits for a write in progress, writes the end record, closes the file, and
-    // returns once every record written has been counted. Shows a write failure of this capture,
-    // and returns it. Called without the global lock (the counting takes it).
+    // returns once the count of every record written has been delivered. Shows a write failure of
+    // this capture, and returns it. Called without the global lock (the counting takes it).
     FileMessage EndHdCaptureFile();
     // Deletes every file of this capture (Cancel, or a failed start).
     void DeleteHdCaptureFiles();

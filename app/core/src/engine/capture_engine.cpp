@@ -12,6 +12,13 @@
 namespace core {
 namespace {
 
+// A take-back never goes below 0: the counters may have been cleared since the count.
+void AddSigned(uint64_t& counter, int64_t amount) {
+    const uint64_t now = LoadCounter(counter);
+    const uint64_t magnitude = amount < 0 ? 0 - static_cast<uint64_t>(amount) : uint64_t(amount);
+    StoreCounter(counter, amount < 0 ? now - std::min(now, magnitude) : now + magnitude);
+}
+
 void DecodeCondition(const FilterSettings& filter, DecodedFilter& decoded, bool& active) {
     FilDecode(&decoded, &filter);
     active = CheckFiltering(&decoded) == 1;
@@ -39,7 +46,7 @@ std::unique_ptr<PacketEntry> NewPacketEntry(const PacketCheckInfo& info, PacketT
 CaptureEngine::CaptureEngine(MessagePoster* poster)
     : m_Stats(*stats_),
       m_HdWriter(
-          [this](uint64_t frames, uint64_t bytes) { CountHdRecords(frames, bytes); },
+          [this](int64_t frames, int64_t bytes) { CountHdRecords(frames, bytes); },
           [this](FileMessage) { Post(m_hCaptureView.load(), WM_COMMAND, IDC_START_CAPTURE, 0); }),
       poster_(poster),
       m_pCaptureFilter(std::make_unique<FilterSettings>()),
@@ -182,6 +189,17 @@ void CaptureEngine::RereadAdapterInfo(AdapterRecord& adapter) {
     adapter.linkSpeed = linkSpeed;
 }
 
+// Total Packets goes on counting across a reopen; the losses and errors of the new open go on
+// from those of the one it replaces, so the two stay comparable. The new open's first log tells
+// which counts it started again; without one, all of them did.
+void CaptureEngine::CarryDriverLogCounts(AdapterRecord& adapter) {
+    DriverLog first{};
+    if (!m_CaptureLib.m_pfnDriverGetLog ||
+        m_CaptureLib.m_pfnDriverGetLog(adapter.handle, &first) != 1)
+        first = DriverLog{};
+    driverLogBase_ = ContinueDriverLog(m_Stats, first);
+}
+
 void CaptureEngine::AdapterWatchdog() {
     AdapterRecord* adapter = GetCurrentAdapter();
     if (!adapter)
@@ -191,8 +209,10 @@ void CaptureEngine::AdapterWatchdog() {
         if (m_CaptureLib.m_pfnDriverOpenAdapter)
             adapter->handle =
                 m_CaptureLib.m_pfnDriverOpenAdapter(TARNWICK_PRODUCT_KEY, adapter->name);
-        if (adapter->handle)
+        if (adapter->handle) {
             RereadAdapterInfo(*adapter);
+            CarryDriverLogCounts(*adapter);
+        }
         m_nIdleReads = 0;
     } else if (m_nIdleReads > ADAPTER_IDLE_LIMIT) {
         CloseAdapter(*adapter, lock);
@@ -307,10 +327,10 @@ bool CaptureEngine::HasFatalError() const {
     return m_bFatalError != 0;
 }
 
-void CaptureEngine::CountHdRecords(uint64_t frames, uint64_t bytes) {
+void CaptureEngine::CountHdRecords(int64_t frames, int64_t bytes) {
     win::CriticalSectionLock lock(m_csCapture);
-    AddCounter(m_Stats.capturedFrames, frames);
-    AddCounter(m_Stats.capturedBytes, bytes);
+    AddSigned(m_Stats.capturedFrames, frames);
+    AddSigned(m_Stats.capturedBytes, bytes);
 }
 
 }  // namespace core

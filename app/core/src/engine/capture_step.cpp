@@ -100,7 +100,7 @@ int CaptureEngine::CaptureStep() {
         if (!HandleRun(lease, count, idle))
             break;
     }
-    // What this pass wrote reaches the disk and the counters now, not when the buffer fills.
+    // What this pass wrote reaches the disk now, not when the buffer fills.
     m_HdWriter.FlushHdRecords();
     return frames;
 }

@@ -140,15 +140,42 @@ uint32_t CountPacket(NetworkStatistics& stats, const uint8_t* frame, uint32_t le
     return length;
 }
 
-void StoreDriverLog(NetworkStatistics& stats, const DriverLog& log) {
-    StoreCounter<uint64_t>(stats.packetLoss, log.packetLoss);
+namespace {
+
+// A count the driver does not keep stays marked as such, whatever came before.
+uint64_t OnBase(uint32_t word, uint64_t base) {
+    return word == DRIVER_LOG_NOT_KEPT ? word : base + word;
+}
+
+uint64_t BaseOf(uint64_t counted, uint32_t first) {
+    if (counted == DRIVER_LOG_NOT_KEPT || first == DRIVER_LOG_NOT_KEPT || first >= counted)
+        return 0;
+    return counted;
+}
+
+}  // namespace
+
+void StoreDriverLog(NetworkStatistics& stats, const DriverLog& log, const DriverLogBase& base) {
+    StoreCounter<uint64_t>(stats.packetLoss, OnBase(log.packetLoss, base.packetLoss));
     StoreCounter<uint64_t>(stats.bufferUsed, log.bufferUsed);
     StoreCounter<uint64_t>(stats.bufferPeak, log.bufferPeak);
-    StoreCounter<uint64_t>(stats.crcErrors, log.crcErrors);
-    StoreCounter<uint64_t>(stats.alignmentErrors, log.alignmentErrors);
-    StoreCounter<uint64_t>(stats.overrunErrors, log.overrunErrors);
-    StoreCounter<uint64_t>(stats.longFrames, log.longPackets);
-    StoreCounter<uint64_t>(stats.shortFrames, log.shortPackets);
+    StoreCounter<uint64_t>(stats.crcErrors, OnBase(log.crcErrors, base.crcErrors));
+    StoreCounter<uint64_t>(stats.alignmentErrors,
+                           OnBase(log.alignmentErrors, base.alignmentErrors));
+    StoreCounter<uint64_t>(stats.overrunErrors, OnBase(log.overrunErrors, base.overrunErrors));
+    StoreCounter<uint64_t>(stats.longFrames, OnBase(log.longPackets, base.longFrames));
+    StoreCounter<uint64_t>(stats.shortFrames, OnBase(log.shortPackets, base.shortFrames));
+}
+
+DriverLogBase ContinueDriverLog(const NetworkStatistics& counted, const DriverLog& first) {
+    DriverLogBase base;
+    base.packetLoss = BaseOf(counted.packetLoss, first.packetLoss);
+    base.crcErrors = BaseOf(counted.crcErrors, first.crcErrors);
+    base.alignmentErrors = BaseOf(counted.alignmentErrors, first.alignmentErrors);
+    base.overrunErrors = BaseOf(counted.overrunErrors, first.overrunErrors);
+    base.longFrames = BaseOf(counted.longFrames, first.longPackets);
+    base.shortFrames = BaseOf(counted.shortFrames, first.shortPackets);
+    return base;
 }
 
 RateSnapshot TakeRateSnapshot(const NetworkStatistics& stats) {

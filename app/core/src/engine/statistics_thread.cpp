@@ -29,7 +29,7 @@ void CaptureEngine::ReadDriverLog() {
         return;
     win::CriticalSectionLock lock(m_csCapture);
     m_nIdleReads = 0;
-    StoreDriverLog(m_Stats, log);
+    StoreDriverLog(m_Stats, log, driverLogBase_);
 }
 
 void CaptureEngine::BeginRates() {

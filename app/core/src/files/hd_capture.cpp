@@ -33,7 +33,8 @@ bool PathExists(const std::string& path) {
 
 }  // namespace
 
-// A record waiting in the buffer: where it ends there and how many frame bytes it holds.
+// A record counted and waiting in the buffer: where it ends there and how many frame bytes it
+// holds.
 struct PendingRecord {
     uint32_t end;
     uint32_t frameLength;
@@ -46,11 +47,17 @@ struct HdCaptureWriter::Impl {
     std::vector<PendingRecord> pending;  // records among `bytes`, in order
 };
 
-// What a call leaves for after the lock: counts to report and a failure to announce.
+// What a call leaves for after the lock: counts to report (negative for counted records that a
+// failed write lost) and a failure to announce.
 struct HdCaptureWriter::Outcome {
-    uint64_t frames = 0;
-    uint64_t bytes = 0;
+    int64_t frames = 0;
+    int64_t bytes = 0;
     FileMessage failure;
+
+    void Count(uint32_t frameLength, int sign) {
+        frames += sign;
+        bytes += sign * int64_t{frameLength};
+    }
 };
 
 HdCaptureWriter::HdCaptureWriter(CountFn count, FailureFn failure)
@@ -62,14 +69,14 @@ HdCaptureWriter::HdCaptureWriter(CountFn count, FailureFn failure)
 HdCaptureWriter::~HdCaptureWriter() = default;
 
 bool HdCaptureWriter::ClaimDelivery(const Outcome& outcome) {
-    if (!outcome.frames && !outcome.failure)
+    if (!outcome.frames && !outcome.bytes && !outcome.failure)
         return false;
     ++deliveries_;
     return true;
 }
 
 void HdCaptureWriter::FinishCall(Outcome& outcome, bool claimed) {
-    if (outcome.frames && count_)
+    if ((outcome.frames || outcome.bytes) && count_)
         count_(outcome.frames, outcome.bytes);
     if (outcome.failure && failure_)
         failure_(outcome.failure);
@@ -186,6 +193,7 @@ void HdCaptureWriter::AppendSliced(const uint8_t* header, const uint8_t* frame, 
     impl.bytes.insert(impl.bytes.end(), header, header + CAPTURE_RECORD_HEADER_SIZE);
     impl.bytes.insert(impl.bytes.end(), frame, frame + length);
     impl.pending.push_back({static_cast<uint32_t>(impl.bytes.size()), length});
+    outcome.Count(length, 1);
     m_nHdSliceBytes += length;
     if (m_nHdSliceBytes < sliceLimit_)
         return;
@@ -257,8 +265,10 @@ void HdCaptureWriter::AppendToSlot(const uint8_t* header, const uint8_t* frame, 
     impl.bytes.resize(static_cast<size_t>(slotOffset - impl.fileOffset));
     impl.bytes.insert(impl.bytes.end(), header, header + CAPTURE_RECORD_HEADER_SIZE);
     impl.bytes.insert(impl.bytes.end(), frame, frame + length);
-    if (length)
+    if (length) {
         impl.pending.push_back({static_cast<uint32_t>(impl.bytes.size()), length});
+        outcome.Count(length, 1);
+    }
     AdvanceRing();
     // The header on disk must never claim slots that are still in the buffer.
     if (m_RingHeader.nextSlot % kRingHeaderInterval == 0 && Flush(outcome))
@@ -289,24 +299,25 @@ bool HdCaptureWriter::Flush(Outcome& outcome) {
     size_t written = 0;
     int error = files::WriteAllAt(impl.m_hHdFile.get(), impl.bytes.data(), impl.bytes.size(),
                                   impl.fileOffset, &written);
-    for (const PendingRecord& record : impl.pending) {
-        if (record.end > written)
-            break;
-        ++outcome.frames;
-        outcome.bytes += record.frameLength;
+    if (error) {
+        // What reached the disk stays counted; Fail takes back the rest.
+        auto lost = std::find_if(impl.pending.begin(), impl.pending.end(),
+                                 [written](const PendingRecord& r) { return r.end > written; });
+        impl.pending.erase(impl.pending.begin(), lost);
+        Fail(files::HdWriteMessage(error), outcome);
+        return false;
     }
     impl.pending.clear();
     impl.fileOffset += impl.bytes.size();
     impl.bytes.clear();
-    if (error) {
-        Fail(files::HdWriteMessage(error), outcome);
-        return false;
-    }
     return true;
 }
 
 void HdCaptureWriter::Fail(FileMessage message, Outcome& outcome) {
     Impl& impl = *impl_;
+    // The statistics never count a packet that the file does not hold.
+    for (const PendingRecord& record : impl.pending)
+        outcome.Count(record.frameLength, -1);
     impl.m_hHdFile.reset();
     impl.bytes.clear();
     impl.pending.clear();

@@ -53,8 +53,9 @@ constexpr int ADAPTER_IDLE_LIMIT = 300;
 // those marked EXCLUDES take it themselves; clang's thread-safety analysis (the tsa preset)
 // checks both. The analysis knows no re-entrance, so code that holds the lock calls the REQUIRES
 // form of a routine (ReplaceCaptureFilter, not SetCaptureFilter). The one re-entry it cannot
-// see: the HD writer's count callback (CountHdRecords) comes with the lock held when a routed
-// frame fills a write, and without it when a pass flushes. Counters of m_Stats and m_Rates are
+// see: the HD writer's count callback (CountHdRecords) comes with the lock held for every record
+// the pass writes (routed or moved from the pre-trigger list), and without it when a failed write
+// of a pass's flush or of the stop takes counts back. Counters of m_Stats and m_Rates are
 // changed only under the lock, with indivisible stores; windows read them through the snapshot
 // methods. m_EventLog has its own lock; no thread holds both.
 class CaptureEngine {
@@ -139,7 +140,8 @@ class CaptureEngine {
 
     // The watchdog of the main frame's timer: reopens a closed adapter, closes one whose reads
     // have failed for more than ADAPTER_IDLE_LIMIT loops. A close waits until no capture or
-    // statistics call uses the handle. Not with the global lock held.
+    // statistics call uses the handle. The driver log of a reopened adapter continues the counts
+    // of the open it replaces. Not with the global lock held.
     void AdapterWatchdog() EXCLUDES(m_csCapture);
     // Shut-down: closes the current adapter in the same way.
     void CloseCurrentAdapter() EXCLUDES(m_csCapture);
@@ -295,7 +297,7 @@ class CaptureEngine {
     void CheckStopFilter(const uint8_t* frame, uint32_t length, const PacketCheckInfo& info)
         REQUIRES(m_csCapture);
     void StampIntervalItems(int which, uint32_t now) REQUIRES(m_csCapture);
-    void CountHdRecords(uint64_t frames, uint64_t bytes) EXCLUDES(m_csCapture);
+    void CountHdRecords(int64_t frames, int64_t bytes) EXCLUDES(m_csCapture);
 
     // Statistics thread.
     void StatisticsThread() EXCLUDES(m_csCapture);
@@ -311,6 +313,7 @@ class CaptureEngine {
     void Post(win::HWND window, win::UINT message, MessageWParam wParam, MessageLParam lParam);
     void CloseAdapter(AdapterRecord& adapter, win::CriticalSectionLock& lock) REQUIRES(m_csCapture);
     void RereadAdapterInfo(AdapterRecord& adapter) REQUIRES(m_csCapture);
+    void CarryDriverLogCounts(AdapterRecord& adapter) REQUIRES(m_csCapture);
 
     MessagePoster* poster_;
     std::unique_ptr<FilterSettings> m_pCaptureFilter GUARDED_BY(m_csCapture);  // lock
@@ -323,8 +326,9 @@ class CaptureEngine {
         m_csCapture) = {};  // lock: the interval items' last stamp
 
     // Users of the current adapter's handle; a close waits until there are none.
-    int adapterUsers_ GUARDED_BY(m_csCapture) = 0;       // lock
-    SpareEntries spareEntries_ GUARDED_BY(m_csCapture);  // lock
+    int adapterUsers_ GUARDED_BY(m_csCapture) = 0;         // lock
+    DriverLogBase driverLogBase_ GUARDED_BY(m_csCapture);  // lock: what the log counts add to
+    SpareEntries spareEntries_ GUARDED_BY(m_csCapture);    // lock
     std::condition_variable_any adapterIdle_;
 
     // Capture thread only.

@@ -26,8 +26,26 @@ struct TrafficRates {
 uint32_t CountPacket(NetworkStatistics& stats, const uint8_t* frame, uint32_t length,
                      const PacketCheckInfo& info, StationRecord* dst, StationRecord* src);
 
-// Replaces the eight driver-log fields of the statistics with the driver's cumulative words.
-void StoreDriverLog(NetworkStatistics& stats, const DriverLog& log);
+// What the counts of the driver log start from: 0, or after the watchdog reopened the adapter,
+// what the replaced open had counted for each count that the new open started again.
+struct DriverLogBase {
+    uint64_t packetLoss = 0;
+    uint64_t crcErrors = 0;
+    uint64_t alignmentErrors = 0;
+    uint64_t overrunErrors = 0;
+    uint64_t longFrames = 0;
+    uint64_t shortFrames = 0;
+};
+
+// Replaces the eight driver-log fields of the statistics with the driver's cumulative words,
+// each count on top of its base; the buffer's use and peak are the new open's own.
+void StoreDriverLog(NetworkStatistics& stats, const DriverLog& log, const DriverLogBase& base = {});
+
+// The base for a reopened adapter, from the counts of the statistics and the new open's first
+// log. A count whose first reading is below what was counted started again with the open and
+// continues from there; one the driver keeps across opens (an adapter's own error counters) is
+// at least as high and stays as the driver says.
+DriverLogBase ContinueDriverLog(const NetworkStatistics& counted, const DriverLog& first);
 
 // The counters the statistics thread turns into per-second values, taken together under the
 // global lock.
