@@ -1,4 +1,5 @@
 #include "drivers_core/interface_adapter.h"
+#include "drivers_core/port_closer.h"
 
 #include <arpa/inet.h>
 #include <linux/filter.h>
@@ -207,6 +208,10 @@ InterfacePort::InterfacePort(const InterfaceFacts& facts, UniqueFd receiver, Uni
       sender_(std::move(sender)),
       ring_(std::move(ring)) {
     linkBaseline_ = links_.read(interfaceIndex_);
+}
+
+InterfacePort::~InterfacePort() {
+    CloseLater(std::move(ring_), std::move(receiver_), std::move(sender_));
 }
 
 std::optional<ReceivedFrame> InterfacePort::receive(uint8_t* buffer, size_t size) {

@@ -58,6 +58,8 @@ class InterfacePort : public AdapterPort {
     static std::unique_ptr<InterfacePort> Open(const InterfaceFacts& facts, uint32_t rcvBufUnits);
     // The same with a ring of the plan's geometry rather than one planned from RcvBuf.
     static std::unique_ptr<InterfacePort> Open(const InterfaceFacts& facts, const RingPlan& plan);
+    // Its sockets and ring are released soon after, off the closing thread.
+    ~InterfacePort() override;
 
     std::optional<ReceivedFrame> receive(uint8_t* buffer, size_t size) override;
     bool vanished() const override;
