@@ -524,9 +524,12 @@ TEST_F(Startup, ThreeHundredInterfacesAreAllOffered) {
         interfaces.push_back(pairs.back().second);
     }
     ASSERT_TRUE(space.addPairs(pairs));
+    const size_t listings = drivers::testing::InterfaceListings();
     BootOn(space, interfaces);
     core::QuendleCore app;
     ASSERT_EQ(app.InitInstance({}), win::TRUE);
+    EXPECT_EQ(drivers::testing::InterfaceListings() - listings, 1u)
+        << "one listing a start, not one for each adapter probed";
     EXPECT_TRUE(ShownTexts().empty());
     EXPECT_EQ(app.m_Engine.m_AdapterList.size(), 302u);
     EXPECT_FALSE(NameOf(app, "twm149b").empty());

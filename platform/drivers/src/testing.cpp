@@ -2,6 +2,7 @@
 
 #include "core/faults.h"
 #include "core/machine.h"
+#include "drivers_core/interface_facts.h"
 
 namespace drivers::testing {
 
@@ -12,6 +13,10 @@ std::shared_ptr<SimulatedAdapter> Simulated(size_t adapter) {
 }
 
 }  // namespace
+
+size_t InterfaceListings() {
+    return drivers::InterfaceListings();
+}
 
 size_t AdapterCount() {
     return Machine::Instance().adapterCount();

@@ -1,4 +1,5 @@
 #include "drivers_core/interface_adapter.h"
+#include "drivers_core/port_closer.h"
 
 #include <arpa/inet.h>
 #include <linux/filter.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace drivers {
@@ -47,34 +49,47 @@ bool CutInKernel(int fd, uint32_t limit) {
     return setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof(program)) == 0;
 }
 
-UniqueFd OpenReceiver(int interfaceIndex, uint32_t rcvBufUnits, std::unique_ptr<PacketRing>* ring) {
+UniqueFd Failed(std::string_view step, OpenFailure* failure) {
+    *failure = {step, errno};
+    return {};
+}
+
+UniqueFd OpenReceiver(int interfaceIndex, const RingPlan& plan, std::unique_ptr<PacketRing>* ring,
+                      OpenFailure* failure) {
     UniqueFd fd = PacketSocket();
+    if (!fd)
+        return Failed("socket", failure);
     const int version = TPACKET_V3;
-    if (!fd || setsockopt(fd.get(), SOL_PACKET, PACKET_VERSION, &version, sizeof(version)) != 0)
-        return {};
+    if (setsockopt(fd.get(), SOL_PACKET, PACKET_VERSION, &version, sizeof(version)) != 0)
+        return Failed("PACKET_VERSION", failure);
     const int on = 1;
     const bool offloads = setsockopt(fd.get(), SOL_PACKET, PACKET_VNET_HDR, &on, sizeof(on)) == 0;
-    const auto pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    const RingGeometry geometry = PlanRing(rcvBufUnits, pageSize, offloads);
-    *ring = PacketRing::Create(fd.get(), geometry, offloads);
+    const RingGeometry geometry = plan(offloads);
+    *ring = PacketRing::Create(fd.get(), geometry, offloads, failure);
+    if (!*ring)
+        return {};
     const uint32_t cut =
         offloads ? geometry.blockSize - kBlockOverhead : static_cast<uint32_t>(kMaxCapturedFrame);
-    if (!*ring || !CutInKernel(fd.get(), cut) || !Bind(fd.get(), interfaceIndex, ETH_P_ALL))
-        return {};
+    if (!CutInKernel(fd.get(), cut))
+        return Failed("SO_ATTACH_FILTER", failure);
+    if (!Bind(fd.get(), interfaceIndex, ETH_P_ALL))
+        return Failed("bind", failure);
     packet_mreq promiscuous{};
     promiscuous.mr_ifindex = interfaceIndex;
     promiscuous.mr_type = PACKET_MR_PROMISC;
     if (setsockopt(fd.get(), SOL_PACKET, PACKET_ADD_MEMBERSHIP, &promiscuous,
                    sizeof(promiscuous)) != 0)
-        return {};
+        return Failed("PACKET_ADD_MEMBERSHIP", failure);
     return fd;
 }
 
 // Bound with protocol 0, it receives nothing.
-UniqueFd OpenSender(int interfaceIndex) {
+UniqueFd OpenSender(int interfaceIndex, OpenFailure* failure) {
     UniqueFd fd = PacketSocket();
-    if (!fd || !Bind(fd.get(), interfaceIndex, 0))
-        return {};
+    if (!fd)
+        return Failed("socket", failure);
+    if (!Bind(fd.get(), interfaceIndex, 0))
+        return Failed("bind", failure);
     const timeval patience{1, 0};
     setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof(patience));
     return fd;
@@ -140,33 +155,47 @@ InterfaceFacts InterfaceAdapter::facts() const {
 
 std::unique_ptr<AdapterPort> InterfaceAdapter::open(uint32_t rcvBufUnits) {
     const std::string name = facts().name;
-    std::vector<InterfaceFacts> found;
+    std::optional<InterfaceFacts> found;
     std::unique_ptr<InterfacePort> port;
+    int missing = 0;
+    // By its name alone: a start-up that probes every adapter lists the interfaces only once.
     const auto look = [&] {
-        found = ListInterfaces(std::vector<std::string>{name});
-        if (!found.empty())
-            port = InterfacePort::Open(found.front(), rcvBufUnits);
+        found = FindInterface(name, &missing);
+        if (found)
+            port = InterfacePort::Open(*found, rcvBufUnits);
     };
     if (space_)
         space_->run(look);
     else
         look();
-    if (port) {
-        std::lock_guard lock(factsMutex_);
-        facts_ = std::move(found.front());
-    }
+    std::lock_guard lock(factsMutex_);
+    // Said once while it stays away: the watchdog asks for it again every second.
+    if (!found && missing && !saidMissing_)
+        SayOpenFailure(name, {"interface", missing});
+    saidMissing_ = !found && missing;
+    if (port)
+        facts_ = std::move(*found);
     return port;
 }
 
 std::unique_ptr<InterfacePort> InterfacePort::Open(const InterfaceFacts& facts,
                                                    uint32_t rcvBufUnits) {
+    const auto pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return Open(facts, [&](bool offloads) { return PlanRing(rcvBufUnits, pageSize, offloads); });
+}
+
+std::unique_ptr<InterfacePort> InterfacePort::Open(const InterfaceFacts& facts,
+                                                   const RingPlan& plan) {
     std::unique_ptr<PacketRing> ring;
-    UniqueFd receiver = OpenReceiver(facts.index, rcvBufUnits, &ring);
-    if (!receiver)
+    OpenFailure failure;
+    UniqueFd receiver = OpenReceiver(facts.index, plan, &ring, &failure);
+    UniqueFd sender;
+    if (receiver)
+        sender = OpenSender(facts.index, &failure);
+    if (!sender) {
+        SayOpenFailure(facts.name, failure);
         return nullptr;
-    UniqueFd sender = OpenSender(facts.index);
-    if (!sender)
-        return nullptr;
+    }
     return std::unique_ptr<InterfacePort>(
         new InterfacePort(facts, std::move(receiver), std::move(sender), std::move(ring)));
 }
@@ -179,6 +208,10 @@ InterfacePort::InterfacePort(const InterfaceFacts& facts, UniqueFd receiver, Uni
       sender_(std::move(sender)),
       ring_(std::move(ring)) {
     linkBaseline_ = links_.read(interfaceIndex_);
+}
+
+InterfacePort::~InterfacePort() {
+    CloseLater(std::move(ring_), std::move(receiver_), std::move(sender_));
 }
 
 std::optional<ReceivedFrame> InterfacePort::receive(uint8_t* buffer, size_t size) {

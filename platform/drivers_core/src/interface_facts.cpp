@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,8 @@ namespace {
 
 constexpr uint32_t kUnitsPerMegabit = 10000;
 constexpr uint32_t kFastestCounted = 0xFFFFFFFE;
+
+std::atomic<size_t> listings{0};
 
 struct NameIndexList {
     void operator()(struct if_nameindex* list) const { if_freenameindex(list); }
@@ -47,16 +51,27 @@ bool Chosen(const InterfaceChoice& choice, const std::string& name) {
     return !choice || std::find(choice->begin(), choice->end(), name) != choice->end();
 }
 
-// Fills what the kernel tells; false when the interface is not one to capture on.
-bool Examine(int control, InterfaceFacts* facts) {
+// Fills what the kernel tells; false when the interface is not one to capture on, with `error`
+// saying why.
+bool Examine(int control, InterfaceFacts* facts, int* error) {
     ifreq request = Request(facts->name);
-    if (ioctl(control, SIOCGIFFLAGS, &request) != 0 || !(request.ifr_flags & IFF_UP) ||
-        (request.ifr_flags & IFF_LOOPBACK))
+    if (ioctl(control, SIOCGIFFLAGS, &request) != 0) {
+        *error = errno;
         return false;
+    }
+    if (!(request.ifr_flags & IFF_UP) || (request.ifr_flags & IFF_LOOPBACK)) {
+        *error = request.ifr_flags & IFF_UP ? EAFNOSUPPORT : ENETDOWN;
+        return false;
+    }
     request = Request(facts->name);
-    if (ioctl(control, SIOCGIFHWADDR, &request) != 0 ||
-        request.ifr_hwaddr.sa_family != ARPHRD_ETHER)
+    if (ioctl(control, SIOCGIFHWADDR, &request) != 0) {
+        *error = errno;
         return false;
+    }
+    if (request.ifr_hwaddr.sa_family != ARPHRD_ETHER) {
+        *error = EAFNOSUPPORT;
+        return false;
+    }
     std::memcpy(facts->address.data(), request.ifr_hwaddr.sa_data, facts->address.size());
 
     ethtool_cmd settings{};
@@ -110,6 +125,7 @@ bool PacketSocketsAllowed() {
 }
 
 std::vector<InterfaceFacts> ListInterfaces(const InterfaceChoice& choice) {
+    listings.fetch_add(1, std::memory_order_relaxed);
     std::vector<InterfaceFacts> found;
     UniqueFd control(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     std::unique_ptr<struct if_nameindex, NameIndexList> list(if_nameindex());
@@ -119,10 +135,38 @@ std::vector<InterfaceFacts> ListInterfaces(const InterfaceChoice& choice) {
         InterfaceFacts facts;
         facts.name = entry->if_name;
         facts.index = static_cast<int>(entry->if_index);
-        if (Chosen(choice, facts.name) && Examine(control.get(), &facts))
+        int error = 0;
+        if (Chosen(choice, facts.name) && Examine(control.get(), &facts, &error))
             found.push_back(std::move(facts));
     }
     return found;
+}
+
+std::optional<InterfaceFacts> FindInterface(const std::string& name, int* error) {
+    *error = ENODEV;
+    // A longer name would be cut to another interface's.
+    if (name.empty() || name.size() >= IFNAMSIZ)
+        return std::nullopt;
+    UniqueFd control(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (!control) {
+        *error = errno;
+        return std::nullopt;
+    }
+    ifreq request = Request(name);
+    if (ioctl(control.get(), SIOCGIFINDEX, &request) != 0) {
+        *error = errno;
+        return std::nullopt;
+    }
+    InterfaceFacts facts;
+    facts.name = name;
+    facts.index = request.ifr_ifindex;
+    if (!Examine(control.get(), &facts, error))
+        return std::nullopt;
+    return facts;
+}
+
+size_t InterfaceListings() {
+    return listings.load(std::memory_order_relaxed);
 }
 
 }  // namespace drivers

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 
 #include "drivers_core/gso_split.h"
 
@@ -61,7 +62,12 @@ RingGeometry PlanRing(uint32_t rcvBufUnits, size_t pageSize, bool superFrames) {
 }
 
 std::unique_ptr<PacketRing> PacketRing::Create(int fd, const RingGeometry& geometry,
-                                               bool offloadHeaders) {
+                                               bool offloadHeaders, OpenFailure* failure) {
+    const auto fail = [&](std::string_view step) -> std::unique_ptr<PacketRing> {
+        if (failure)
+            *failure = {step, errno};
+        return nullptr;
+    };
     tpacket_req3 request{};
     request.tp_block_size = geometry.blockSize;
     request.tp_block_nr = geometry.blockCount;
@@ -69,11 +75,11 @@ std::unique_ptr<PacketRing> PacketRing::Create(int fd, const RingGeometry& geome
     request.tp_frame_nr = geometry.blockSize / geometry.frameSize * geometry.blockCount;
     request.tp_retire_blk_tov = geometry.retireMilliseconds;
     if (setsockopt(fd, SOL_PACKET, PACKET_RX_RING, &request, sizeof(request)) != 0)
-        return nullptr;
+        return fail("PACKET_RX_RING");
     void* map =
         mmap(nullptr, geometry.bytes(), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
     if (map == MAP_FAILED)
-        return nullptr;
+        return fail("mmap");
     return std::unique_ptr<PacketRing>(
         new PacketRing(static_cast<uint8_t*>(map), geometry, offloadHeaders));
 }

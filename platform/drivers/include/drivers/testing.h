@@ -45,6 +45,9 @@ TW_API void Reboot(size_t simulatedAdapters = kDefaultSimulatedAdapters);
 TW_API void RebootWithInterfaces(const std::vector<std::string>& interfaces,
                                  size_t simulatedAdapters = 0);
 
+// How many times the stand-in has listed the network interfaces since the process started.
+TW_API size_t InterfaceListings();
+
 TW_API size_t AdapterCount();
 TW_API StationAddress AdapterAddress(size_t adapter);
 

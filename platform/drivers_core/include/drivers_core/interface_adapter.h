@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "drivers_core/interface_facts.h"
 #include "drivers_core/link_counters.h"
 #include "drivers_core/network_namespace.h"
+#include "drivers_core/open_failure.h"
 #include "drivers_core/packet_ring.h"
 #include "drivers_core/spin_lock.h"
 #include "drivers_core/unique_fd.h"
@@ -19,7 +21,8 @@
 // in promiscuous mode, with a memory-mapped receive ring, and a second packet socket that sends:
 // the receiving socket then sees the port's own frames go out, as it sees every other program's.
 // The adapter stays with the interface's name: each open looks the name up again in the namespace
-// where the interface was found, so an interface deleted and made again is opened anew.
+// where the interface was found, so an interface deleted and made again is opened anew. An open
+// that fails says on standard error which step failed and why.
 namespace drivers {
 
 // A record carries at most this much of a frame; longer ones (offloads make them) are cut.
@@ -33,7 +36,7 @@ class InterfaceAdapter : public Adapter {
     std::string description() const override;
     StationAddress stationAddress() const override;
     uint32_t linkSpeed() const override;
-    // nullptr while no interface of the name is up.
+    // nullptr while no interface of the name is up (said once while it stays so).
     std::unique_ptr<AdapterPort> open(uint32_t rcvBufUnits) override;
 
     InterfaceFacts facts() const;
@@ -41,13 +44,22 @@ class InterfaceAdapter : public Adapter {
   private:
     mutable std::mutex factsMutex_;
     InterfaceFacts facts_;  // as the last open found them
+    bool saidMissing_ = false;
     std::shared_ptr<const NetworkNamespace> space_;
 };
 
+// The ring's geometry for a socket that does (true) or does not hand super-frames over whole.
+using RingPlan = std::function<RingGeometry(bool offloads)>;
+
 class InterfacePort : public AdapterPort {
   public:
-    // nullptr when a socket, the ring or the promiscuous membership cannot be had.
+    // nullptr when a socket, the ring or the promiscuous membership cannot be had; the step
+    // that failed is said on standard error.
     static std::unique_ptr<InterfacePort> Open(const InterfaceFacts& facts, uint32_t rcvBufUnits);
+    // The same with a ring of the plan's geometry rather than one planned from RcvBuf.
+    static std::unique_ptr<InterfacePort> Open(const InterfaceFacts& facts, const RingPlan& plan);
+    // Its sockets and ring are released soon after, off the closing thread.
+    ~InterfacePort() override;
 
     std::optional<ReceivedFrame> receive(uint8_t* buffer, size_t size) override;
     bool vanished() const override;

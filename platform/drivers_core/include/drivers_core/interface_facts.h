@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,7 +27,16 @@ struct InterfaceFacts {
 using InterfaceChoice = std::optional<std::vector<std::string>>;
 
 // The interfaces that are up, are not loopback and carry Ethernet frames, in the kernel's order.
+// Each call lists every interface of the namespace once, however few are chosen.
 std::vector<InterfaceFacts> ListInterfaces(const InterfaceChoice& choice);
+
+// The interface of that name when it is one ListInterfaces lists, looked up by its name alone:
+// the cost does not grow with the interfaces present. Otherwise nullopt, with `error` saying why
+// (ENODEV: none of that name; ENETDOWN: it is down; EAFNOSUPPORT: loopback or not Ethernet).
+std::optional<InterfaceFacts> FindInterface(const std::string& name, int* error);
+
+// How many times this process has listed the interfaces.
+size_t InterfaceListings();
 
 // Whether the interface of that name and index has a device behind it. sysfs shows the
 // interfaces of the namespace it was mounted in; another namespace's interface counts as none.

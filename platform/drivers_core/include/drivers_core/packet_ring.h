@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "drivers_core/open_failure.h"
+
 // The memory-mapped receive ring of a packet socket (TPACKET_V3): the kernel fills blocks of
 // frames and hands each to user space whole; frames are taken from it without a system call.
 namespace drivers {
@@ -41,9 +43,11 @@ struct RingFrame {
 class PacketRing {
   public:
     // Asks the kernel for the ring on `fd` (a packet socket set to TPACKET_V3) and maps it;
-    // nullptr when either fails. `offloadHeaders`: the socket puts one before each frame.
+    // nullptr when either fails, with `failure` (when given) saying which and why.
+    // `offloadHeaders`: the socket puts one before each frame.
     static std::unique_ptr<PacketRing> Create(int fd, const RingGeometry& geometry,
-                                              bool offloadHeaders = false);
+                                              bool offloadHeaders = false,
+                                              OpenFailure* failure = nullptr);
     ~PacketRing();
     PacketRing(const PacketRing&) = delete;
     PacketRing& operator=(const PacketRing&) = delete;

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <linux/capability.h>
+#include <net/if.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "drivers_core/interface_adapter.h"
+#include "drivers_core/interface_facts.h"
+
+namespace drivers {
+namespace {
+
+std::string ErrorText(int error) {
+    return std::generic_category().message(error);
+}
+
+// Takes the right to open packet sockets from the calling thread alone.
+bool DropRawSocketRight() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    data[CAP_NET_RAW / 32].effective &= ~(1u << (CAP_NET_RAW % 32));
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+// Loopback is never an adapter; here it only names an interface whose open stops before the
+// socket is bound to it.
+InterfaceFacts Loopback() {
+    InterfaceFacts facts;
+    facts.name = "lo";
+    facts.index = static_cast<int>(if_nametoindex("lo"));
+    return facts;
+}
+
+RingGeometry UnalignedBlocks(bool) {
+    RingGeometry geometry;
+    geometry.blockSize = 4096 + 2048;
+    geometry.blockCount = 4;
+    geometry.frameSize = 2048;
+    return geometry;
+}
+
+TEST(InterfaceOpen, AFailedStepIsSaidWithTheInterfaceAndTheSystemsError) {
+    if (!PacketSocketsAllowed())
+        GTEST_SKIP() << "needs the right to open packet sockets (root)";
+    struct Case {
+        const char* what;
+        bool withoutRight;
+        RingPlan plan;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"no right to packet sockets", true,
+         [](bool offloads) { return PlanRing(1024, 4096, offloads); },
+         "adapter lo: socket: " + ErrorText(EPERM) + "\n"},
+        {"a ring the kernel refuses", false, UnalignedBlocks,
+         "adapter lo: PACKET_RX_RING: " + ErrorText(EINVAL) + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<InterfacePort> port;
+        testing::internal::CaptureStderr();
+        std::thread([&] {
+            if (c.withoutRight) {
+                ASSERT_TRUE(DropRawSocketRight());
+            }
+            port = InterfacePort::Open(Loopback(), c.plan);
+        }).join();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(port, nullptr);
+    }
+}
+
+TEST(InterfaceOpen, AnInterfaceThatIsAwayIsSaidOnceWhileItStaysAway) {
+    InterfaceFacts away;
+    away.name = "twaway0";
+    InterfaceAdapter adapter(away, nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(adapter.open(1024), nullptr);
+    EXPECT_EQ(adapter.open(1024), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "adapter twaway0: interface: " + ErrorText(ENODEV) + "\n");
+}
+
+TEST(InterfaceFacts, FoundByNameAsTheListingFindsThemWithoutAListing) {
+    const auto listed = ListInterfaces(std::nullopt);
+    const size_t listings = InterfaceListings();
+    for (const auto& facts : listed) {
+        SCOPED_TRACE(facts.name);
+        int error = 0;
+        const auto found = FindInterface(facts.name, &error);
+        ASSERT_TRUE(found.has_value()) << ErrorText(error);
+        EXPECT_EQ(found->index, facts.index);
+        EXPECT_EQ(found->address, facts.address);
+        EXPECT_EQ(found->description, facts.description);
+        EXPECT_EQ(found->physical, facts.physical);
+    }
+    struct Case {
+        std::string name;
+        int error;
+    };
+    const Case refused[] = {
+        {"", ENODEV},
+        {"twnone0", ENODEV},
+        {"lo", EAFNOSUPPORT},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        int error = 0;
+        EXPECT_FALSE(FindInterface(c.name, &error).has_value());
+        EXPECT_EQ(error, c.error) << ErrorText(error);
+    }
+    EXPECT_EQ(InterfaceListings(), listings);
+}
+
+}  // namespace
+}  // namespace drivers
