@@ -40,6 +40,7 @@ struct Record {
 struct Walk {
     std::vector<Record> records;
     RecordStatus end = RecordStatus::End;
+    bool operator==(const Walk&) const = default;
 };
 
 Record Copy(const CaptureRecordView& view) {
