@@ -1,18 +1,24 @@
 // Writes the seed inputs of the filter and file targets, and the ready-made test frames for the
-// classifier and the decoder, into <folder>/<target>/ (the folder is the one argument).
+// classifier and the decoder, into <folder>/<target>/ (the folder is the one argument). Capture
+// and registry files come from the program's own writers.
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "core/capture_save.h"
+#include "core/hd_capture.h"
 #include "filter_input.h"
 #include "frames.h"
 #include "netutil/attribute_mask.h"
 #include "netutil/filter_settings.h"
 #include "packetfiles/packet_file.h"
+#include "win/registry.h"
+#include "win_testing/registry_sandbox.h"
 
 namespace {
 
@@ -211,6 +217,110 @@ void PacketSeeds() {
     }
 }
 
+Bytes FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A few small frames of different lengths with their times.
+struct TimedFrame {
+    PacketTime time;
+    Bytes frame;
+};
+
+std::vector<TimedFrame> CaptureFrames() {
+    return {{{9000, 45296789}, frames::udpDns()},
+            {{9000, 45296790}, frames::arpRequest()},
+            {{1700000000, 999999}, frames::head(frames::tcpIpv4(8), 1)},
+            {{0xFFFFFFFF, 0}, frames::icmpEcho()}};
+}
+
+void SaveSeed(const std::filesystem::path& work, const std::string& name, size_t count) {
+    const auto path = work / (name + ".tnw");
+    const auto all = CaptureFrames();
+    std::vector<core::CapturePacketRef> refs;
+    for (size_t i = 0; i < count && i < all.size(); ++i)
+        refs.push_back(
+            {all[i].time, static_cast<uint32_t>(all[i].frame.size()), all[i].frame.data()});
+    core::SaveCaptureFile(path.string(), {}, refs);
+    Write("capture_files", name, FileBytes(path));
+}
+
+// A slice (slot bytes 0) or a ring of `ringSlots` slots from the HD capture writer.
+void HdSeed(const std::filesystem::path& work, const std::string& name, uint32_t ringSlots,
+            size_t records, bool end) {
+    const auto path = work / (name + ".tnw");
+    core::HdCaptureWriter writer;
+    writer.ArmHdCapture(path.string());
+    writer.CreateHdCaptureFile(ringSlots ? ringSlots * HD_SLOT_SIZE : 1u << 20, ringSlots ? 1 : 0);
+    const auto all = CaptureFrames();
+    for (size_t i = 0; i < records; ++i) {
+        const TimedFrame& timed = all[i % all.size()];
+        Bytes record = BytesOf(&timed.time, sizeof timed.time) + timed.frame;
+        writer.WriteHdRecord(record.data(), static_cast<uint32_t>(record.size()));
+    }
+    if (end) {
+        writer.EndHdCaptureFile();
+    } else {
+        writer.FlushHdRecords();
+    }
+    Write("capture_files", name, FileBytes(path));
+}
+
+void CaptureSeeds() {
+    const auto work = g_root / "capture-work";
+    std::filesystem::create_directories(work);
+    SaveSeed(work, "saved-empty", 0);
+    SaveSeed(work, "saved-1", 1);
+    SaveSeed(work, "saved-4", 4);
+    const Bytes four = FileBytes(work / "saved-4.tnw");
+    Write("capture_files", "saved-cut", frames::head(four, four.size() - 15));
+    HdSeed(work, "slice-3", 0, 3, true);
+    HdSeed(work, "ring-2-of-3", 3, 2, true);
+    HdSeed(work, "ring-wrapped", 3, 5, true);
+    HdSeed(work, "ring-not-ended", 2, 2, false);
+    std::filesystem::remove_all(work);
+}
+
+void SetValue(win::HKEY key, const char* name, win::DWORD type, const Bytes& data) {
+    win::RegSetValueEx(key, name, 0, type, data.data(), static_cast<win::DWORD>(data.size()));
+}
+
+// Keys and values of every kind the file spells, written by the registry itself.
+void RegistrySeeds() {
+    using namespace win;
+    const win_testing::RegistrySandbox sandbox;
+    HKEY key = nullptr;
+    RegCreateKeyEx(HKEY_CURRENT_USER, "Gone", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                   nullptr);
+    RegCloseKey(key);
+    RegDeleteKey(HKEY_CURRENT_USER, "Gone");
+    Write("registry_file", "empty", FileBytes(sandbox.file(HKEY_CURRENT_USER)));
+
+    RegOpenKeyEx(HKEY_CURRENT_USER, nullptr, 0, KEY_ALL_ACCESS, &key);
+    SetValue(key, "", REG_SZ, TextOf(std::string("root\0", 5)));
+    RegCloseKey(key);
+    RegCreateKeyEx(HKEY_CURRENT_USER, "SOFTWARE\\Ostrel\\Tarnwick", 0, nullptr, 0, KEY_ALL_ACCESS,
+                   nullptr, &key, nullptr);
+    SetValue(key, "InstallDir", REG_SZ, TextOf(std::string("/opt/tarnwick\0", 14)));
+    SetValue(key, "PacketNum", REG_DWORD, {0xE8, 0x03, 0, 0});
+    SetValue(key, "Export", REG_MULTI_SZ, TextOf(std::string("a\0b c\0\0", 7)));
+    SetValue(key, "Blob", REG_BINARY, {0x0A, 0xFF, 0x00});
+    SetValue(key, "None", REG_NONE, {});
+    SetValue(key, "Quote \"100%\" \xE9", REG_SZ, TextOf(std::string("\t\x7F\0", 3)));
+    SetValue(key, "Short dword", REG_DWORD, {1, 2});
+    RegCloseKey(key);
+    for (const char* path : {"SOFTWARE\\b", "SOFTWARE\\A", "SOFTWARE\\c\\d\\e"}) {
+        RegCreateKeyEx(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                       nullptr);
+        RegCloseKey(key);
+    }
+    RegCreateKeyEx(HKEY_CURRENT_USER, "Volatile", 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                   nullptr, &key, nullptr);
+    RegCloseKey(key);
+    Write("registry_file", "keys-and-values", FileBytes(sandbox.file(HKEY_CURRENT_USER)));
+}
+
 void FrameSeeds() {
     int n = 0;
     for (const Bytes& frame : Frames()) {
@@ -232,5 +342,7 @@ int main(int argc, char** argv) {
     AliasSeeds();
     PacketSeeds();
     FrameSeeds();
+    CaptureSeeds();
+    RegistrySeeds();
     return 0;
 }

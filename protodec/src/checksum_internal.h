@@ -90,4 +90,22 @@ inline void buildIpv4PseudoHeader(const tw::FrameView& header,
     out[11] = static_cast<uint8_t>(segment);
 }
 
+inline constexpr size_t kUdpHeaderSize = 8;
+
+// The bytes a UDP checksum over IPv4 covers: the datagram's own length when it holds at least
+// the header and fits in the IPv4 payload, the whole payload otherwise.
+inline size_t udpCoveredLength(uint16_t udpLength, size_t ipv4Payload) {
+    return udpLength >= kUdpHeaderSize && udpLength <= ipv4Payload ? udpLength : ipv4Payload;
+}
+
+// The IPv4 pseudo header's payload length from bytes 10-11.
+inline size_t ipv4PseudoHeaderLength(const uint8_t (&pseudo)[kIpv4PseudoHeaderSize]) {
+    return static_cast<size_t>(pseudo[10]) << 8 | pseudo[11];
+}
+
+inline void setIpv4PseudoHeaderLength(uint8_t (&pseudo)[kIpv4PseudoHeaderSize], size_t length) {
+    pseudo[10] = static_cast<uint8_t>(length >> 8);
+    pseudo[11] = static_cast<uint8_t>(length);
+}
+
 }  // namespace protodec

@@ -158,9 +158,13 @@ void classifyIpv4(const tw::FrameView& packet, size_t at, PacketCheckInfo& info)
         case tw::kIpProtocolTcp:
             classifyTcp(segment, header, info);
             break;
-        case tw::kIpProtocolUdp:
-            classifyUdp(segment, header, info);
+        case tw::kIpProtocolUdp: {
+            // The datagram's own length bounds what its checksum covers.
+            const size_t covered = udpCoveredLength(segment.be16(4).value_or(0), claimed);
+            setIpv4PseudoHeaderLength(pseudo, covered);
+            classifyUdp(segment.sub(0, covered), header, info);
             break;
+        }
         case tw::kIpProtocolIpv6:
             // The record describes the IPv6 datagram only when its header is really there.
             if (segment.size() < kIpv6Header)

@@ -230,6 +230,7 @@ std::vector<Case> ipv4Cases() {
         0x0800, ipv4({.protocol = kIpv6InIpv4}, ipv6({}, tcp(1025, 443, 0x12, filler(8)))));
     const Bytes optionsUdp = ethernet(
         0x0800, ipv4({.protocol = kUdp, .options = {0x94, 0x04, 0x00, 0x00}}, udp(67, 68)));
+    const Bytes udpShort = udpIpv4Covering(18, filler(10), filler(6), 18);
     Bytes longClaim = tcpIpv4(64);
     longClaim.resize(longClaim.size() - 10);  // total length now claims 10 bytes too many
     Bytes shortHeaderLength = tcpIpv4();
@@ -257,6 +258,17 @@ std::vector<Case> ipv4Cases() {
          ipv4Record(kUdp, 5353, 53, 0, CHK_ERROR | CHK_UDP)},
         {"UDP checksum 0 is never flagged", flipped(withField(udpDns(), kTransport + 6, 0), 50),
          ipv4Record(kUdp, 5353, 53, 0)},
+        {"UDP length short of the payload, checksum over the datagram", udpShort,
+         ipv4Record(kUdp, 5000, 5001, 0)},
+        {"UDP bytes after the datagram are not covered", flipped(udpShort, kTransport + 20),
+         ipv4Record(kUdp, 5000, 5001, 0)},
+        {"UDP length short of the payload, checksum over the payload",
+         udpIpv4Covering(18, filler(10), filler(6), 24),
+         ipv4Record(kUdp, 5000, 5001, 0, CHK_ERROR | CHK_UDP)},
+        {"UDP length below 8: checksum over the payload",
+         udpIpv4Covering(7, filler(10), filler(6), 24), ipv4Record(kUdp, 5000, 5001, 0)},
+        {"UDP length past the payload: checksum over the payload",
+         udpIpv4Covering(25, filler(10), filler(6), 24), ipv4Record(kUdp, 5000, 5001, 0)},
         {"ICMP echo", icmpEcho(), ipv4Record(kIcmp, 0, 0, 8)},
         {"ICMP checksum wrong", flipped(icmpEcho(), kTransport + 10),
          ipv4Record(kIcmp, 0, 0, 8, CHK_ERROR | CHK_ICMP)},

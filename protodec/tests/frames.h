@@ -261,6 +261,18 @@ inline constexpr size_t kIp = 14, kIpChecksum = 24, kTransport = 34;
 inline Bytes tcpIpv4(size_t payloadLength = 0, uint8_t flags = 0x18) {
     return padded(ethernet(0x0800, ipv4({}, tcp(1025, 80, flags, filler(payloadLength)))));
 }
+// UDP from 5000 to 5001 over IPv4 whose length field says `lengthField`, with `trailer` after the
+// datagram inside the IPv4 total length; the checksum covers the first `covered` bytes of the
+// IPv4 payload, the pseudo header's length saying `covered` too.
+inline Bytes udpIpv4Covering(uint16_t lengthField, const Bytes& payload, const Bytes& trailer,
+                             size_t covered) {
+    const Ipv4Header h{.protocol = kUdp, .transportChecksum = false};
+    Bytes segment = udp(5000, 5001, payload) + trailer;
+    put16(segment, 4, lengthField);
+    put16(segment, kUdpChecksum,
+          referenceChecksum(head(segment, covered), referenceSum(ipv4PseudoHeader(h, covered))));
+    return ethernet(0x0800, ipv4(h, segment));
+}
 inline Bytes udpDns() {
     return ethernet(0x0800, ipv4({.protocol = kUdp}, udp(5353, 53, dnsQuery())));
 }

@@ -212,6 +212,37 @@ TEST(UdpDecoder, ChecksumZeroIsNoneAndOtherVerdicts) {
     EXPECT_EQ(checksumOf(first), "[Checksum] 0x" + Hex4(get16(first, kTransport + kUdpChecksum)));
 }
 
+// The datagram's own length bounds the checksum when it is at least 8 and within the IPv4
+// payload; otherwise the whole payload counts.
+TEST(UdpDecoder, ChecksumCoversTheLengthFieldOrElseTheIpv4Payload) {
+    const Bytes data = filler(10), trailer = filler(6, 0x70);
+    const Bytes shortDatagram = udpIpv4Covering(18, data, trailer, 18);
+    const struct {
+        const char* name;
+        Bytes frame;
+        const char* verdict;
+    } cases[] = {
+        {"length 18 of 24", shortDatagram, "(OK)"},
+        {"bytes after the datagram are not covered", flipped(shortDatagram, kTransport + 20),
+         "(OK)"},
+        {"length 18 of 24, summed over 24", udpIpv4Covering(18, data, trailer, 24), "(NG)"},
+        {"length 8, the header alone", udpIpv4Covering(8, data, trailer, 8), "(OK)"},
+        {"length equal to the payload", udpIpv4Covering(24, data, trailer, 24), "(OK)"},
+        {"length below 8", udpIpv4Covering(7, data, trailer, 24), "(OK)"},
+        {"length past the payload", udpIpv4Covering(25, data, trailer, 24), "(OK)"},
+        {"length past the payload, summed over it", udpIpv4Covering(25, data, trailer, 25), "(NG)"},
+    };
+    for (const auto& c : cases) {
+        const auto udp = Section(Analyze(c.frame).lines, "UDP Header");
+        ASSERT_EQ(udp.size(), 5u) << c.name;
+        EXPECT_EQ(udp[4].text, "[Checksum] 0x" + Hex4(get16(c.frame, kTransport + kUdpChecksum)) +
+                                   " " + c.verdict)
+            << c.name;
+        EXPECT_EQ(udp[4].first, 40) << c.name;
+        EXPECT_EQ(udp[4].last, 41) << c.name;
+    }
+}
+
 TEST(UdpDecoder, SevenBytesAreOnlyDumped) {
     const auto lines =
         Analyze(ethernet(0x0800, ipv4({.protocol = kUdp}, head(udp(1, 2), 7)))).lines;

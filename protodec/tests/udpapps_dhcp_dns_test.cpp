@@ -280,6 +280,27 @@ TEST(DnsTest, PointersMustPointBackwardsInsideTheMessage) {
     EXPECT_TRUE(HasText(lines, "[QNAME] x."));
 }
 
+// Only a length byte whose top bits are 11 is a pointer. One whose top bits are 01 or 10 ends
+// the name as the end of the bytes does: the text so far, the name over the rest, nothing after.
+TEST(DnsTest, LengthBytesWithOneTopBitSetEndTheName) {
+    for (const uint8_t kind : {0x40, 0x7F, 0x80, 0xBF}) {
+        const Bytes question = dnsHeader(0x0100, 1, 0) + Bytes{1, 'a', kind, 0x0C} +
+                               Text(std::string(64, 'b')) + Bytes{0} + be16(1) + be16(1);
+        const auto asked = Decode(DnsOutput, question);
+        EXPECT_EQ(asked.back(), kDns.field("[QNAME] a.", 12, static_cast<int>(question.size()) - 1))
+            << int{kind};
+
+        // Taken for a pointer, 0x80 0x0C would name the question's "www.example.com.".
+        const Bytes query = dnsQuery();
+        const Bytes answered = dnsHeader(0x8180, 1, 1) + Bytes(query.begin() + 12, query.end()) +
+                               dnsRecord({kind, 0x0C}, 1, {1, 2, 3, 4});
+        const auto answer = display::From(Decode(DnsOutput, answered), "[NAME]");
+        ASSERT_EQ(answer.size(), 1u) << int{kind};
+        EXPECT_EQ(answer[0], kDns.field("[NAME] ", 33, static_cast<int>(answered.size()) - 1))
+            << int{kind};
+    }
+}
+
 TEST(DnsTest, CountsOfFFFFWithoutRecordsEndWithTheBytes) {
     const auto lines = Decode(DnsOutput, dnsHeader(0x8180, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF));
     ASSERT_EQ(lines.size(), 11u);

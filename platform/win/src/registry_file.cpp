@@ -230,6 +230,12 @@ class LineParser {
     tw::ByteReader reader_;
 };
 
+// Names reach the registry calls as terminated strings, so a name holding a zero byte is one no
+// call could have made or could open.
+bool SpelledByCalls(std::string_view name) {
+    return name.find('\0') == std::string_view::npos;
+}
+
 std::vector<uint8_t> Bytes(std::string_view text) {
     return {text.begin(), text.end()};
 }
@@ -237,7 +243,7 @@ std::vector<uint8_t> Bytes(std::string_view text) {
 std::optional<Value> ParseValue(LineParser& line) {
     Value value;
     auto name = line.quoted();
-    if (!name || !line.space())
+    if (!name || !SpelledByCalls(*name) || !line.space())
         return std::nullopt;
     value.name = std::move(*name);
     std::string kind = line.word();
@@ -299,7 +305,7 @@ std::shared_ptr<Key> ParseKey(LineParser& line, Key& root, DWORD& status) {
     for (size_t depth = 1;; ++depth) {
         size_t separator = rest.find('\\');
         std::string_view name = rest.substr(0, separator);
-        if (name.empty())
+        if (name.empty() || !SpelledByCalls(name))
             return nullptr;
         if (name.size() > kMaxKeyNameLength || depth > kMaxKeyDepth) {
             status = ERROR_INVALID_PARAMETER;

@@ -195,6 +195,8 @@ TEST(Registry, DamagedFileIsRefusedAndLeftAlone) {
         "tarnwick-registry 1\nkey \"S\"\nvalue \"A\" sz \"x%4\"\nend\n",
         "tarnwick-registry 1\nkey \"S\"\nvalue \"A\" sz \"x\" \nend\n",
         "tarnwick-registry 1\nkey \"S\\\\T\"\nend\n",
+        "tarnwick-registry 1\nkey \"S\"\nkey \"S%00T\"\nend\n",  // a name no call can spell
+        "tarnwick-registry 1\nkey \"S\"\nvalue \"A%00B\" dword 1\nend\n",
         "tarnwick-registry 1\nend\nkey \"S\"\n",
         "tarnwick-registry 2\nend\n",
     };

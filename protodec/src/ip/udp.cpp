@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "checksum_internal.h"
 #include "core/decode_unit.h"
 #include "core/dispatch.h"
 #include "core/line_makers.h"
@@ -10,7 +11,7 @@ namespace protodec {
 namespace {
 
 constexpr const Style& kStyle = kUdpStyle;
-constexpr size_t kHeader = 8;
+constexpr size_t kHeader = kUdpHeaderSize;
 constexpr size_t kChecksumAt = 6;
 
 }  // namespace
@@ -35,8 +36,18 @@ void UdpOutput(DecodeContext& ctx, tw::FrameView segment, int ipVersion, tw::Fra
     });
     udp.use([&] { AddDataLengthLine(ctx, kStyle.field(udp.at(4, 5)), length); });
     udp.use([&] {
-        AddTransportChecksumLine(ctx, kStyle, segment, kChecksumAt, ipVersion, pseudoHeader,
-                                 moreFragments);
+        if (ipVersion != 4 || pseudoHeader.size() != kIpv4PseudoHeaderSize) {
+            return AddTransportChecksumLine(ctx, kStyle, segment, kChecksumAt, ipVersion,
+                                            pseudoHeader, moreFragments);
+        }
+        // The datagram's own length bounds what its checksum covers.
+        uint8_t pseudo[kIpv4PseudoHeaderSize];
+        pseudoHeader.copy(0, pseudo, sizeof pseudo);
+        const size_t covered = udpCoveredLength(length, ipv4PseudoHeaderLength(pseudo));
+        setIpv4PseudoHeaderLength(pseudo, covered);
+        return AddTransportChecksumLine(ctx, kStyle, segment.sub(0, covered), kChecksumAt,
+                                        ipVersion, tw::FrameView(pseudo, sizeof pseudo),
+                                        moreFragments);
     });
     if (udp.failed())
         return;

@@ -9,7 +9,9 @@
 namespace protodec {
 namespace {
 
-constexpr uint8_t kPointerBit = 0x80;
+// The top two bits of a length byte: 11 marks a pointer, 01 and 10 are no label at all.
+constexpr uint8_t kKindBits = 0xC0;
+constexpr uint8_t kPointerKind = 0xC0;
 constexpr size_t kPointerBytes = 2;
 constexpr uint16_t kOffsetMask = 0x3FFF;
 constexpr size_t kMostPointedBytes = 256;
@@ -23,8 +25,12 @@ size_t ownLength(const tw::FrameView& bytes, size_t position) {
     while (const auto length = bytes.u8(at)) {
         if (*length == 0)
             return at + 1 - position;
-        if (*length & kPointerBit)
+        if ((*length & kKindBits) == kPointerKind)
             return std::min(at + kPointerBytes, bytes.size()) - position;
+        // A length byte that is neither a label nor a pointer ends the name as the end of the
+        // bytes would: it takes the rest.
+        if (*length & kKindBits)
+            return bytes.size() - position;
         at += 1 + *length;
     }
     return std::min(at, bytes.size()) - position;
@@ -46,7 +52,7 @@ void ReadDomainName(const tw::FrameView& message, size_t position, size_t end, D
         const auto length = level.u8(at);
         if (!length || *length == 0)
             break;
-        if (*length & kPointerBit) {
+        if ((*length & kKindBits) == kPointerKind) {
             const auto word = level.be16(at);
             if (!word)
                 break;
@@ -58,8 +64,8 @@ void ReadDomainName(const tw::FrameView& message, size_t position, size_t end, D
             labels = 0;
             continue;
         }
-        if (labels == kMostLabelsAtOneLevel || !level.has(at + 1, *length) ||
-            name.textLength + *length + 1 > kDomainNameTextSize)
+        if ((*length & kKindBits) != 0 || labels == kMostLabelsAtOneLevel ||
+            !level.has(at + 1, *length) || name.textLength + *length + 1 > kDomainNameTextSize)
             break;
         level.copy(at + 1, name.text.data() + name.textLength, *length);
         ReplaceControlBytes(name.text.data() + name.textLength, *length);
