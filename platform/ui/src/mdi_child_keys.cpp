@@ -35,19 +35,15 @@ class ChildStepper : public QObject {
         qApp->installEventFilter(this);
     }
 
+    // Only a key no shortcut took (a sheet's Ctrl+Tab turns its pages).
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const bool press = event->type() == QEvent::KeyPress;
-        if (!press && event->type() != QEvent::ShortcutOverride)
+        if (event->type() != QEvent::KeyPress)
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         const int step = StepOf(*static_cast<QKeyEvent*>(event));
         if (step == 0 || !widget || widget->window() != area_.window() ||
             QApplication::activeModalWidget() || QApplication::activePopupWidget())
             return false;
-        if (!press) {
-            event->accept();
-            return true;
-        }
         Step(step);
         return true;
     }
