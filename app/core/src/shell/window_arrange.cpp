@@ -15,6 +15,7 @@ using Order = std::vector<size_t>;
 
 // More of a window than this may be hidden only where no space is left free.
 constexpr double kMostHidden = 0.25;
+constexpr size_t kSpreadsImproved = 6;
 
 bool Overlap(const WindowBox& a, const WindowBox& b) {
     return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
@@ -332,6 +333,7 @@ class Tiler {
             return static_cast<long long>(windows_[a].width) * windows_[a].height >
                    static_cast<long long>(windows_[b].width) * windows_[b].height;
         });
+        std::vector<std::pair<decltype(best_.Rank()), Tiling>> spreads;
         for (const Order* order : {&all, &tallest, &widest, &largest})
             for (size_t lines = 1; lines <= order->size(); ++lines)
                 for (bool inRows : {true, false}) {
@@ -339,16 +341,19 @@ class Tiler {
                     if (spread.boxes.empty())
                         continue;
                     Candidate c = Evaluate(Grown(spread));
-                    if (c.Rank() > spreadRank_.Rank()) {
-                        spreadRank_ = c;
-                        spreadBest_ = std::move(spread);
-                        for (WindowBox& box : spreadBest_.boxes)
-                            KeepInside(box, width_, height_);
-                        spreadBest_.stack = c.tiling.stack;
-                    }
+                    for (WindowBox& box : spread.boxes)
+                        KeepInside(box, width_, height_);
+                    spread.stack = c.tiling.stack;
+                    spreads.emplace_back(c.Rank(), std::move(spread));
                     Consider(std::move(c.tiling));
                 }
-        ImproveSpread();
+        // The few best spreads are where the moves start.
+        std::stable_sort(spreads.begin(), spreads.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        // Each move weighs every window against every other: with more than a dozen, one start.
+        spreads.resize(std::min(spreads.size(), windows_.size() <= 12 ? kSpreadsImproved : 1));
+        for (const auto& spread : spreads)
+            ImproveSpread(spread.second);
         return best_.tiling;
     }
 
@@ -431,13 +436,13 @@ class Tiler {
         return t;
     }
 
-    // From the best spread, while windows are hidden much: one window at a time moves along one
+    // From a spread, while windows are hidden much: one window at a time moves along one
     // axis to where it meets an edge of the client or of another window, as long as that ranks
     // better.
-    void ImproveSpread() {
-        if (spreadBest_.boxes.empty() || best_.mostHidden <= kMostHidden)
+    void ImproveSpread(const Tiling& spread) {
+        if (best_.mostHidden <= kMostHidden)
             return;
-        Tiling current = spreadBest_;
+        Tiling current = spread;
         Candidate ranked = Evaluate(Grown(current));
         for (int pass = 0; pass < 3; ++pass) {
             bool moved = false;
@@ -549,8 +554,6 @@ class Tiler {
     Order panels_, sizable_;
     int minWidth_ = 0, minHeight_ = 0;
     Candidate best_;
-    Tiling spreadBest_;  // the best spread, its sizable windows at their least sizes
-    Candidate spreadRank_;
 };
 
 }  // namespace
