@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/shell/window_arrange.h"
@@ -109,6 +110,81 @@ TEST(TileWindows, EveryWindowInSightTheActiveOnTopAndPanelsKeepTheirSize) {
     }
 }
 
+// The window on top at each pixel of the client, -1 where none is.
+std::vector<int> TopWindows(const core::Tiling& t, int width, int height) {
+    std::vector<int> top(static_cast<size_t>(width) * height, -1);
+    for (size_t i : t.stack) {
+        const WindowBox& b = t.boxes[i];
+        for (int y = std::max(b.top, 0); y < std::min(b.top + b.height, height); ++y)
+            for (int x = std::max(b.left, 0); x < std::min(b.left + b.width, width); ++x)
+                top[static_cast<size_t>(y) * width + x] = static_cast<int>(i);
+    }
+    return top;
+}
+
+// The largest share of a window's pixels in the client that windows above it hide.
+double MostHidden(const core::Tiling& t, const std::vector<int>& top, int width, int height) {
+    double most = 0;
+    for (size_t i = 0; i < t.boxes.size(); ++i) {
+        const WindowBox& b = t.boxes[i];
+        long long all = 0, shown = 0;
+        for (int y = std::max(b.top, 0); y < std::min(b.top + b.height, height); ++y)
+            for (int x = std::max(b.left, 0); x < std::min(b.left + b.width, width); ++x) {
+                ++all;
+                shown += top[static_cast<size_t>(y) * width + x] == static_cast<int>(i);
+            }
+        if (all > 0)
+            most = std::max(most, 1.0 - static_cast<double>(shown) / static_cast<double>(all));
+    }
+    return most;
+}
+
+// Whether an empty square of `side` pixels is left in the client: a strip narrower than a title
+// bar is no space a person can use.
+bool SpaceLeftFree(const std::vector<int>& top, int width, int height, int side) {
+    // Empty pixels in the rectangle from the origin to each pixel.
+    std::vector<int> empty(static_cast<size_t>(width + 1) * (height + 1), 0);
+    auto at = [&](int x, int y) -> int& { return empty[static_cast<size_t>(y) * (width + 1) + x]; };
+    for (int y = 1; y <= height; ++y)
+        for (int x = 1; x <= width; ++x) {
+            at(x, y) = at(x - 1, y) + at(x, y - 1) - at(x - 1, y - 1) +
+                       (top[static_cast<size_t>(y - 1) * width + x - 1] < 0);
+            if (x >= side && y >= side &&
+                at(x, y) - at(x - side, y) - at(x, y - side) + at(x - side, y - side) ==
+                    side * side)
+                return true;
+        }
+    return false;
+}
+
+TEST(TileWindows, NoWindowIsMoreThanAQuarterHiddenWhileSpaceIsLeftFree) {
+    // The windows in the order a person opens them: a decoder, every panel, more decoders. The
+    // clients are the program's, maximised under a window manager at 1600x1200 and 1366x768.
+    const std::vector<ArrangedWindow> opened = {kDecoder, kCapturePanel, kNetwork,      kTraffic,
+                                                kHistory, kStation,      kTransmission, kEventLog,
+                                                kDecoder, kDecoder,      kDecoder,      kDecoder};
+    for (const auto& [width, height] : {std::pair{1600, 1076}, std::pair{1366, 644}})
+        for (size_t count = 1; count <= opened.size(); ++count) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + ", " +
+                         std::to_string(count) + " windows");
+            const std::vector<ArrangedWindow> windows(opened.begin(), opened.begin() + count);
+            const core::Tiling t = core::TileWindows(width, height, kTitleBar, windows);
+            ASSERT_EQ(t.boxes.size(), count);
+            const std::vector<int> top = TopWindows(t, width, height);
+            const double hidden = MostHidden(t, top, width, height);
+            EXPECT_FALSE(hidden > 0.25 && SpaceLeftFree(top, width, height, kTitleBar)) << hidden;
+            EXPECT_EQ(core::WindowsOutOfSight(t, kTitleBar), 0);
+            for (size_t i = 0; i < count; ++i) {
+                EXPECT_TRUE(Inside(t.boxes[i], width, height)) << i;
+                EXPECT_GE(t.boxes[i].width, windows[i].width) << i;
+                EXPECT_GE(t.boxes[i].height, windows[i].height) << i;
+                EXPECT_TRUE(!windows[i].fixed || (t.boxes[i].width == windows[i].width &&
+                                                  t.boxes[i].height == windows[i].height))
+                    << i;
+            }
+        }
+}
+
 TEST(TileWindows, SizableWindowsShareTheWholeClientWhenAlone) {
     const std::vector<ArrangedWindow> two = {{false, 100, 100}, {false, 100, 100}};
     const core::Tiling t = core::TileWindows(kWidth, kHeight, kTitleBar, two);
@@ -134,14 +210,14 @@ TEST(TileWindows, PanelsGoUnderTheLowestAndSizableWindowsTakeTheLargestRoomLeft)
               (WindowBox{800, 0, 800, 1000}));
 }
 
-TEST(TileWindows, PanelsThatDoNotFitOverlapInRowsEachTitleBarInSight) {
-    // Four panels of 700 x 450 in a client of 1000 x 800: four rows of 450 in 800.
+TEST(TileWindows, PanelsThatDoNotFitOverlapEachTitleBarInSight) {
+    // Four panels of 700 x 450 in a client of 1000 x 800 fill it from its four corners.
     const std::vector<ArrangedWindow> panels(4, ArrangedWindow{true, 700, 450});
     const core::Tiling t = core::TileWindows(1000, 800, kTitleBar, panels);
     const std::vector<int> inSight = TitlePixelsInSight(t);
     for (size_t i = 0; i < t.boxes.size(); ++i) {
         EXPECT_TRUE(Inside(t.boxes[i], 1000, 800)) << i;
-        EXPECT_EQ(inSight[i], 700) << i;
+        EXPECT_GE(inSight[i], 300) << i;
     }
     EXPECT_EQ(t.stack.back(), 3u);
     EXPECT_EQ(t.boxes[3].top, 350);

@@ -13,6 +13,10 @@ namespace {
 using Boxes = std::vector<WindowBox>;
 using Order = std::vector<size_t>;
 
+// More of a window than this may be hidden only where no space is left free.
+constexpr double kMostHidden = 0.25;
+constexpr size_t kSpreadsImproved = 6;
+
 bool Overlap(const WindowBox& a, const WindowBox& b) {
     return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
            b.top < a.top + a.height;
@@ -201,16 +205,77 @@ void PlaceGrid(const Grid& grid, const Order& members, Boxes& boxes) {
     }
 }
 
+// A sizable window grows edge by edge into the free space beside it, up to the client's edges
+// and the nearest windows across its path.
+void GrowIntoFreeSpace(Boxes& boxes, size_t grown, int width, int height) {
+    WindowBox& g = boxes[grown];
+    auto across = [&](const WindowBox& b, bool horizontal) {
+        return horizontal ? b.top < g.top + g.height && g.top < b.top + b.height
+                          : b.left < g.left + g.width && g.left < b.left + b.width;
+    };
+    for (bool horizontal : {true, false}) {
+        int low = 0, high = horizontal ? width : height;
+        const int start = horizontal ? g.left : g.top;
+        const int end = start + (horizontal ? g.width : g.height);
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const WindowBox& b = boxes[i];
+            if (i == grown || !across(b, horizontal))
+                continue;
+            const int from = horizontal ? b.left : b.top;
+            const int to = from + (horizontal ? b.width : b.height);
+            if (to <= start)
+                low = std::max(low, to);
+            if (from >= end)
+                high = std::min(high, from);
+        }
+        low = std::min(low, start);
+        high = std::max(high, end);
+        (horizontal ? g.left : g.top) = low;
+        (horizontal ? g.width : g.height) = high - low;
+    }
+}
+
+// The area of `box` that the boxes in [from, to) of the stack hide, by cells between their edges.
+long long HiddenArea(const Boxes& boxes, const Order& stack, size_t from, const WindowBox& box) {
+    std::vector<int> xs = {box.left, box.left + box.width}, ys = {box.top, box.top + box.height};
+    for (size_t q = from; q < stack.size(); ++q) {
+        const WindowBox& b = boxes[stack[q]];
+        for (int x : {b.left, b.left + b.width})
+            xs.push_back(std::clamp(x, box.left, box.left + box.width));
+        for (int y : {b.top, b.top + b.height})
+            ys.push_back(std::clamp(y, box.top, box.top + box.height));
+    }
+    for (auto* v : {&xs, &ys}) {
+        std::sort(v->begin(), v->end());
+        v->erase(std::unique(v->begin(), v->end()), v->end());
+    }
+    long long hidden = 0;
+    for (size_t c = 0; c + 1 < xs.size(); ++c)
+        for (size_t r = 0; r + 1 < ys.size(); ++r) {
+            const WindowBox cell{xs[c], ys[r], xs[c + 1] - xs[c], ys[r + 1] - ys[r]};
+            for (size_t q = from; q < stack.size(); ++q)
+                if (Overlap(cell, boxes[stack[q]])) {
+                    hidden += static_cast<long long>(cell.width) * cell.height;
+                    break;
+                }
+        }
+    return hidden;
+}
+
 struct Candidate {
     Tiling tiling;
     int outOfSight = INT_MAX;
+    long long crowded = LLONG_MAX;  // the largest room left free while a window is much hidden
+    double mostHidden = 1;          // the largest share of a window that those above it hide
     bool sizableOverlap = true;
     long long panelsOverlap = LLONG_MAX;  // the area the panels hide of one another
     int gridSize = 0;
-    // Every window in sight first, then the sizable ones in a room of their own, then as much
+    // Every window in sight first, then no window hidden much while space is left free, then
+    // the least hidden of any window, then the sizable ones in a room of their own, then as much
     // of the panels as can be shown, then the largest sizable windows.
     auto Rank() const {
-        return std::make_tuple(-outOfSight, !sizableOverlap, -panelsOverlap, gridSize);
+        return std::make_tuple(-outOfSight, -crowded, -mostHidden, !sizableOverlap, -panelsOverlap,
+                               gridSize);
     }
 };
 
@@ -253,6 +318,42 @@ class Tiler {
                 Consider(WithSizable(std::move(boxes), stack));
             }
         Consider(EverythingInRows());
+        Order all(windows_.size());
+        for (size_t i = 0; i < all.size(); ++i)
+            all[i] = i;
+        Order tallest = all, widest = all;
+        std::stable_sort(tallest.begin(), tallest.end(), [this](size_t a, size_t b) {
+            return windows_[a].height > windows_[b].height;
+        });
+        std::stable_sort(widest.begin(), widest.end(), [this](size_t a, size_t b) {
+            return windows_[a].width > windows_[b].width;
+        });
+        Order largest = all;
+        std::stable_sort(largest.begin(), largest.end(), [this](size_t a, size_t b) {
+            return static_cast<long long>(windows_[a].width) * windows_[a].height >
+                   static_cast<long long>(windows_[b].width) * windows_[b].height;
+        });
+        std::vector<std::pair<decltype(best_.Rank()), Tiling>> spreads;
+        for (const Order* order : {&all, &tallest, &widest, &largest})
+            for (size_t lines = 1; lines <= order->size(); ++lines)
+                for (bool inRows : {true, false}) {
+                    Tiling spread = Spread(*order, lines, inRows);
+                    if (spread.boxes.empty())
+                        continue;
+                    Candidate c = Evaluate(Grown(spread));
+                    for (WindowBox& box : spread.boxes)
+                        KeepInside(box, width_, height_);
+                    spread.stack = c.tiling.stack;
+                    spreads.emplace_back(c.Rank(), std::move(spread));
+                    Consider(std::move(c.tiling));
+                }
+        // The few best spreads are where the moves start.
+        std::stable_sort(spreads.begin(), spreads.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        // Each move weighs every window against every other: with more than a dozen, one start.
+        spreads.resize(std::min(spreads.size(), windows_.size() <= 12 ? kSpreadsImproved : 1));
+        for (const auto& spread : spreads)
+            ImproveSpread(spread.second);
         return best_.tiling;
     }
 
@@ -284,6 +385,36 @@ class Tiler {
         return t;
     }
 
+    // Every window at its own or its least size in `lines` rows (or columns) spread over the
+    // whole client: the first line at the top (left), the last at the bottom (right), in each
+    // line the first at its start, the last at its end and the others evenly between, later ones
+    // above; then the sizable windows grow into the space left free. Where the windows do not
+    // fit, this hides each of them a little and leaves no space.
+    Tiling Spread(const Order& order, size_t lines, bool inRows) {
+        const size_t perLine = (order.size() + lines - 1) / lines;
+        if ((lines - 1) * perLine >= order.size())
+            return {};
+        Tiling t{Boxes(windows_.size()), order};
+        const auto at = [](int room, size_t k, size_t of) {
+            return of < 2 ? 0
+                          : static_cast<int>(std::max(room, 0) * static_cast<long long>(k) /
+                                             static_cast<long long>(of - 1));
+        };
+        for (size_t n = 0; n < order.size(); ++n) {
+            const size_t i = order[n], line = n / perLine, place = n % perLine;
+            const size_t inLine = std::min(perLine, order.size() - line * perLine);
+            const int w =
+                windows_[i].fixed ? windows_[i].width : std::min(windows_[i].width, width_);
+            const int h =
+                windows_[i].fixed ? windows_[i].height : std::min(windows_[i].height, height_);
+            t.boxes[i] =
+                inRows
+                    ? WindowBox{at(width_ - w, place, inLine), at(height_ - h, line, lines), w, h}
+                    : WindowBox{at(width_ - w, line, lines), at(height_ - h, place, inLine), w, h};
+        }
+        return t;
+    }
+
     // Every window at its own or its least size in overlapping rows, for when nothing else
     // shows them all.
     Tiling EverythingInRows() {
@@ -298,13 +429,83 @@ class Tiler {
         return t;
     }
 
+    // The sizable windows of a layout at their least sizes grown into the space left free.
+    Tiling Grown(Tiling t) const {
+        for (size_t i : sizable_)
+            GrowIntoFreeSpace(t.boxes, i, width_, height_);
+        return t;
+    }
+
+    // From a spread, while windows are hidden much: one window at a time moves along one
+    // axis to where it meets an edge of the client or of another window, as long as that ranks
+    // better.
+    void ImproveSpread(const Tiling& spread) {
+        if (best_.mostHidden <= kMostHidden)
+            return;
+        Tiling current = spread;
+        Candidate ranked = Evaluate(Grown(current));
+        for (int pass = 0; pass < 3; ++pass) {
+            bool moved = false;
+            for (size_t i = 0; i < current.boxes.size(); ++i)
+                for (bool horizontal : {true, false}) {
+                    const WindowBox box = current.boxes[i];
+                    const int length = horizontal ? box.width : box.height;
+                    std::vector<int> places = {0, (horizontal ? width_ : height_) - length};
+                    for (size_t j = 0; j < current.boxes.size(); ++j) {
+                        if (j == i)
+                            continue;
+                        const WindowBox& b = current.boxes[j];
+                        const int from = horizontal ? b.left : b.top;
+                        const int to = from + (horizontal ? b.width : b.height);
+                        places.insert(places.end(), {to, from - length});
+                    }
+                    for (int place : places) {
+                        Tiling trial = current;
+                        (horizontal ? trial.boxes[i].left : trial.boxes[i].top) = place;
+                        KeepInside(trial.boxes[i], width_, height_);
+                        if (trial.boxes[i] == box)
+                            continue;
+                        Candidate c = Evaluate(Grown(trial));
+                        if (c.Rank() > ranked.Rank()) {
+                            ranked = std::move(c);
+                            current = std::move(trial);
+                            moved = true;
+                        }
+                    }
+                }
+            if (!moved)
+                break;
+        }
+        if (ranked.Rank() > best_.Rank())
+            best_ = std::move(ranked);
+    }
+
     void Consider(Tiling t) {
+        if (t.boxes.size() != windows_.size())
+            return;
+        Candidate c = Evaluate(std::move(t));
+        if (c.Rank() > best_.Rank())
+            best_ = std::move(c);
+    }
+
+    Candidate Evaluate(Tiling t) const {
         for (WindowBox& box : t.boxes)
             KeepInside(box, width_, height_);
         const auto at = std::find(t.stack.begin(), t.stack.end(), Active());
         std::rotate(at, at + 1, t.stack.end());
         Candidate c{std::move(t)};
+        c.mostHidden = 0;
         c.outOfSight = WindowsOutOfSight(c.tiling, titleBar_);
+        for (size_t p = 0; p < c.tiling.stack.size(); ++p) {
+            const WindowBox& box = c.tiling.boxes[c.tiling.stack[p]];
+            const long long area = static_cast<long long>(box.width) * box.height;
+            if (area > 0)
+                c.mostHidden = std::max(
+                    c.mostHidden,
+                    static_cast<double>(HiddenArea(c.tiling.boxes, c.tiling.stack, p + 1, box)) /
+                        static_cast<double>(area));
+        }
+        c.crowded = c.mostHidden > kMostHidden ? LargestFreeRoom(c.tiling.boxes) : 0;
         c.panelsOverlap = OverlapArea(c.tiling.boxes, panels_);
         c.sizableOverlap = AnyOverlap(c.tiling.boxes, sizable_, sizable_) ||
                            AnyOverlap(c.tiling.boxes, sizable_, panels_);
@@ -313,8 +514,16 @@ class Tiler {
             const WindowBox& b = c.tiling.boxes[i];
             c.gridSize = std::min({c.gridSize, b.width, b.height * 4 / 3});
         }
-        if (c.Rank() > best_.Rank())
-            best_ = std::move(c);
+        return c;
+    }
+
+    // The largest empty rectangle of the client that could show a window's title bar.
+    long long LargestFreeRoom(const Boxes& boxes) const {
+        long long largest = 0;
+        for (const WindowBox& room : Rooms(width_, height_, boxes))
+            if (room.width >= titleBar_ && room.height >= titleBar_)
+                largest = std::max(largest, static_cast<long long>(room.width) * room.height);
+        return largest;
     }
 
     static long long OverlapArea(const Boxes& boxes, const Order& members) {

@@ -30,10 +30,10 @@ struct Tiling {
 
 // Tile in a client of `width` x `height`, the windows given bottom of the stack first and the
 // active one last, which stays on top. The fixed windows are laid in rows, the sizable ones share
-// the largest room the rows leave; where not everything fits side by side, the panels' rows
-// overlap so that each keeps `titleBar` pixels of its top in sight, and the sizable windows keep
-// a room of their own. Every box starts inside the client; none is larger than it unless its
-// size is fixed.
+// the largest room the rows leave; where not everything fits side by side, the windows overlap
+// so that each keeps `titleBar` pixels of its top in sight, no window is more than a quarter
+// hidden while space is left free, and no window is hidden more than it must. Every box starts
+// inside the client; none is larger than it unless its size is fixed.
 Tiling TileWindows(int width, int height, int titleBar, std::span<const ArrangedWindow> windows);
 
 // How many windows of a tiling have less than `titleBar` x `titleBar` of their top strip in sight

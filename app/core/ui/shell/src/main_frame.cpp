@@ -36,6 +36,8 @@
 #include "shell/system_settings_entry.h"
 #include "ui/doc_view.h"
 #include "ui/idle_updates.h"
+#include "ui/mdi_child_keys.h"
+#include "ui/mdi_window_menu.h"
 #include "ui/modal_windows.h"
 #include "ui/window_handle.h"
 #include "ui/window_timers.h"
@@ -213,6 +215,7 @@ CMainFrame::CMainFrame(CQuendleApp& app)
     // state, and a panel, which has no maximised state, keeps its title bar.
     area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(area_);
+    ui::StepChildrenWithKeys(*area_);
     RegisterCommands();
     connect(area_, &QMdiArea::subWindowActivated, this, [this] { OnChildActivated(); });
 }
@@ -240,6 +243,7 @@ void CMainFrame::BuildMenus() {
     for (const MenuResource& resource : MainMenu()) {
         QMenu* menu = menuBar()->addMenu(QString::fromLatin1(resource.title));
         ownMenus_.append(menu);
+        ListChildWindowsIn(*menu);
         for (const MenuItem& item : resource.items) {
             if (item.id == kSeparator) {
                 menu->addSeparator();
@@ -516,12 +520,19 @@ void CMainFrame::OnChildActivated() {
     UpdateCaption();
     menuBar()->clear();
     if (docTemplate && docTemplate->GetFactories().menus) {
-        for (QMenu* menu : docTemplate->GetFactories().menus(this))
+        for (QMenu* menu : docTemplate->GetFactories().menus(this)) {
             menuBar()->addMenu(menu);
+            ListChildWindowsIn(*menu);
+        }
         return;
     }
     for (QMenu* menu : ownMenus_)
         menuBar()->addMenu(menu);
+}
+
+void CMainFrame::ListChildWindowsIn(QMenu& menu) {
+    if (menu.title() == "&Window")
+        ui::ListChildWindows(menu, *area_);
 }
 
 void CMainFrame::UpdateCaption() {

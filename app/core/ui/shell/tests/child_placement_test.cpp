@@ -1,4 +1,7 @@
 #include <QMouseEvent>
+#include <QStyle>
+#include <algorithm>
+#include <vector>
 
 #include "shell/mdi_tabs.h"
 #include "shell/panel_frame.h"
@@ -121,6 +124,29 @@ TEST_F(ChildPlacement, ANewWindowOpensNormalBesideAMaximisedOne) {
     EXPECT_FALSE(second->isMaximized());
     EXPECT_EQ(second->geometry(), MiddleHalf(Client()));
     EXPECT_TRUE(first->isMaximized());
+}
+
+TEST_F(ChildPlacement, EachNewWindowOpensATitleBarBelowAndRightOfTheLastBackAtTheTopWhenFull) {
+    const int step = frame->MdiArea()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr,
+                                                            frame->MdiArea());
+    ASSERT_GT(step, 0);
+    // Steps that keep the window inside the client; the one after starts at the place again.
+    const auto stepsIn = [step](QSize client) {
+        const QRect place = MiddleHalf(client);
+        return std::min(client.width() - place.right() - 1, client.height() - place.bottom() - 1) /
+               step;
+    };
+    std::vector<QMdiSubWindow*> opened;
+    for (int i = 0; i <= stepsIn(Client()) + 1; ++i)
+        opened.push_back(OpenPlaced());
+    // The tab bar took its rows meanwhile; each window follows the client with its step.
+    const QRect place = MiddleHalf(Client());
+    const int steps = stepsIn(Client());
+    ASSERT_GE(steps, 2);
+    for (size_t i = 0; i < opened.size(); ++i) {
+        const int slot = static_cast<int>(i) % (steps + 1);
+        EXPECT_EQ(opened[i]->geometry(), place.translated(slot * step, slot * step)) << i;
+    }
 }
 
 }  // namespace

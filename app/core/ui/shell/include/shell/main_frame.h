@@ -88,6 +88,8 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
     void KeepFrameOnScreenAWhile();
     void KeepFrameOnScreen();
     void OnChildActivated();
+    // The open child windows at the end of a "&Window" menu.
+    void ListChildWindowsIn(QMenu& menu);
     void UpdateCaption();
     void UpdateRecentFiles();
     void UpdateToolBar();
