@@ -3,9 +3,9 @@
 // - EmptyPass/Segment: one CaptureStep that finds nothing pending on the simulated adapter.
 // - EmptyPass/Interface: the same on one end of a veth pair in a namespace of the benchmark's own
 //   (the packet socket's ring); needs root, skipped without it.
-// - QuietThread/Interface: the capture thread running for a second on that quiet end; reported
-//   are its CPU time as a share of one core and its wake-ups (voluntary context switches) a
-//   second.
+// - QuietThread/Interface: the capture thread capturing to memory for a second on that quiet end,
+//   once it made the buffer's entries; reported are its CPU time as a share of one core and its
+//   wake-ups (voluntary context switches) a second.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -139,8 +139,9 @@ void BM_QuietThreadInterface(benchmark::State& state) {
     }
     rig.engine->m_nCaptureState = core::CAPTURE_RUNNING;
     rig.engine->StartCaptureThread();
-    // Past the thread's start.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Past the making of the capture buffer's entries, which the thread does first.
+    while (rig.engine->SpareEntryCount() < rig.engine->m_Settings.PacketNum)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     double cpu = 0, wakeUps = 0, seconds = 0;
     for (auto _ : state) {
         const auto before = ReadThreadUse("tw-capture");
