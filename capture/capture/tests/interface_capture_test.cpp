@@ -27,6 +27,7 @@
 #include "drivers_testing/stand_in_machine.h"
 #include "drivers_testing/veth_pair.h"
 #include "win/module.h"
+#include "win/sync.h"
 
 // Real frames through each capture library, on a veth pair inside a namespace of the test's own.
 namespace {
@@ -557,6 +558,46 @@ TEST_P(InterfaceCapture2000, FramesWrittenAtOneEndAreReadAtTheOther) {
     }
     ExpectFramesInOrder(reading->records.get(), sent, since, SecondsNow());
     EXPECT_EQ(log(reader).packetLoss, 0u);
+}
+
+// A quiet reader sleeps in DriverWaitAdapter: a frame, the reader's event or a close wakes it; a
+// link that goes down wakes one wait, not every one after it; a deleted interface cannot tell.
+TEST_P(InterfaceCapture2000, AWaitForFramesEndsOnAFrameTheEventOrAClose) {
+    DriverWaitAdapterProc wait = nullptr;
+    ASSERT_TRUE(Bind(module_, "DriverWaitAdapter", &wait));
+    win::UniqueHandle event(win::CreateEvent(nullptr, win::FALSE, win::FALSE, nullptr));
+    AdapterHandleBlock* block = open(0);
+    ASSERT_NE(block, nullptr);
+    constexpr uint32_t kLong = 60000;
+    EXPECT_EQ(wait(block, event.get(), 20), DRIVER_WAIT_TIMEOUT);
+    win::SetEvent(event.get());
+    EXPECT_EQ(wait(block, event.get(), kLong), DRIVER_WAIT_EVENT);
+
+    RawSocket other(space_->second());
+    ASSERT_TRUE(other.ok());
+    ASSERT_TRUE(other.send(TestFrame(100, 1, firstMac_, secondMac_)));
+    EXPECT_EQ(wait(block, event.get(), kLong), DRIVER_WAIT_INPUT);
+    ASSERT_EQ(readFrames(block, 1).size(), 1u);
+    EXPECT_EQ(wait(block, event.get(), 20), DRIVER_WAIT_TIMEOUT);
+
+    ASSERT_TRUE(space_->setLink(space_->first(), false));
+    EXPECT_EQ(wait(block, event.get(), kLong), DRIVER_WAIT_INPUT);
+    EXPECT_EQ(wait(block, event.get(), 20), DRIVER_WAIT_TIMEOUT);
+    ASSERT_TRUE(space_->setLink(space_->first(), true));
+
+    std::thread closer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        lib_.closeAdapter(block);
+    });
+    EXPECT_EQ(wait(block, event.get(), kLong), DRIVER_WAIT_CANNOT_TELL);
+    closer.join();
+    blocks_.clear();
+    EXPECT_EQ(wait(block, event.get(), 20), DRIVER_WAIT_CANNOT_TELL);
+
+    block = open(0);
+    ASSERT_NE(block, nullptr);
+    ASSERT_TRUE(space_->removeLink(space_->first()));
+    EXPECT_EQ(wait(block, event.get(), kLong), DRIVER_WAIT_CANNOT_TELL);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows2000, InterfaceCapture2000, ::testing::Values(kLibraries[2]),

@@ -8,11 +8,13 @@
 
 #include "capture/common/text.h"
 #include "capture/common/time_stamp.h"
+#include "capture/driver_interface.h"
 #include "drivers/snare_ioctl.h"
 #include "framebytes/reader.h"
 #include "grab2k_state.h"
 #include "oid_request.h"
 #include "win/device_io.h"
+#include "win/sync.h"
 
 namespace grab2k {
 
@@ -164,6 +166,25 @@ int ReadAdapter(ProtocolAdapterBlock* block, void* buffer, uint32_t size, uint32
     capture::RebaseDayStamp(buffer, State().dayDelta);
     *got = length;
     return 1;
+}
+
+// The block is not held across the wait: a close goes ahead and ends the wait.
+int WaitAdapter(ProtocolAdapterBlock* block, void* stopEvent, uint32_t milliseconds) {
+    win::HANDLE device = nullptr;
+    if (auto use = State().blocks.use(block))
+        device = block->device;
+    else
+        return DRIVER_WAIT_CANNOT_TELL;
+    switch (win::WaitForEventOrInput(static_cast<win::HANDLE>(stopEvent), device, milliseconds)) {
+        case win::WAIT_OBJECT_0:
+            return DRIVER_WAIT_EVENT;
+        case win::WAIT_OBJECT_0 + 1:
+            return DRIVER_WAIT_INPUT;
+        case win::WAIT_TIMEOUT:
+            return DRIVER_WAIT_TIMEOUT;
+        default:
+            return DRIVER_WAIT_CANNOT_TELL;
+    }
 }
 
 int WriteAdapter(ProtocolAdapterBlock* block, const void* frame, uint32_t length, uint32_t* sent) {

@@ -13,6 +13,7 @@ int GetDriverVersion(ProtocolAdapterBlock* block, uint32_t* major, uint32_t* min
 int GetAdapterInfo(ProtocolAdapterBlock* block, char* description, uint8_t* mac,
                    uint32_t* linkSpeed);
 int ReadAdapter(ProtocolAdapterBlock* block, void* buffer, uint32_t size, uint32_t* got);
+int WaitAdapter(ProtocolAdapterBlock* block, void* stopEvent, uint32_t milliseconds);
 int WriteAdapter(ProtocolAdapterBlock* block, const void* frame, uint32_t length, uint32_t* sent);
 int GetLog(ProtocolAdapterBlock* block, DriverLog* log);
 int ResetLog(ProtocolAdapterBlock* block);

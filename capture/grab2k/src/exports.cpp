@@ -83,6 +83,12 @@ int DriverReadAdapter(AdapterHandleBlock* block, void* buffer, uint32_t size, ui
                              [&] { return grab2k::ReadAdapter(Block(block), buffer, size, got); });
 }
 
+int DriverWaitAdapter(AdapterHandleBlock* block, void* stopEvent, uint32_t milliseconds) {
+    return capture::Exported(DRIVER_WAIT_CANNOT_TELL, [&] {
+        return grab2k::WaitAdapter(Block(block), stopEvent, milliseconds);
+    });
+}
+
 int DriverWriteAdapter(AdapterHandleBlock* block, const void* frame, uint32_t length,
                        uint32_t* sent) {
     return capture::Exported(

@@ -1,5 +1,8 @@
 #include "drivers_core/binding.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 
@@ -22,7 +25,8 @@ void StoreLe32(uint8_t* out, uint32_t value) {
 Binding::Binding(std::shared_ptr<Adapter> adapter, std::unique_ptr<AdapterPort> port)
     : adapter_(std::move(adapter)),
       ownAddress_(adapter_->stationAddress()),
-      port_(std::move(port)) {}
+      port_(std::move(port)),
+      closing_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 Binding::~Binding() {
     close();
@@ -49,6 +53,10 @@ win::DWORD Binding::guarded(Call&& call) {
 
 void Binding::close() {
     closed_.store(true);
+    if (closing_) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(closing_.get(), &one, sizeof one);
+    }
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return active_.load() == 0; });
     port_.reset();
@@ -108,6 +116,16 @@ win::DWORD Binding::log(uint32_t* words, size_t count) {
         std::copy_n(all.begin(), std::min(count, all.size()), words);
         return win::ERROR_SUCCESS;
     });
+}
+
+FrameWait Binding::waitForFrames(int wakeFd, int timeoutMs) {
+    FrameWait result = FrameWait::CannotTell;
+    guarded([&]() -> win::DWORD {
+        const int fds[] = {wakeFd, closing_.get()};
+        result = port_->waitForFrames(fds, timeoutMs);
+        return win::ERROR_SUCCESS;
+    });
+    return result;
 }
 
 win::DWORD Binding::resetLog() {

@@ -5,6 +5,7 @@
 #include <linux/filter.h>
 #include <linux/if_ether.h>
 #include <linux/if_packet.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -28,6 +29,10 @@ constexpr size_t kTagBytes = 4;
 constexpr uint32_t kBlockOverhead = 256;
 // Past the ring's retire time, for the kernel's timer to have run on a busy host.
 constexpr std::chrono::milliseconds kVanishedMargin{100};
+// How often a read that finds nothing asks the kernel whether the socket is still bound: each
+// ask is a system call, and every pass of the reader ends with such a read.
+constexpr std::chrono::milliseconds kBoundCheckInterval{10};
+constexpr size_t kMaxWakeFds = 4;
 
 UniqueFd PacketSocket() {
     return UniqueFd(socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, 0));
@@ -246,15 +251,47 @@ bool InterfacePort::unbound() const {
 // The frames that came before the interface went may still sit in the ring's open block, which
 // the kernel hands over only at its retire time: gone counts once that time has passed.
 bool InterfacePort::vanished() const {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    if (unboundSince_.load() == 0) {
+        const int64_t checked = boundCheckedAt_.load();
+        if (checked != 0 &&
+            std::chrono::steady_clock::duration(now - checked) < kBoundCheckInterval)
+            return false;
+        boundCheckedAt_.store(now);
+    }
     if (!unbound())
         return false;
-    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     int64_t since = 0;
     if (unboundSince_.compare_exchange_strong(since, now))
         since = now;
     const auto grace =
         std::chrono::milliseconds(ring_->geometry().retireMilliseconds) + kVanishedMargin;
     return std::chrono::steady_clock::duration(now - since) > grace;
+}
+
+// The socket is readable once the kernel hands over a block; an interface that goes down leaves
+// an error pending, which is taken here so that it wakes one wait, not all that follow.
+FrameWait InterfacePort::waitForFrames(std::span<const int> wakeFds, int timeoutMs) {
+    {
+        std::lock_guard lock(reading_);
+        if (offloads_.pending() || ring_->pending())
+            return FrameWait::Ready;
+    }
+    // A socket the kernel unbound says nothing more; reads find its end.
+    if (wakeFds.size() > kMaxWakeFds || unbound())
+        return FrameWait::CannotTell;
+    pollfd fds[1 + kMaxWakeFds] = {{receiver_.get(), POLLIN, 0}};
+    nfds_t count = 1;
+    for (const int fd : wakeFds)
+        fds[count++] = {fd, POLLIN, 0};
+    if (poll(fds, count, timeoutMs) < 0)
+        return errno == EINTR ? FrameWait::TimedOut : FrameWait::CannotTell;
+    if (fds[0].revents & POLLERR) {
+        int error = 0;
+        socklen_t size = sizeof(error);
+        getsockopt(receiver_.get(), SOL_SOCKET, SO_ERROR, &error, &size);
+    }
+    return fds[0].revents != 0 ? FrameWait::Ready : FrameWait::TimedOut;
 }
 
 bool InterfacePort::transmit(std::span<const uint8_t> frame) {

@@ -169,6 +169,10 @@ void PacketRing::finishFrame() {
         releaseBlock();
 }
 
+bool PacketRing::pending() const {
+    return (inBlock_ && remaining_ != 0) || blockReady(current_.load(std::memory_order_relaxed));
+}
+
 uint32_t PacketRing::readyBlocks() const {
     const uint32_t start = current_.load(std::memory_order_relaxed);
     uint32_t ready = 0;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "win/error.h"
+#include "win/sync.h"
 #include "win/system.h"
 
 namespace win {
@@ -242,6 +243,10 @@ DWORD DeviceFile::read(void*, DWORD, DWORD* read) {
     if (read)
         *read = 0;
     return ERROR_INVALID_FUNCTION;
+}
+
+DWORD DeviceFile::waitInput(int, DWORD) {
+    return WAIT_FAILED;
 }
 
 DWORD DeviceFile::write(const void*, DWORD, DWORD* written) {

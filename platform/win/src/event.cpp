@@ -1,4 +1,5 @@
 #include <linux/futex.h>
+#include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <ctime>
 #include <new>
 
+#include "win/device_io.h"
 #include "win/sync.h"
 
 namespace win {
@@ -21,11 +23,19 @@ class Event : public WaitableObject {
   public:
     Event(bool manualReset, bool signalled)
         : manualReset_(manualReset), state_(signalled ? 1 : 0) {}
+    ~Event() override {
+        if (const int fd = wakeFd_.load(); fd >= 0)
+            close(fd);
+    }
 
     void set() {
         state_.store(1);
         if (waiters_.load() > 0)
             Futex(FUTEX_WAKE_PRIVATE, manualReset_ ? INT_MAX : 1, nullptr);
+        if (const int fd = wakeFd_.load(); fd >= 0) {
+            const uint64_t one = 1;
+            [[maybe_unused]] const ssize_t written = write(fd, &one, sizeof one);
+        }
     }
 
     void reset() { state_.store(0); }
@@ -47,7 +57,24 @@ class Event : public WaitableObject {
         }
     }
 
-  private:
+    // A descriptor that becomes readable at every set, for a wait beside other descriptors; made
+    // at the first call, -1 when none can be had. A waiter takes the signal with Take().
+    int WakeFd() {
+        int fd = wakeFd_.load();
+        if (fd >= 0)
+            return fd;
+        const int made = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (made < 0 || wakeFd_.compare_exchange_strong(fd, made))
+            return made;
+        close(made);
+        return fd;
+    }
+    void DrainWakeFd() {
+        uint64_t count = 0;
+        if (const int fd = wakeFd_.load(); fd >= 0) [[maybe_unused]]
+            const ssize_t got = read(fd, &count, sizeof count);
+    }
+
     // An auto-reset event lets exactly one waiter through.
     bool Take() {
         if (manualReset_)
@@ -78,6 +105,9 @@ class Event : public WaitableObject {
     static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) &&
                   std::atomic<uint32_t>::is_always_lock_free);
     std::atomic<uint32_t> waiters_{0};
+    // Set stores the state before it looks here, and a waiter takes after it made the descriptor,
+    // so a set is never missed by both.
+    std::atomic<int> wakeFd_{-1};
 };
 
 }  // namespace
@@ -105,6 +135,31 @@ BOOL SetEvent(HANDLE event) {
         return FALSE;
     object->set();
     return TRUE;
+}
+
+DWORD WaitForEventOrInput(HANDLE event, HANDLE device, DWORD milliseconds) {
+    auto waitable = LookupHandleAs<Event>(event);
+    auto object = LookupHandle(device);
+    DeviceFile* file = object ? object->asDeviceFile() : nullptr;
+    if (!waitable || !file)
+        return WAIT_FAILED;
+    const int wakeFd = waitable->WakeFd();
+    if (wakeFd < 0)
+        return WAIT_FAILED;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    // The descriptor is emptied only after a wake: a count left from an earlier set wakes once.
+    for (;;) {
+        if (waitable->Take())
+            return WAIT_OBJECT_0;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return WAIT_TIMEOUT;
+        const DWORD input = file->waitInput(wakeFd, static_cast<DWORD>(left.count()));
+        if (input != WAIT_TIMEOUT)
+            return input == WAIT_OBJECT_0 ? WAIT_OBJECT_0 + 1 : WAIT_FAILED;
+        waitable->DrainWakeFd();
+    }
 }
 
 BOOL ResetEvent(HANDLE event) {

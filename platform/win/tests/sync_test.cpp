@@ -1,6 +1,7 @@
 #include "win/sync.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "win/device_io.h"
 #include "win/thread.h"
 
 namespace {
@@ -215,6 +217,99 @@ TEST(CriticalSection, ReentersOnItsThreadAndExcludesOthers) {
     }).join();
     EXPECT_TRUE(otherGotIt);
     DeleteCriticalSection(&section);
+}
+
+// A device with input while its pipe holds bytes; `tells` false: one that cannot say.
+class PipeFile : public DeviceFile {
+  public:
+    PipeFile(int readEnd, bool tells) : readEnd_(readEnd), tells_(tells) {}
+    DWORD waitInput(int wakeFd, DWORD milliseconds) override {
+        if (!tells_)
+            return DeviceFile::waitInput(wakeFd, milliseconds);
+        pollfd fds[] = {{readEnd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        poll(fds, 2, static_cast<int>(milliseconds));
+        return fds[0].revents ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+    }
+
+  private:
+    int readEnd_;
+    bool tells_;
+};
+
+class PipeDevice : public Device {
+  public:
+    PipeDevice(int readEnd, bool tells) : readEnd_(readEnd), tells_(tells) {}
+    std::shared_ptr<DeviceFile> open(DWORD, DWORD, DWORD, DWORD, DWORD*) override {
+        return std::make_shared<PipeFile>(readEnd_, tells_);
+    }
+
+  private:
+    int readEnd_;
+    bool tells_;
+};
+
+class EventOrInput : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(pipe(pipe_), 0);
+        ASSERT_EQ(CreateDeviceName("PipeTells", std::make_shared<PipeDevice>(pipe_[0], true)),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(CreateDeviceName("PipeMute", std::make_shared<PipeDevice>(pipe_[0], false)),
+                  ERROR_SUCCESS);
+        device_.reset(Open("PipeTells"));
+        mute_.reset(Open("PipeMute"));
+        event_.reset(CreateEvent(nullptr, FALSE, FALSE, nullptr));
+        ASSERT_NE(device_.get(), INVALID_HANDLE_VALUE);
+        ASSERT_NE(mute_.get(), INVALID_HANDLE_VALUE);
+    }
+    void TearDown() override {
+        device_.reset();
+        mute_.reset();
+        DeleteDeviceName("PipeTells");
+        DeleteDeviceName("PipeMute");
+        close(pipe_[0]);
+        close(pipe_[1]);
+    }
+    static HANDLE Open(const char* name) {
+        const std::string path = std::string("\\\\.\\") + name;
+        return CreateFile(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+    void GiveInput() { ASSERT_EQ(write(pipe_[1], "x", 1), 1); }
+
+    int pipe_[2] = {-1, -1};
+    UniqueHandle device_, mute_, event_;
+};
+
+TEST_F(EventOrInput, EndsOnTheEventOnInputOrAtItsTime) {
+    EXPECT_EQ(WaitForEventOrInput(event_.get(), device_.get(), 20), WAIT_TIMEOUT);
+
+    SetEvent(event_.get());
+    EXPECT_EQ(WaitForEventOrInput(event_.get(), device_.get(), 5000), WAIT_OBJECT_0);
+    // The auto-reset event was taken.
+    EXPECT_EQ(WaitForSingleObject(event_.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+
+    GiveInput();
+    EXPECT_EQ(WaitForEventOrInput(event_.get(), device_.get(), 5000), WAIT_OBJECT_0 + 1);
+    // The event comes first when both are there.
+    SetEvent(event_.get());
+    EXPECT_EQ(WaitForEventOrInput(event_.get(), device_.get(), 5000), WAIT_OBJECT_0);
+}
+
+TEST_F(EventOrInput, AnEventSetDuringTheWaitEndsIt) {
+    std::thread setter([&] {
+        std::this_thread::sleep_for(20ms);
+        SetEvent(event_.get());
+    });
+    EXPECT_EQ(WaitForEventOrInput(event_.get(), device_.get(), 60000), WAIT_OBJECT_0);
+    setter.join();
+    // A wait after it is not woken by what the set left behind.
+    EXPECT_EQ(WaitForEventOrInput(event_.get(), device_.get(), 20), WAIT_TIMEOUT);
+}
+
+TEST_F(EventOrInput, FailsForHandlesOfTheWrongKindAndDevicesThatCannotTell) {
+    EXPECT_EQ(WaitForEventOrInput(event_.get(), mute_.get(), 5000), WAIT_FAILED);
+    EXPECT_EQ(WaitForEventOrInput(device_.get(), device_.get(), 5000), WAIT_FAILED);
+    EXPECT_EQ(WaitForEventOrInput(event_.get(), event_.get(), 5000), WAIT_FAILED);
 }
 
 }  // namespace

@@ -82,6 +82,8 @@ int BindCaptureLibrary(CaptureLibrary& library, const std::string& installDir, i
         Bind(module, "DriverGetLog", library.m_pfnDriverGetLog) &&
         Bind(module, "DriverReadAdapter", library.m_pfnDriverReadAdapter) &&
         Bind(module, "DriverWriteAdapter", library.m_pfnDriverWriteAdapter);
+    if (bound)
+        Bind(module, "DriverWaitAdapter", library.m_pfnDriverWaitAdapter);
     return bound ? 1 : 0;
 }
 

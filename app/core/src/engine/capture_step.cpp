@@ -36,6 +36,10 @@ bool IsZero(const uint8_t (&bytes)[N]) {
 // already waiting, so they are at most a few hundred microseconds apart.
 constexpr int kFramesPerClockRead = 64;
 
+// The longest a quiet capture thread sleeps on its adapter before it reads again: an adapter
+// that goes away may say nothing, and the idle count only grows while the thread loops.
+constexpr win::DWORD kQuietWaitMilliseconds = 100;
+
 // Entries made between two passes: a page touched for the first time can cost tens of
 // microseconds (a virtual machine's host backs it then), so a few at a time, well inside what
 // the adapter's ring holds meanwhile.
@@ -85,6 +89,7 @@ bool FillPreTrigger(PreTriggerEntry& entry, const uint8_t* record, uint32_t reco
 }  // namespace
 
 int CaptureEngine::CaptureStep() {
+    quietPass_ = false;
     AdapterLease lease(*this);
     if (!lease.handle() || !m_CaptureLib.m_pfnDriverReadAdapter)
         return 0;
@@ -96,6 +101,7 @@ int CaptureEngine::CaptureStep() {
         bool idle = false;
         more = ReadRun(lease.handle(), std::min(kRunFrames, CAPTURE_FRAMES_PER_PASS - frames),
                        count, idle);
+        quietPass_ = idle && frames == 0 && count == 0;
         frames += count;
         if (!HandleRun(lease, count, idle))
             break;
@@ -337,7 +343,7 @@ PreTriggerEntry* CaptureEngine::StorePreTriggerPacket(const uint8_t* record, uin
     return m_PreTriggerList.back().get();
 }
 
-void CaptureEngine::TopUpSpareEntries() {
+bool CaptureEngine::TopUpSpareEntries() {
     size_t wanted = 0;
     {
         win::CriticalSectionLock lock(m_csCapture);
@@ -348,10 +354,11 @@ void CaptureEngine::TopUpSpareEntries() {
             wanted = std::min<uint64_t>(kSpareEntriesPerTopUp, m_Settings.PacketNum - held);
     }
     if (wanted == 0)
-        return;
+        return false;
     SpareEntries::Entries made = SpareEntries::Make(wanted, CAPTURE_READ_BUFFER_SIZE - kHeader);
     win::CriticalSectionLock lock(m_csCapture);
     spareEntries_.Add(std::move(made));
+    return true;
 }
 
 size_t CaptureEngine::SpareEntryCount() const {
@@ -370,7 +377,23 @@ void CaptureEngine::FlushPreTrigger() {
     }
 }
 
+// Without a lease: a close of the adapter (watchdog, shut-down) ends the wait instead of waiting
+// for it.
+int CaptureEngine::WaitOnAdapter() {
+    const DriverWaitAdapterProc wait = m_CaptureLib.m_pfnDriverWaitAdapter;
+    AdapterRecord* adapter = wait ? GetCurrentAdapter() : nullptr;
+    AdapterHandleBlock* handle = nullptr;
+    if (adapter) {
+        win::CriticalSectionLock lock(m_csCapture);
+        handle = adapter->handle;
+    }
+    if (!handle)
+        return DRIVER_WAIT_CANNOT_TELL;
+    return wait(handle, m_evStopCapture.get(), kQuietWaitMilliseconds);
+}
+
 void CaptureEngine::CaptureThread() {
+    bool woken = false;  // the last wait ended because the adapter had input
     for (;;) {
         {
             win::CriticalSectionLock lock(m_csCapture);
@@ -380,9 +403,18 @@ void CaptureEngine::CaptureThread() {
         }
         // A full pass leaves more pending: look at the stop event without sleeping.
         const bool full = CaptureStep() >= CAPTURE_FRAMES_PER_PASS;
-        if (!full)
-            TopUpSpareEntries();
-        if (WorkerStopped(m_evStopCapture.get(), full ? 0 : 1))
+        const bool toppedUp = !full && TopUpSpareEntries();
+        // A quiet wire is waited on until a frame comes, at most a while; a pass that read frames
+        // or failed, a wake that brought nothing and the making of spare entries keep the
+        // one-millisecond rhythm.
+        const bool quiet = quietPass_ && !woken && !toppedUp;
+        const int answer = quiet ? WaitOnAdapter() : DRIVER_WAIT_CANNOT_TELL;
+        woken = answer == DRIVER_WAIT_INPUT;
+        if (answer == DRIVER_WAIT_EVENT) {
+            PauseBeforeEnd();
+            break;
+        }
+        if (answer == DRIVER_WAIT_CANNOT_TELL && WorkerStopped(m_evStopCapture.get(), full ? 0 : 1))
             break;
     }
     captureRunning_ = false;

@@ -43,11 +43,16 @@ inline void StopWorker(std::thread& thread, win::HANDLE stop) {
     thread.join();
 }
 
+// The pause of a worker that saw its stop event, before it ends.
+inline void PauseBeforeEnd() {
+    win::Sleep(100);
+}
+
 // Waits up to `milliseconds` for the stop event; true (after the pause) when the thread must end.
 inline bool WorkerStopped(win::HANDLE stop, win::DWORD milliseconds) {
     if (win::WaitForSingleObject(stop, milliseconds) == win::WAIT_TIMEOUT)
         return false;
-    win::Sleep(100);
+    PauseBeforeEnd();
     return true;
 }
 

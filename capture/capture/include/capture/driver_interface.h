@@ -42,8 +42,17 @@ TW_API int DriverResetLog(AdapterHandleBlock* block);
 // grab2k only.
 TW_API int DriverOidQuery(AdapterHandleBlock* block, OidRequestRecord* record);
 TW_API int DriverOidRequest(AdapterHandleBlock* block, OidRequestRecord* record);
+// grab2k only, bound when present: waits at most `milliseconds` until `stopEvent` (an event
+// handle) is set or a read of the adapter may find a frame; one of the DRIVER_WAIT_ answers.
+TW_API int DriverWaitAdapter(AdapterHandleBlock* block, void* stopEvent, uint32_t milliseconds);
 
 TW_EXTERN_C_END
+
+constexpr int DRIVER_WAIT_EVENT = 0;
+constexpr int DRIVER_WAIT_INPUT = 1;
+constexpr int DRIVER_WAIT_TIMEOUT = 2;
+// The adapter cannot tell (or is closed): wait on the event alone.
+constexpr int DRIVER_WAIT_CANNOT_TELL = -1;
 
 // Pointer types for binding the exports by name.
 using LoadDriverProc = int (*)(const char*);
@@ -63,3 +72,4 @@ using DriverWriteAdapterProc = int (*)(AdapterHandleBlock*, const void*, uint32_
 using CheckOSProc = int (*)();
 using DriverResetLogProc = int (*)(AdapterHandleBlock*);
 using DriverOidRequestProc = int (*)(AdapterHandleBlock*, OidRequestRecord*);
+using DriverWaitAdapterProc = int (*)(AdapterHandleBlock*, void*, uint32_t);

@@ -44,6 +44,9 @@ struct PortCounters {
 };
 
 // One open of an adapter with its own receive buffer. Calls may come from several threads.
+// How a wait for frames ended.
+enum class FrameWait { Ready, TimedOut, CannotTell };
+
 class AdapterPort {
   public:
     virtual ~AdapterPort() = default;
@@ -51,6 +54,14 @@ class AdapterPort {
     virtual std::optional<ReceivedFrame> receive(uint8_t* buffer, size_t size) = 0;
     // The adapter under the port went away (its interface was deleted): nothing will arrive.
     virtual bool vanished() const { return false; }
+    // Waits at most `timeoutMs` until a receive may find a frame (Ready) or one of `wakeFds`
+    // becomes readable (TimedOut). CannotTell: the port has no such wait, or cannot trust it now
+    // (the caller waits its own way and reads again).
+    virtual FrameWait waitForFrames(std::span<const int> wakeFds, int timeoutMs) {
+        (void)wakeFds;
+        (void)timeoutMs;
+        return FrameWait::CannotTell;
+    }
     virtual bool transmit(std::span<const uint8_t> frame) = 0;
     virtual PortCounters counters() const = 0;
     virtual void resetCounters() = 0;

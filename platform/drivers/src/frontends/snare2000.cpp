@@ -1,6 +1,7 @@
 #include "frontends/snare2000.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "registry/descriptions.h"
 #include "win/error.h"
 #include "win/registry.h"
+#include "win/sync.h"
 
 namespace drivers {
 
@@ -103,6 +105,18 @@ win::DWORD ProtocolAdapterFile::read(void* buffer, win::DWORD size, win::DWORD* 
     if (error == win::ERROR_SUCCESS)
         *read = ReportedReadLength(static_cast<win::DWORD>(length));
     return error;
+}
+
+win::DWORD ProtocolAdapterFile::waitInput(int wakeFd, win::DWORD milliseconds) {
+    const int timeout = static_cast<int>(std::min<win::DWORD>(milliseconds, INT_MAX));
+    switch (binding_->waitForFrames(wakeFd, timeout)) {
+        case FrameWait::Ready:
+            return win::WAIT_OBJECT_0;
+        case FrameWait::TimedOut:
+            return win::WAIT_TIMEOUT;
+        default:
+            return win::WAIT_FAILED;
+    }
 }
 
 win::DWORD ProtocolAdapterFile::write(const void* buffer, win::DWORD size, win::DWORD* written) {

@@ -31,6 +31,7 @@ class ProtocolAdapterFile : public win::DeviceFile {
                        win::DWORD* returned) override;
     win::DWORD read(void* buffer, win::DWORD size, win::DWORD* read) override;
     win::DWORD write(const void* buffer, win::DWORD size, win::DWORD* written) override;
+    win::DWORD waitInput(int wakeFd, win::DWORD milliseconds) override;
     void handleClosed() override;
 
   private:

@@ -9,6 +9,7 @@
 
 #include "drivers/adapter.h"
 #include "drivers_core/stamp_form.h"
+#include "drivers_core/unique_fd.h"
 #include "win/types.h"
 
 namespace drivers {
@@ -32,6 +33,8 @@ class Binding {
     // The first `count` words (at most 16) of the driver log.
     win::DWORD log(uint32_t* words, size_t count);
     win::DWORD resetLog();
+    // The port's wait for frames, woken also by `wakeFd` and by close; CannotTell once closed.
+    FrameWait waitForFrames(int wakeFd, int timeoutMs);
 
     // Waits for calls in progress, then lets the port go. Safe to call more than once.
     void close();
@@ -53,6 +56,8 @@ class Binding {
     std::condition_variable idle_;
     std::atomic<uint32_t> longFrames_{0};
     std::atomic<uint32_t> shortFrames_{0};
+    // Readable once close begins, so that a wait for frames ends at once.
+    UniqueFd closing_;
 };
 
 }  // namespace drivers

@@ -63,6 +63,7 @@ class InterfacePort : public AdapterPort {
 
     std::optional<ReceivedFrame> receive(uint8_t* buffer, size_t size) override;
     bool vanished() const override;
+    FrameWait waitForFrames(std::span<const int> wakeFds, int timeoutMs) override;
     bool transmit(std::span<const uint8_t> frame) override;
     PortCounters counters() const override;
     void resetCounters() override;
@@ -88,6 +89,8 @@ class InterfacePort : public AdapterPort {
 
     // When the socket was first seen unbound, on the steady clock; 0 until then.
     mutable std::atomic<int64_t> unboundSince_{0};
+    // When a read that found nothing last asked whether the socket is still bound.
+    mutable std::atomic<int64_t> boundCheckedAt_{0};
     mutable std::mutex countersMutex_;
     mutable uint64_t drops_ = 0;
     mutable LinkCounterReader links_;

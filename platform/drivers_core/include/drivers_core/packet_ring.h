@@ -58,6 +58,8 @@ class PacketRing {
     // The frame taken last is done with: a block whose frames are all taken goes back to the
     // kernel at once.
     void finishFrame();
+    // A frame may be taken now (the kernel handed over a block not yet taken), without a call.
+    bool pending() const;
 
     // Bytes of the ring held by user space now, and the most ever held since the last reset.
     // Safe from any thread.

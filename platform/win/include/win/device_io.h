@@ -64,6 +64,10 @@ class TW_API DeviceFile : public KernelObject {
                           DWORD* returned);
     virtual DWORD read(void* buffer, DWORD size, DWORD* read);
     virtual DWORD write(const void* buffer, DWORD size, DWORD* written);
+    // Waits at most `milliseconds` until a read may find input or `wakeFd` becomes readable:
+    // WAIT_OBJECT_0 input, WAIT_TIMEOUT otherwise, WAIT_FAILED when the device cannot tell (the
+    // default).
+    virtual DWORD waitInput(int wakeFd, DWORD milliseconds);
 };
 
 class TW_API Device {

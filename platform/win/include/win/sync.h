@@ -40,6 +40,12 @@ TW_API BOOL ResetEvent(HANDLE event);
 // WAIT_FAILED with ERROR_INVALID_HANDLE for a handle that cannot be waited on.
 TW_API DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds);
 
+// Waits at most `milliseconds` until `event` is set (taken as WaitForSingleObject takes it) or a
+// read of `device` may find input: WAIT_OBJECT_0 the event, WAIT_OBJECT_0 + 1 input, WAIT_TIMEOUT,
+// WAIT_FAILED when a handle is not of its kind or the device cannot tell (wait on the event
+// alone then). Win32 would wait on an overlapped read's event; reads here are synchronous.
+TW_API DWORD WaitForEventOrInput(HANDLE event, HANDLE device, DWORD milliseconds);
+
 TW_API void Sleep(DWORD milliseconds);
 
 // A named mutex is a lock file in the user's runtime folder ($XDG_RUNTIME_DIR/tarnwick, else

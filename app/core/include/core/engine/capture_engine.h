@@ -184,8 +184,9 @@ class CaptureEngine {
     // One capture pass of at most CAPTURE_FRAMES_PER_PASS frames; returns the frames read.
     int CaptureStep() EXCLUDES(m_csCapture);
     // Makes some of the entries that capturing to memory will still need, so that a burst finds
-    // them made; the thread calls it after a pass that left nothing pending.
-    void TopUpSpareEntries() EXCLUDES(m_csCapture);
+    // them made; the thread calls it after a pass that left nothing pending. True when it made
+    // some.
+    bool TopUpSpareEntries() EXCLUDES(m_csCapture);
     size_t SpareEntryCount() const EXCLUDES(m_csCapture);
     void StartCaptureThread() EXCLUDES(m_csCapture);
     void StopCaptureThread() EXCLUDES(m_csCapture);
@@ -266,6 +267,8 @@ class CaptureEngine {
     static constexpr int kRunFrames = 32;
     bool ReadRun(AdapterHandleBlock* handle, int limit, int& count, bool& idle);
     bool HandleRun(const AdapterLease& lease, int count, bool idle) EXCLUDES(m_csCapture);
+    // One of the DRIVER_WAIT_ answers for the current adapter.
+    int WaitOnAdapter() EXCLUDES(m_csCapture);
     bool HandleFrame(const uint8_t* record, RunFrame& run) REQUIRES(m_csCapture);
     void PrefetchStations(int index, int count, bool records) REQUIRES(m_csCapture);
     PacketCheckInfo* RouteFrame(const uint8_t* record, uint32_t recordLength, PacketCheckInfo& info,
@@ -338,6 +341,7 @@ class CaptureEngine {
     int64_t fieldsSecond_ = -1;
     int64_t passNow_ = 0;
     int framesSinceClock_ = 0;
+    bool quietPass_ = false;  // the last pass's first read found nothing
     TimeFields fields_{};
 
     // Statistics thread only.

@@ -24,6 +24,9 @@ struct CaptureProcs {
     DriverGetLogProc m_pfnDriverGetLog = nullptr;
     DriverReadAdapterProc m_pfnDriverReadAdapter = nullptr;
     DriverWriteAdapterProc m_pfnDriverWriteAdapter = nullptr;
+    // Not one of the fourteen: bound when the library has it, so that a quiet capture thread
+    // sleeps until a frame comes.
+    DriverWaitAdapterProc m_pfnDriverWaitAdapter = nullptr;
 };
 
 // The library chosen for this Windows; unloads it when it ends.
@@ -44,6 +47,7 @@ int GetOsKind();
 // grab2k for NT 5), loads it from the bin folder below `installDir` and binds the fourteen
 // exports by name, in order. 0 when there is no library for this Windows, it does not load, or
 // an export is missing (those bound so far stay set). `osKind` is set once the library is chosen.
+// DriverWaitAdapter is bound beside them when the library has it.
 int BindCaptureLibrary(CaptureLibrary& library, const std::string& installDir, int& osKind);
 
 }  // namespace core
