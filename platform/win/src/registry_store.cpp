@@ -208,7 +208,7 @@ LONG Save(const Hive& hive) {
     int fd = CreateTemporaryFor(file, {}, temp);
     if (fd < 0)
         return StatusFromErrno(errno);
-    bool written = ::fchmod(fd, 0600) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
+    bool written = ::fchmod(fd, 0600) == 0 && WriteAll(fd, text) && FlushFile(fd) == 0;
     int writeError = errno;
     if (::close(fd) != 0 && written) {
         written = false;
