@@ -73,7 +73,7 @@ class SegmentRig {
         engine->m_Settings.InstallDir = machine_.installDir().string();
         engine->m_Settings.PacketNum = 9999;
         core::CaptureLibrary& lib = engine->m_CaptureLib;
-        if (!core::BindCaptureLibrary(lib, engine->m_Settings.InstallDir, engine->m_nOsKind))
+        if (!core::BindCaptureLibrary(lib, engine->m_nOsKind))
             std::abort();
         const uint32_t rcvBuf = 30000;
         lib.m_pfnDriverSetPara(TARNWICK_PRODUCT_KEY, "RcvBuf", &rcvBuf);

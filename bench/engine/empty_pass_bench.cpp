@@ -45,7 +45,7 @@ class InterfaceRig {
         engine->m_Settings.InstallDir = machine_->installDir().string();
         engine->m_Settings.PacketNum = 9999;
         core::CaptureLibrary& lib = engine->m_CaptureLib;
-        if (!core::BindCaptureLibrary(lib, engine->m_Settings.InstallDir, engine->m_nOsKind) ||
+        if (!core::BindCaptureLibrary(lib, engine->m_nOsKind) ||
             lib.m_pfnLoadDriver(TARNWICK_PRODUCT_KEY) != 1)
             return;
         loaded_ = true;

@@ -78,7 +78,7 @@ class Rig {
         engine = std::make_unique<core::CaptureEngine>(&poster);
         engine->m_Settings.InstallDir = machine_->installDir().string();
         core::CaptureLibrary& lib = engine->m_CaptureLib;
-        if (!core::BindCaptureLibrary(lib, engine->m_Settings.InstallDir, engine->m_nOsKind) ||
+        if (!core::BindCaptureLibrary(lib, engine->m_nOsKind) ||
             lib.m_pfnLoadDriver(TARNWICK_PRODUCT_KEY) != 1) {
             error = "grab2k does not load";
             return;

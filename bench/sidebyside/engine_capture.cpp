@@ -34,7 +34,7 @@ bool OpenInterface(core::CaptureEngine& engine, const std::string& installDir, u
     engine.m_Settings.RcvBuf = rcvBuf;
     engine.m_Settings.PacketNum = 9999;  // what set-up installs
     core::CaptureLibrary& lib = engine.m_CaptureLib;
-    if (!core::BindCaptureLibrary(lib, installDir, engine.m_nOsKind) ||
+    if (!core::BindCaptureLibrary(lib, engine.m_nOsKind) ||
         lib.m_pfnDriverSetPara(TARNWICK_PRODUCT_KEY, "RcvBuf", &rcvBuf) != 0 ||
         lib.m_pfnLoadDriver(TARNWICK_PRODUCT_KEY) != 1)
         return false;

@@ -124,7 +124,7 @@ PacketFileStatus WritePacketFile(const std::filesystem::path& path, uint32_t tag
         return OpenFailure(errno);
     FileDescriptor file(fd);
     const auto* bytes = reinterpret_cast<const uint8_t*>(&image);
-    if (!WriteAll(file.get(), bytes, sizeof image) || ::fsync(file.get()) != 0 ||
+    if (!WriteAll(file.get(), bytes, sizeof image) || win::FlushFile(file.get()) != 0 ||
         file.close() != 0) {
         const int error = errno;
         file.close();

@@ -73,7 +73,7 @@ int ReplaceFileWith(const std::filesystem::path& temporary, const std::filesyste
     }
     FileHandle handle(raw);
     bool written = std::fwrite(content.data(), 1, content.size(), raw) == content.size();
-    written = written && std::fflush(raw) == 0 && ::fsync(::fileno(raw)) == 0;
+    written = written && std::fflush(raw) == 0 && win::FlushFile(::fileno(raw)) == 0;
     const bool closed = std::fclose(handle.release()) == 0;
     if (!written || !closed) {
         ::unlink(writtenTo.c_str());

@@ -560,8 +560,7 @@ TEST_F(CaptureTest, TheLibraryIsChosenByTheWindowsVersion) {
         core::CaptureLibrary library;
         int kind = 0;
         // Only grab2k is installed.
-        EXPECT_EQ(core::BindCaptureLibrary(library, InstallDir(), kind),
-                  c.kind == core::OS_WINDOWS_2000 ? 1 : 0);
+        EXPECT_EQ(core::BindCaptureLibrary(library, kind), c.kind == core::OS_WINDOWS_2000 ? 1 : 0);
         EXPECT_EQ(kind, c.kind);
         EXPECT_EQ(library.m_hCaptureLib != nullptr, c.kind == core::OS_WINDOWS_2000);
         EXPECT_EQ(library.m_pfnDriverWriteAdapter != nullptr, c.kind == core::OS_WINDOWS_2000);

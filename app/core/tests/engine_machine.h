@@ -31,7 +31,7 @@ class SegmentSuite : public ::testing::Test {
                                    machine_->binDir() / "libgrab2k.so");
         library_ = std::make_unique<core::CaptureLibrary>();
         int osKind = 0;
-        ASSERT_EQ(core::BindCaptureLibrary(*library_, InstallDir(), osKind), 1);
+        ASSERT_EQ(core::BindCaptureLibrary(*library_, osKind), 1);
         ASSERT_EQ(osKind, core::OS_WINDOWS_2000);
         const uint32_t rcvBuf = 30000;
         ASSERT_EQ(library_->m_pfnDriverSetPara(TARNWICK_PRODUCT_KEY, "RcvBuf", &rcvBuf), 0);
@@ -59,8 +59,7 @@ class EngineMachine : public SegmentSuite {
         engine->m_Settings.PacketNum = 100;
         engine->m_Settings.EventNum = 100;
         core::CaptureLibrary& lib = engine->m_CaptureLib;
-        EXPECT_EQ(core::BindCaptureLibrary(lib, engine->m_Settings.InstallDir, engine->m_nOsKind),
-                  1);
+        EXPECT_EQ(core::BindCaptureLibrary(lib, engine->m_nOsKind), 1);
         auto adapter = std::make_unique<core::AdapterRecord>();
         const std::string name = drivers::AdapterName(drivers::Family::Windows2000, 0);
         std::strncpy(adapter->name, name.c_str(), sizeof adapter->name - 1);

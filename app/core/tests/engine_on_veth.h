@@ -41,8 +41,7 @@ class EngineOnVethPair : public ::testing::Test {
         engine_.emplace(&poster_);
         engine_->m_Settings.InstallDir = machine_->installDir().string();
         core::CaptureLibrary& lib = engine_->m_CaptureLib;
-        ASSERT_EQ(core::BindCaptureLibrary(lib, engine_->m_Settings.InstallDir, engine_->m_nOsKind),
-                  1);
+        ASSERT_EQ(core::BindCaptureLibrary(lib, engine_->m_nOsKind), 1);
         ASSERT_EQ(lib.m_pfnLoadDriver(TARNWICK_PRODUCT_KEY), 1);
         loaded_ = true;
     }

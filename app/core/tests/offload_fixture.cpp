@@ -155,7 +155,7 @@ void OffloadVethFixture::OpenCapture() {
     std::filesystem::copy_file(std::filesystem::path(TW_BUILD_DIR) / "bin" / "libgrab2k.so",
                                machine_->binDir() / "libgrab2k.so");
     int osKind = 0;
-    ASSERT_EQ(core::BindCaptureLibrary(library_, machine_->installDir().string(), osKind), 1);
+    ASSERT_EQ(core::BindCaptureLibrary(library_, osKind), 1);
     drivers::testing::RebootWithInterfaces({space_->first()});
     ASSERT_EQ(library_.m_pfnLoadDriver(kProductKey), 1);
     loaded_ = true;

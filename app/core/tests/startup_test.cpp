@@ -1,3 +1,5 @@
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +17,8 @@
 #include "win/registry.h"
 #include "win/shutdown.h"
 #include "win/sync.h"
+#include "win_testing/program_folder.h"
+#include "win_testing/temp_dir.h"
 
 namespace {
 
@@ -142,6 +146,48 @@ TEST_F(Startup, FailuresAfterTheInstallFolderShowTheirMessage) {
         drivers::testing::ClearFailures();
         drivers::testing::Reboot(2);
         unsetenv("TARNWICK_DRIVER_VERSION");
+    }
+}
+
+// The registry chooses no code: when InstallDir's bin folder is not the program's own, the
+// library comes from the program's folder or not at all, and start-up says so in one line.
+TEST_F(Startup, TheCaptureLibraryComesOnlyFromTheProgramsOwnFolder) {
+    win_testing::TempDir emptyFolder;
+    struct Case {
+        const char* name;
+        fs::path programFolder;
+        int result;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"installed as set up", machine_.binDir(), win::TRUE, {}},
+        {"a library in both", fs::path(TW_BUILD_DIR) / "bin", win::TRUE, {}},
+        {"a library only below InstallDir", emptyFolder.path(), win::FALSE, {Fatal(8)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        win_testing::ScopedProgramFolder program(c.programFolder);
+        presenter_.clear();
+        core::QuendleCore app;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(app.InitInstance({}), c.result);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ShownTexts(), c.shown);
+        const std::string line =
+            "Tarnwick: capture libraries are loaded from " + c.programFolder.string() +
+            ", the program's own folder, not from " + machine_.binDir().string() + "; InstallDir " +
+            machine_.installDir().string() +
+            " is still used for the info, log, tmp and doc folders\n";
+        EXPECT_EQ(said, c.programFolder == machine_.binDir() ? "" : line);
+        if (c.result == win::TRUE) {
+            Dl_info info{};
+            ASSERT_NE(
+                dladdr(reinterpret_cast<void*>(app.m_Engine.m_CaptureLib.m_pfnLoadDriver), &info),
+                0);
+            EXPECT_EQ(fs::path(info.dli_fname).parent_path(), c.programFolder);
+            EXPECT_EQ(fs::current_path(), machine_.installDir());
+        }
+        app.ExitInstance();
     }
 }
 

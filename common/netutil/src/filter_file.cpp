@@ -1,4 +1,3 @@
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -207,13 +206,9 @@ int WriteFilterFile(const FilterSettings& src) {
     }
     directory.restore();
 
-    struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0)
-        ::fchmod(file.get(), existing.st_mode & 07777);
-
     int writeError = 0;
     if (!WriteFully(file.get(), reinterpret_cast<const uint8_t*>(&src), sizeof src) ||
-        ::fsync(file.get()) != 0) {
+        win::FlushFile(file.get()) != 0) {
         writeError = errno;
     }
     const int closeError = file.close();

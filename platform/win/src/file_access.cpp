@@ -18,6 +18,35 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kMarker = ".tw-tmp.";
+constexpr int kMostLinks = 40;
+
+std::atomic<SaveStepObserver> g_observer{nullptr};
+
+void Tell(SaveStep step, const fs::path& file) {
+    if (SaveStepObserver observer = g_observer.load())
+        observer(step, file);
+}
+
+// The file behind a descriptor, for the observer.
+fs::path PathOf(int fd) {
+    std::error_code error;
+    return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+}
+
+// The replacement keeps the rights of the file it replaces: its group where this process may
+// set it, and its permission bits (set-id bits are never copied). When the group cannot be
+// kept, the group's bits are dropped rather than given to another group.
+void KeepRightsOf(const fs::path& replaced, int fd) {
+    struct stat old {};
+    if (::stat(replaced.c_str(), &old) != 0 || !S_ISREG(old.st_mode))
+        return;
+    mode_t mode = old.st_mode & 0777;
+    struct stat now {};
+    if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 &&
+        (::fstat(fd, &now) != 0 || now.st_gid != old.st_gid))
+        mode &= ~static_cast<mode_t>(S_IRWXG);
+    ::fchmod(fd, mode);  // refused, the temporary file stays private (0600)
+}
 
 // ".<target name>.tw-tmp.": what every temporary file of `target` starts with.
 std::string TemporaryPrefix(const fs::path& target) {
@@ -60,6 +89,18 @@ void RemoveLeftoversOf(const fs::path& target, const fs::path& folder) {
 
 }  // namespace
 
+fs::path ReplacedFile(const fs::path& target) {
+    fs::path file = target;
+    std::error_code error;
+    for (int hop = 0; hop < kMostLinks && fs::is_symlink(fs::symlink_status(file, error)); ++hop) {
+        const fs::path next = fs::read_symlink(file, error);
+        if (error)
+            break;
+        file = next.is_absolute() ? next : file.parent_path() / next;
+    }
+    return file;
+}
+
 int OpenRegularFile(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -86,12 +127,17 @@ int OpenRegularFile(const fs::path& path) {
 int CreateTemporaryFor(const fs::path& target, const fs::path& folder, fs::path& temporary) {
     static std::atomic<unsigned long> sequence{0};
     try {
-        const fs::path where = folder.empty() ? target.parent_path() : folder;
+        const fs::path replaced = ReplacedFile(target);
+        const fs::path where = folder.empty() ? replaced.parent_path() : folder;
         const std::string stem = TemporaryPrefix(target) + std::to_string(::getpid()) + ".";
+        std::error_code error;
+        // Private until it has the old file's rights, so a file of 0600 is never more open.
+        const mode_t mode = fs::exists(replaced, error) ? 0600 : 0666;
         for (int attempt = 0; attempt < 100; ++attempt) {
             fs::path candidate = where / (stem + std::to_string(sequence++));
-            const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (fd >= 0) {
+                KeepRightsOf(replaced, fd);
                 temporary = std::move(candidate);
                 return fd;
             }
@@ -105,12 +151,27 @@ int CreateTemporaryFor(const fs::path& target, const fs::path& folder, fs::path&
     return -1;
 }
 
+int FlushFile(int fd) {
+    if (::fsync(fd) != 0)
+        return -1;
+    if (g_observer.load())
+        Tell(SaveStep::Flushed, PathOf(fd));
+    return 0;
+}
+
 int ReplaceWithTemporary(const fs::path& temporary, const fs::path& target) {
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
+    int error = 0;
+    try {
+        if (::rename(temporary.c_str(), ReplacedFile(target).c_str()) != 0)
+            error = errno;
+    } catch (...) {
+        error = ENOMEM;
+    }
+    if (error) {
         ::unlink(temporary.c_str());
         return error;
     }
+    Tell(SaveStep::Renamed, temporary);
     try {
         RemoveLeftoversOf(
             target, temporary.parent_path().empty() ? fs::path(".") : temporary.parent_path());
@@ -118,6 +179,10 @@ int ReplaceWithTemporary(const fs::path& temporary, const fs::path& target) {
         // The save itself succeeded; a leftover stays for the next one.
     }
     return 0;
+}
+
+void SetSaveStepObserverForTest(SaveStepObserver observer) {
+    g_observer.store(observer);
 }
 
 }  // namespace win

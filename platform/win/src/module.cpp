@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -25,6 +26,16 @@ class Module : public KernelObject {
   private:
     void* library_;
 };
+
+struct ProgramFolderOverride {
+    std::mutex lock;
+    std::filesystem::path folder;
+};
+
+ProgramFolderOverride& Override() {
+    static ProgramFolderOverride instance;
+    return instance;
+}
 
 bool EndsWithIgnoringCase(std::string_view text, std::string_view tail) {
     if (text.size() < tail.size())
@@ -92,6 +103,20 @@ std::string SharedObjectName(std::string_view fileName) {
         name = "lib" + name + ".so";
     }
     return (path.parent_path() / name).string();
+}
+
+std::filesystem::path ProgramFolder() {
+    {
+        std::lock_guard guard(Override().lock);
+        if (!Override().folder.empty())
+            return Override().folder;
+    }
+    return ProgramPath().parent_path();
+}
+
+void SetProgramFolderForTest(std::filesystem::path folder) {
+    std::lock_guard guard(Override().lock);
+    Override().folder = std::move(folder);
 }
 
 HMODULE LoadLibrary(const char* fileName) {

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,15 +25,44 @@ class NamedMutex : public KernelObject {
     int fd_;
 };
 
-std::string RuntimeFolder() {
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
+        return entry->pw_dir;
+    return {};
+}
+
+// The runtime folder, else the user's own cache folder: never a shared one like /tmp, where
+// another user could make the folder first and so keep the program from starting.
+std::string LockFolder() {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/') {
         return std::string(runtime) + "/tarnwick";
     }
-    return "/tmp/tarnwick-" + std::to_string(::getuid());
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && cache[0] == '/')
+        return std::string(cache) + "/tarnwick";
+    const std::string home = HomeFolder();
+    return home.empty() ? std::string() : home + "/.cache/tarnwick";
 }
 
-// The folder must be ours and closed to others: in /tmp anyone could have made it first.
+// The missing folders above `folder`, private to the user like the folder itself.
+void MakeParents(const std::string& folder) {
+    const size_t slash = folder.find_last_of('/');
+    if (slash == std::string::npos || slash == 0)
+        return;
+    const std::string parent = folder.substr(0, slash);
+    struct stat info {};
+    if (::stat(parent.c_str(), &info) == 0)
+        return;
+    MakeParents(parent);
+    ::mkdir(parent.c_str(), 0700);
+}
+
+// The folder must be ours and closed to others.
 DWORD PrepareFolder(const std::string& folder) {
+    if (folder.empty())
+        return ERROR_PATH_NOT_FOUND;
+    MakeParents(folder);
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return ErrorFromErrno(errno);
     struct stat info {};
@@ -61,7 +91,7 @@ HANDLE CreateMutex(LPSECURITY_ATTRIBUTES, BOOL, const char* name) {
         return nullptr;
     }
     try {
-        const std::string folder = RuntimeFolder();
+        const std::string folder = LockFolder();
         if (DWORD error = PrepareFolder(folder)) {
             SetLastError(error);
             return nullptr;

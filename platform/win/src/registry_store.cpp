@@ -132,6 +132,25 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+// The registry's folder is the user's alone whatever the umask, and is made so again when an
+// older start left it open to others; the folders above it follow the umask. 0 or an errno.
+int MakePrivateFolder(const fs::path& folder) {
+    std::error_code error;
+    if (folder.has_parent_path())
+        fs::create_directories(folder.parent_path(), error);
+    if (error)
+        return error.value();
+    if (::mkdir(folder.c_str(), 0700) == 0)
+        return ::chmod(folder.c_str(), 0700) == 0 ? 0 : errno;
+    if (errno != EEXIST)
+        return errno;
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+        (info.st_mode & 077) != 0)
+        ::chmod(folder.c_str(), info.st_mode & 0700);
+    return 0;
+}
+
 }  // namespace
 
 std::mutex& Mutex() {
@@ -195,10 +214,8 @@ bool CanWrite(const Hive& hive) {
 
 LONG Save(const Hive& hive) {
     fs::path file(hive.filePath);
-    std::error_code error;
-    fs::create_directories(file.parent_path(), error);
-    if (error)
-        return StatusFromErrno(error.value());
+    if (int folderError = MakePrivateFolder(file.parent_path()))
+        return StatusFromErrno(folderError);
 
     std::string text = Serialize(*hive.root);
     // A file the next start would refuse is never written: the change fails instead.
@@ -208,7 +225,7 @@ LONG Save(const Hive& hive) {
     int fd = CreateTemporaryFor(file, {}, temp);
     if (fd < 0)
         return StatusFromErrno(errno);
-    bool written = ::fchmod(fd, 0600) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
+    bool written = ::fchmod(fd, 0600) == 0 && WriteAll(fd, text) && FlushFile(fd) == 0;
     int writeError = errno;
     if (::close(fd) != 0 && written) {
         written = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "win/disk.h"
@@ -55,6 +56,14 @@ TEST(Modules, LoadByDllNameAndLookUpOwnExportsOnly) {
         EXPECT_FALSE(FreeLibrary(module));
         EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     }
+}
+
+TEST(Modules, TheProgramFolderHoldsTheRunningProgram) {
+    std::error_code error;
+    EXPECT_TRUE(
+        std::filesystem::equivalent(ProgramFolder(), std::string(TW_BUILD_DIR) + "/bin", error))
+        << ProgramFolder();
+    EXPECT_TRUE(std::filesystem::exists(ProgramFolder() / "platform_win_tests"));
 }
 
 TEST(Modules, MissingLibraryAndTheSystemKernel) {

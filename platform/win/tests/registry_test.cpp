@@ -1,10 +1,13 @@
 #include "win/registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -533,6 +536,46 @@ TEST(Registry, ASaveRemovesTheLeftoversOfKilledSaves) {
     ASSERT_FALSE(stale.empty());
     RegCloseKey(Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\Ostrel"));
     EXPECT_FALSE(std::filesystem::exists(stale));
+}
+
+mode_t ModeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+// Whatever the umask, and whatever an older start left, the registry is the user's alone; the
+// folders above it follow the umask.
+TEST(Registry, TheFolderAndItsFilesAreTheUsersAloneAtAnyUmask) {
+    win_testing::RegistrySandbox sandbox;
+    const std::filesystem::path above = sandbox.folder() / "config";
+    const std::filesystem::path folder = above / "registry";
+    const struct {
+        const char* name;
+        std::optional<mode_t> before;
+    } cases[] = {{"made now", std::nullopt}, {"left open", 0777}};
+    struct OpenUmask {
+        mode_t previous = ::umask(0);
+        ~OpenUmask() { ::umask(previous); }
+    } openUmask;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(above);
+        if (c.before) {
+            std::filesystem::create_directories(folder);
+            ASSERT_EQ(::chmod(folder.c_str(), *c.before), 0);
+        }
+        ::setenv("TARNWICK_REGISTRY", folder.c_str(), 1);
+        ResetRegistry();
+        RegCloseKey(Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\Ostrel"));
+        RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\Ostrel"));
+        EXPECT_EQ(ModeOf(folder), 0700u);
+        if (!c.before) {
+            EXPECT_EQ(ModeOf(above), 0777u);
+        }
+        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+            EXPECT_EQ(ModeOf(RegistryFilePath(root)), 0600u) << RegistryFilePath(root);
+    }
 }
 
 }  // namespace

@@ -201,7 +201,8 @@ IndexBuildResult PacketIndexBuilder::Build() {
         PutLe32(header + 4, count_);
         PutLe32(header + 8, firstTimeHigh);
         PutLe32(header + 12, lastTimeHigh);
-        if (files::WriteAllAt(index.get(), header, sizeof header, 0) != 0 || index.close() != 0) {
+        if (files::WriteAllAt(index.get(), header, sizeof header, 0) != 0 ||
+            win::FlushFile(index.get()) != 0 || index.close() != 0) {
             ShowBuildError("Error on writing index label.");
             result = IndexBuildResult::Stopped;
         } else if (win::ReplaceWithTemporary(temporary, win::NativePath(indexPath_)) != 0) {

@@ -1,6 +1,10 @@
 #include "core/engine/capture_library.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/engine/engine_types.h"
+#include "win/path.h"
 #include "win/version.h"
 
 namespace core {
@@ -44,7 +48,7 @@ int GetOsKind() {
     return OS_OTHER;
 }
 
-int BindCaptureLibrary(CaptureLibrary& library, const std::string& installDir, int& osKind) {
+int BindCaptureLibrary(CaptureLibrary& library, int& osKind) {
     win::OSVERSIONINFO info;
     if (!ReadVersion(info))
         return 0;
@@ -62,8 +66,10 @@ int BindCaptureLibrary(CaptureLibrary& library, const std::string& installDir, i
     if (!name)
         return 0;
     library.Unload();
-    const std::string path = installDir + "\\bin\\" + name;
-    library.m_hCaptureLib = win::LoadLibrary(path.c_str());
+    const std::filesystem::path folder = win::ProgramFolder();
+    if (folder.empty())
+        return 0;
+    library.m_hCaptureLib = win::LoadLibrary((folder / name).c_str());
     win::HMODULE module = library.m_hCaptureLib;
     if (!module)
         return 0;
@@ -85,6 +91,18 @@ int BindCaptureLibrary(CaptureLibrary& library, const std::string& installDir, i
     if (bound)
         Bind(module, "DriverWaitAdapter", library.m_pfnDriverWaitAdapter);
     return bound ? 1 : 0;
+}
+
+std::string ForeignInstallDirNote(const std::string& installDir) {
+    namespace fs = std::filesystem;
+    const fs::path own = win::ProgramFolder();
+    const fs::path named = win::NativePath(installDir) / "bin";
+    std::error_code error;
+    if (fs::equivalent(named, own, error))
+        return {};
+    return "Tarnwick: capture libraries are loaded from " + own.string() +
+           ", the program's own folder, not from " + named.string() + "; InstallDir " + installDir +
+           " is still used for the info, log, tmp and doc folders";
 }
 
 }  // namespace core

@@ -154,7 +154,8 @@ int CTrafficHistory::Save(const char* fileName, const std::string& installDir) c
     files::UniqueFd file(win::CreateTemporaryFor(path, {}, temporary));
     if (!file.valid())
         return 0;
-    if (files::WriteAllAt(file.get(), out.data(), out.size(), 0) != 0 || file.close() != 0) {
+    if (files::WriteAllAt(file.get(), out.data(), out.size(), 0) != 0 ||
+        win::FlushFile(file.get()) != 0 || file.close() != 0) {
         ::unlink(temporary.c_str());
         return 0;
     }

@@ -108,7 +108,7 @@ int CaptureFileWriter::Commit() {
                        CAPTURE_RECORD_END + CAPTURE_RECORD_HEADER_SIZE);
     if (!Flush())
         return 0;
-    if (::fsync(impl.fd.get()) != 0)
+    if (win::FlushFile(impl.fd.get()) != 0)
         return Fail(files::WriteMessage(errno));
     if (int error = impl.fd.close())
         return Fail(files::WriteMessage(error));

@@ -53,7 +53,7 @@ int SaveTextFile(const std::string& path, std::string_view text) {
         return 0;
     }
     error = files::WriteAllAt(fd.get(), text.data(), text.size(), 0);
-    if (!error && ::fsync(fd.get()) != 0)
+    if (!error && win::FlushFile(fd.get()) != 0)
         error = errno;
     if (!error)
         error = fd.close();

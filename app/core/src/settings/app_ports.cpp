@@ -106,7 +106,7 @@ FileMessage WriteAppPortTable(const std::string& installDir, const AppPortTable&
     if (!fd.valid())
         return OpenFailureMessage(error);
     bool written = files::WriteAllAt(fd.get(), table.data(), kTableBytes, 0) == 0 &&
-                   ::fsync(fd.get()) == 0 && fd.close() == 0 &&
+                   win::FlushFile(fd.get()) == 0 && fd.close() == 0 &&
                    win::ReplaceWithTemporary(temporary, target) == 0;
     if (written)
         return {};

@@ -1,9 +1,15 @@
+#include <unistd.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "core/startup/app_core.h"
+#include "files/posix_file.h"
 #include "msgbox/msgbox.h"
 #include "win/error.h"
+#include "win/file_access.h"
 #include "win/path.h"
 #include "win/registry.h"
 #include "win/shutdown.h"
@@ -21,20 +27,39 @@ constexpr const char* NT4_DRIVER_KEYS[] = {
     "SYSTEM\\CurrentControlSet\\Services\\SnareNT",
 };
 
-// Copies beside the destination first, so a failed copy leaves the old driver whole.
+bool CopyAll(int from, int to) {
+    std::vector<uint8_t> chunk(1 << 16);
+    for (uint64_t offset = 0;;) {
+        const ssize_t got = files::ReadUpTo(from, chunk.data(), chunk.size(), offset);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (files::WriteAllAt(to, chunk.data(), static_cast<size_t>(got), offset) != 0)
+            return false;
+        offset += static_cast<uint64_t>(got);
+    }
+}
+
+// Copies into a temporary file beside the destination first, so a failed copy leaves the old
+// driver whole.
 bool ReplaceFile(const fs::path& source, const fs::path& destination) {
     std::error_code error;
     if (fs::exists(destination, error))
         fs::permissions(destination, fs::perms::owner_write, fs::perm_options::add, error);
-    const fs::path temporary = destination.string() + ".new";
-    if (!fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, error))
+    const files::UniqueFd from(win::OpenRegularFile(source));
+    if (!from.valid())
         return false;
-    fs::rename(temporary, destination, error);
-    if (error) {
-        fs::remove(temporary, error);
+    fs::path temporary;
+    files::UniqueFd to(win::CreateTemporaryFor(destination, {}, temporary));
+    if (!to.valid())
+        return false;
+    if (!CopyAll(from.get(), to.get()) || win::FlushFile(to.get()) != 0 || to.close() != 0) {
+        to.reset();
+        ::unlink(temporary.c_str());
         return false;
     }
-    return true;
+    return win::ReplaceWithTemporary(temporary, destination) == 0;
 }
 
 }  // namespace

@@ -64,7 +64,9 @@ int QuendleCore::RunStartupSteps(const CommandLineInfo& commandLine) {
         FaitalError(2);
         return win::FALSE;
     }
-    if (!BindCaptureLibrary(lib, settings.InstallDir, e.m_nOsKind)) {
+    if (const std::string note = ForeignInstallDirNote(settings.InstallDir); !note.empty())
+        std::fprintf(stderr, "%s\n", note.c_str());
+    if (!BindCaptureLibrary(lib, e.m_nOsKind)) {
         FaitalError(8);
         return win::FALSE;
     }

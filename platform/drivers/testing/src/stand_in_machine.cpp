@@ -99,7 +99,8 @@ ScopedEnvironment::~ScopedEnvironment() {
 }
 
 StandInMachine::StandInMachine(const char* os, size_t adapters)
-    : os_("TARNWICK_OS", os),
+    : programFolder_(install_.path() / "bin"),
+      os_("TARNWICK_OS", os),
       systemDir_("TARNWICK_SYSTEM_DIR", (install_.path() / "system").c_str()) {
     std::filesystem::create_directories(binDir());
     std::filesystem::create_directories(systemDir());

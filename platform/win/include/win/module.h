@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,12 @@ TW_API BOOL FreeLibrary(HMODULE module);
 // The file LoadLibrary opens for a name that holds a folder, or the bare file name it looks
 // for ("C:\x\grab95.dll" -> "C:/x/libgrab95.so", "grab95.dll" -> "libgrab95.so").
 TW_API std::string SharedObjectName(std::string_view fileName);
+
+// The folder of the running program's own file (the one /proc/self/exe names): the only place
+// its capture libraries are loaded from. Empty when it cannot be read.
+TW_API std::filesystem::path ProgramFolder();
+// Makes ProgramFolder answer `folder` until it is called again (an empty path: the real folder).
+// For tests only (win_testing::ScopedProgramFolder).
+TW_API void SetProgramFolderForTest(std::filesystem::path folder);
 
 }  // namespace win

@@ -44,10 +44,15 @@ struct CaptureLibrary : CaptureProcs {
 int GetOsKind();
 
 // Chooses the library by the Windows version (grab95 for the 95 family, grabnt for NT 4,
-// grab2k for NT 5), loads it from the bin folder below `installDir` and binds the fourteen
-// exports by name, in order. 0 when there is no library for this Windows, it does not load, or
-// an export is missing (those bound so far stay set). `osKind` is set once the library is chosen.
-// DriverWaitAdapter is bound beside them when the library has it.
-int BindCaptureLibrary(CaptureLibrary& library, const std::string& installDir, int& osKind);
+// grab2k for NT 5), loads it from the program's own folder (win::ProgramFolder), never from
+// where the registry's InstallDir points, and binds the fourteen exports by name, in order. 0
+// when there is no library for this Windows, it does not load, or an export is missing (those
+// bound so far stay set). `osKind` is set once the library is chosen. DriverWaitAdapter is bound
+// beside them when the library has it.
+int BindCaptureLibrary(CaptureLibrary& library, int& osKind);
+
+// The line start-up writes on standard error when the bin folder below `installDir` is not the
+// program's own folder (code comes from the latter, data from `installDir`); empty otherwise.
+std::string ForeignInstallDirNote(const std::string& installDir);
 
 }  // namespace core

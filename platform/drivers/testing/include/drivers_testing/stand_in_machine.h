@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "win_testing/program_folder.h"
 #include "win_testing/registry_sandbox.h"
 #include "win_testing/temp_dir.h"
 
@@ -39,8 +40,9 @@ std::string ReadMachineTextForTest(const std::string& key, const char* name);
 void DeleteMachineTree(const std::string& key);
 
 // A machine of the chosen Windows ("95", "nt4", "2000"): an empty registry, an installation
-// folder whose bin holds the driver files, a system directory, the product key with InstallDir
-// and RcvBuf, and the stand-in rebooted with `adapters` simulated adapters.
+// folder whose bin holds the driver files and is the program's own folder (where the capture
+// library is loaded from), a system directory, the product key with InstallDir and RcvBuf, and
+// the stand-in rebooted with `adapters` simulated adapters.
 class StandInMachine {
   public:
     explicit StandInMachine(const char* os = "2000", size_t adapters = 2);
@@ -57,6 +59,7 @@ class StandInMachine {
   private:
     win_testing::RegistrySandbox registry_;
     win_testing::TempDir install_;
+    win_testing::ScopedProgramFolder programFolder_;
     ScopedEnvironment os_;
     ScopedEnvironment systemDir_;
 };

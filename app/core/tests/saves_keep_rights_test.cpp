@@ -1,0 +1,182 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "aliasdb/alias_api.h"
+#include "core/capture_save.h"
+#include "core/decoder/packet_index.h"
+#include "core/engine/traffic_history.h"
+#include "core/settings/app_ports.h"
+#include "core/text_file.h"
+#include "core_testing/installed_machine.h"
+#include "netutil/filter_settings.h"
+#include "packetfiles/packet_file.h"
+#include "win/file_access.h"
+#include "win/registry.h"
+
+namespace {
+
+using namespace startup_testing;
+
+struct Step {
+    win::SaveStep step;
+    fs::path file;
+};
+std::vector<Step> g_steps;
+
+void Record(win::SaveStep step, const fs::path& file) {
+    std::error_code error;
+    g_steps.push_back({step, fs::weakly_canonical(file, error)});
+}
+
+// Every renamed temporary file was flushed before its rename.
+bool EachRenameFollowsAFlushOfItsFile() {
+    int renames = 0;
+    for (size_t i = 0; i < g_steps.size(); ++i) {
+        if (g_steps[i].step != win::SaveStep::Renamed)
+            continue;
+        ++renames;
+        bool flushed = false;
+        for (size_t j = 0; j < i && !flushed; ++j)
+            flushed =
+                g_steps[j].step == win::SaveStep::Flushed && g_steps[j].file == g_steps[i].file;
+        if (!flushed)
+            return false;
+    }
+    return renames > 0;
+}
+
+struct stat StatOf(const fs::path& file) {
+    struct stat info {};
+    EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+    return info;
+}
+
+FilterSettings AFilter() {
+    FilterSettings settings;
+    ResetFilter(&settings);
+    settings.frameType = 4;
+    return settings;
+}
+
+class SavesKeepRights : public InstalledMachine {
+  protected:
+    SavesKeepRights() { win::SetSaveStepObserverForTest(Record); }
+    ~SavesKeepRights() override { win::SetSaveStepObserverForTest(nullptr); }
+
+    struct Saver {
+        const char* name;
+        fs::path target;
+        std::function<bool()> save;
+        mode_t kept = 0640;  // what a 0640 file is after the save
+    };
+
+    std::vector<Saver> Savers() {
+        const std::string install = machine_.installDir().string();
+        const fs::path capture = Folder("tmp") / "saved.tnw";
+        static const uint8_t frame[60] = {1, 2, 3};
+        static uint32_t registryValue = 0;
+        return {
+            {"capture file", capture,
+             [=] {
+                 const core::CapturePacketRef packet{{}, sizeof frame, frame};
+                 return core::SaveCaptureFile(capture.string(), install, {&packet, 1}) == 1;
+             }},
+            {"packet index", Folder("tmp") / "saved.tnx",
+             [=, this] {
+                 if (!fs::exists(capture))
+                     return false;
+                 core::PacketIndexBuilder builder(capture.string(),
+                                                  (Folder("tmp") / "saved.tnx").string(), {}, {});
+                 return builder.Build() == core::IndexBuildResult::Written;
+             }},
+            {"alias file", Folder("info") / "~Station.inf",
+             [] {
+                 auto& stations = tw::alias::Aliases().stations;
+                 stations.add({"00A0C9123456", "printer"});
+                 return tw::alias::WriteStationFile(&stations, "SORT=1") == 1;
+             }},
+            {"packet file", Folder("tmp") / "frame.pkt",
+             [this] {
+                 const uint8_t data[tw::controls::kFrameBytes] = {7};
+                 return tw::controls::WritePacketFile(Folder("tmp") / "frame.pkt",
+                                                      tw::controls::kPacketFileTag, data, {})
+                            .kind == tw::controls::PacketFileStatus::ok;
+             }},
+            {"filter file", Folder("tmp") / "chosen.fil",
+             [this] {
+                 presenter_.queueFile((Folder("tmp") / "chosen.fil").string());
+                 const FilterSettings filter = AFilter();
+                 return WriteFilter(&filter) == 1;
+             }},
+            {"day log", Folder("log") / "20240101.trf",
+             [=] { return core::CTrafficHistory().Save("20240101.trf", install) == 1; }},
+            {"text file", Folder("tmp") / "list.txt",
+             [this] {
+                 return core::SaveTextFile((Folder("tmp") / "list.txt").string(), "x") == 1;
+             }},
+            {"application ports", core::AppPortFilePath(install),
+             [=] { return !core::WriteAppPortTable(install, core::DefaultAppPortTable()); }},
+            {"driver update", machine_.protocolDriverFile(),
+             [=] {
+                 core::QuendleCore app;
+                 app.m_Engine.m_Settings.InstallDir = install;
+                 return app.InstallNt5Driver() == 1;
+             }},
+            // The registry's files are the user's alone whatever they were.
+            {"registry", machine_.registry().file(win::HKEY_CURRENT_USER),
+             [] {
+                 ++registryValue;
+                 win::HKEY key = nullptr;
+                 if (win::RegCreateKeyEx(win::HKEY_CURRENT_USER, "Software\\Saves", 0, nullptr,
+                                         win::REG_OPTION_NON_VOLATILE, win::KEY_ALL_ACCESS, nullptr,
+                                         &key, nullptr) != win::ERROR_SUCCESS)
+                     return false;
+                 const auto status = win::RegSetValueEx(
+                     key, "n", 0, win::REG_DWORD,
+                     reinterpret_cast<const win::BYTE*>(&registryValue), sizeof registryValue);
+                 win::RegCloseKey(key);
+                 return status == win::ERROR_SUCCESS;
+             },
+             0600},
+        };
+    }
+};
+
+TEST_F(SavesKeepRights, AFileSavedAgainKeepsItsModeAndIsFlushedBeforeItsRename) {
+    for (const Saver& saver : Savers()) {
+        SCOPED_TRACE(saver.name);
+        ASSERT_TRUE(saver.save());
+        ASSERT_EQ(::chmod(saver.target.c_str(), 0640), 0);
+        const ino_t before = StatOf(saver.target).st_ino;
+        g_steps.clear();
+        ASSERT_TRUE(saver.save());
+        const struct stat after = StatOf(saver.target);
+        EXPECT_NE(after.st_ino, before) << "replaced, not written in place";
+        EXPECT_EQ(after.st_mode & 07777, saver.kept);
+        EXPECT_TRUE(EachRenameFollowsAFlushOfItsFile());
+    }
+}
+
+TEST_F(SavesKeepRights, SavingThroughALinkReplacesWhatItPointsToAndKeepsTheLink) {
+    win_testing::TempDir elsewhere;
+    for (const Saver& saver : Savers()) {
+        SCOPED_TRACE(saver.name);
+        ASSERT_TRUE(saver.save());
+        const fs::path real = elsewhere.path() / saver.target.filename();
+        fs::rename(saver.target, real);
+        ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+        fs::create_symlink(real, saver.target);
+        const ino_t before = StatOf(real).st_ino;
+        ASSERT_TRUE(saver.save());
+        EXPECT_TRUE(fs::is_symlink(saver.target));
+        EXPECT_EQ(fs::read_symlink(saver.target), real);
+        EXPECT_NE(StatOf(real).st_ino, before);
+        EXPECT_EQ(StatOf(real).st_mode & 07777, saver.kept);
+    }
+}
+
+}  // namespace
