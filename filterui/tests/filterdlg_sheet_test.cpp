@@ -257,6 +257,60 @@ TEST_F(FilterSheet, RealFocusMovesRunTheLeavingCheck) {
     EXPECT_EQ(sheet_->Working().portEntries[0].addrB.port, 8080);
 }
 
+// Enter in a field whose text the check refuses stops the OK: the sheet stays with the text
+// as typed and the field focused, on the address and the size and protocol pages alike.
+TEST_F(FilterSheet, EnterOnARefusedFieldKeepsTheSheetOpenWithTheText) {
+    const QString tooLong(300, QChar('7'));
+    struct Case {
+        int tab;
+        std::function<QLineEdit*(CFilterCtl&)> field;
+        QString text;
+        QString kept;
+    };
+    const Case cases[] = {
+        {CFilterCtl::kIp, [](CFilterCtl& s) { return s.IpPage()->SideCombo(1, 1)->lineEdit(); },
+         "192.168.1.300", "192.168.1.300"},
+        {CFilterCtl::kIp, [](CFilterCtl& s) { return s.IpPage()->SideCombo(0, 0)->lineEdit(); },
+         tooLong, tooLong.left(24)},
+        {CFilterCtl::kProtocol, [](CFilterCtl& s) { return s.ProtocolPage()->TypeEdit(); }, "08G0",
+         "08G0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.left(20).toStdString());
+        presenter_.clear();
+        const FilterSettings record = ResetRecord();
+        Open(record);
+        sheet_->SetActivePage(c.tab);
+        if (c.tab == CFilterCtl::kProtocol)
+            sheet_->ProtocolPage()->Box(kUserDefBox)->click();
+        sheet_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet_.get()));
+        QLineEdit* field = c.field(*sheet_);
+        field->setFocus(Qt::TabFocusReason);
+        Type(field, c.text);
+        QTest::keyClick(field, Qt::Key_Return);
+
+        EXPECT_TRUE(sheet_->isVisible());
+        EXPECT_EQ(sheet_->result(), QDialog::Rejected);
+        EXPECT_EQ(shownTexts(), std::vector<std::string>{kInvalidData});
+        EXPECT_EQ(sheet_->GetActiveIndex(), c.tab);
+        EXPECT_EQ(field->text(), c.kept);
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_TRUE(SameBytes(sheet_->Working(), record));
+    }
+    // The same key with a good text ends the sheet with it.
+    presenter_.clear();
+    Type(sheet_->ProtocolPage()->NameCombo(), "Mine");
+    QLineEdit* field = sheet_->ProtocolPage()->TypeEdit();
+    field->setFocus(Qt::TabFocusReason);
+    Type(field, "0800");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(shownTexts().empty());
+    EXPECT_FALSE(sheet_->isVisible());
+    EXPECT_EQ(sheet_->result(), QDialog::Accepted);
+    EXPECT_EQ(sheet_->Working().protocols.userProtocolType, 0x0800);
+}
+
 // Text placed in a combo that never had the focus is checked again on OK.
 TEST_F(FilterSheet, OkChecksTextThatNeverLostTheFocus) {
     struct Case {
