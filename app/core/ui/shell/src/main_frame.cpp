@@ -481,6 +481,11 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    for (QMdiSubWindow* child : area_->subWindowList()) {
+        auto* frame = qobject_cast<ui::CChildFrame*>(child);
+        if (ui::CView* view = frame ? frame->GetActiveView() : nullptr)
+            view->OnMainFrameClosing();
+    }
     if (!isMinimized()) {
         SystemSettings settings = app_.m_Engine.CopySettings();
         StorePlacement(normalGeometry(), isMaximized(), settings);
