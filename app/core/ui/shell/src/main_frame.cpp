@@ -532,9 +532,13 @@ void CMainFrame::OnChildActivated() {
         app_.m_pLastDecoderFrame = child;
     // The caption follows the active document's title as it changes.
     disconnect(titleLink_);
+    disconnect(childStateLink_);
     if (child && child->GetActiveDocument())
         titleLink_ = connect(child->GetActiveDocument(), &ui::CDocument::titleChanged, this,
                              [this] { UpdateCaption(); });
+    if (child)
+        childStateLink_ =
+            connect(child, &QMdiSubWindow::windowStateChanged, this, [this] { UpdateCaption(); });
     UpdateCaption();
     menuBar()->clear();
     if (docTemplate && docTemplate->GetFactories().menus) {
@@ -550,7 +554,11 @@ void CMainFrame::UpdateCaption() {
     auto* child = qobject_cast<ui::CChildFrame*>(area_->currentSubWindow());
     const QString title =
         child && child->GetActiveDocument() ? child->GetActiveDocument()->GetTitle() : QString();
-    setWindowTitle(title.isEmpty() ? QString("Tarnwick") : "Tarnwick - " + title);
+    // A maximised child adds " - [its title]" to the caption itself.
+    if (title.isEmpty() || child->isMaximized())
+        setWindowTitle("Tarnwick");
+    else
+        setWindowTitle("Tarnwick - " + title);
 }
 
 void CMainFrame::OnAliasSettings() {

@@ -112,6 +112,7 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
     bool frameFitPending_ = false;
     QRect maximisedClient_;
     QMetaObject::Connection titleLink_;
+    QMetaObject::Connection childStateLink_;
 };
 
 }  // namespace shell
