@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -632,6 +633,12 @@ TEST_F(FilterSheet, PatternScrollBarFollowsTheEditor) {
     auto* page = Show<CPatternFilter>(CFilterCtl::kPattern);
     QScrollBar* scroll = page->ScrollBar();
     CPacketEdit* editor = page->Editor();
+    // It stands against the editor's right edge, as tall as the editor.
+    const QRect editorBox(editor->mapTo(page, QPoint(0, 0)), editor->size());
+    const QRect scrollBox(scroll->mapTo(page, QPoint(0, 0)), scroll->size());
+    EXPECT_LE(std::abs(scrollBox.left() - editorBox.right() - 1), 2);
+    EXPECT_EQ(scrollBox.top(), editorBox.top());
+    EXPECT_EQ(scrollBox.height(), editorBox.height());
     EXPECT_EQ(scroll->maximum(), editor->GetScrollMax());
     EXPECT_EQ(scroll->maximum(), 95 - CPatternFilter::kEditorRows);
     QTest::keyClick(editor, Qt::Key_PageDown);
