@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/engine/capture_engine.h"
 #include "core/settings/app_port_list.h"
@@ -116,8 +117,11 @@ void CEnvAplication::MakeControls() {
     const int character = tree_->fontMetrics().averageCharWidth() + 1;
     int width = 0;
     for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
-        tree_->setColumnWidth(i, kColumns[i].characters * character);
-        width += kColumns[i].characters * character;
+        // The title, in the header's own font and with its sort mark, is not cut either.
+        const int columnWidth =
+            std::max(kColumns[i].characters * character, tree_->header()->sectionSizeHint(i));
+        tree_->setColumnWidth(i, columnWidth);
+        width += columnWidth;
     }
     // Room for every row the walk can hold, so that the full table needs no scrolling.
     const int rowHeight = tree_->fontMetrics().height() + 4;
