@@ -71,9 +71,16 @@ void CEnvAplication::MakeControls() {
     udp->setChecked(true);
 
     auto* entry = new QGridLayout;
-    entry->addWidget(new QLabel("Application Name", this), 0, 0, 1, 3);
+    auto* nameLabel = new QLabel("Application Name", this);
+    nameLabel->setBuddy(name);
+    auto* portsLabel = new QLabel("Ports", this);
+    portsLabel->setBuddy(first);
+    // The dash between the two port fields names nothing.
+    first->setAccessibleName("Ports, first");
+    last->setAccessibleName("Ports, last");
+    entry->addWidget(nameLabel, 0, 0, 1, 3);
     entry->addWidget(name, 1, 0, 1, 3);
-    entry->addWidget(new QLabel("Ports", this), 2, 0, 1, 3);
+    entry->addWidget(portsLabel, 2, 0, 1, 3);
     entry->addWidget(first, 3, 0);
     entry->addWidget(new QLabel("-", this), 3, 1);
     entry->addWidget(last, 3, 2);
