@@ -9,6 +9,7 @@
 #include "shell/quendle_app.h"
 #include "shell/session.h"
 #include "ui/fixed_dialogs.h"
+#include "ui/owner_activation.h"
 #include "ui/presenter.h"
 #include "window_types.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     if (!offscreen)
         ui::InstallQtPresenter();
     ui::KeepDialogsFixed();
+    ui::ReturnFocusToOwners();
     const std::vector<std::string> args(argv + 1, argv + argc);
     shell::WindowPoster poster;
     shell::CQuendleApp app(&poster);

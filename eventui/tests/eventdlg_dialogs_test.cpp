@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -114,6 +115,27 @@ TEST(EventSettings, ClearedRecordShowsDarkLampsAndTrafficOkLightsOnlyItsLamp) {
     Click(&dialog, CEventSetDlg::kResetButton);
     EXPECT_EQ(LampsShown(dialog), Lamps(4, false));
     EXPECT_EQ(TrfEvtCheck(&dialog.Working()), 0);
+}
+
+// The picture-only buttons each have a name of their own for assistive tools, shown as a tip.
+TEST(EventSettings, EveryPictureButtonIsNamedByWhatItDoes) {
+    const auto info = ClearedRecord();
+    CEventSetDlg dialog(QStringLiteral("Start Trigger Settings"), *info);
+    const std::pair<int, const char*> named[] = {
+        {CEventSetDlg::kTrafficButton, "Traffic Events"},
+        {CEventSetDlg::kErrorButton, "Error Events"},
+        {CEventSetDlg::kFilterButton, "Filter Settings"},
+        {CEventSetDlg::kClearFilterButton, "Clear Filter Settings"},
+        {CEventSetDlg::kOpenFilterButton, "Open Filter Settings"},
+        {CEventSetDlg::kSaveFilterButton, "Save Filter Settings"},
+        {CEventSetDlg::kTimeButton, "Time Events"},
+    };
+    for (const auto& [id, name] : named) {
+        SCOPED_TRACE(name);
+        auto* button = Control<QPushButton>(dialog, id);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), name);
+        EXPECT_EQ(button->toolTip(), name);
+    }
 }
 
 TEST(EventSettings, ConditionDialogCancelChangesNothing) {

@@ -193,6 +193,26 @@ TEST(Wizard, EveryPageFitsFromTheFirstShow) {
               QStringList());
 }
 
+// Fields are as wide as what they hold, not as wide as the page: an address's four octets stand
+// together and a five-digit port is a short field.
+TEST(Wizard, FieldsAreSizedForWhatTheyHold) {
+    Wizard z;
+    z.w.next();
+    ASSERT_EQ(z.w.pageId(), IDD_PACK_ADDR);
+    const int digit = z.sheet.fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (int address : {packctl::addr::kSourceAddress, packctl::addr::kDestinationAddress})
+        EXPECT_LT(z.w.item<QWidget>(address)->width(), 24 * digit) << address;
+    Wizard tcp;
+    tcp.forwardTo(SEND_PACKET_IPV4_TCP, IDD_PACK_TCP);
+    const std::pair<int, int> fields[] = {{packctl::transport::kSourcePort, 5},
+                                          {packctl::transport::kDestinationPort, 5},
+                                          {packctl::tcp::kSequence, 8},
+                                          {packctl::tcp::kDataOffset, 2}};
+    for (const auto& [control, digits] : fields) {
+        EXPECT_LT(tcp.w.item<QLineEdit>(control)->width(), (digits + 5) * digit + 16) << control;
+    }
+}
+
 TEST(Wizard, BackRetracesEveryKindsPathWithItsButtons) {
     for (int kind = 0; kind < kPacketKinds; ++kind) {
         SCOPED_TRACE(kind);

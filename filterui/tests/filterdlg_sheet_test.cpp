@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -255,6 +256,60 @@ TEST_F(FilterSheet, RealFocusMovesRunTheLeavingCheck) {
     EXPECT_EQ(sheet_->Working().portEntries[0].aSet, 0u);
     EXPECT_EQ(sheet_->Working().portEntries[0].bSet, 1u);
     EXPECT_EQ(sheet_->Working().portEntries[0].addrB.port, 8080);
+}
+
+// Enter in a field whose text the check refuses stops the OK: the sheet stays with the text
+// as typed and the field focused, on the address and the size and protocol pages alike.
+TEST_F(FilterSheet, EnterOnARefusedFieldKeepsTheSheetOpenWithTheText) {
+    const QString tooLong(300, QChar('7'));
+    struct Case {
+        int tab;
+        std::function<QLineEdit*(CFilterCtl&)> field;
+        QString text;
+        QString kept;
+    };
+    const Case cases[] = {
+        {CFilterCtl::kIp, [](CFilterCtl& s) { return s.IpPage()->SideCombo(1, 1)->lineEdit(); },
+         "192.168.1.300", "192.168.1.300"},
+        {CFilterCtl::kIp, [](CFilterCtl& s) { return s.IpPage()->SideCombo(0, 0)->lineEdit(); },
+         tooLong, tooLong.left(24)},
+        {CFilterCtl::kProtocol, [](CFilterCtl& s) { return s.ProtocolPage()->TypeEdit(); }, "08G0",
+         "08G0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.left(20).toStdString());
+        presenter_.clear();
+        const FilterSettings record = ResetRecord();
+        Open(record);
+        sheet_->SetActivePage(c.tab);
+        if (c.tab == CFilterCtl::kProtocol)
+            sheet_->ProtocolPage()->Box(kUserDefBox)->click();
+        sheet_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet_.get()));
+        QLineEdit* field = c.field(*sheet_);
+        field->setFocus(Qt::TabFocusReason);
+        Type(field, c.text);
+        QTest::keyClick(field, Qt::Key_Return);
+
+        EXPECT_TRUE(sheet_->isVisible());
+        EXPECT_EQ(sheet_->result(), QDialog::Rejected);
+        EXPECT_EQ(shownTexts(), std::vector<std::string>{kInvalidData});
+        EXPECT_EQ(sheet_->GetActiveIndex(), c.tab);
+        EXPECT_EQ(field->text(), c.kept);
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_TRUE(SameBytes(sheet_->Working(), record));
+    }
+    // The same key with a good text ends the sheet with it.
+    presenter_.clear();
+    Type(sheet_->ProtocolPage()->NameCombo(), "Mine");
+    QLineEdit* field = sheet_->ProtocolPage()->TypeEdit();
+    field->setFocus(Qt::TabFocusReason);
+    Type(field, "0800");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(shownTexts().empty());
+    EXPECT_FALSE(sheet_->isVisible());
+    EXPECT_EQ(sheet_->result(), QDialog::Accepted);
+    EXPECT_EQ(sheet_->Working().protocols.userProtocolType, 0x0800);
 }
 
 // Text placed in a combo that never had the focus is checked again on OK.
@@ -578,6 +633,12 @@ TEST_F(FilterSheet, PatternScrollBarFollowsTheEditor) {
     auto* page = Show<CPatternFilter>(CFilterCtl::kPattern);
     QScrollBar* scroll = page->ScrollBar();
     CPacketEdit* editor = page->Editor();
+    // It stands against the editor's right edge, as tall as the editor.
+    const QRect editorBox(editor->mapTo(page, QPoint(0, 0)), editor->size());
+    const QRect scrollBox(scroll->mapTo(page, QPoint(0, 0)), scroll->size());
+    EXPECT_LE(std::abs(scrollBox.left() - editorBox.right() - 1), 2);
+    EXPECT_EQ(scrollBox.top(), editorBox.top());
+    EXPECT_EQ(scrollBox.height(), editorBox.height());
     EXPECT_EQ(scroll->maximum(), editor->GetScrollMax());
     EXPECT_EQ(scroll->maximum(), 95 - CPatternFilter::kEditorRows);
     QTest::keyClick(editor, Qt::Key_PageDown);

@@ -125,9 +125,9 @@ TEST_F(FramesOnX, MainWindowStoredOnALargerScreenIsRestoredWhollyOnThisOne) {
     Start("0,0,1600,1200,3");
     ASSERT_TRUE(WaitFor([this] { return frame_->isMaximized(); }));
     frame_->showNormal();
-    ASSERT_TRUE(WaitFor(
-        [this] { return !frame_->isMaximized() && WorkArea().contains(frame_->frameGeometry()); }));
-    Settle(300);
+    // However late the manager answers the restore: until the frame it gives has been fitted.
+    ASSERT_TRUE(
+        WaitFor([this] { return !frame_->isMaximized() && !frame_->FrameFitPending(); }, 60000));
     ExpectWhollyOnScreen();
     Shot("main_restored");
 }

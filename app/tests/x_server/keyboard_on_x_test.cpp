@@ -6,11 +6,14 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -20,7 +23,11 @@
 #include "eventui/eventdlg/value_spin.h"
 #include "settingsui/env_pages.h"
 #include "shell/shell_ids.h"
+#include "ui/owner_activation.h"
+#include "ui/presenter.h"
 #include "ui/property_sheet.h"
+#include "ui/window_handle.h"
+#include "win/ui.h"
 #include "x_window_support.h"
 
 namespace {
@@ -240,6 +247,70 @@ TEST_F(KeyboardOnX, CtrlF4ClosesTheActiveChildWindow) {
     Settle(200);
     Press({"ctrl+w"});
     EXPECT_TRUE(WaitFor([&] { return decoder_.isNull(); }));
+}
+
+// The window the server gives the keyboard to, as a person's tools see it.
+QString ActiveWindowOfTheServer() {
+    QProcess xdotool;
+    xdotool.start("xdotool", {"getactivewindow"});
+    xdotool.waitForFinished(5000);
+    return QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed();
+}
+
+// However a dialog or message box ends, the window that opened it has the keyboard again: the
+// server names it active and Alt+V opens its View menu.
+TEST_F(KeyboardOnX, TheOwnerHasTheKeyboardAgainAfterADialogOrABoxCloses) {
+    ui::ReturnFocusToOwners();
+    ui::InstallQtPresenter();
+    const auto boxFromASheet = [this] {
+        // Enter on the sheet shows a box; once it is answered the sheet ends at once.
+        QDialog sheet(frame_);
+        sheet.setWindowTitle("Sheet");
+        auto* layout = new QVBoxLayout(&sheet);
+        layout->addWidget(new QLineEdit(&sheet));
+        auto* ok = new QPushButton("OK", &sheet);
+        ok->setDefault(true);
+        layout->addWidget(ok);
+        QObject::connect(ok, &QPushButton::clicked, &sheet, [&] {
+            QTimer::singleShot(0, [] {
+                WaitFor([] {
+                    return QApplication::activeModalWidget() &&
+                           QApplication::activeModalWidget()->isActiveWindow();
+                });
+                Press({"Return"});
+            });
+            win::MessageBox(nullptr, "Invalid data.", "Information", win::MB_ICONEXCLAMATION);
+            sheet.accept();
+        });
+        QTimer::singleShot(0, &sheet, [&] {
+            WaitFor([&] { return sheet.isActiveWindow(); });
+            Press({"Return"});
+        });
+        sheet.exec();
+    };
+    const auto aboutByEscape = [this] {
+        QTimer::singleShot(0, [] {
+            WaitFor([] {
+                return QApplication::activeModalWidget() &&
+                       QApplication::activeModalWidget()->isActiveWindow();
+            });
+            Press({"Escape"});
+        });
+        frame_->Router().Route(shell::ID_APP_ABOUT);
+    };
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a box and its sheet", boxFromASheet}, {"the About dialog", aboutByEscape}};
+    for (const auto& [name, run] : cases) {
+        SCOPED_TRACE(name);
+        run();
+        EXPECT_TRUE(WaitFor([this] { return frame_->isActiveWindow(); }));
+        EXPECT_EQ(ActiveWindowOfTheServer(), QString::number(frame_->winId()));
+        Press({"alt+v"});
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        EXPECT_TRUE(menu && menu->title() == "&View");
+        Press({"Escape", "Escape"});
+    }
+    win::SetPresenter(&presenter_);
 }
 
 }  // namespace

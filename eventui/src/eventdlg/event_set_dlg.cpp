@@ -29,6 +29,8 @@ struct IconButton {
     int id;
     int icon;
     void (CEventSetDlg::*action)();
+    // A picture alone says nothing to assistive tools: this names it and is its tool tip.
+    const char* name;
 };
 
 struct LampGroup {
@@ -41,19 +43,26 @@ const std::vector<LampGroup>& Groups() {
     static const std::vector<LampGroup> groups{
         {"Traffic Events",
          CEventSetDlg::kTrafficLamp,
-         {{CEventSetDlg::kTrafficButton, kIconTrafficEvents, &CEventSetDlg::OnTrafficEvents}}},
+         {{CEventSetDlg::kTrafficButton, kIconTrafficEvents, &CEventSetDlg::OnTrafficEvents,
+           "Traffic Events"}}},
         {"Error Events",
          CEventSetDlg::kErrorLamp,
-         {{CEventSetDlg::kErrorButton, kIconErrorEvents, &CEventSetDlg::OnErrorEvents}}},
+         {{CEventSetDlg::kErrorButton, kIconErrorEvents, &CEventSetDlg::OnErrorEvents,
+           "Error Events"}}},
         {"Filter Events",
          CEventSetDlg::kFilterLamp,
-         {{CEventSetDlg::kFilterButton, kIconFilterSettings, &CEventSetDlg::OnFilterSettings},
-          {CEventSetDlg::kClearFilterButton, kIconClearFilter, &CEventSetDlg::OnClearFilter},
-          {CEventSetDlg::kOpenFilterButton, kIconOpenFilter, &CEventSetDlg::OnOpenFilter},
-          {CEventSetDlg::kSaveFilterButton, kIconSaveFilter, &CEventSetDlg::OnSaveFilter}}},
+         {{CEventSetDlg::kFilterButton, kIconFilterSettings, &CEventSetDlg::OnFilterSettings,
+           "Filter Settings"},
+          {CEventSetDlg::kClearFilterButton, kIconClearFilter, &CEventSetDlg::OnClearFilter,
+           "Clear Filter Settings"},
+          {CEventSetDlg::kOpenFilterButton, kIconOpenFilter, &CEventSetDlg::OnOpenFilter,
+           "Open Filter Settings"},
+          {CEventSetDlg::kSaveFilterButton, kIconSaveFilter, &CEventSetDlg::OnSaveFilter,
+           "Save Filter Settings"}}},
         {"Time Events",
          CEventSetDlg::kTimeLamp,
-         {{CEventSetDlg::kTimeButton, kIconTimeEvents, &CEventSetDlg::OnTimeEvents}}},
+         {{CEventSetDlg::kTimeButton, kIconTimeEvents, &CEventSetDlg::OnTimeEvents,
+           "Time Events"}}},
     };
     return groups;
 }
@@ -96,6 +105,8 @@ void CEventSetDlg::MakeGroups() {
             push->setIcon(EventIcon(button.icon));
             push->setIconSize(QSize(kIconSize, kIconSize));
             push->setAutoDefault(false);
+            push->setToolTip(QString::fromLatin1(button.name));
+            push->setAccessibleName(push->toolTip());
             connect(push, &QPushButton::clicked, this,
                     [this, action = button.action] { (this->*action)(); });
             row->addWidget(push);

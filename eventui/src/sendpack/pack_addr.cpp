@@ -35,9 +35,11 @@ void AddPairBox(QWidget& page, const char* title, QWidget* source, QWidget* dest
     auto* box = new QGroupBox(title, &page);
     auto* grid = new QGridLayout(box);
     grid->addWidget(new QLabel("Source", box), 0, 0);
-    grid->addWidget(source, 0, 1);
+    grid->addWidget(source, 0, 1, Qt::AlignLeft);
     grid->addWidget(new QLabel("Destination", box), 1, 0);
-    grid->addWidget(destination, 1, 1);
+    grid->addWidget(destination, 1, 1, Qt::AlignLeft);
+    // The cells keep the width of what they hold; the rest of the row stays empty.
+    grid->setColumnStretch(2, 1);
     column.addWidget(box);
 }
 

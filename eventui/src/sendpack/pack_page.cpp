@@ -2,6 +2,9 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
 
 #include "eventrules/sendpack/number_text.h"
 #include "eventui/sendpack/page_flow.h"
@@ -30,6 +33,14 @@ CDigitEdit* CPackPage::MakeNumberEdit(int control, int limit, bool hex, const QS
     edit->SetHexFlag(hex ? 1 : 0);
     edit->setMaxLength(limit);
     edit->setText(text);
+    // Wide enough for its longest value and a caret, not for the whole cell.
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    const QSize digits(edit->fontMetrics().horizontalAdvance(QString(limit + 2, hex ? 'D' : '0')),
+                       edit->fontMetrics().height());
+    edit->setMaximumWidth(std::max(
+        edit->minimumSizeHint().width(),
+        edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, digits, edit).width()));
     return edit;
 }
 

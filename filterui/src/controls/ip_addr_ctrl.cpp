@@ -89,6 +89,8 @@ CIpAddressCtrl::CIpAddressCtrl(QWidget* parent) : QFrame(parent) {
         layout->addWidget(edit);
     }
     setFocusProxy(edits_[0]);
+    // Four fields and their dots side by side, however wide the cell it stands in.
+    setSizePolicy(QSizePolicy::Fixed, sizePolicy().verticalPolicy());
 }
 
 CIpAddressCtrl::~CIpAddressCtrl() {

@@ -71,7 +71,7 @@ void CAddressFilterPage::MakeControls() {
             const auto& ids = side == 0 ? controls_.sideA : controls_.sideB;
             ui::SetControlId(*combo, ids[static_cast<size_t>(i)]);
             grid->addWidget(combo, 1, side == 0 ? 0 : 2);
-            WhenLeft(*combo, [this, i, side] { LeaveSide(i, side); });
+            WhenLeft(*combo, [this, i, side](LeaveBy by) { return LeaveSide(i, side, by); });
             connect(combo, &QComboBox::activated, this, [this] { SetModified(); });
         }
         layout->addWidget(group);
@@ -119,18 +119,22 @@ std::string CAddressFilterPage::SideText(int config, int side) const {
     return ControlText(SideCombo(config, side)->currentText(), SideTextLimit(kind_));
 }
 
-void CAddressFilterPage::LeaveSide(int config, int side) {
+bool CAddressFilterPage::LeaveSide(int config, int side, LeaveBy by) {
     QComboBox* combo = SideCombo(config, side);
     if (!combo)
-        return;
+        return true;
     const std::string text = SideText(config, side);
     const SideVerdict verdict = CheckSideText(kind_, text);
-    if (verdict == SideVerdict::Invalid)
-        WarningMessage(kInvalidDataWarning);
-    if (!IsAcceptedSide(verdict))
-        combo->setEditText(QString::fromLatin1(kAllPackets));
     if (text != reference_[static_cast<size_t>(config)][static_cast<size_t>(side)])
         SetModified();
+    if (verdict == SideVerdict::Invalid) {
+        WarningMessage(kInvalidDataWarning);
+        if (by == LeaveBy::ThePage)
+            return false;
+    }
+    if (!IsAcceptedSide(verdict))
+        combo->setEditText(QString::fromLatin1(kAllPackets));
+    return true;
 }
 
 void CAddressFilterPage::StepDirection(int config) {

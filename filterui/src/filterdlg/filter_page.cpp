@@ -52,35 +52,40 @@ CFilterPage::~CFilterPage() {
         delete filter;
 }
 
-void CFilterPage::WhenLeft(QWidget& widget, std::function<void()> check) {
-    leaveChecks_.push_back({&widget, check});
-    focusFilters_.push_back(
-        new FocusLossFilter(widget, [this, leave = leaveChecks_.back()] { RunLeaveCheck(leave); }));
+void CFilterPage::WhenLeft(QWidget& widget, std::function<bool(LeaveBy)> check) {
+    leaveChecks_.push_back({&widget, std::move(check)});
+    focusFilters_.push_back(new FocusLossFilter(widget, [this, leave = leaveChecks_.back()] {
+        RunLeaveCheck(leave, LeaveBy::AnotherControl);
+    }));
 }
 
-void CFilterPage::LeaveFocusedControl() {
+bool CFilterPage::LeaveFocusedControl() {
     const QWidget* focused = QApplication::focusWidget();
     if (!focused || !Contains(this, focused))
-        return;
+        return true;
     for (const LeaveCheck& leave : leaveChecks_) {
-        if (Contains(leave.widget, focused)) {
-            RunLeaveCheck(leave);
-            return;
-        }
+        if (!Contains(leave.widget, focused))
+            continue;
+        if (RunLeaveCheck(leave, LeaveBy::ThePage))
+            return true;
+        // The warning box had the focus; the refused text gets it back.
+        leave.widget->setFocus(Qt::OtherFocusReason);
+        return false;
     }
-}
-
-bool CFilterPage::OnKillActive() {
-    LeaveFocusedControl();
     return true;
 }
 
-void CFilterPage::RunLeaveCheck(const LeaveCheck& leave) {
+bool CFilterPage::OnKillActive() {
+    return LeaveFocusedControl();
+}
+
+bool CFilterPage::RunLeaveCheck(const LeaveCheck& leave, LeaveBy by) {
     if (leaving_)
-        return;
+        return true;
     leaving_ = true;
-    leave.check();
+    const bool taken = leave.check(by);
     leaving_ = false;
+    return taken;
 }
 
 std::string ControlText(const QString& text, int limit) {

@@ -211,8 +211,8 @@ QWidget* CLengthFilter::MakeRange(int range) {
             [this, range](int position) { MoveMaximum(range, position); });
     minSpin->onStep = [this, range](int position, int step) { StepMinimum(range, position, step); };
     maxSpin->onStep = [this, range](int position, int step) { StepMaximum(range, position, step); };
-    WhenLeft(*minEdit, [this, range] { LeaveMinimumEdit(range); });
-    WhenLeft(*maxEdit, [this, range] { LeaveMaximumEdit(range); });
+    WhenLeft(*minEdit, [this, range](LeaveBy by) { return LeaveMinimumEdit(range, by); });
+    WhenLeft(*maxEdit, [this, range](LeaveBy by) { return LeaveMaximumEdit(range, by); });
     connect(onOff, &QPushButton::clicked, this, [this, range] { ToggleRange(range); });
     return group;
 }
@@ -259,22 +259,28 @@ void CLengthFilter::StepMaximum(int range, int position, int step) {
     Changed(range, MaximumStepped(Range(range), position, step));
 }
 
-void CLengthFilter::LeaveMinimumEdit(int range) {
+bool CLengthFilter::LeaveMinimumEdit(int range, LeaveBy by) {
     QLineEdit* edit = ui::DlgItem<QLineEdit>(*this, kControls[static_cast<size_t>(range)].minEdit);
     const SizeEditResult result =
         MinimumTyped(Range(range), ControlText(edit->text(), kSizeEditChars));
-    if (result.refused)
-        WarningMessage(kInvalidDataWarning);
-    Changed(range, result.state);
+    return TakeTyped(range, result, by);
 }
 
-void CLengthFilter::LeaveMaximumEdit(int range) {
+bool CLengthFilter::LeaveMaximumEdit(int range, LeaveBy by) {
     QLineEdit* edit = ui::DlgItem<QLineEdit>(*this, kControls[static_cast<size_t>(range)].maxEdit);
     const SizeEditResult result =
         MaximumTyped(Range(range), ControlText(edit->text(), kSizeEditChars));
-    if (result.refused)
+    return TakeTyped(range, result, by);
+}
+
+bool CLengthFilter::TakeTyped(int range, const SizeEditResult& result, LeaveBy by) {
+    if (result.refused) {
         WarningMessage(kInvalidDataWarning);
+        if (by == LeaveBy::ThePage)
+            return false;
+    }
     Changed(range, result.state);
+    return true;
 }
 
 void CLengthFilter::ToggleRange(int range) {

@@ -1,7 +1,6 @@
 #include "filterui/filterdlg/pattern_filter.h"
 
 #include <QCoreApplication>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -62,10 +61,15 @@ void CPatternFilter::MakeControls() {
     buttons->addStretch(1);
     buttons->addWidget(onOff);
 
-    auto* grid = new QGridLayout(group);
-    grid->addWidget(editor, 0, 0);
-    grid->addWidget(scroll, 0, 1);
-    grid->addLayout(buttons, 1, 0, 1, 2);
+    // The scroll bar stands against the editor however wide the page is.
+    auto* editorRow = new QHBoxLayout;
+    editorRow->setSpacing(0);
+    editorRow->addWidget(editor);
+    editorRow->addWidget(scroll);
+    editorRow->addStretch(1);
+    auto* rows = new QVBoxLayout(group);
+    rows->addLayout(editorRow);
+    rows->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addStretch(1);

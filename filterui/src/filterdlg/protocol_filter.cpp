@@ -178,9 +178,9 @@ QWidget* CProtocolFilter::MakeUserBox() {
             [this, name](int index) { ChooseAlias(name->itemText(index)); });
     // The name is stored on OK like the other fields, so typing it is a change of the page.
     connect(name->lineEdit(), &QLineEdit::textEdited, this, [this] { SetModified(); });
-    WhenLeft(*type, [this] { LeaveTypeEdit(); });
-    WhenLeft(*dsap, [this] { LeaveDsapEdit(); });
-    WhenLeft(*ssap, [this] { LeaveSsapEdit(); });
+    WhenLeft(*type, [this](LeaveBy by) { return LeaveTypeEdit(by); });
+    WhenLeft(*dsap, [this](LeaveBy by) { return LeaveDsapEdit(by); });
+    WhenLeft(*ssap, [this](LeaveBy by) { return LeaveSsapEdit(by); });
     return box;
 }
 
@@ -213,27 +213,30 @@ void CProtocolFilter::ChooseAlias(const QString& name) {
     SetModified();
 }
 
-void CProtocolFilter::LeaveHex(QLineEdit* edit, int maxChars, unsigned& held) {
+bool CProtocolFilter::LeaveHex(QLineEdit* edit, int maxChars, unsigned& held, LeaveBy by) {
     const HexEditLeave leave = LeaveHexEdit(ControlText(edit->text(), maxChars), maxChars, held);
     if (leave.refused) {
         WarningMessage(kInvalidDataWarning);
+        if (by == LeaveBy::ThePage)
+            return false;
         edit->clear();
-        return;
+        return true;
     }
     if (leave.changed) {
         held = leave.value;
         SetModified();
     }
+    return true;
 }
 
-void CProtocolFilter::LeaveTypeEdit() {
-    LeaveHex(TypeEdit(), kTypeChars, type_);
+bool CProtocolFilter::LeaveTypeEdit(LeaveBy by) {
+    return LeaveHex(TypeEdit(), kTypeChars, type_, by);
 }
-void CProtocolFilter::LeaveDsapEdit() {
-    LeaveHex(DsapEdit(), kSapChars, dsap_);
+bool CProtocolFilter::LeaveDsapEdit(LeaveBy by) {
+    return LeaveHex(DsapEdit(), kSapChars, dsap_, by);
 }
-void CProtocolFilter::LeaveSsapEdit() {
-    LeaveHex(SsapEdit(), kSapChars, ssap_);
+bool CProtocolFilter::LeaveSsapEdit(LeaveBy by) {
+    return LeaveHex(SsapEdit(), kSapChars, ssap_, by);
 }
 
 UserProtocolTexts CProtocolFilter::TextsFromControls() const {

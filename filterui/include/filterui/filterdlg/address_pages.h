@@ -39,7 +39,7 @@ class TW_API CAddressFilterPage : public CFilterPage {
     int Direction(int config) const { return direction_[static_cast<size_t>(config)]; }
 
     // What the controls do, callable as the widgets call them.
-    void LeaveSide(int config, int side);
+    bool LeaveSide(int config, int side, LeaveBy by = LeaveBy::AnotherControl);
     void StepDirection(int config);
 
   protected:

@@ -18,6 +18,10 @@ namespace tw::filterdlg {
 
 inline constexpr int kInvalidDataWarning = 1102;
 
+// How a control is left: to another control, or by leaving the page (another page, OK). A text
+// refused on leaving the page stays as typed: the page stays, with that control focused.
+enum class LeaveBy { AnotherControl, ThePage };
+
 class TW_API CFilterPage : public ui::PropertyPage {
   public:
     CFilterPage(int dialogId, const QString& caption);
@@ -26,18 +30,20 @@ class TW_API CFilterPage : public ui::PropertyPage {
   protected:
     // Runs `check` when `widget` loses the focus to another control of the window (not to a
     // popup or another window), and when the page is left or OK is pressed while it has it.
-    void WhenLeft(QWidget& widget, std::function<void()> check);
+    // The check answers whether it took the text (false: it showed why not).
+    void WhenLeft(QWidget& widget, std::function<bool(LeaveBy)> check);
 
-    // The leaving check of the control that has the focus now, if it has one.
-    void LeaveFocusedControl();
+    // The leaving check of the control that has the focus now, if it has one; false when it
+    // refused the text, which keeps the page.
+    bool LeaveFocusedControl();
     bool OnKillActive() override;
 
   private:
     struct LeaveCheck {
         QWidget* widget;
-        std::function<void()> check;
+        std::function<bool(LeaveBy)> check;
     };
-    void RunLeaveCheck(const LeaveCheck& leave);
+    bool RunLeaveCheck(const LeaveCheck& leave, LeaveBy by);
 
     std::vector<LeaveCheck> leaveChecks_;
     std::vector<QObject*> focusFilters_;

@@ -115,8 +115,8 @@ class TW_API CLengthFilter : public CFilterPage {
     void MoveMaximum(int range, int position);
     void StepMinimum(int range, int position, int step);
     void StepMaximum(int range, int position, int step);
-    void LeaveMinimumEdit(int range);
-    void LeaveMaximumEdit(int range);
+    bool LeaveMinimumEdit(int range, LeaveBy by = LeaveBy::AnotherControl);
+    bool LeaveMaximumEdit(int range, LeaveBy by = LeaveBy::AnotherControl);
     void ToggleRange(int range);
 
   protected:
@@ -127,6 +127,8 @@ class TW_API CLengthFilter : public CFilterPage {
   private:
     QWidget* MakeRange(int range);
     void Changed(int range, const SizeRangeState& state);
+    // A typed size: shown on the bar, or refused with the warning.
+    bool TakeTyped(int range, const SizeEditResult& result, LeaveBy by);
     void ShowRange(int range);
 
     SizeRange (&stored_)[kRanges];

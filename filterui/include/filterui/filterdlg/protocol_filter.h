@@ -34,9 +34,9 @@ class TW_API CProtocolFilter : public CFilterPage {
     // What the controls do, callable as the widgets call them.
     void ClickBox(int index, bool checked);
     void ChooseAlias(const QString& name);
-    void LeaveTypeEdit();
-    void LeaveDsapEdit();
-    void LeaveSsapEdit();
+    bool LeaveTypeEdit(LeaveBy by = LeaveBy::AnotherControl);
+    bool LeaveDsapEdit(LeaveBy by = LeaveBy::AnotherControl);
+    bool LeaveSsapEdit(LeaveBy by = LeaveBy::AnotherControl);
 
   protected:
     void MakeControls() override;
@@ -46,7 +46,7 @@ class TW_API CProtocolFilter : public CFilterPage {
   private:
     QWidget* MakeUserBox();
     void EnableUserControls(bool enabled);
-    void LeaveHex(QLineEdit* edit, int maxChars, unsigned& held);
+    bool LeaveHex(QLineEdit* edit, int maxChars, unsigned& held, LeaveBy by);
     UserProtocolTexts TextsFromControls() const;
     bool UserDefChecked() const;
 

@@ -86,6 +86,9 @@ class TW_API CView : public QWidget, public CommandTarget {
     // The session ends (a signal, the system's shut-down): the view is about to be destroyed
     // without any question to a person.
     virtual void OnEndSession() {}
+    // The person agreed to end the program and the main window is still on screen: the last
+    // questions that cannot stop the close are asked now, not after the window has gone.
+    virtual void OnMainFrameClosing() {}
 
   private:
     CDocument* document_ = nullptr;

@@ -128,6 +128,41 @@ class DecoderFiles : public DecoderWindowTest {
     win_testing::ScriptedPresenter presenter;
 };
 
+TEST_F(DecoderFiles, FileOpenOfAFileOfNoKnownTypeSaysWhyItCannotBeShown) {
+    Bytes packetFile = {0xCB, 0xCA, 0x00, 0x00};
+    packetFile.resize(1710, 0x5A);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* message;
+    } cases[] = {
+        {"pk1.pkt", packetFile, "Unsupported file type."},
+        {"garbage.bin", Bytes(300, 0xE7), "Unsupported file type."},
+        {"empty", Bytes{}, "No packet exists."},
+        {"future.dat", core_testing::Magic(9), "Cannot load this file type."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter.clear();
+        core_testing::WriteFile(dir.path() / c.name, c.bytes);
+        presenter.queueFile((dir.path() / c.name).string());
+        ASSERT_TRUE(app.m_pMainFrame->Router().Route(ui::ID_FILE_OPEN));
+        ASSERT_EQ(presenter.shown().size(), 1u);
+        EXPECT_EQ(presenter.shown()[0].text, c.message);
+        EXPECT_TRUE(app.m_DecoderFrames.empty());
+        EXPECT_TRUE(app.m_pMainFrame->MdiArea()->subWindowList().isEmpty());
+    }
+    // A foreign name with a capture inside opens like any capture.
+    const auto renamed = dir.path() / "day.cap";
+    std::filesystem::rename(WriteCapture({UdpFrame(), ArpFrame()}), renamed);
+    presenter.clear();
+    presenter.queueFile(renamed.string());
+    ASSERT_TRUE(app.m_pMainFrame->Router().Route(ui::ID_FILE_OPEN));
+    EXPECT_TRUE(presenter.shown().empty());
+    ASSERT_EQ(app.m_DecoderFrames.size(), 1u);
+    EXPECT_EQ(LastFrame()->ListView()->Table()->model()->rowCount(), 2);
+}
+
 TEST_F(DecoderFiles, SavePacketFileAndOpenInThisWindowAndPrintContents) {
     ASSERT_TRUE(app.OpenDocumentFile(QString::fromStdString(WriteCapture({UdpFrame()}))));
     decoderui::CChildFrame* frame = LastFrame();

@@ -76,9 +76,15 @@ CSendView::CSendView(core::CaptureEngine& engine, QWidget* parent)
 }
 
 CSendView::~CSendView() {
+    AskBeforeGoing();
+}
+
+void CSendView::AskBeforeGoing() {
     StopSending();
-    if (!endingSession_)
-        editor_->ConfirmSave();
+    if (endingSession_ || saveAsked_)
+        return;
+    saveAsked_ = true;
+    editor_->ConfirmSave();
 }
 
 QWidget* CSendView::GetDlgItem(int control) const {

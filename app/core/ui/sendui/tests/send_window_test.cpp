@@ -11,6 +11,7 @@
 #include "sendui/send_window.h"
 #include "shell/shell_ids.h"
 #include "shell_fixture.h"
+#include "win_testing/scripted_presenter.h"
 
 namespace {
 
@@ -175,4 +176,41 @@ TEST_F(SendWindow, AnEditedFrameIsAskedAboutOnCloseButNotAtTheEndOfTheSession) {
             asked += presenter_.shown()[i].text == kQuestion;
         EXPECT_EQ(asked, endSession ? 0u : 1u);
     }
+}
+
+namespace {
+
+// Notes for each box whether the main window stood on the screen while it was asked.
+class WatchingPresenter : public win_testing::ScriptedPresenter {
+  public:
+    explicit WatchingPresenter(QWidget& mainWindow) : mainWindow_(mainWindow) {}
+    int messageBox(win::HWND owner, const std::string& text, const std::string& caption,
+                   win::UINT type) override {
+        asked.push_back({text, mainWindow_.isVisible()});
+        return ScriptedPresenter::messageBox(owner, text, caption, type);
+    }
+    std::vector<std::pair<std::string, bool>> asked;
+
+  private:
+    QWidget& mainWindow_;
+};
+
+}  // namespace
+
+// Ending the program asks the panel's save question while the main window is still there, once;
+// whatever the answer, the program ends.
+TEST_F(SendWindow, TheSaveQuestionOnExitComesWhileTheMainWindowStands) {
+    constexpr const char* kExit = "Are you sure you want to exit now?";
+    constexpr const char* kQuestion = "Do you want to save the changes?";
+    CSendView& view = Open();
+    Load(view, WizardUdpFrame());
+    WatchingPresenter watching(*frame);
+    watching.queueAnswer(win::IDYES);
+    watching.queueAnswer(win::IDCANCEL);
+    EXPECT_TRUE(frame->close());
+    EXPECT_FALSE(frame->isVisible());
+    // The panel going later asks nothing more.
+    delete app.m_pSendFrame.data();
+    using Asked = std::pair<std::string, bool>;
+    EXPECT_EQ(watching.asked, (std::vector<Asked>{{kExit, true}, {kQuestion, true}}));
 }

@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/engine/capture_engine.h"
 #include "core/settings/app_port_list.h"
@@ -70,9 +71,16 @@ void CEnvAplication::MakeControls() {
     udp->setChecked(true);
 
     auto* entry = new QGridLayout;
-    entry->addWidget(new QLabel("Application Name", this), 0, 0, 1, 3);
+    auto* nameLabel = new QLabel("Application Name", this);
+    nameLabel->setBuddy(name);
+    auto* portsLabel = new QLabel("Ports", this);
+    portsLabel->setBuddy(first);
+    // The dash between the two port fields names nothing.
+    first->setAccessibleName("Ports, first");
+    last->setAccessibleName("Ports, last");
+    entry->addWidget(nameLabel, 0, 0, 1, 3);
     entry->addWidget(name, 1, 0, 1, 3);
-    entry->addWidget(new QLabel("Ports", this), 2, 0, 1, 3);
+    entry->addWidget(portsLabel, 2, 0, 1, 3);
     entry->addWidget(first, 3, 0);
     entry->addWidget(new QLabel("-", this), 3, 1);
     entry->addWidget(last, 3, 2);
@@ -116,8 +124,11 @@ void CEnvAplication::MakeControls() {
     const int character = tree_->fontMetrics().averageCharWidth() + 1;
     int width = 0;
     for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
-        tree_->setColumnWidth(i, kColumns[i].characters * character);
-        width += kColumns[i].characters * character;
+        // The title, in the header's own font and with its sort mark, is not cut either.
+        const int columnWidth =
+            std::max(kColumns[i].characters * character, tree_->header()->sectionSizeHint(i));
+        tree_->setColumnWidth(i, columnWidth);
+        width += columnWidth;
     }
     // Room for every row the walk can hold, so that the full table needs no scrolling.
     const int rowHeight = tree_->fontMetrics().height() + 4;

@@ -69,8 +69,14 @@ void CEnvGeneral::MakeControls() {
     auto* grid = new QGridLayout(captureGroup);
     for (const SpinRow& row : kCaptureRows) {
         const int line = grid->rowCount();
-        grid->addWidget(new QLabel(row.label, captureGroup), line, 0);
+        auto* label = new QLabel(row.label, captureGroup);
+        grid->addWidget(label, line, 0);
         grid->addWidget(MakeSpinEdit(row.edit, row.spin, row.limit, row.low, row.high), line, 1);
+        // The field sits inside its pair with the arrows, apart from its label: assistive tools
+        // get the label's text as its name.
+        QWidget* edit = GetDlgItem(row.edit);
+        label->setBuddy(edit);
+        edit->setAccessibleName(label->text());
     }
     grid->setColumnStretch(2, 1);
 
@@ -80,6 +86,8 @@ void CEnvGeneral::MakeControls() {
     hdLayout->addWidget(
         MakeSpinEdit(kHdRow.edit, kHdRow.spin, kHdRow.limit, kHdRow.low, kHdRow.high), 0, 0);
     hdLayout->addWidget(new QLabel("Mbytes", hdGroup), 0, 1);
+    // Its group's title says what the field holds; "Mbytes" only its unit.
+    GetDlgItem(IDC_HD_SIZE)->setAccessibleName(hdGroup->title() + " (Mbytes)");
     auto* cyclic = new QCheckBox("Use disk spaces to cyclic", hdGroup);
     SetControlId(*cyclic, IDC_HD_CYCLIC);
     hdLayout->addWidget(cyclic, 1, 0, 1, 3);

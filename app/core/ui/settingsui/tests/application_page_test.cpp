@@ -2,8 +2,11 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -52,6 +55,24 @@ class ApplicationPageTest : public SheetTest {
     }
 };
 
+// Every column title shows whole, in the header's font, beside the sort mark.
+TEST_F(ApplicationPageTest, ColumnTitlesShowWhole) {
+    Open(2);
+    QHeaderView* header = List()->header();
+    for (int section = 0; section < header->count(); ++section) {
+        const QString title = List()->headerItem()->text(section);
+        SCOPED_TRACE(title.toStdString());
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.text = title;
+        option.sortIndicator = QStyleOptionHeader::SortDown;
+        option.rect = QRect(0, 0, header->sectionSize(section), header->height());
+        const QRect label =
+            header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+        EXPECT_GE(label.width(), header->fontMetrics().horizontalAdvance(title));
+    }
+}
+
 TEST_F(ApplicationPageTest, DefaultTableSortedByPort) {
     Open(2);
     EXPECT_EQ(Column(0), (Names{"FTP", "TELNET", "SMTP", "DNS", "DHCP", "WWW", "POP3", "IDENT",
@@ -61,7 +82,9 @@ TEST_F(ApplicationPageTest, DefaultTableSortedByPort) {
     EXPECT_EQ(Column(3)[8], "");
     EXPECT_EQ(List()->font().family(), "Liberation Mono");
     const int character = List()->fontMetrics().averageCharWidth() + 1;
-    EXPECT_EQ(List()->columnWidth(0), 10 * character);
+    // Ten characters, or the title's width where that is more.
+    EXPECT_EQ(List()->columnWidth(0),
+              std::max(10 * character, List()->header()->sectionSizeHint(0)));
     EXPECT_EQ(List()->columnWidth(3), 5 * character);
     EXPECT_FALSE(Enabled(CEnvAplication::IDC_ADD));
     EXPECT_TRUE(Enabled(CEnvAplication::IDC_TAKE_OUT));

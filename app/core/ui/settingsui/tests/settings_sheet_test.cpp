@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -8,6 +9,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <map>
 
 #include "eventui/eventdlg/value_spin.h"
 #include "settingsui/env_pages.h"
@@ -60,6 +62,36 @@ TEST_F(SheetTest, CancelLeavesTheRecordAndOkReturnsTheEditedOne) {
     EXPECT_STREQ(settings.SysEnv, "01101011111");
     EXPECT_EQ(settings.RcvBuf, 2000u);
     EXPECT_EQ(settings.HdSliceNum, 10u << 20);
+}
+
+// Assistive tools name every edit field by its label.
+TEST_F(SheetTest, EveryEditFieldIsNamedByItsLabel) {
+    const std::map<int, QString> named[] = {
+        {{CEnvGeneral::IDC_PACKET_NUM, "Capturing Packets"},
+         {CEnvGeneral::IDC_PRECAP, "Pre-trigger Packets"},
+         {CEnvGeneral::IDC_AFTCAP, "Post-trigger Packets"},
+         {CEnvGeneral::IDC_RCVBUF, "Capture Buffer Size"},
+         {CEnvGeneral::IDC_EVENT_NUM, "Event Log Size"},
+         {CEnvGeneral::IDC_HISTORY_NUM, "History Storing Days"},
+         {CEnvGeneral::IDC_HD_SIZE, "HD Capture File Size (Mbytes)"}},
+        {},
+        {{CEnvAplication::IDC_APP_NAME, "Application Name"},
+         {CEnvAplication::IDC_FIRST_PORT, "Ports, first"},
+         {CEnvAplication::IDC_LAST_PORT, "Ports, last"}},
+    };
+    for (int page = 0; page < 3; ++page) {
+        Open(page);
+        for (QLineEdit* edit : sheet->GetActivePage()->findChildren<QLineEdit*>()) {
+            if (qobject_cast<QComboBox*>(edit->parentWidget()))
+                continue;
+            SCOPED_TRACE(edit->objectName().toStdString());
+            const QString name =
+                QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Name);
+            const auto expected = named[page].find(edit->objectName().toInt());
+            ASSERT_NE(expected, named[page].end());
+            EXPECT_EQ(name, expected->second);
+        }
+    }
 }
 
 TEST_F(SheetTest, GeneralPageShowsAndStoresTheRecord) {

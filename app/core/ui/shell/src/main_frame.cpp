@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -357,32 +358,35 @@ QList<QRect> WorkAreas() {
 void CMainFrame::ShowPlaced() {
     const MainPlacement placement = PlaceMainWindow(app_.m_Engine.CopySettings(), WorkAreas());
     setGeometry(placement.normal);
+    frameFitPending_ = true;
     if (placement.maximised)
         showMaximized();
     else if (placement.minimised)
         showMinimized();
     else
         showNormal();
-    KeepFrameOnScreenAWhile();
 }
 
 // The window manager's frame is known only once it has framed the window, and a restore puts
-// back what the window asked for at first; for a while after each the frame is kept on screen.
-void CMainFrame::KeepFrameOnScreenAWhile() {
-    keepOnScreen_.setRemainingTime(1500);
-    QTimer::singleShot(100, this, [this] { KeepFrameOnScreen(); });
-}
-
+// back what the window asked for at first: the frame is fitted on the screen when the manager
+// answers, however late that is. Then the person places it.
 void CMainFrame::KeepFrameOnScreen() {
-    if (keepOnScreen_.hasExpired() || !isVisible() || windowState() != Qt::WindowNoState)
+    if (!isVisible())
+        return;
+    const QRect client = geometry();
+    if (windowState() & Qt::WindowMaximized)
+        maximisedClient_ = client;
+    if (!frameFitPending_ || windowState() != Qt::WindowNoState)
         return;
     const QRect frame = frameGeometry();
-    const QRect client = geometry();
-    if (frame == client)
+    // Not framed yet, or the restore not answered yet.
+    if (frame == client || client == maximisedClient_)
         return;
     const QRect fitted = FitOnScreens(frame, WorkAreas());
-    if (fitted == frame)
+    if (fitted == frame) {
+        frameFitPending_ = false;
         return;
+    }
     const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
                            frame.right() - client.right(), frame.bottom() - client.bottom());
     setGeometry(fitted.marginsRemoved(margins));
@@ -390,8 +394,12 @@ void CMainFrame::KeepFrameOnScreen() {
 
 void CMainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && windowState() == Qt::WindowNoState)
-        KeepFrameOnScreenAWhile();
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (windowState() == Qt::WindowNoState &&
+        (static_cast<QWindowStateChangeEvent*>(event)->oldState() & ~Qt::WindowActive))
+        frameFitPending_ = true;
+    KeepFrameOnScreen();
 }
 
 void CMainFrame::moveEvent(QMoveEvent* event) {
@@ -402,6 +410,15 @@ void CMainFrame::moveEvent(QMoveEvent* event) {
 void CMainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     KeepFrameOnScreen();
+}
+
+// The manager's frame extents come as a property of the window, which moves nothing by itself.
+bool CMainFrame::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    constexpr uint8_t kPropertyNotify = 28;
+    if (frameFitPending_ && eventType == "xcb_generic_event_t" &&
+        (*static_cast<const uint8_t*>(message) & 0x7F) == kPropertyNotify)
+        QTimer::singleShot(0, this, [this] { KeepFrameOnScreen(); });
+    return QMainWindow::nativeEvent(eventType, message, result);
 }
 
 void CMainFrame::StopTimers() {
@@ -485,6 +502,11 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    for (QMdiSubWindow* child : area_->subWindowList()) {
+        auto* frame = qobject_cast<ui::CChildFrame*>(child);
+        if (ui::CView* view = frame ? frame->GetActiveView() : nullptr)
+            view->OnMainFrameClosing();
+    }
     if (!isMinimized()) {
         SystemSettings settings = app_.m_Engine.CopySettings();
         StorePlacement(normalGeometry(), isMaximized(), settings);
@@ -514,9 +536,13 @@ void CMainFrame::OnChildActivated() {
         app_.m_pLastDecoderFrame = child;
     // The caption follows the active document's title as it changes.
     disconnect(titleLink_);
+    disconnect(childStateLink_);
     if (child && child->GetActiveDocument())
         titleLink_ = connect(child->GetActiveDocument(), &ui::CDocument::titleChanged, this,
                              [this] { UpdateCaption(); });
+    if (child)
+        childStateLink_ =
+            connect(child, &QMdiSubWindow::windowStateChanged, this, [this] { UpdateCaption(); });
     UpdateCaption();
     menuBar()->clear();
     if (docTemplate && docTemplate->GetFactories().menus) {
@@ -539,7 +565,11 @@ void CMainFrame::UpdateCaption() {
     auto* child = qobject_cast<ui::CChildFrame*>(area_->currentSubWindow());
     const QString title =
         child && child->GetActiveDocument() ? child->GetActiveDocument()->GetTitle() : QString();
-    setWindowTitle(title.isEmpty() ? QString("Tarnwick") : "Tarnwick - " + title);
+    // A maximised child adds " - [its title]" to the caption itself.
+    if (title.isEmpty() || child->isMaximized())
+        setWindowTitle("Tarnwick");
+    else
+        setWindowTitle("Tarnwick - " + title);
 }
 
 void CMainFrame::OnAliasSettings() {

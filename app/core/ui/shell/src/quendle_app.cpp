@@ -251,18 +251,29 @@ void CQuendleApp::RegisterCommands() {
     });
 }
 
+ui::CDocTemplate* CQuendleApp::TemplateForFile(const QString& path) const {
+    ui::CDocTemplate* foreign = nullptr;
+    for (const auto& t : templates_) {
+        if (!t->HasFactories() || t->Filter().isEmpty())
+            continue;
+        if (t->MatchesFile(path))
+            return t.get();
+        if (!foreign)
+            foreign = t.get();
+    }
+    // A file of no known type goes to the first kind that has files: its own checks say why
+    // it cannot be shown.
+    return foreign;
+}
+
 bool CQuendleApp::OpenDocumentFile(const QString& path) {
     QMdiArea* area = m_pMainFrame ? m_pMainFrame->MdiArea() : nullptr;
-    for (const auto& t : templates_) {
-        if (!t->MatchesFile(path) || !t->HasFactories())
-            continue;
-        if (!t->OpenDocumentFile(area, path))
-            return false;
-        if (m_pRecentFileList)
-            m_pRecentFileList->Add(path);
-        return true;
-    }
-    return false;
+    ui::CDocTemplate* t = TemplateForFile(path);
+    if (!t || !t->OpenDocumentFile(area, path))
+        return false;
+    if (m_pRecentFileList)
+        m_pRecentFileList->Add(path);
+    return true;
 }
 
 void CQuendleApp::OnFileOpen() {

@@ -84,6 +84,22 @@ TEST_F(MainFrame, CapturePanelComesBackRestoredInsteadOfASecond) {
     EXPECT_EQ(app.m_DecoderFrames.size(), 2u);
 }
 
+TEST_F(MainFrame, CaptionNamesTheActiveDocumentOnceMaximisedOrNot) {
+    app.SetTemplateFactories(129, PlainFactories());
+    EXPECT_EQ(frame->windowTitle(), "Tarnwick");
+    ASSERT_TRUE(frame->Router().Route(ui::ID_FILE_NEW));
+    QMdiSubWindow* child = frame->MdiArea()->activeSubWindow();
+    ASSERT_NE(child, nullptr);
+    const QString title = child->windowTitle();
+    EXPECT_EQ(frame->windowTitle(), "Tarnwick - " + title);
+    child->showMaximized();
+    Settle();
+    EXPECT_EQ(frame->windowTitle(), "Tarnwick - [" + title + "]");
+    child->showNormal();
+    Settle();
+    EXPECT_EQ(frame->windowTitle(), "Tarnwick - " + title);
+}
+
 TEST_F(MainFrame, ExitQuestionNoKeepsRunning) {
     frame->show();
     presenter_.queueAnswer(win::IDNO);

@@ -74,6 +74,9 @@ class CSendView : public QWidget {
     bool IsSending() const { return sending_; }
     // The end of the session: nobody is there to answer the save question.
     void EndSession() { endingSession_ = true; }
+    // The save question of the edited frame, asked now instead of when the form goes; its answer
+    // stops nothing.
+    void AskBeforeGoing();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -93,6 +96,7 @@ class CSendView : public QWidget {
     bool initialised_ = false;
     bool sending_ = false;
     bool endingSession_ = false;
+    bool saveAsked_ = false;
 
     CPacketEdit* editor_ = nullptr;
     QScrollBar* scroll_ = nullptr;

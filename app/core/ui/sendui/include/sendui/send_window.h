@@ -23,6 +23,7 @@ class CSendFormView : public ui::CView {
     explicit CSendFormView(core::CaptureEngine& engine);
     CSendView& form() const { return *form_; }
     void OnEndSession() override { form_->EndSession(); }
+    void OnMainFrameClosing() override { form_->AskBeforeGoing(); }
 
   private:
     CSendView* form_;

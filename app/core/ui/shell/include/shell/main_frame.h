@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDeadlineTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QRect>
@@ -60,6 +59,8 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
     QAction* ActionOf(win::UINT id) const;
     QToolBar* ToolBar() const { return toolBar_; }
     bool Closing() const { return rules_.Closing(); }
+    // The manager has yet to answer the first show or a restore with a frame that fits.
+    bool FrameFitPending() const { return frameFitPending_; }
     // How the disk check asks for free space (tests give their own).
     void SetFreeSpaceQuery(core::FreeSpaceQuery query) {
         rules_.SetFreeSpaceQuery(std::move(query));
@@ -76,6 +77,7 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -85,7 +87,6 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
     void BuildToolBar();
     void RegisterCommands();
     bool AgreesToClose();
-    void KeepFrameOnScreenAWhile();
     void KeepFrameOnScreen();
     void OnChildActivated();
     // The open child windows at the end of a "&Window" menu.
@@ -109,8 +110,11 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
     bool closePending_ = false;
     bool sessionEnded_ = false;
     bool closeRunning_ = false;
-    QDeadlineTimer keepOnScreen_;
+    // From the first show and each restore until the manager's frame has been fitted.
+    bool frameFitPending_ = false;
+    QRect maximisedClient_;
     QMetaObject::Connection titleLink_;
+    QMetaObject::Connection childStateLink_;
 };
 
 }  // namespace shell

@@ -100,6 +100,8 @@ class CQuendleApp : public core::QuendleCore,
     void OnFileOpen();
     void OnOpenRecentFile(int index);
     QPointer<ui::CChildFrame>* PanelMemberOf(const ui::CDocTemplate* docTemplate);
+    // The kind whose extension the file has, else the first kind that has files.
+    ui::CDocTemplate* TemplateForFile(const QString& path) const;
 
     std::vector<std::unique_ptr<ui::CDocTemplate>> templates_;
     std::map<win::UINT, ui::CDocTemplate::Factories> factories_;
