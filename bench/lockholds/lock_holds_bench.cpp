@@ -4,12 +4,20 @@
 // seconds of capture; "warm" ones repeat at once.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <span>
+#include <thread>
 #include <vector>
 
 #include "core/charts/traffic_info.h"
 #include "core/engine/capture_engine.h"
+#include "core/engine/network_counters.h"
+#include "eventcore/event_info.h"
 #include "hold_meter.h"
 #include "monitors/app_port_order.h"
 #include "monitors/network_pages.h"
@@ -74,40 +82,37 @@ void ColdAndWarm(benchmark::internal::Benchmark* b) {
     b->ArgName("cold")->Arg(0)->Arg(1)->Iterations(kRefreshes)->Unit(benchmark::kMicrosecond);
 }
 
-// Station Information: the whole list in chunks, each chunk starting after the last id copied.
+// Station Information, and the alias settings' list of addresses: the whole list in slices,
+// each starting after the last id copied, into memory had outside the lock
+// (CaptureEngine::SnapshotStations, a slice of STATION_SLICE; the old chunk size beside it).
 void BM_StationInformation(benchmark::State& state) {
     BusyEngine busy;
     HoldMeter meter;
-    const size_t chunk = static_cast<size_t>(state.range(0));
+    const size_t slice = static_cast<size_t>(state.range(0));
     RunRefreshes(state, state.range(1) != 0, meter, [&] {
-        std::vector<core::StationCopy> all;
+        std::vector<core::StationCopy> all(busy.engine.ReadStationExtent().count);
+        size_t filled = 0;
         for (core::StationId firstId = 0;;) {
-            std::vector<core::StationCopy> part =
-                meter.Time([&] { return busy.engine.SnapshotStations(firstId, chunk); });
-            if (part.empty())
+            if (filled == all.size())
+                all.resize(filled + slice);
+            const size_t wanted = std::min(slice, all.size() - filled);
+            const size_t copied = meter.Time([&] {
+                return busy.engine.CopyStationSlice(firstId,
+                                                    std::span(all).subspan(filled, wanted));
+            });
+            filled += copied;
+            if (copied < wanted)
                 break;
-            firstId = part.back().id + 1;
-            all.insert(all.end(), part.begin(), part.end());
+            firstId = all[filled - 1].id + 1;
         }
         benchmark::DoNotOptimize(all.data());
     });
 }
 BENCHMARK(BM_StationInformation)
-    ->ArgNames({"chunk", "cold"})
-    ->ArgsProduct({{4096, 500}, {0, 1}})
+    ->ArgNames({"slice", "cold"})
+    ->ArgsProduct({{core::STATION_SLICE, 4096}, {0, 1}})
     ->Iterations(kRefreshes)
     ->Unit(benchmark::kMicrosecond);
-
-// The alias settings' list of every station's addresses.
-void BM_AliasStationList(benchmark::State& state) {
-    BusyEngine busy;
-    HoldMeter meter;
-    RunRefreshes(state, state.range(0) != 0, meter, [&] {
-        auto all = meter.Time([&] { return busy.engine.SnapshotStations(0, SIZE_MAX); });
-        benchmark::DoNotOptimize(all.data());
-    });
-}
-BENCHMARK(BM_AliasStationList)->Apply(ColdAndWarm);
 
 // Network Information's application page: the counters and the port sums of the default
 // ranges, or of ranges that cover every port.
@@ -121,10 +126,25 @@ void BM_NetworkInformation(benchmark::State& state) {
     }
     const monitors::InUseAppPorts ports = monitors::SortedInUseAppPorts(table);
     const int summed = monitors::ApplicationSummedRows(ports);
+    const std::span<const core::AppPortEntry> records = ports.records().first(size_t(summed));
+    const uint32_t end = core::PortRangesEnd(records);
+    std::array<uint64_t, core::APP_PORT_ENTRIES> counts{};
+    // CaptureEngine::SnapshotNetworkCounters: PORT_SLICE ports a hold, the counters in the last.
     RunRefreshes(state, state.range(1) != 0, meter, [&] {
-        auto snapshot =
-            meter.Time([&] { return monitors::TakeNetworkSnapshot(busy.engine, ports, summed); });
-        benchmark::DoNotOptimize(snapshot.counters);
+        uint32_t first = 0;
+        for (; end - first > core::PORT_SLICE; first += core::PORT_SLICE)
+            meter.Time([&] {
+                std::lock_guard lock(busy.engine.m_csCapture);
+                core::AddPortRanges(busy.engine.m_Stats, records, counts, first,
+                                    first + core::PORT_SLICE);
+            });
+        const core::NetworkCounters counters = meter.Time([&] {
+            std::lock_guard lock(busy.engine.m_csCapture);
+            core::AddPortRanges(busy.engine.m_Stats, records, counts, first, end);
+            return core::CopyNetworkCounters(busy.engine.m_Stats);
+        });
+        benchmark::DoNotOptimize(counters);
+        benchmark::DoNotOptimize(counts);
     });
 }
 BENCHMARK(BM_NetworkInformation)
@@ -144,27 +164,34 @@ void BM_TrafficInformation(benchmark::State& state) {
 }
 BENCHMARK(BM_TrafficInformation)->Apply(ColdAndWarm);
 
-// Traffic History: today's two day arrays into the window's store.
+// Traffic History: today's two day arrays into the window's store, a slice of seconds a hold.
 void BM_TrafficHistory(benchmark::State& state) {
     BusyEngine busy;
     HoldMeter meter;
     auto store = std::make_unique<core::CTrafficHistory>();
     RunRefreshes(state, state.range(0) != 0, meter, [&] {
-        meter.Time([&] { core::charts::CopyTodayHistory(busy.engine, *store); });
+        for (uint32_t first = 0; first < core::HISTORY_SECONDS;
+             first += core::charts::HISTORY_SLICE)
+            meter.Time(
+                [&] { return core::charts::CopyTodayHistorySlice(busy.engine, *store, first); });
         benchmark::DoNotOptimize(store->packets.get());
     });
 }
 BENCHMARK(BM_TrafficHistory)->Apply(ColdAndWarm);
 
 // Event Log: its rows come from the log's own lock; the global one is taken to arm the
-// conditions of edited event settings.
+// conditions of edited event settings on the counters in place.
 void BM_EventLogSettings(benchmark::State& state) {
     BusyEngine busy;
     HoldMeter meter;
-    auto stats = std::make_unique<NetworkStatistics>();
+    EventInfo info{};
+    tw::events::EventInfoClear(&info);
     RunRefreshes(state, state.range(0) != 0, meter, [&] {
-        meter.Time([&] { busy.engine.SnapshotStatistics(*stats); });
-        benchmark::DoNotOptimize(stats->receivedFrames);
+        meter.Time([&] {
+            std::lock_guard lock(busy.engine.m_csCapture);
+            tw::events::SumEvtCheck(&info, &busy.engine.m_Stats);
+        });
+        benchmark::DoNotOptimize(info.countItems[0].threshold);
     });
 }
 BENCHMARK(BM_EventLogSettings)->Apply(ColdAndWarm);
@@ -208,5 +235,35 @@ void BM_CapturePanel(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_CapturePanel)->Apply(ColdAndWarm);
+
+}  // namespace
+
+namespace {
+
+// What the capture thread meets while Station Information refreshes: a thread that takes the
+// lock every 20 µs, as a pass does for each run of frames, and times each wait for it.
+void BM_CaptureWaitDuringStationRefresh(benchmark::State& state) {
+    BusyEngine busy;
+    HoldMeter waits;
+    std::atomic<bool> stop{false};
+    std::thread capture([&] {
+        while (!stop.load(std::memory_order_relaxed)) {
+            const auto next = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+            while (std::chrono::steady_clock::now() < next) {
+            }
+            waits.Time([&] { busy.engine.m_csCapture.lock(); });
+            busy.engine.m_csCapture.unlock();
+        }
+    });
+    HoldMeter unused;
+    RunRefreshes(state, state.range(0) != 0, unused, [&] {
+        auto all = busy.engine.SnapshotStations(0, SIZE_MAX);
+        benchmark::DoNotOptimize(all.data());
+    });
+    stop = true;
+    capture.join();
+    waits.Report(state, state.iterations(), "wait");
+}
+BENCHMARK(BM_CaptureWaitDuringStationRefresh)->Apply(ColdAndWarm)->UseRealTime();
 
 }  // namespace
