@@ -22,6 +22,7 @@
 #include "monitors/app_port_order.h"
 #include "monitors/network_pages.h"
 #include "monitors/network_snapshot.h"
+#include "monitors/station_copies.h"
 
 namespace {
 
@@ -257,7 +258,7 @@ void BM_CaptureWaitDuringStationRefresh(benchmark::State& state) {
     });
     HoldMeter unused;
     RunRefreshes(state, state.range(0) != 0, unused, [&] {
-        auto all = busy.engine.SnapshotStations(0, SIZE_MAX);
+        auto all = monitors::CopyStations(busy.engine, 0);
         benchmark::DoNotOptimize(all.data());
     });
     stop = true;
