@@ -136,7 +136,7 @@ TEST(HistorySnapshotTest, ACopyHoldsOneDayWhenADayBeginsDuringIt) {
     core::CaptureEngine engine(&poster);
     std::atomic<bool> done{false};
     std::thread statistics([&] {
-        for (uint32_t day = 1; day <= 300; ++day) {
+        for (uint32_t day = 1; day <= 1000; ++day) {
             std::lock_guard lock(engine.m_csCapture);
             engine.m_TodayHistory.ClearDay();
             std::fill_n(engine.m_TodayHistory.packets.get(), core::HISTORY_SECONDS, day);
