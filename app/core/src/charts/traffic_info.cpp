@@ -1,5 +1,6 @@
 #include "core/charts/traffic_info.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -43,11 +44,25 @@ void TakeTrafficSnapshot(const CaptureEngine& engine, TrafficSnapshot& out) {
     out.rates = engine.m_Rates;
 }
 
-void CopyTodayHistory(const CaptureEngine& engine, CTrafficHistory& out) {
+uint32_t CopyTodayHistorySlice(const CaptureEngine& engine, CTrafficHistory& out, uint32_t first) {
+    const uint32_t count =
+        first < HISTORY_SECONDS ? std::min(HISTORY_SLICE, HISTORY_SECONDS - first) : 0;
     win::CriticalSectionLock lock(engine.m_csCapture);
     const CTrafficHistory& h = engine.m_TodayHistory;
-    std::memcpy(out.packets.get(), h.packets.get(), HISTORY_SECONDS * sizeof(uint32_t));
-    std::memcpy(out.bytes.get(), h.bytes.get(), HISTORY_SECONDS * sizeof(uint32_t));
+    std::memcpy(out.packets.get() + first, h.packets.get() + first, count * sizeof(uint32_t));
+    std::memcpy(out.bytes.get() + first, h.bytes.get() + first, count * sizeof(uint32_t));
+    return h.clearedDays;
+}
+
+void CopyTodayHistory(const CaptureEngine& engine, CTrafficHistory& out) {
+    // A new day begun between two slices would leave yesterday's seconds in the later ones.
+    for (bool whole = false; !whole;) {
+        const uint32_t day = CopyTodayHistorySlice(engine, out, 0);
+        whole = true;
+        for (uint32_t first = HISTORY_SLICE; first < HISTORY_SECONDS && whole;
+             first += HISTORY_SLICE)
+            whole = CopyTodayHistorySlice(engine, out, first) == day;
+    }
 }
 
 std::string BracketedTime(const TimeFields& t) {

@@ -127,18 +127,29 @@ StationRecord* CaptureEngine::FindStation(const uint8_t mac[6]) {
 }
 
 std::vector<StationCopy> CaptureEngine::SnapshotStations(StationId firstId, size_t maxCount) const {
-    win::CriticalSectionLock lock(m_csCapture);
-    std::vector<StationCopy> out;
-    const StationId listFirst = m_StationList.FirstId();
-    size_t index = firstId > listFirst ? static_cast<size_t>(firstId - listFirst) : 0;
-    const size_t end =
-        std::min(m_StationList.size(), index + std::min(maxCount, m_StationList.size()));
-    if (index >= end)
-        return out;
-    out.reserve(end - index);
-    for (; index < end; ++index)
-        out.push_back({m_StationList.IdAt(index), m_StationList.at(index)});
+    const StationListExtent extent = ReadStationExtent();
+    const size_t skipped = firstId > extent.firstId ? firstId - extent.firstId : 0;
+    std::vector<StationCopy> out(
+        std::min(maxCount, extent.count - std::min(skipped, extent.count)));
+    size_t filled = 0;
+    while (filled < maxCount) {
+        if (filled == out.size())
+            out.resize(std::min(maxCount, filled + STATION_SLICE));
+        const size_t wanted = std::min(STATION_SLICE, out.size() - filled);
+        const size_t copied = CopyStationSlice(firstId, std::span(out).subspan(filled, wanted));
+        filled += copied;
+        if (copied < wanted)
+            break;
+        firstId = out[filled - 1].id + 1;
+    }
+    out.resize(filled);
     return out;
+}
+
+size_t CaptureEngine::CopyStationSlice(StationId firstId, std::span<StationCopy> out) const {
+    win::CriticalSectionLock lock(m_csCapture);
+    const StationId listFirst = m_StationList.FirstId();
+    return m_StationList.CopyRecords(firstId > listFirst ? firstId - listFirst : 0, out);
 }
 
 StationListExtent CaptureEngine::ReadStationExtent() const {
@@ -284,14 +295,26 @@ NetworkCounters CaptureEngine::SnapshotNetworkCounters() const {
 
 void CaptureEngine::SumAppPortCounts(std::span<const AppPortEntry> records,
                                      std::span<uint64_t> counts) const {
-    win::CriticalSectionLock lock(m_csCapture);
-    SumPortRanges(m_Stats, records, counts);
+    std::fill(counts.begin(), counts.end(), 0);
+    const uint32_t end = PortRangesEnd(records.first(std::min(records.size(), counts.size())));
+    for (uint32_t first = 0; first < end; first += PORT_SLICE) {
+        win::CriticalSectionLock lock(m_csCapture);
+        AddPortRanges(m_Stats, records, counts, first, std::min(end, first + PORT_SLICE));
+    }
 }
 
 NetworkCounters CaptureEngine::SnapshotNetworkCounters(std::span<const AppPortEntry> records,
                                                        std::span<uint64_t> counts) const {
+    std::fill(counts.begin(), counts.end(), 0);
+    const uint32_t end = PortRangesEnd(records.first(std::min(records.size(), counts.size())));
+    uint32_t first = 0;
+    for (; end - first > PORT_SLICE; first += PORT_SLICE) {
+        win::CriticalSectionLock lock(m_csCapture);
+        AddPortRanges(m_Stats, records, counts, first, first + PORT_SLICE);
+    }
+    // The counters after every sum: no sum is newer than the counters beside it.
     win::CriticalSectionLock lock(m_csCapture);
-    SumPortRanges(m_Stats, records, counts);
+    AddPortRanges(m_Stats, records, counts, first, end);
     return CopyNetworkCounters(m_Stats);
 }
 

@@ -22,6 +22,12 @@ PortSpan SpanOf(const AppPortEntry& record, bool counted) {
     return {record.portLow, std::min(record.portHigh, APP_PORT_MAX) + 1};
 }
 
+PortSpan Clip(PortSpan span, uint32_t firstPort, uint32_t endPort) {
+    const uint32_t first = std::max(span.first, firstPort);
+    const uint32_t end = std::min(span.end, endPort);
+    return first < end ? PortSpan{first, end} : PortSpan{};
+}
+
 uint64_t SumOf(const uint64_t* table, uint32_t first, uint32_t end) {
     uint64_t sum = 0;
     for (uint32_t port = first; port < end; ++port)
@@ -70,14 +76,27 @@ NetworkCounters CopyNetworkCounters(const NetworkStatistics& stats) {
 void SumPortRanges(const NetworkStatistics& stats, std::span<const AppPortEntry> records,
                    std::span<uint64_t> counts) {
     std::fill(counts.begin(), counts.end(), 0);
+    AddPortRanges(stats, records, counts, 0, APP_PORT_MAX + 1);
+}
+
+void AddPortRanges(const NetworkStatistics& stats, std::span<const AppPortEntry> records,
+                   std::span<uint64_t> counts, uint32_t firstPort, uint32_t endPort) {
     const size_t count = std::min({records.size(), counts.size(), APP_PORT_ENTRIES});
     std::array<PortSpan, APP_PORT_ENTRIES> tcp{}, udp{};
     for (size_t i = 0; i < count; ++i) {
-        tcp[i] = SpanOf(records[i], records[i].tcp == 1);
-        udp[i] = SpanOf(records[i], records[i].udp == 1);
+        tcp[i] = Clip(SpanOf(records[i], records[i].tcp == 1), firstPort, endPort);
+        udp[i] = Clip(SpanOf(records[i], records[i].udp == 1), firstPort, endPort);
     }
     AddTable(stats.tcpPorts, tcp, count, counts);
     AddTable(stats.udpPorts, udp, count, counts);
+}
+
+uint32_t PortRangesEnd(std::span<const AppPortEntry> records) {
+    uint32_t end = 0;
+    for (size_t i = 0; i < std::min(records.size(), APP_PORT_ENTRIES); ++i)
+        if (records[i].tcp == 1 || records[i].udp == 1)
+            end = std::max(end, SpanOf(records[i], true).end);
+    return end;
 }
 
 }  // namespace core

@@ -1,5 +1,6 @@
 #include "core/engine/stations.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -8,6 +9,9 @@ namespace {
 
 constexpr uint64_t kEmptyKey = ~uint64_t{0};  // no 48-bit address has this value
 constexpr size_t kInitialSlots = 1024;
+// Records a copy asks the memory for ahead of the one it copies: each lives apart on the heap,
+// where the processor's own prefetch cannot follow.
+constexpr size_t kCopyAhead = 8;
 
 uint64_t KeyOf(const uint8_t mac[6]) {
     uint64_t key = 0;
@@ -94,6 +98,23 @@ StationRecord* StationList::FindById(StationId id) const {
     if (id < firstId_ || id - firstId_ >= records_.size())
         return nullptr;
     return records_[id - firstId_].get();
+}
+
+size_t StationList::CopyRecords(size_t index, std::span<StationCopy> out) const {
+    const size_t count =
+        index < records_.size() ? std::min(out.size(), records_.size() - index) : 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kCopyAhead < count) {
+            const auto* ahead =
+                reinterpret_cast<const char*>(records_[index + i + kCopyAhead].get());
+            for (size_t offset = 0; offset < sizeof(StationRecord); offset += 64)
+                __builtin_prefetch(ahead + offset);
+            __builtin_prefetch(ahead + sizeof(StationRecord) - 1);
+        }
+        out[i].id = IdAt(index + i);
+        out[i].record = *records_[index + i];
+    }
+    return count;
 }
 
 void StationList::Clear() {

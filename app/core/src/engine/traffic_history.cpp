@@ -178,6 +178,7 @@ void CTrafficHistory::AddBytes(const TimeFields& time, uint32_t value) {
 void CTrafficHistory::ClearDay() {
     std::memset(packets.get(), 0, HISTORY_SECONDS * sizeof(uint32_t));
     std::memset(bytes.get(), 0, HISTORY_SECONDS * sizeof(uint32_t));
+    ++clearedDays;
 }
 
 uint32_t CTrafficHistory::GetHourAvgPackets(int hour) const {

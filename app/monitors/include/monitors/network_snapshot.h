@@ -14,7 +14,7 @@ class CaptureEngine;
 namespace monitors {
 
 // What the application page and the export read: the counters and the port sums of the first
-// `summed` records, from one moment.
+// `summed` records.
 struct NetworkSnapshot {
     core::NetworkCounters counters{};
     std::array<uint64_t, core::APP_PORT_ENTRIES> portCounts{};
@@ -25,7 +25,8 @@ struct NetworkSnapshot {
     }
 };
 
-// Both taken in one hold of the global lock; the texts are made after it is left.
+// The port sums a slice of ports a hold of the global lock, the counters in the last hold, so
+// that no sum is newer than they; the texts are made after it is left.
 NetworkSnapshot TakeNetworkSnapshot(const core::CaptureEngine& engine, const InUseAppPorts& ports,
                                     int summed);
 

@@ -10,7 +10,7 @@
 namespace monitors {
 
 // Copies of the stations from `firstId` on, at most `limit`, in list order. They are taken in
-// chunks so that no hold of the global lock grows with the list.
+// slices so that no hold of the global lock grows with the list.
 std::vector<core::StationCopy> CopyStations(const core::CaptureEngine& engine,
                                             core::StationId firstId, size_t limit = SIZE_MAX);
 // The export of the first n stations (n read once) to `path`, laid out by its extension,

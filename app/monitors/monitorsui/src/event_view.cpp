@@ -126,10 +126,12 @@ void CEventView::OnSetEventSettings() {
     EventInfo copy = engine_.CopyEventInfo(core::EVENT_CONFIG);
     if (!SetEvnetDlg("Event Configuration", &copy))
         return;
-    // The block holds the port tables: too large for the stack.
-    auto stats = std::make_unique<NetworkStatistics>();
-    engine_.SnapshotStatistics(*stats);
-    SumEvtCheck(&copy, stats.get());
+    // Armed on the counters in place: a copy of the whole block would hold the lock for its
+    // megabyte of port tables.
+    {
+        win::CriticalSectionLock lock(engine_.m_csCapture);
+        SumEvtCheck(&copy, &engine_.m_Stats);
+    }
     engine_.StoreEventInfo(core::EVENT_CONFIG, copy);
 }
 

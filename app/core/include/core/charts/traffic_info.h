@@ -26,8 +26,15 @@ struct TrafficSnapshot {
 
 // One short hold of the global lock.
 void TakeTrafficSnapshot(const CaptureEngine& engine, TrafficSnapshot& out);
-// Today's two day arrays into `out` (the window's own store).
+// Seconds of both day arrays one hold of the global lock copies.
+constexpr uint32_t HISTORY_SLICE = 4096;
+
+// Today's two day arrays into `out` (the window's own store), a slice of seconds a hold of the
+// lock, all of one day.
 void CopyTodayHistory(const CaptureEngine& engine, CTrafficHistory& out);
+// One slice of them, the seconds from `first` on, in one hold; the day count (clearedDays) of
+// the day it belongs to.
+uint32_t CopyTodayHistorySlice(const CaptureEngine& engine, CTrafficHistory& out, uint32_t first);
 
 struct TrafficTexts {
     std::string currentPackets, maxPackets, avgPackets;  // 1014, 1016, 1018

@@ -42,6 +42,10 @@ enum class TriggerFlag { Start, Stop };
 // Frames one capture pass reads at most, and the buffer one driver read fills.
 constexpr int CAPTURE_FRAMES_PER_PASS = 10000;
 constexpr uint32_t CAPTURE_READ_BUFFER_SIZE = 1600;
+// What one hold of the global lock reads at most for a window: stations copied, and ports of
+// each port table summed.
+constexpr size_t STATION_SLICE = 256;
+constexpr uint32_t PORT_SLICE = 8192;
 // Capture-thread loops without a successful read after which the watchdog closes the adapter.
 constexpr int ADAPTER_IDLE_LIMIT = 300;
 
@@ -131,9 +135,15 @@ class CaptureEngine {
     // memory is short.
     StationRecord* FindOrAddStation(const uint8_t mac[6], int& isNew) EXCLUDES(m_csCapture);
     // Copies of the stations with an id of at least `firstId`, at most `maxCount` of them, in
-    // list order, taken under the lock so that no record is read while the capture thread
-    // writes it. A window takes the list in chunks to keep each hold short.
+    // list order. Each slice of STATION_SLICE is copied in a hold of the lock of its own, so that
+    // no record is read while the capture thread writes it and no hold grows with the list; the
+    // next slice starts after the last id copied, so a station added meanwhile is copied once,
+    // in its place. The memory is had outside the lock.
     std::vector<StationCopy> SnapshotStations(StationId firstId, size_t maxCount) const
+        EXCLUDES(m_csCapture);
+    // One such slice: copies of the stations from `firstId` on, as many as `out` holds, in one
+    // hold of the lock; the count copied (fewer than fit: the list ended).
+    size_t CopyStationSlice(StationId firstId, std::span<StationCopy> out) const
         EXCLUDES(m_csCapture);
     // The number of stations and the id the next one will get.
     StationListExtent ReadStationExtent() const EXCLUDES(m_csCapture);
@@ -164,10 +174,11 @@ class CaptureEngine {
     void SnapshotStatistics(NetworkStatistics& out) const EXCLUDES(m_csCapture);
     // Every counter but the two port tables, taken together under the lock.
     NetworkCounters SnapshotNetworkCounters() const EXCLUDES(m_csCapture);
-    // The per-port counts of each record's range (SumPortRanges), under the lock.
+    // The per-port counts of each record's range (SumPortRanges), a slice of ports a hold of
+    // the lock.
     void SumAppPortCounts(std::span<const AppPortEntry> records, std::span<uint64_t> counts) const
         EXCLUDES(m_csCapture);
-    // Both of the above from one moment, in one hold of the lock.
+    // Both of the above; the counters in the last hold, so that no sum is newer than they.
     NetworkCounters SnapshotNetworkCounters(std::span<const AppPortEntry> records,
                                             std::span<uint64_t> counts) const EXCLUDES(m_csCapture);
     TrafficRates ReadRates() const EXCLUDES(m_csCapture);

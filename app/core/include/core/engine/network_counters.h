@@ -78,5 +78,11 @@ NetworkCounters CopyNetworkCounters(const NetworkStatistics& stats);
 // table, however wide or overlapping the ranges: at most APP_PORT_ENTRIES records.
 void SumPortRanges(const NetworkStatistics& stats, std::span<const AppPortEntry> records,
                    std::span<uint64_t> counts);
+// The part of those sums that the ports in [firstPort, endPort) hold, added to `counts`: the
+// parts of ports cut into consecutive pieces add up to SumPortRanges.
+void AddPortRanges(const NetworkStatistics& stats, std::span<const AppPortEntry> records,
+                   std::span<uint64_t> counts, uint32_t firstPort, uint32_t endPort);
+// The port after the last one that the records' ranges cover; 0 when none.
+uint32_t PortRangesEnd(std::span<const AppPortEntry> records);
 
 }  // namespace core

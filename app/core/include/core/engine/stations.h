@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "netutil/time_fields.h"
@@ -66,6 +67,8 @@ class StationList {
     StationId FirstId() const { return firstId_; }
     // The record with this id, nullptr when it was freed.
     StationRecord* FindById(StationId id) const;
+    // Copies of the records from `index` on, as many as `out` holds and the list has; the count.
+    size_t CopyRecords(size_t index, std::span<StationCopy> out) const;
 
     void Clear();
 

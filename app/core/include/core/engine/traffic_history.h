@@ -36,7 +36,8 @@ class CTrafficHistory {
 
     void AddPackets(const TimeFields& time, uint32_t value);
     void AddBytes(const TimeFields& time, uint32_t value);
-    // Zeroes the day arrays for a new day; maxima, sums and rings keep running.
+    // Zeroes the day arrays for a new day and counts it in clearedDays; maxima, sums and rings
+    // keep running.
     void ClearDay();
 
     uint32_t GetHourAvgPackets(int hour) const;
@@ -53,6 +54,8 @@ class CTrafficHistory {
     char name[16] = {};
     std::unique_ptr<uint32_t[]> packets;  // index hour * 3600 + minute * 60 + second
     std::unique_ptr<uint32_t[]> bytes;
+    // New days begun, so that a copy of the day arrays taken in parts sees one begin meanwhile.
+    uint32_t clearedDays = 0;
     uint32_t maxPackets = 0;
     uint32_t maxBytes = 0;
     TimeFields maxPacketsTime{};
