@@ -59,13 +59,41 @@ TW_API HANDLE CreateMutex(LPSECURITY_ATTRIBUTES security, BOOL initialOwner, con
 
 // A re-entrant lock, usable with std::lock_guard and CriticalSectionLock. The thread-safety
 // analysis knows no re-entrance: code that holds it calls routines that require it.
+// Like a Win32 critical section with a spin count, a thread that finds it taken keeps trying for
+// a short while before it sleeps: holds are a few microseconds, and on a busy machine a sleeper
+// is woken milliseconds after the lock was let go.
 class CAPABILITY("mutex") CriticalSection {
   public:
-    void lock() ACQUIRE() { mutex_.lock(); }
+    void lock() ACQUIRE() {
+        if (!TrySpinning())
+            mutex_.lock();
+    }
     bool try_lock() TRY_ACQUIRE(true) { return mutex_.try_lock(); }
     void unlock() RELEASE() { mutex_.unlock(); }
 
   private:
+    bool TrySpinning() {
+        const auto until = std::chrono::steady_clock::now() + kSpinTime;
+        for (;;) {
+            for (int i = 0; i < kTriesPerClockRead; ++i) {
+                if (mutex_.try_lock())
+                    return true;
+                CpuRelax();
+            }
+            if (std::chrono::steady_clock::now() >= until)
+                return false;
+        }
+    }
+    static void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#elif defined(__aarch64__)
+        asm volatile("yield");
+#endif
+    }
+
+    static constexpr std::chrono::microseconds kSpinTime{50};
+    static constexpr int kTriesPerClockRead = 32;
     std::recursive_mutex mutex_;
 };
 using CRITICAL_SECTION = CriticalSection;
