@@ -4,66 +4,19 @@
 #include <cstring>
 #include <span>
 
+#include "framebytes/checksum.h"
 #include "framebytes/reader.h"
 
-// The checksum core shared by the exports and the classifier: an unfolded wide sum, folded and
-// complemented once at the end.
+// The checksum the exports and the classifier share; the sum itself is the ground floor's.
 namespace protodec {
 
-// One's-complement sum of the bytes as 16-bit words in memory order, an odd last byte padded
-// with a zero byte. Congruent modulo 0xFFFF to the 16-bit sum; 0 only when every byte is 0.
-inline uint64_t sumWords(std::span<const uint8_t> bytes) {
-    const uint8_t* p = bytes.data();
-    size_t n = bytes.size();
-    // 32-bit words into 64-bit lanes: 2^16 == 1 modulo 0xFFFF, so each word counts as its two
-    // 16-bit halves, and the lanes cannot overflow for any run a 32-bit length can describe.
-    uint64_t a = 0, b = 0, c = 0, d = 0;
-    for (; n >= 16; p += 16, n -= 16) {
-        uint32_t w[4];
-        std::memcpy(w, p, 16);
-        a += w[0];
-        b += w[1];
-        c += w[2];
-        d += w[3];
-    }
-    uint64_t sum = a + b + c + d;
-    for (; n >= 4; p += 4, n -= 4) {
-        uint32_t w;
-        std::memcpy(&w, p, 4);
-        sum += w;
-    }
-    if (n >= 2) {
-        uint16_t w;
-        std::memcpy(&w, p, 2);
-        sum += w;
-        p += 2;
-        n -= 2;
-    }
-    if (n) {
-        const uint8_t last[2] = {*p, 0};
-        uint16_t w;
-        std::memcpy(&w, last, 2);
-        sum += w;
-    }
-    return sum;
-}
-
-// Folds a wide sum to 16 bits and returns its complement: the checksum.
-inline uint32_t foldComplement(uint64_t sum) {
-    sum = (sum & 0xFFFFFFFF) + (sum >> 32);
-    sum = (sum & 0xFFFFFFFF) + (sum >> 32);
-    sum = (sum & 0xFFFF) + (sum >> 16);
-    sum = (sum & 0xFFFF) + (sum >> 16);
-    return ~static_cast<uint32_t>(sum) & 0xFFFF;
-}
-
 inline uint32_t checksumOf(std::span<const uint8_t> bytes) {
-    return foldComplement(sumWords(bytes));
+    return tw::FoldComplement(tw::OnesComplementSum(bytes));
 }
 
 inline uint32_t checksumOf(std::span<const uint8_t> pseudoHeader,
                            std::span<const uint8_t> segment) {
-    return foldComplement(sumWords(pseudoHeader) + sumWords(segment));
+    return tw::FoldComplement(tw::OnesComplementSum(pseudoHeader) + tw::OnesComplementSum(segment));
 }
 
 }  // namespace protodec

@@ -10,6 +10,7 @@
 #include "capture/common/time_stamp.h"
 #include "capture/driver_interface.h"
 #include "drivers/snare_ioctl.h"
+#include "framebytes/ethernet.h"
 #include "framebytes/reader.h"
 #include "grab2k_state.h"
 #include "oid_request.h"
@@ -23,10 +24,10 @@ namespace {
 constexpr std::string_view kDevicePrefix = "\\Device\\";
 constexpr std::string_view kOwnDevice = "\\Device\\snare2000";
 constexpr uint32_t kStampSize = 8;
-constexpr uint32_t kMinFrame = 60;
+constexpr uint32_t kMinFrame = tw::kEthernetMinFrame;
 constexpr uint32_t kPaddedOwnRecord = kStampSize + kMinFrame;
-constexpr uint32_t kMaxPlainFrame = 1514;
-constexpr uint32_t kMaxFrame = 1518;
+constexpr uint32_t kMaxPlainFrame = tw::kEthernetMaxFrame;
+constexpr uint32_t kMaxFrame = tw::kEthernetMaxFrameWithFcs;
 constexpr uint32_t kCutRecord = kStampSize + kMaxFrame;
 
 bool EqualNoCase(std::string_view a, std::string_view b) {

@@ -1,10 +1,9 @@
 #include "drivers_core/gso_split.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <optional>
 
+#include "framebytes/checksum.h"
 #include "framebytes/reader.h"
 
 namespace drivers {
@@ -24,47 +23,13 @@ constexpr uint8_t kCwr = 0x80;
 constexpr uint16_t kMoreFragments = 0x2000;
 constexpr size_t kFragmentUnit = 8;
 
-// Folds a one's-complement sum to 16 bits, end-around carries included.
-uint32_t Fold16(uint64_t sum) {
-    sum = (sum & 0xFFFFFFFF) + (sum >> 32);
-    sum = (sum & 0xFFFFFFFF) + (sum >> 32);
-    while (sum >> 16)
-        sum = (sum & 0xFFFF) + (sum >> 16);
-    return static_cast<uint32_t>(sum);
-}
-
-// The one's-complement sum of `bytes` as big-endian 16-bit words, added to `sum`. Four bytes
-// are added at a time in the host's order, into 64 bits that cannot overflow on a frame; the sum
-// of words does not depend on the order their bytes were taken in but for a swap at the end.
+// The sum of `bytes` as big-endian 16-bit words, added to `sum`.
 uint64_t Sum(const uint8_t* bytes, size_t count, uint64_t sum = 0) {
-    uint64_t wide = 0;
-    size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        uint32_t word;
-        std::memcpy(&word, bytes + i, sizeof word);
-        wide += word;
-    }
-    uint32_t folded = Fold16(wide);
-    if constexpr (std::endian::native == std::endian::little)
-        folded = (folded >> 8 | folded << 8) & 0xFFFF;
-    sum += folded;
-    for (; i + 1 < count; i += 2)
-        sum += uint32_t{bytes[i]} << 8 | bytes[i + 1];
-    if (i < count)
-        sum += uint32_t{bytes[i]} << 8;
-    return sum;
+    return sum + tw::NetworkOrderSum({bytes, count});
 }
 
 uint16_t Fold(uint64_t sum) {
-    return static_cast<uint16_t>(~Fold16(sum));
-}
-
-uint16_t Get16(const uint8_t* at) {
-    return static_cast<uint16_t>(at[0] << 8 | at[1]);
-}
-
-uint32_t Get32(const uint8_t* at) {
-    return uint32_t{at[0]} << 24 | uint32_t{at[1]} << 16 | uint32_t{at[2]} << 8 | at[3];
+    return static_cast<uint16_t>(tw::FoldComplement(sum));
 }
 
 void Put16(uint8_t* at, size_t value) {
@@ -224,6 +189,8 @@ size_t OffloadSplitter::build(size_t index) {
     const size_t bytes = std::min(segment_, payload - offset);
     const size_t from = headersEnd_ + offset;
     const size_t present = from < frame_.size() ? std::min(bytes, frame_.size() - from) : 0;
+    // planTransport found every header before headersEnd_ present, so these reads cannot fail.
+    const tw::FrameView original(frame_.data(), frame_.size());
     piece_.assign(frame_.begin(), frame_.begin() + static_cast<ptrdiff_t>(headersEnd_));
     piece_.insert(piece_.end(), frame_.begin() + static_cast<ptrdiff_t>(from),
                   frame_.begin() + static_cast<ptrdiff_t>(from + present));
@@ -237,12 +204,12 @@ size_t OffloadSplitter::build(size_t index) {
         if (kind_ == Kind::UdpFragments)
             Put16(ip + 6, offset / kFragmentUnit | (last ? 0 : kMoreFragments));
         else
-            Put16(ip + 4, (Get16(frame_.data() + network_ + 4) + index) & 0xFFFF);
+            Put16(ip + 4, (*original.be16(network_ + 4) + index) & 0xFFFF);
         FillIpv4Checksum(ip);
     }
     uint8_t* segment = piece_.data() + transport_;
     if (kind_ == Kind::Tcp) {
-        Put32(segment + 4, static_cast<uint32_t>(Get32(frame_.data() + transport_ + 4) + offset));
+        Put32(segment + 4, static_cast<uint32_t>(*original.be32(transport_ + 4) + offset));
         if (!last)
             segment[13] &= static_cast<uint8_t>(~(kFin | kPsh));
         if (index != 0)
@@ -265,7 +232,8 @@ void OffloadSplitter::fillOuterHeaders(size_t index, size_t bytes, bool complete
         Put16(ip + 4, ipBytes - kIpv6Header);
     } else {
         Put16(ip + 2, ipBytes);
-        Put16(ip + 4, (Get16(frame_.data() + outer_.network + 4) + index) & 0xFFFF);
+        const tw::FrameView original(frame_.data(), frame_.size());
+        Put16(ip + 4, (*original.be16(outer_.network + 4) + index) & 0xFFFF);
         FillIpv4Checksum(ip);
     }
     // The tunnel's checksum covers the inner frame, so it comes after the inner one.

@@ -18,13 +18,15 @@
 #include <string_view>
 #include <vector>
 
+#include "framebytes/byte_units.h"
+
 namespace drivers {
 
 namespace {
 
-constexpr size_t kUnitBytes = 1024;
+constexpr size_t kUnitBytes = tw::kKilobyte;
 constexpr size_t kAddressBytes = 12;
-constexpr size_t kTagBytes = 4;
+constexpr size_t kTagBytes = tw::kVlanTagBytes;
 // What a ring block holds beside its frame: the block's, the frame's and the offload header.
 constexpr uint32_t kBlockOverhead = 256;
 // Past the ring's retire time, for the kernel's timer to have run on a busy host.

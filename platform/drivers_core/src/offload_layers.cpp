@@ -3,6 +3,8 @@
 #include <array>
 #include <bit>
 
+#include "framebytes/ethernet.h"
+
 namespace drivers {
 
 namespace {
@@ -13,7 +15,7 @@ constexpr uint16_t kTypeVlan = 0x8100;
 constexpr uint16_t kTypeQinQ = 0x88A8;
 constexpr uint16_t kTypeEthernet = 0x6558;  // transparent Ethernet bridging
 constexpr size_t kTypeAt = 12;
-constexpr size_t kTagBytes = 4;
+constexpr size_t kTagBytes = tw::kVlanTagBytes;
 constexpr int kMostTags = 2;
 constexpr int kMostExtensions = 8;
 

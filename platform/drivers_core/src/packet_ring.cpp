@@ -9,12 +9,13 @@
 #include <cerrno>
 
 #include "drivers_core/gso_split.h"
+#include "framebytes/byte_units.h"
 
 namespace drivers {
 
 namespace {
 
-constexpr size_t kUnitBytes = 1024;
+constexpr size_t kUnitBytes = tw::kKilobyte;
 constexpr uint32_t kLargestBlock = 1u << 15;
 constexpr uint32_t kMinBlocks = 2;
 constexpr uint32_t kFrameSize = 2048;

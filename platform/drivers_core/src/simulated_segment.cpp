@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "framebytes/byte_units.h"
 #include "win/time.h"
 
 namespace drivers {
 
 namespace {
 
-constexpr size_t kUnitBytes = 1024;
+constexpr size_t kUnitBytes = tw::kKilobyte;
 
 uint32_t Units(uint64_t bytes) {
     return static_cast<uint32_t>((bytes + kUnitBytes - 1) / kUnitBytes);

@@ -8,13 +8,15 @@
 #include <span>
 #include <string>
 
+#include "framebytes/ethernet.h"
+
 // What the drivers' core needs of a network adapter. The simulated segment is one kind; a real
 // interface is another. A driver opens a port on an adapter per binding and reads frames from it.
 namespace drivers {
 
 constexpr uint32_t kNotKept = 0xFFFFFFFF;
-constexpr size_t kMaxTransmitFrame = 1514;
-constexpr size_t kMinEthernetFrame = 60;
+constexpr size_t kMaxTransmitFrame = tw::kEthernetMaxFrame;
+constexpr size_t kMinEthernetFrame = tw::kEthernetMinFrame;
 
 using StationAddress = std::array<uint8_t, 6>;
 

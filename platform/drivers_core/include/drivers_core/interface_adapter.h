@@ -16,6 +16,7 @@
 #include "drivers_core/packet_ring.h"
 #include "drivers_core/spin_lock.h"
 #include "drivers_core/unique_fd.h"
+#include "framebytes/ethernet.h"
 
 // A Linux network interface as an adapter. Each port is a packet socket bound to the interface
 // in promiscuous mode, with a memory-mapped receive ring, and a second packet socket that sends:
@@ -26,7 +27,7 @@
 namespace drivers {
 
 // A record carries at most this much of a frame; longer ones (offloads make them) are cut.
-constexpr size_t kMaxCapturedFrame = 1518;
+constexpr size_t kMaxCapturedFrame = tw::kEthernetMaxFrameWithFcs;
 
 class InterfaceAdapter : public Adapter {
   public:
