@@ -270,7 +270,7 @@ replay() {
 
 program_counts
 total0=$total loss0=$loss
-table="run  stations         offered   veth rx   tcpdump captured/dropped  Tarnwick Total Packets/Packet Loss"
+table="run  stations         offered (per s)      veth rx   tcpdump captured/dropped  Tarnwick Total Packets/Packet Loss"
 one_run() {
     local name=$1 what=$2 rx0 rx captured dropped
     start_dump "$name"
@@ -283,7 +283,8 @@ one_run() {
     dropped=$(awk '/dropped by kernel/ { print $1 }' "$out/$name.dump")
     program_counts
     table="$table
-$(printf '%-4s %-15s %9s %9s   %9s / %-9s          %9s / %s' "$name" "$what" "$sent" "$rx" \
+$(printf '%-4s %-15s %9s (%7s) %9s   %9s / %-9s          %9s / %s' "$name" "$what" "$sent" \
+        $((sent / seconds)) "$rx" \
         "$captured" "$dropped" $((total - total0)) $((loss - loss0)))"
     total0=$total loss0=$loss
 }
@@ -316,7 +317,9 @@ if [ "$extra" -gt 0 ]; then
     for i in 1 2; do manyStartUps="$manyStartUps $(start_up_time "start-up-many-$i") ms"; done
 fi
 
-echo "RcvBuf $rcvbuf KB; $senders tcpreplay at ${rate/#0/top speed} frames/s for $seconds s; output in $out"
+speed="$rate frames/s"
+[ "$rate" -gt 0 ] || speed="top speed"
+echo "RcvBuf $rcvbuf KB; $senders tcpreplay at $speed for $seconds s; output in $out"
 echo "$table"
 echo "quiet wire, 10 s: $idle"
 echo "start-up with $nearEnd alone:$startUps"
