@@ -10,12 +10,12 @@
 # EXTRA more interfaces present.
 #
 #   bench/windows_side_by_side.sh [INSTALL] [RCVBUF_KB] [RATE] [SECONDS] [SENDERS] [RUNS]
-#       e.g. bench/windows_side_by_side.sh install-trial 8192 600000 5 3 3
+#       e.g. bench/windows_side_by_side.sh install-trial 8192 0 5 6 3
 #
 # INSTALL is an installed tree (`cmake --install build/default --prefix DIR`; install-trial of
 # the worktree by default); it is copied, and set up with a registry, runtime and system folder
-# of its own. RATE is the frames per second of all SENDERS tcpreplay processes together (0: each
-# as fast as it can). RUNS runs share one program session: the first offers stations new to the
+# of its own. RATE is the frames per second of all SENDERS tcpreplay processes together (0, the
+# default: each as fast as it can; on a busy machine paced senders offer less than free ones). RUNS runs share one program session: the first offers stations new to the
 # program, the others known ones; one more run follows with Station Information closed. Set
 # EXTRA=0 to skip the start-up among many interfaces (600 by default), DISPLAY_NUMBER for another
 # X display (99). Screenshots, exports and logs stay in OUT (a new folder under /tmp by default).
@@ -26,9 +26,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 install=$(cd "${1:-$root/install-trial}" && pwd)
 rcvbuf=${2:-8192}
-rate=${3:-600000}
+rate=${3:-0}
 seconds=${4:-5}
-senders=${5:-3}
+senders=${5:-6}
 runs=${6:-3}
 extra=${EXTRA:-600}
 display=:${DISPLAY_NUMBER:-99}
