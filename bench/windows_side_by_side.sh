@@ -12,13 +12,14 @@
 #   bench/windows_side_by_side.sh [INSTALL] [RCVBUF_KB] [RATE] [SECONDS] [SENDERS] [RUNS]
 #       e.g. bench/windows_side_by_side.sh install-trial 8192 0 5 6 3
 #
-# INSTALL is an installed tree (`cmake --install build/default --prefix DIR`; install-trial of
-# the worktree by default); it is copied, and set up with a registry, runtime and system folder
-# of its own. RATE is the frames per second of all SENDERS tcpreplay processes together (0, the
-# default: each as fast as it can; on a busy machine paced senders offer less than free ones). RUNS runs share one program session: the first offers stations new to the
-# program, the others known ones; one more run follows with Station Information closed. Set
-# EXTRA=0 to skip the start-up among many interfaces (600 by default), DISPLAY_NUMBER for another
-# X display (99). Screenshots, exports and logs stay in OUT (a new folder under /tmp by default).
+# INSTALL is an installed tree (`cmake --install build/default --prefix DIR`; install-trial at the
+# tree's top by default); it is copied, and set up with a registry, runtime and system folder of
+# its own. RATE is the frames per second of all SENDERS tcpreplay processes together (0, the
+# default: each as fast as it can; on a busy machine paced senders offer less than free ones).
+# RUNS runs share one program session: the first offers stations new to the program, the others
+# known ones; one more run follows with Station Information closed. Set EXTRA=0 to skip the
+# start-up among many interfaces (600 by default), DISPLAY_NUMBER for another X display (99).
+# Screenshots, exports and logs stay in OUT (a new folder under /tmp by default).
 # Nothing is sent on any other interface. Needs root, ip, tcpdump, tcpreplay, python3, Xvfb,
 # openbox, xdotool and import.
 set -euo pipefail
