@@ -138,7 +138,8 @@ set_rcvbuf
 start_up_time() {
     local begin end pid
     begin=$(date +%s%N)
-    ip netns exec "$near" env QT_QPA_PLATFORM=offscreen "$bin/Tarnwick" >"$out/$1.out" 2>"$out/$1.err" &
+    ip netns exec "$near" env QT_QPA_PLATFORM=offscreen "$bin/Tarnwick" \
+        >"$out/$1.out" 2>"$out/$1.err" &
     pid=$!
     for _ in $(seq 6000); do
         grep -q "start-up ended" "$out/$1.out" && break
@@ -146,7 +147,8 @@ start_up_time() {
         sleep 0.01
     done
     end=$(date +%s%N)
-    grep -q "start-up ended" "$out/$1.out" || { echo "$1: start-up did not end" >&2; cat "$out/$1.err" >&2; }
+    grep -q "start-up ended" "$out/$1.out" ||
+        { echo "$1: start-up did not end" >&2; cat "$out/$1.err" >&2; }
     kill -TERM "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     echo $(((end - begin) / 1000000))
@@ -157,7 +159,8 @@ for i in 1 2 3; do
     set_rcvbuf
 done
 
-ip netns exec "$near" Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp -noreset >"$out/xvfb.out" 2>&1 &
+ip netns exec "$near" Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp -noreset \
+    >"$out/xvfb.out" 2>&1 &
 xserver=$!
 for _ in $(seq 600); do
     x xprop -root >/dev/null 2>&1 && break
@@ -171,10 +174,15 @@ for _ in $(seq 600); do
     sleep 0.1
 done
 
-ip netns exec "$near" env DISPLAY="$display" "$bin/Tarnwick" >"$out/program.out" 2>"$out/program.err" &
+ip netns exec "$near" env DISPLAY="$display" "$bin/Tarnwick" \
+    >"$out/program.out" 2>"$out/program.err" &
 program=$!
 main=$(x timeout 120 xdotool search --sync --onlyvisible --name '^Tarnwick' | head -n 1) || true
-[ -n "$main" ] || { x import -window root "$out/no-window.png"; cat "$out/program.err" >&2; exit 1; }
+if [ -z "$main" ]; then
+    x import -window root "$out/no-window.png"
+    cat "$out/program.err" >&2
+    exit 1
+fi
 x xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
 sleep "$settle"
 keys() {
@@ -205,7 +213,8 @@ ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/task/$2/stat"; }
 switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/task/$2/status"; }
 
 start_dump() {
-    ip netns exec "$near" tcpdump -i "$nearEnd" -B "$rcvbuf" -s 262144 -w /dev/null 2>"$out/$1.dump" &
+    ip netns exec "$near" tcpdump -i "$nearEnd" -B "$rcvbuf" -s 262144 -w /dev/null \
+        2>"$out/$1.dump" &
     dump=$!
     wait_for listening "$out/$1.dump"
 }
@@ -271,7 +280,8 @@ replay() {
 
 program_counts
 total0=$total loss0=$loss
-table="run  stations         offered (per s)      veth rx   tcpdump captured/dropped  Tarnwick Total Packets/Packet Loss"
+table="run  stations         offered (per s)      veth rx   tcpdump captured/dropped  \
+Tarnwick Total Packets/Packet Loss"
 one_run() {
     local name=$1 what=$2 rx0 rx captured dropped
     start_dump "$name"
