@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -154,7 +155,7 @@ TEST(SendPackFields, UdpDataSizeSetsTheIpLength) {
         params.kind = c.kind;
         EXPECT_EQ(InitialUdpTexts(params).dataSize, "18");
         const SendPacketParams before = params;
-        ASSERT_EQ(StoreUdpTexts({"5000", "99999", c.size}, params), c.accepted);
+        ASSERT_EQ(static_cast<bool>(StoreUdpTexts({"5000", "99999", c.size}, params)), c.accepted);
         if (!c.accepted) {
             EXPECT_EQ(std::memcmp(&params, &before, sizeof params), 0);
             continue;
@@ -268,6 +269,76 @@ TEST(SendPackFields, Ipv6BoxesFollowTheKindAndRefuseWhatDoesNotFit) {
           Ipv6Texts{"0", "0", "40", "256", "64"}, Ipv6Texts{"0", "0", "40", "58", "999"}}) {
         EXPECT_FALSE(StoreIpv6Texts(refused, ip));
         EXPECT_EQ(std::memcmp(&ip, &before, sizeof ip), 0);
+    }
+}
+
+// A refusal names the first refused box in the page's order, so the page can focus it; two
+// refused boxes name the earlier one, and an accepted page names none.
+TEST(SendPackFields, RefusalNamesTheFirstRefusedBox) {
+    SendPacketParams params = InitialSendParams(nullptr);
+    params.kind = SEND_PACKET_IPV4_UDP;
+    struct Case {
+        const char* what;
+        std::function<PageCheck()> store;
+        int refused;
+    };
+    const Case cases[] = {
+        {"IPv4 TOS and TTL",
+         [&] {
+             return StoreIpv4Texts({"100", "46", "BEEF", "2", "256", "254"}, params.ipv4);
+         },
+         packctl::ipv4::kTos},
+        {"IPv4 flags and protocol",
+         [&] { return StoreIpv4Texts(Ipv4("46", "8", "128", "300"), params.ipv4); },
+         packctl::ipv4::kFlags},
+        {"IPv4 protocol",
+         [&] { return StoreIpv4Texts(Ipv4("46", "2", "128", "300"), params.ipv4); },
+         packctl::ipv4::kProtocol},
+        {"IPv6 flow label and hop limit",
+         [&] {
+             return StoreIpv6Texts({"0", "100000", "40", "58", "999"}, params.ipv6);
+         },
+         packctl::ipv6::kFlowLabel},
+        {"IPv6 hop limit",
+         [&] {
+             return StoreIpv6Texts({"0", "0", "40", "58", "999"}, params.ipv6);
+         },
+         packctl::ipv6::kHopLimit},
+        {"TCP data offset and window",
+         [&] { return StoreTcpTexts(Tcp("61", "80", "70000"), 0, params.tcp); },
+         packctl::tcp::kDataOffset},
+        {"TCP window", [&] { return StoreTcpTexts(Tcp("20", "80", "70000"), 0, params.tcp); },
+         packctl::tcp::kWindow},
+        {"TCP sequence and data offset",
+         [&] {
+             return StoreTcpTexts({"80", "80", "G", "1", "99", "8192", "0A0B"}, 0, params.tcp);
+         },
+         packctl::tcp::kSequence},
+        {"UDP destination port and size",
+         [&] {
+             return StoreUdpTexts({"1", "x", "17"}, params);
+         },
+         packctl::transport::kDestinationPort},
+        {"UDP size",
+         [&] {
+             return StoreUdpTexts({"1", "2", "1473"}, params);
+         },
+         packctl::udp::kDataSize},
+        {"ICMP sequence",
+         [&] {
+             return StoreIcmpTexts({"1", "10000"}, SEND_PACKET_IPV4_ICMP, params.icmp);
+         },
+         packctl::icmp::kSequence},
+        {"ICMP accepted",
+         [&] {
+             return StoreIcmpTexts({"1", "2"}, SEND_PACKET_IPV4_ICMP, params.icmp);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        const PageCheck check = c.store();
+        EXPECT_EQ(check.refusedControl, c.refused) << c.what;
+        EXPECT_EQ(static_cast<bool>(check), c.refused == 0) << c.what;
     }
 }
 

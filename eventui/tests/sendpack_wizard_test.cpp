@@ -5,6 +5,7 @@
 #include <QTest>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "eventcore_testing/send_frame_support.h"
@@ -499,3 +500,56 @@ TEST(Wizard, Ipv6PageRefusesWhatDoesNotFitAndIcmpShowsItsType) {
 }
 
 }  // namespace
+
+// After "Invalid data." the caret stands in the first refused box, not in the box typed last,
+// whether Next or Finish was refused and whatever kind of box it is.
+TEST(Wizard, ARefusalFocusesTheFirstRefusedBox) {
+    struct Case {
+        const char* what;
+        int kind;
+        int page;
+        std::function<void(const WizardDriver&)> fill;
+        int refused;
+    };
+    const Case cases[] = {
+        {"IPv4 flags before TTL and protocol", SEND_PACKET_IPV4, IDD_PACK_IPV4,
+         [](const WizardDriver& w) {
+             w.type(packctl::ipv4::kFlags, "8");
+             w.type(packctl::ipv4::kTtl, "256");
+             w.type(packctl::ipv4::kProtocol, "300");
+         },
+         packctl::ipv4::kFlags},
+        {"TCP data offset before window", SEND_PACKET_IPV4_TCP, IDD_PACK_TCP,
+         [](const WizardDriver& w) {
+             w.type(packctl::tcp::kDataOffset, "61");
+             w.type(packctl::tcp::kWindow, "70000");
+             w.type(packctl::tcp::kUrgent, "1");
+         },
+         packctl::tcp::kDataOffset},
+        {"destination MAC cells before the addresses", SEND_PACKET_IPV4, IDD_PACK_ADDR,
+         [](const WizardDriver& w) {
+             w.typeCells(packctl::addr::kDestinationMac, "0011223344");
+             w.typeIpv4(packctl::addr::kSourceAddress, {"10", "1", "2", "3"});
+             w.typeIpv4(packctl::addr::kDestinationAddress, {"10", "1", "2", "4"});
+         },
+         packctl::addr::kDestinationMac},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Wizard z;
+        z.sheet.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&z.sheet));
+        z.forwardTo(c.kind, c.page);
+        c.fill(z.w);
+        if (PageNext(c.page, c.kind) == 0)
+            z.w.finish();
+        else
+            z.w.next();
+        ASSERT_EQ(z.w.pageId(), c.page);
+        EXPECT_EQ(z.warnings1102(), 1u);
+        QWidget* refused = z.w.item<QWidget>(c.refused);
+        ASSERT_NE(refused, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(),
+                  refused->focusProxy() ? refused->focusProxy() : refused);
+    }
+}

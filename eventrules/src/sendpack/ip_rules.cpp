@@ -1,6 +1,7 @@
 #include "eventrules/sendpack/ip_rules.h"
 
 #include "eventrules/sendpack/number_limits.h"
+#include "eventrules/sendpack/pack_controls.h"
 
 namespace eventui::sendpack {
 namespace {
@@ -41,15 +42,22 @@ void EnterIpv4Texts(const SendPacketParams& params, Ipv4Texts& texts) {
     texts.protocol = std::to_string(Ipv4ProtocolOf(params.kind));
 }
 
-bool StoreIpv4Texts(const Ipv4Texts& texts, SendIpv4Params& ip) {
+PageCheck StoreIpv4Texts(const Ipv4Texts& texts, SendIpv4Params& ip) {
+    using namespace packctl::ipv4;
     const auto tos = AtMost(texts.typeOfService, true, 0xFF);
     const auto total = Clamped(texts.totalSize, kMinIpv4TotalLength, kMaxIpv4TotalLength);
     const auto identification = AtMost(texts.identification, true, 0xFFFF);
     const auto flags = AtMost(texts.flags, true, 7);
     const auto ttl = AtMost(texts.ttl, false, 0xFF);
     const auto protocol = AtMost(texts.protocol, false, 0xFF);
-    if (!tos || !total || !identification || !flags || !ttl || !protocol)
-        return false;
+    const PageCheck check = FirstRefused({{tos.has_value(), kTos},
+                                          {total.has_value(), kTotalSize},
+                                          {identification.has_value(), kIdentification},
+                                          {flags.has_value(), kFlags},
+                                          {ttl.has_value(), kTtl},
+                                          {protocol.has_value(), kProtocol}});
+    if (!check)
+        return check;
     ip.version = 4;
     ip.headerLength = 20;
     ip.typeOfService = static_cast<uint8_t>(*tos);
@@ -59,7 +67,7 @@ bool StoreIpv4Texts(const Ipv4Texts& texts, SendIpv4Params& ip) {
     ip.fragmentOffset = 0;
     ip.ttl = static_cast<uint8_t>(*ttl);
     ip.protocol = static_cast<uint8_t>(*protocol);
-    return true;
+    return check;
 }
 
 std::string TosTextFor(std::string_view current, int choice) {
@@ -115,21 +123,27 @@ void EnterIpv6Texts(const SendPacketParams& params, Ipv6Texts& texts) {
     texts.nextHeader = std::to_string(Ipv6NextHeaderOf(params.kind));
 }
 
-bool StoreIpv6Texts(const Ipv6Texts& texts, SendIpv6Params& ip) {
+PageCheck StoreIpv6Texts(const Ipv6Texts& texts, SendIpv6Params& ip) {
+    using namespace packctl::ipv6;
     const auto trafficClass = AtMost(texts.trafficClass, false, 0xFF);
     const auto flowLabel = AtMost(texts.flowLabel, true, 0xFFFFF);
     const auto payload = Clamped(texts.payloadLength, kMinIpv6PayloadLength, kMaxIpv6PayloadLength);
     const auto nextHeader = AtMost(texts.nextHeader, false, 0xFF);
     const auto hopLimit = AtMost(texts.hopLimit, false, 0xFF);
-    if (!trafficClass || !flowLabel || !payload || !nextHeader || !hopLimit)
-        return false;
+    const PageCheck check = FirstRefused({{trafficClass.has_value(), kTrafficClass},
+                                          {flowLabel.has_value(), kFlowLabel},
+                                          {payload.has_value(), kPayloadLength},
+                                          {nextHeader.has_value(), kNextHeader},
+                                          {hopLimit.has_value(), kHopLimit}});
+    if (!check)
+        return check;
     ip.version = 6;
     ip.trafficClass = static_cast<uint8_t>(*trafficClass);
     ip.flowLabel = *flowLabel;
     ip.payloadLength = static_cast<uint16_t>(*payload);
     ip.nextHeader = static_cast<uint8_t>(*nextHeader);
     ip.hopLimit = static_cast<uint8_t>(*hopLimit);
-    return true;
+    return check;
 }
 
 }  // namespace eventui::sendpack

@@ -47,7 +47,8 @@ TcpTexts InitialTcpTexts(PackRandom& random) {
     return texts;
 }
 
-bool StoreTcpTexts(const TcpTexts& texts, uint8_t flags, SendTcpParams& tcp) {
+PageCheck StoreTcpTexts(const TcpTexts& texts, uint8_t flags, SendTcpParams& tcp) {
+    using namespace packctl::tcp;
     const auto sourcePort = Clamped(texts.sourcePort, 0, kMaxPort);
     const auto destinationPort = Clamped(texts.destinationPort, 0, kMaxPort);
     // The whole text is one number, so fewer than eight digits keep their own value.
@@ -56,9 +57,16 @@ bool StoreTcpTexts(const TcpTexts& texts, uint8_t flags, SendTcpParams& tcp) {
     const auto dataOffset = ParseNumberText(texts.dataOffset, false);
     const auto window = AtMost(texts.window, false, kMaxU16);
     const auto urgent = AtMost(texts.urgentPointer, true, kMaxU16);
-    if (!sourcePort || !destinationPort || !sequence || !acknowledgment || !dataOffset ||
-        *dataOffset > kMaxTcpDataOffset || !window || !urgent)
-        return false;
+    const PageCheck check =
+        FirstRefused({{sourcePort.has_value(), packctl::transport::kSourcePort},
+                      {destinationPort.has_value(), packctl::transport::kDestinationPort},
+                      {sequence.has_value(), kSequence},
+                      {acknowledgment.has_value(), kAcknowledgment},
+                      {dataOffset && *dataOffset <= kMaxTcpDataOffset, kDataOffset},
+                      {window.has_value(), kWindow},
+                      {urgent.has_value(), kUrgent}});
+    if (!check)
+        return check;
     tcp.sourcePort = static_cast<uint16_t>(*sourcePort);
     tcp.destinationPort = static_cast<uint16_t>(*destinationPort);
     tcp.sequenceNumber = *sequence;
@@ -67,7 +75,7 @@ bool StoreTcpTexts(const TcpTexts& texts, uint8_t flags, SendTcpParams& tcp) {
     tcp.flags = flags;
     tcp.window = static_cast<uint16_t>(*window);
     tcp.urgentPointer = static_cast<uint16_t>(*urgent);
-    return true;
+    return check;
 }
 
 uint8_t TcpFlagOfCheckBox(int control) {
@@ -91,13 +99,18 @@ int MaxUdpDataSize(int kind) {
                         : kMaxIpv4TotalLength - kIpv4AndUdpHeaders;
 }
 
-bool StoreUdpTexts(const UdpTexts& texts, SendPacketParams& params) {
+PageCheck StoreUdpTexts(const UdpTexts& texts, SendPacketParams& params) {
     const auto sourcePort = Clamped(texts.sourcePort, 0, kMaxPort);
     const auto destinationPort = Clamped(texts.destinationPort, 0, kMaxPort);
     const auto dataSize = ParseNumberText(texts.dataSize, false);
-    if (!sourcePort || !destinationPort || !dataSize || *dataSize < kMinUdpDataSize ||
-        *dataSize > static_cast<uint32_t>(MaxUdpDataSize(params.kind)))
-        return false;
+    const bool sizeFits = dataSize && *dataSize >= kMinUdpDataSize &&
+                          *dataSize <= static_cast<uint32_t>(MaxUdpDataSize(params.kind));
+    const PageCheck check =
+        FirstRefused({{sourcePort.has_value(), packctl::transport::kSourcePort},
+                      {destinationPort.has_value(), packctl::transport::kDestinationPort},
+                      {sizeFits, packctl::udp::kDataSize}});
+    if (!check)
+        return check;
     params.udp.sourcePort = static_cast<uint16_t>(*sourcePort);
     params.udp.destinationPort = static_cast<uint16_t>(*destinationPort);
     params.udp.dataSize = static_cast<uint16_t>(*dataSize);
@@ -105,7 +118,7 @@ bool StoreUdpTexts(const UdpTexts& texts, SendPacketParams& params) {
         params.ipv6.payloadLength = static_cast<uint16_t>(*dataSize + kUdpHeader);
     else
         params.ipv4.totalLength = static_cast<uint16_t>(*dataSize + kIpv4AndUdpHeaders);
-    return true;
+    return check;
 }
 
 uint8_t EchoRequestType(int kind) {
@@ -116,16 +129,18 @@ IcmpTexts InitialIcmpTexts() {
     return {"0100", "0400"};
 }
 
-bool StoreIcmpTexts(const IcmpTexts& texts, int kind, SendIcmpParams& icmp) {
+PageCheck StoreIcmpTexts(const IcmpTexts& texts, int kind, SendIcmpParams& icmp) {
     const auto identifier = AtMost(texts.identifier, true, kMaxU16);
     const auto sequence = AtMost(texts.sequenceNumber, true, kMaxU16);
-    if (!identifier || !sequence)
-        return false;
+    const PageCheck check = FirstRefused({{identifier.has_value(), packctl::icmp::kIdentifier},
+                                          {sequence.has_value(), packctl::icmp::kSequence}});
+    if (!check)
+        return check;
     icmp.type = EchoRequestType(kind);
     icmp.code = 0;
     icmp.identifier = static_cast<uint16_t>(*identifier);
     icmp.sequenceNumber = static_cast<uint16_t>(*sequence);
-    return true;
+    return check;
 }
 
 }  // namespace eventui::sendpack

@@ -74,20 +74,24 @@ bool Unset(const CIp6AddrEdit& address) {
 // Next on both address pages: six bytes in each MAC cell and neither address left unset; then
 // the MACs and both addresses are stored.
 template <typename AddressControl, size_t N>
-bool StoreAddressPage(CHexByteEdit& macSource, CHexByteEdit& macDestination, AddressControl& source,
-                      AddressControl& destination, SendMacParams& mac, uint8_t (&sourceOut)[N],
-                      uint8_t (&destinationOut)[N]) {
+PageCheck StoreAddressPage(CHexByteEdit& macSource, CHexByteEdit& macDestination,
+                           AddressControl& source, AddressControl& destination, SendMacParams& mac,
+                           uint8_t (&sourceOut)[N], uint8_t (&destinationOut)[N]) {
     uint8_t sourceMac[kMacBytes];
     uint8_t destinationMac[kMacBytes];
     const bool sourceComplete = MacCellsComplete(macSource.GetBytes(sourceMac));
     const bool destinationComplete = MacCellsComplete(macDestination.GetBytes(destinationMac));
-    if (!sourceComplete || !destinationComplete || Unset(source) || Unset(destination))
-        return false;
+    const PageCheck check = FirstRefused({{sourceComplete, kSourceMac},
+                                          {destinationComplete, kDestinationMac},
+                                          {!Unset(source), kSourceAddress},
+                                          {!Unset(destination), kDestinationAddress}});
+    if (!check)
+        return check;
     std::copy(std::begin(sourceMac), std::end(sourceMac), mac.sourceMac);
     std::copy(std::begin(destinationMac), std::end(destinationMac), mac.destinationMac);
     source.GetAddress(sourceOut);
     destination.GetAddress(destinationOut);
-    return true;
+    return check;
 }
 
 }  // namespace
@@ -103,7 +107,7 @@ void CPackAddr::OnInitDialog() {
     sourceMac_->SetBytes(PackSheet()->sourceMac(), kMacBytes);
 }
 
-bool CPackAddr::StorePage() {
+PageCheck CPackAddr::StorePage() {
     SendPacketParams& params = Params();
     return StoreAddressPage(*sourceMac_, *destinationMac_, *source_, *destination_, params.mac,
                             params.ipv4.sourceAddress, params.ipv4.destinationAddress);
@@ -120,7 +124,7 @@ void CPackAddr6::OnInitDialog() {
     sourceMac_->SetBytes(PackSheet()->sourceMac(), kMacBytes);
 }
 
-bool CPackAddr6::StorePage() {
+PageCheck CPackAddr6::StorePage() {
     SendPacketParams& params = Params();
     return StoreAddressPage(*sourceMac_, *destinationMac_, *source_, *destination_, params.mac,
                             params.ipv6.sourceAddress, params.ipv6.destinationAddress);

@@ -46,14 +46,14 @@ void CPackArp::OnInitDialog() {
 }
 
 // A blank address control gives 0.0.0.0.
-bool CPackArp::StorePage() {
+PageCheck CPackArp::StorePage() {
     uint8_t senderMac[kMacBytes];
     if (!MacCellsComplete(senderMac_->GetBytes(senderMac)))
-        return false;
+        return {packctl::addr::kSourceMac};
     uint8_t sender[4];
     uint8_t target[4];
     sender_->GetAddress(sender);
     target_->GetAddress(target);
     StoreArpRequest(senderMac, sender, target, Params().arp);
-    return true;
+    return {};
 }

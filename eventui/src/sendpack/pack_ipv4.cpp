@@ -92,7 +92,7 @@ void CPackIpv4::FlagsChosen(bool dontFragment) {
     SetText(flags_, FlagsTextFor(TextOf(flags_), dontFragment));
 }
 
-bool CPackIpv4::StorePage() {
+PageCheck CPackIpv4::StorePage() {
     const Ipv4Texts texts{TextOf(tos_),   TextOf(totalSize_), TextOf(identification_),
                           TextOf(flags_), TextOf(ttl_),       TextOf(protocol_)};
     return StoreIpv4Texts(texts, Params().ipv4);
@@ -133,7 +133,7 @@ void CPackIpv6::EnterPage() {
     SetText(nextHeader_, texts.nextHeader);
 }
 
-bool CPackIpv6::StorePage() {
+PageCheck CPackIpv6::StorePage() {
     const Ipv6Texts texts{TextOf(trafficClass_), TextOf(flowLabel_), TextOf(payloadLength_),
                           TextOf(nextHeader_), TextOf(hopLimit_)};
     return StoreIpv6Texts(texts, Params().ipv6);

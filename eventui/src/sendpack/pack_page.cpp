@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <algorithm>
@@ -70,21 +71,26 @@ int CPackPage::OnWizardBack() {
 }
 
 int CPackPage::OnWizardNext() {
-    if (!StorePage()) {
-        Refuse();
+    if (const PageCheck check = StorePage(); !check) {
+        Refuse(check);
         return -1;
     }
     return PageNext(templateId(), Params().kind);
 }
 
 bool CPackPage::OnWizardFinish() {
-    if (!StorePage()) {
-        Refuse();
+    if (const PageCheck check = StorePage(); !check) {
+        Refuse(check);
         return false;
     }
     return true;
 }
 
-void CPackPage::Refuse() {
+void CPackPage::Refuse(const PageCheck& check) {
     WarningMessage(kInvalidDataWarning);
+    if (QWidget* box = ui::DlgItem(*this, check.refusedControl)) {
+        box->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(box))
+            edit->selectAll();
+    }
 }

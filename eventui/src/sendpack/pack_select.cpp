@@ -46,7 +46,7 @@ void CPackSelect::NetworkChosen() {
         button->setEnabled(choosable);
 }
 
-bool CPackSelect::StorePage() {
+PageCheck CPackSelect::StorePage() {
     Params().kind = PacketKindOf(network(), transport());
-    return true;
+    return {};
 }

@@ -86,7 +86,7 @@ void CPackTcpIp::FlagToggled(int control) {
     SetText(flagsText_, TcpFlagsText(flags_));
 }
 
-bool CPackTcpIp::StorePage() {
+PageCheck CPackTcpIp::StorePage() {
     const TcpTexts texts{TextOf(sourcePort_),     TextOf(destinationPort_), TextOf(sequence_),
                          TextOf(acknowledgment_), TextOf(dataOffset_),      TextOf(window_),
                          TextOf(urgent_)};
@@ -114,7 +114,7 @@ void CPackUdpIp::OnInitDialog() {
     SetText(dataSize_, texts.dataSize);
 }
 
-bool CPackUdpIp::StorePage() {
+PageCheck CPackUdpIp::StorePage() {
     const UdpTexts texts{TextOf(sourcePort_), TextOf(destinationPort_), TextOf(dataSize_)};
     return StoreUdpTexts(texts, Params());
 }
@@ -145,7 +145,7 @@ void CPackIcmp::EnterPage() {
     type_->setText(QString::number(EchoRequestType(Params().kind)));
 }
 
-bool CPackIcmp::StorePage() {
+PageCheck CPackIcmp::StorePage() {
     const IcmpTexts texts{TextOf(identifier_), TextOf(sequence_)};
     return StoreIcmpTexts(texts, Params().kind, Params().icmp);
 }

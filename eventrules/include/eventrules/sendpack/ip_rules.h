@@ -6,10 +6,11 @@
 
 #include "eventcore/frame_builders.h"
 #include "eventrules/sendpack/number_text.h"
+#include "eventrules/sendpack/page_check.h"
 #include "tw/export.h"
 
 // What the IPv4 and IPv6 pages show and how they read their boxes on Finish. A Store function
-// that refuses the texts returns false and leaves its output as it was.
+// that refuses the texts answers the first refused box and leaves its output as it was.
 namespace eventui::sendpack {
 
 struct Ipv4Texts {
@@ -33,7 +34,7 @@ TW_API Ipv4Texts InitialIpv4Texts(const SendPacketParams& params, PackRandom& ra
 TW_API void EnterIpv4Texts(const SendPacketParams& params, Ipv4Texts& texts);
 // Total Size is kept within 46..1500; TOS, identification, flags, TTL or protocol that do not
 // fit their fields are refused.
-TW_API bool StoreIpv4Texts(const Ipv4Texts& texts, SendIpv4Params& ip);
+TW_API PageCheck StoreIpv4Texts(const Ipv4Texts& texts, SendIpv4Params& ip);
 
 // The TOS radio buttons, in their order: Normal, Delay, Throughput, Reliability, Cost.
 enum TosChoice : int {
@@ -69,6 +70,6 @@ TW_API Ipv6Texts InitialIpv6Texts(const SendPacketParams& params);
 TW_API void EnterIpv6Texts(const SendPacketParams& params, Ipv6Texts& texts);
 // Payload Length is kept within 6..1460; traffic class, flow label, next header or hop limit
 // that do not fit their fields are refused.
-TW_API bool StoreIpv6Texts(const Ipv6Texts& texts, SendIpv6Params& ip);
+TW_API PageCheck StoreIpv6Texts(const Ipv6Texts& texts, SendIpv6Params& ip);
 
 }  // namespace eventui::sendpack

@@ -5,10 +5,11 @@
 
 #include "eventcore/frame_builders.h"
 #include "eventrules/sendpack/number_text.h"
+#include "eventrules/sendpack/page_check.h"
 #include "tw/export.h"
 
 // What the TCP, UDP and ICMP pages show first and how they read their boxes. A Store function
-// that refuses the texts returns false and leaves its output as it was.
+// that refuses the texts answers the first refused box and leaves its output as it was.
 namespace eventui::sendpack {
 
 struct TcpTexts {
@@ -25,7 +26,7 @@ struct TcpTexts {
 TW_API TcpTexts InitialTcpTexts(PackRandom& random);
 // Ports above 65535 become 65535 and a data offset below 20 becomes 20; a data offset above
 // 60 or a window above 65535 is refused, as is text that is no number.
-TW_API bool StoreTcpTexts(const TcpTexts& texts, uint8_t flags, SendTcpParams& tcp);
+TW_API PageCheck StoreTcpTexts(const TcpTexts& texts, uint8_t flags, SendTcpParams& tcp);
 
 // The flag bit of a TCP check box (URG 2036 ... FIN 2041), 0 for any other control.
 TW_API uint8_t TcpFlagOfCheckBox(int control);
@@ -45,7 +46,7 @@ TW_API UdpTexts InitialUdpTexts(const SendPacketParams& params);
 TW_API int MaxUdpDataSize(int kind);
 // Stores the ports and the data size, and makes the IP length hold the datagram: IPv4 total
 // length size + 28, IPv6 payload length size + 8.
-TW_API bool StoreUdpTexts(const UdpTexts& texts, SendPacketParams& params);
+TW_API PageCheck StoreUdpTexts(const UdpTexts& texts, SendPacketParams& params);
 
 struct IcmpTexts {
     std::string identifier;      // hexadecimal
@@ -55,6 +56,6 @@ struct IcmpTexts {
 // Echo request type: 8, or 128 for ICMPv6.
 TW_API uint8_t EchoRequestType(int kind);
 TW_API IcmpTexts InitialIcmpTexts();
-TW_API bool StoreIcmpTexts(const IcmpTexts& texts, int kind, SendIcmpParams& icmp);
+TW_API PageCheck StoreIcmpTexts(const IcmpTexts& texts, int kind, SendIcmpParams& icmp);
 
 }  // namespace eventui::sendpack

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "eventrules/sendpack/page_check.h"
 #include "eventui/frame_builders.h"
 #include "tw/export.h"
 #include "ui/dialog_item.h"
@@ -34,8 +35,8 @@ class TW_API CPackPage : public ui::PropertyPage {
 
     // The page has become active (after the buttons are set).
     virtual void EnterPage() {}
-    // Next or Finish: the page's values go into the parameters; false refuses them.
-    virtual bool StorePage() { return true; }
+    // Next or Finish: the page's values go into the parameters, or the first refused box.
+    virtual eventui::sendpack::PageCheck StorePage() { return {}; }
 
     bool OnSetActive() override;
     int OnWizardBack() override;
@@ -43,5 +44,6 @@ class TW_API CPackPage : public ui::PropertyPage {
     bool OnWizardFinish() override;
 
   private:
-    void Refuse();
+    // The warning, then the caret in the refused box.
+    void Refuse(const eventui::sendpack::PageCheck& check);
 };

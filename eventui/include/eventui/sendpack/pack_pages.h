@@ -29,7 +29,7 @@ class TW_API CPackSelect : public CPackPage {
 
   protected:
     void MakeControls() override;
-    bool StorePage() override;
+    eventui::sendpack::PageCheck StorePage() override;
 
   private:
     void NetworkChosen();
@@ -46,7 +46,7 @@ class TW_API CPackAddr : public CPackPage {
   protected:
     void MakeControls() override;
     void OnInitDialog() override;
-    bool StorePage() override;
+    eventui::sendpack::PageCheck StorePage() override;
 
   private:
     CHexByteEdit* sourceMac_ = nullptr;
@@ -63,7 +63,7 @@ class TW_API CPackAddr6 : public CPackPage {
   protected:
     void MakeControls() override;
     void OnInitDialog() override;
-    bool StorePage() override;
+    eventui::sendpack::PageCheck StorePage() override;
 
   private:
     CHexByteEdit* sourceMac_ = nullptr;
@@ -80,7 +80,7 @@ class TW_API CPackIpv4 : public CPackPage {
     void MakeControls() override;
     void OnInitDialog() override;
     void EnterPage() override;
-    bool StorePage() override;
+    eventui::sendpack::PageCheck StorePage() override;
 
   private:
     void TosChosen(int choice);
@@ -103,7 +103,7 @@ class TW_API CPackIpv6 : public CPackPage {
     void MakeControls() override;
     void OnInitDialog() override;
     void EnterPage() override;
-    bool StorePage() override;
+    eventui::sendpack::PageCheck StorePage() override;
 
   private:
     CDigitEdit* trafficClass_ = nullptr;
@@ -121,7 +121,7 @@ class TW_API CPackTcpIp : public CPackPage {
   protected:
     void MakeControls() override;
     void OnInitDialog() override;
-    bool StorePage() override;
+    eventui::sendpack::PageCheck StorePage() override;
 
   private:
     void FlagToggled(int control);
@@ -145,7 +145,7 @@ class TW_API CPackUdpIp : public CPackPage {
   protected:
     void MakeControls() override;
     void OnInitDialog() override;
-    bool StorePage() override;
+    eventui::sendpack::PageCheck StorePage() override;
 
   private:
     CDigitEdit* sourcePort_ = nullptr;
@@ -161,7 +161,7 @@ class TW_API CPackIcmp : public CPackPage {
     void MakeControls() override;
     void OnInitDialog() override;
     void EnterPage() override;
-    bool StorePage() override;
+    eventui::sendpack::PageCheck StorePage() override;
 
   private:
     QLabel* type_ = nullptr;
@@ -176,7 +176,7 @@ class TW_API CPackArp : public CPackPage {
   protected:
     void MakeControls() override;
     void OnInitDialog() override;
-    bool StorePage() override;
+    eventui::sendpack::PageCheck StorePage() override;
 
   private:
     CHexByteEdit* senderMac_ = nullptr;
