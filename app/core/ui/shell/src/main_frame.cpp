@@ -374,13 +374,16 @@ void CMainFrame::KeepFrameOnScreen() {
     if (!isVisible())
         return;
     const QRect client = geometry();
-    if (windowState() & Qt::WindowMaximized)
+    const QRect frame = frameGeometry();
+    if (windowState() & Qt::WindowMaximized) {
         maximisedClient_ = client;
+        maximisedFrame_ = frame;
+    }
     if (!frameFitPending_ || windowState() != Qt::WindowNoState)
         return;
-    const QRect frame = frameGeometry();
-    // Not framed yet, or the restore not answered yet.
-    if (frame == client || client == maximisedClient_)
+    // Not framed yet, or the restore not answered yet. A restore may keep the maximised client
+    // and only put the borders back around it, beyond the screen's edges.
+    if (frame == client || (client == maximisedClient_ && frame == maximisedFrame_))
         return;
     const QRect fitted = FitOnScreens(frame, WorkAreas());
     if (fitted == frame) {
