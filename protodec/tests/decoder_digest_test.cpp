@@ -265,36 +265,12 @@ std::string FirstChangedLines(const std::string& key, const LineTexts& actual) {
     return shown + "\n  (all lines: " + good.string() + " and " + now.string() + ")";
 }
 
-void ResetAliases() {
-    auto& store = tw::alias::Aliases();
-    store.stations.reset();
-    store.protocols.reset();
-    store.ips.reset();
-    store.ip6s.reset();
-    store.ports.reset();
-}
-
 class DecoderDigestTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        if (const char* tz = std::getenv("TZ"))
-            previousTz_ = tz;
-        setenv("TZ", "UTC", 1);
-        tzset();
-        ResetAliases();
-        frames::LoadLongAliases();
-    }
-    void TearDown() override {
-        ResetAliases();
-        if (previousTz_.empty())
-            unsetenv("TZ");
-        else
-            setenv("TZ", previousTz_.c_str(), 1);
-        tzset();
-    }
+    void SetUp() override { frames::LoadLongAliases(); }
 
   private:
-    std::string previousTz_;
+    frames::ScopedUtcWithoutAliases utc_;
 };
 
 TEST_F(DecoderDigestTest, EveryGroupDecodesToTheCommittedLines) {

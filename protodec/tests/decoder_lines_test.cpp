@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "aliasdb/alias_store.h"
 #include "display_lines.h"
 #include "framebytes/reader.h"
 #include "frames.h"
 #include "ip_test_support.h"
+#include "long_aliases.h"
 #include "packet_records/packet_check_info.h"
 #include "protodec/classifier.h"
 #include "protodec/decoder.h"
@@ -275,29 +275,8 @@ void WriteCaptures() {
 }
 
 class DecoderLinesTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (const char* tz = std::getenv("TZ"))
-            previousTz_ = tz;
-        setenv("TZ", "UTC", 1);
-        tzset();
-        auto& store = tw::alias::Aliases();
-        store.stations.reset();
-        store.protocols.reset();
-        store.ips.reset();
-        store.ip6s.reset();
-        store.ports.reset();
-    }
-    void TearDown() override {
-        if (previousTz_.empty())
-            unsetenv("TZ");
-        else
-            setenv("TZ", previousTz_.c_str(), 1);
-        tzset();
-    }
-
   private:
-    std::string previousTz_;
+    frames::ScopedUtcWithoutAliases utc_;
     display::ScopedCodePage codePage_{"932"};
 };
 

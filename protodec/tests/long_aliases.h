@@ -3,9 +3,47 @@
 // Aliases as long as the editors allow, for the addresses and ports of the test frames, so that
 // the longest name texts reach the lines; for the decoder fuzz target and the digest test.
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 #include "aliasdb/alias_store.h"
 
 namespace frames {
+
+inline void ResetAliases() {
+    auto& store = tw::alias::Aliases();
+    store.stations.reset();
+    store.protocols.reset();
+    store.ips.reset();
+    store.ip6s.reset();
+    store.ports.reset();
+}
+
+// Times shown in UTC and no alias known, for the test's scope: what a kept list of lines assumes.
+class ScopedUtcWithoutAliases {
+  public:
+    ScopedUtcWithoutAliases() {
+        if (const char* tz = std::getenv("TZ"))
+            previousTz_ = tz;
+        setenv("TZ", "UTC", 1);
+        tzset();
+        ResetAliases();
+    }
+    ~ScopedUtcWithoutAliases() {
+        ResetAliases();
+        if (previousTz_.empty())
+            unsetenv("TZ");
+        else
+            setenv("TZ", previousTz_.c_str(), 1);
+        tzset();
+    }
+    ScopedUtcWithoutAliases(const ScopedUtcWithoutAliases&) = delete;
+    ScopedUtcWithoutAliases& operator=(const ScopedUtcWithoutAliases&) = delete;
+
+  private:
+    std::string previousTz_;
+};
 
 inline void LoadLongAliases() {
     auto& store = tw::alias::Aliases();
