@@ -13,7 +13,6 @@ class TW_API CRecentFileList {
   public:
     CRecentFileList(QString profileKey, QString application, int size);
 
-    int GetSize() const { return size_; }
     const QStringList& Files() const { return files_; }
     // The file goes to the front; a name already in the list moves there.
     void Add(const QString& path);

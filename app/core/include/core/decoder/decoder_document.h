@@ -132,7 +132,6 @@ class DecoderDocument {
     int IsModified() const { return m_bModified; }
     int HexDirty() const { return m_bHexDirty; }
     int TreeDirty() const { return m_bTreeDirty; }
-    int HighlightsDirty() const { return m_bHighlightsDirty; }
     int BulkUpdate() const { return m_bBulkUpdate; }
     const std::vector<HighlightRecord>& Highlights() const { return m_Highlights; }
 

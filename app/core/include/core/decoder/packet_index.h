@@ -78,7 +78,6 @@ class PacketIndexBuilder {
 
     uint32_t Count() const { return count_; }
     bool Busy() const { return busy_; }
-    bool StopRequested() const { return stop_; }
     // The counter text: the count with thousands separators.
     std::string CountText() const;
 

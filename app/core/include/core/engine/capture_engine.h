@@ -315,7 +315,6 @@ class CaptureEngine {
 
     // Statistics thread.
     void StatisticsThread() EXCLUDES(m_csCapture);
-    void FeedHistory(const TimeFields& now, uint32_t packets, uint32_t bytes);
     void SaveDayLog(const TimeFields& day) EXCLUDES(m_csCapture);
     const CTrafficHistory& HistoryOfStatisticsThread() const NO_THREAD_SAFETY_ANALYSIS;
 

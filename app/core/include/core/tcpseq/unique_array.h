@@ -20,7 +20,6 @@ class CUniqueArray {
     int GetAt(size_t i, void* out) const;
     const uint8_t* ItemAt(size_t i) const { return items_.data() + i * itemSize_; }
     size_t GetCount() const { return itemSize_ ? items_.size() / itemSize_ : 0; }
-    size_t ItemSize() const { return itemSize_; }
     void RemoveAll();
 
   private:
