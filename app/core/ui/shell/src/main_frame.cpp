@@ -379,17 +379,22 @@ void CMainFrame::KeepFrameOnScreen() {
         maximisedClient_ = client;
         maximisedFrame_ = frame;
     }
-    if (!frameFitPending_ || windowState() != Qt::WindowNoState)
+    if (windowState() != Qt::WindowNoState)
         return;
-    // Not framed yet, or the restore not answered yet. A restore may keep the maximised client
-    // and only put the borders back around it, beyond the screen's edges.
+    // Not framed yet, or the restore not answered yet.
     if (frame == client || (client == maximisedClient_ && frame == maximisedFrame_))
+        return;
+    // A restore may keep the maximised client and only put the borders back around it, beyond
+    // the screen's edges, even after a fit of ours: nobody sizes a window to exactly that.
+    const bool restoredAsMaximised = client == maximisedClient_;
+    if (!frameFitPending_ && !restoredAsMaximised)
         return;
     const QRect fitted = FitOnScreens(frame, WorkAreas());
     if (fitted == frame) {
         frameFitPending_ = false;
         return;
     }
+    frameFitPending_ = true;
     const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
                            frame.right() - client.right(), frame.bottom() - client.bottom());
     setGeometry(fitted.marginsRemoved(margins));
