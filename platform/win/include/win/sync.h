@@ -65,7 +65,8 @@ TW_API HANDLE CreateMutex(LPSECURITY_ATTRIBUTES security, BOOL initialOwner, con
 class CAPABILITY("mutex") CriticalSection {
   public:
     void lock() ACQUIRE() {
-        if (!TrySpinning())
+        // The clock is read only once the lock is found taken.
+        if (!mutex_.try_lock() && !TrySpinning())
             mutex_.lock();
     }
     bool try_lock() TRY_ACQUIRE(true) { return mutex_.try_lock(); }
