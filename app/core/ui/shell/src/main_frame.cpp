@@ -358,6 +358,7 @@ QList<QRect> WorkAreas() {
 void CMainFrame::ShowPlaced() {
     const MainPlacement placement = PlaceMainWindow(app_.m_Engine.CopySettings(), WorkAreas());
     setGeometry(placement.normal);
+    askedClient_ = placement.normal;
     frameFitPending_ = true;
     if (placement.maximised)
         showMaximized();
@@ -375,19 +376,16 @@ void CMainFrame::KeepFrameOnScreen() {
         return;
     const QRect client = geometry();
     const QRect frame = frameGeometry();
-    if (windowState() & Qt::WindowMaximized) {
+    if (windowState() & Qt::WindowMaximized)
         maximisedClient_ = client;
-        maximisedFrame_ = frame;
-    }
-    if (windowState() != Qt::WindowNoState)
+    // Not framed yet.
+    if (windowState() != Qt::WindowNoState || frame == client)
         return;
-    // Not framed yet, or the restore not answered yet.
-    if (frame == client || (client == maximisedClient_ && frame == maximisedFrame_))
-        return;
-    // A restore may keep the maximised client and only put the borders back around it, beyond
-    // the screen's edges, even after a fit of ours: nobody sizes a window to exactly that.
-    const bool restoredAsMaximised = client == maximisedClient_;
-    if (!frameFitPending_ && !restoredAsMaximised)
+    // A restore brings back the client asked for at first or the maximised one, and may put the
+    // borders around it beyond the screen's edges, however late: such an answer is fitted even
+    // after a fit of ours. Nobody sizes a window to exactly those by hand.
+    const bool restoreAnswer = client == askedClient_ || client == maximisedClient_;
+    if (!frameFitPending_ && !restoreAnswer)
         return;
     const QRect fitted = FitOnScreens(frame, WorkAreas());
     if (fitted == frame) {

@@ -113,7 +113,7 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
     // From the first show and each restore until the manager's frame has been fitted.
     bool frameFitPending_ = false;
     QRect maximisedClient_;
-    QRect maximisedFrame_;
+    QRect askedClient_;
     QMetaObject::Connection titleLink_;
     QMetaObject::Connection childStateLink_;
 };
