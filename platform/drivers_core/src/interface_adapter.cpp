@@ -1,9 +1,6 @@
 #include "drivers_core/interface_adapter.h"
 #include "drivers_core/port_closer.h"
 
-#include <arpa/inet.h>
-#include <linux/filter.h>
-#include <linux/if_ether.h>
 #include <linux/if_packet.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -18,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drivers_core/receiver_spares.h"
 #include "framebytes/byte_units.h"
 
 namespace drivers {
@@ -27,8 +25,6 @@ namespace {
 constexpr size_t kUnitBytes = tw::kKilobyte;
 constexpr size_t kAddressBytes = 12;
 constexpr size_t kTagBytes = tw::kVlanTagBytes;
-// What a ring block holds beside its frame: the block's, the frame's and the offload header.
-constexpr uint32_t kBlockOverhead = 256;
 // Past the ring's retire time, for the kernel's timer to have run on a busy host.
 constexpr std::chrono::milliseconds kVanishedMargin{100};
 // How often a read that finds nothing asks the kernel whether the socket is still bound: each
@@ -36,58 +32,9 @@ constexpr std::chrono::milliseconds kVanishedMargin{100};
 constexpr std::chrono::milliseconds kBoundCheckInterval{10};
 constexpr size_t kMaxWakeFds = 4;
 
-UniqueFd PacketSocket() {
-    return UniqueFd(socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, 0));
-}
-
-bool Bind(int fd, int interfaceIndex, uint16_t protocol) {
-    sockaddr_ll address{};
-    address.sll_family = AF_PACKET;
-    address.sll_protocol = htons(protocol);
-    address.sll_ifindex = interfaceIndex;
-    return bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-}
-
-// The kernel copies no more of a frame into the ring than a record can carry, or with offload
-// headers than a block holds, so that a super-frame arrives whole to be split.
-bool CutInKernel(int fd, uint32_t limit) {
-    sock_filter accept{BPF_RET | BPF_K, 0, 0, limit};
-    sock_fprog program{1, &accept};
-    return setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof(program)) == 0;
-}
-
 UniqueFd Failed(std::string_view step, OpenFailure* failure) {
     *failure = {step, errno};
     return {};
-}
-
-UniqueFd OpenReceiver(int interfaceIndex, const RingPlan& plan, std::unique_ptr<PacketRing>* ring,
-                      OpenFailure* failure) {
-    UniqueFd fd = PacketSocket();
-    if (!fd)
-        return Failed("socket", failure);
-    const int version = TPACKET_V3;
-    if (setsockopt(fd.get(), SOL_PACKET, PACKET_VERSION, &version, sizeof(version)) != 0)
-        return Failed("PACKET_VERSION", failure);
-    const int on = 1;
-    const bool offloads = setsockopt(fd.get(), SOL_PACKET, PACKET_VNET_HDR, &on, sizeof(on)) == 0;
-    const RingGeometry geometry = plan(offloads);
-    *ring = PacketRing::Create(fd.get(), geometry, offloads, failure);
-    if (!*ring)
-        return {};
-    const uint32_t cut =
-        offloads ? geometry.blockSize - kBlockOverhead : static_cast<uint32_t>(kMaxCapturedFrame);
-    if (!CutInKernel(fd.get(), cut))
-        return Failed("SO_ATTACH_FILTER", failure);
-    if (!Bind(fd.get(), interfaceIndex, ETH_P_ALL))
-        return Failed("bind", failure);
-    packet_mreq promiscuous{};
-    promiscuous.mr_ifindex = interfaceIndex;
-    promiscuous.mr_type = PACKET_MR_PROMISC;
-    if (setsockopt(fd.get(), SOL_PACKET, PACKET_ADD_MEMBERSHIP, &promiscuous,
-                   sizeof(promiscuous)) != 0)
-        return Failed("PACKET_ADD_MEMBERSHIP", failure);
-    return fd;
 }
 
 // Bound with protocol 0, it receives nothing.
@@ -95,7 +42,7 @@ UniqueFd OpenSender(int interfaceIndex, OpenFailure* failure) {
     UniqueFd fd = PacketSocket();
     if (!fd)
         return Failed("socket", failure);
-    if (!Bind(fd.get(), interfaceIndex, 0))
+    if (!BindToInterface(fd.get(), interfaceIndex, 0))
         return Failed("bind", failure);
     const timeval patience{1, 0};
     setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof(patience));
@@ -169,7 +116,7 @@ std::unique_ptr<AdapterPort> InterfaceAdapter::open(uint32_t rcvBufUnits) {
     const auto look = [&] {
         found = FindInterface(name, &missing);
         if (found)
-            port = InterfacePort::Open(*found, rcvBufUnits);
+            port = InterfacePort::Open(*found, rcvBufUnits, space_);
     };
     if (space_)
         space_->run(look);
@@ -186,30 +133,43 @@ std::unique_ptr<AdapterPort> InterfaceAdapter::open(uint32_t rcvBufUnits) {
 }
 
 std::unique_ptr<InterfacePort> InterfacePort::Open(const InterfaceFacts& facts,
-                                                   uint32_t rcvBufUnits) {
+                                                   uint32_t rcvBufUnits,
+                                                   std::shared_ptr<const NetworkNamespace> space) {
+    if (std::optional<UnboundReceiver> spare = Spares().take({std::move(space), rcvBufUnits}))
+        return Open(facts, std::move(*spare));
     const auto pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     return Open(facts, [&](bool offloads) { return PlanRing(rcvBufUnits, pageSize, offloads); });
 }
 
 std::unique_ptr<InterfacePort> InterfacePort::Open(const InterfaceFacts& facts,
                                                    const RingPlan& plan) {
-    std::unique_ptr<PacketRing> ring;
     OpenFailure failure;
-    UniqueFd receiver = OpenReceiver(facts.index, plan, &ring, &failure);
+    std::optional<UnboundReceiver> receiver = MakeReceiver(plan, &failure);
+    if (!receiver) {
+        SayOpenFailure(facts.name, failure);
+        return nullptr;
+    }
+    return Open(facts, std::move(*receiver));
+}
+
+std::unique_ptr<InterfacePort> InterfacePort::Open(const InterfaceFacts& facts,
+                                                   UnboundReceiver receiver) {
+    OpenFailure failure;
     UniqueFd sender;
-    if (receiver)
+    if (BindReceiver(receiver.fd.get(), facts.index, &failure))
         sender = OpenSender(facts.index, &failure);
     if (!sender) {
         SayOpenFailure(facts.name, failure);
         return nullptr;
     }
-    return std::unique_ptr<InterfacePort>(
-        new InterfacePort(facts, std::move(receiver), std::move(sender), std::move(ring)));
+    return std::unique_ptr<InterfacePort>(new InterfacePort(
+        facts, std::move(receiver.fd), std::move(sender), std::move(receiver.ring)));
 }
 
 InterfacePort::InterfacePort(const InterfaceFacts& facts, UniqueFd receiver, UniqueFd sender,
                              std::unique_ptr<PacketRing> ring)
-    : interfaceIndex_(facts.index),
+    : name_(facts.name),
+      interfaceIndex_(facts.index),
       physical_(facts.physical),
       receiver_(std::move(receiver)),
       sender_(std::move(sender)),
@@ -253,6 +213,13 @@ bool InterfacePort::unbound() const {
 // The frames that came before the interface went may still sit in the ring's open block, which
 // the kernel hands over only at its retire time: gone counts once that time has passed.
 bool InterfacePort::vanished() const {
+    // A ring that cannot be mapped holds no frame for the reader: the port is as good as gone,
+    // and the watchdog opens it again.
+    if (const int error = ring_->mapFailure()) {
+        if (!saidMapFailure_.exchange(true))
+            SayOpenFailure(name_, {"mmap", error});
+        return true;
+    }
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     if (unboundSince_.load() == 0) {
         const int64_t checked = boundCheckedAt_.load();

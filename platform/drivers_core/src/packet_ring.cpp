@@ -77,19 +77,30 @@ std::unique_ptr<PacketRing> PacketRing::Create(int fd, const RingGeometry& geome
     request.tp_retire_blk_tov = geometry.retireMilliseconds;
     if (setsockopt(fd, SOL_PACKET, PACKET_RX_RING, &request, sizeof(request)) != 0)
         return fail("PACKET_RX_RING");
-    void* map =
-        mmap(nullptr, geometry.bytes(), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
-    if (map == MAP_FAILED)
-        return fail("mmap");
-    return std::unique_ptr<PacketRing>(
-        new PacketRing(static_cast<uint8_t*>(map), geometry, offloadHeaders));
+    return std::unique_ptr<PacketRing>(new PacketRing(fd, geometry, offloadHeaders));
 }
 
-PacketRing::PacketRing(uint8_t* map, const RingGeometry& geometry, bool offloadHeaders)
-    : map_(map), geometry_(geometry), offloadHeaders_(offloadHeaders) {}
+PacketRing::PacketRing(int fd, const RingGeometry& geometry, bool offloadHeaders)
+    : fd_(fd), geometry_(geometry), offloadHeaders_(offloadHeaders) {}
 
 PacketRing::~PacketRing() {
-    munmap(map_, geometry_.bytes());
+    if (uint8_t* map = map_.load())
+        munmap(map, geometry_.bytes());
+}
+
+bool PacketRing::mapNow() const {
+    std::call_once(mapOnce_, [this] {
+        void* map = mmap(nullptr, geometry_.bytes(), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+        if (map == MAP_FAILED)
+            mapError_ = errno;
+        else
+            map_.store(static_cast<uint8_t*>(map));
+    });
+    return map_.load(std::memory_order_acquire) != nullptr;
+}
+
+int PacketRing::mapFailure() const {
+    return mapped() ? 0 : mapError_;
 }
 
 bool PacketRing::blockReady(uint32_t index) const {
@@ -125,6 +136,8 @@ bool PacketRing::enterBlock() {
 }
 
 bool PacketRing::next(RingFrame* frame) {
+    if (!mapped())
+        return false;
     for (;;) {
         if (inBlock_ && remaining_ == 0)
             releaseBlock();
@@ -171,10 +184,14 @@ void PacketRing::finishFrame() {
 }
 
 bool PacketRing::pending() const {
+    if (!mapped())
+        return false;
     return (inBlock_ && remaining_ != 0) || blockReady(current_.load(std::memory_order_relaxed));
 }
 
 uint32_t PacketRing::readyBlocks() const {
+    if (!mapped())
+        return 0;
     const uint32_t start = current_.load(std::memory_order_relaxed);
     uint32_t ready = 0;
     while (ready < geometry_.blockCount && blockReady((start + ready) % geometry_.blockCount))

@@ -12,14 +12,22 @@ namespace drivers {
 
 namespace {
 
-constexpr size_t kClosers = 4;
-// Held at a time, queued or being closed: at most this many rings beyond the open ones.
+// Each waits out a grace period at a time, which a few at once share.
+constexpr size_t kClosers = 8;
+// Held at a time, queued or being closed, beyond the open ones: at most this many rings of at
+// most this many bytes in all; one is always let in.
 constexpr size_t kMostHeld = kClosers;
+constexpr size_t kMostHeldBytes = size_t{64} << 20;
 
 struct Remains {
     std::unique_ptr<PacketRing> ring;
     UniqueFd receiver;
     UniqueFd sender;
+};
+
+struct Held {
+    Remains remains;
+    size_t bytes = 0;
 };
 
 class Closer {
@@ -33,10 +41,14 @@ class Closer {
     void take(Remains remains) {
         if (!closers_)
             return;  // released here, as it goes out of scope
+        const size_t bytes = remains.ring ? remains.ring->geometry().bytes() : 0;
         std::unique_lock lock(mutex_);
-        room_.wait(lock, [&] { return held_ < kMostHeld; });
+        room_.wait(lock, [&] {
+            return held_ == 0 || (held_ < kMostHeld && heldBytes_ + bytes <= kMostHeldBytes);
+        });
         ++held_;
-        queue_.push_back(std::move(remains));
+        heldBytes_ += bytes;
+        queue_.push_back({std::move(remains), bytes});
         work_.notify_one();
     }
 
@@ -55,27 +67,29 @@ class Closer {
 
     void closeForever() {
         for (;;) {
-            Remains remains;
+            Held held;
             {
                 std::unique_lock lock(mutex_);
                 work_.wait(lock, [&] { return !queue_.empty(); });
-                remains = std::move(queue_.front());
+                held = std::move(queue_.front());
                 queue_.pop_front();
             }
-            remains.ring.reset();
-            remains.receiver.reset();
-            remains.sender.reset();
+            held.remains.ring.reset();
+            held.remains.receiver.reset();
+            held.remains.sender.reset();
             std::lock_guard lock(mutex_);
             --held_;
-            room_.notify_one();
+            heldBytes_ -= held.bytes;
+            room_.notify_all();
         }
     }
 
     std::mutex mutex_;
     std::condition_variable work_;
     std::condition_variable room_;
-    std::deque<Remains> queue_;
+    std::deque<Held> queue_;
     size_t held_ = 0;
+    size_t heldBytes_ = 0;
     size_t closers_ = 0;
 };
 

@@ -2,10 +2,14 @@
 
 #include <linux/capability.h>
 #include <net/if.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -76,6 +80,43 @@ TEST(InterfaceOpen, AFailedStepIsSaidWithTheInterfaceAndTheSystemsError) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
         EXPECT_EQ(port, nullptr);
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;  // their allocators need address space the test takes away
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The ring is mapped at the first read; a mapping refused then leaves the port without frames,
+// so it counts as gone (the watchdog opens it again), said once.
+void ReadWithoutRoomToMap() {
+    if (unshare(CLONE_NEWNET) != 0)
+        std::exit(2);
+    std::unique_ptr<InterfacePort> port = InterfacePort::Open(
+        Loopback(), [](bool offloads) { return PlanRing(4096, 4096, offloads); });
+    if (!port)
+        std::exit(3);
+    // Room for small allocations, not for the ring's 4 MB.
+    size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t bytes = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{1} << 20);
+    const rlimit room{bytes, bytes};
+    if (setrlimit(RLIMIT_AS, &room) != 0)
+        std::exit(4);
+    uint8_t buffer[2048];
+    const bool none = !port->receive(buffer, sizeof buffer);
+    std::exit(none && port->vanished() && port->vanished() ? 0 : 1);
+}
+
+TEST(InterfaceOpen, ARingThatCannotBeMappedIsAPortGone) {
+    if (!PacketSocketsAllowed())
+        GTEST_SKIP() << "needs the right to open packet sockets (root)";
+    if (kSanitized)
+        GTEST_SKIP() << "a sanitizer's allocator needs the address space the test takes away";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReadWithoutRoomToMap(), testing::ExitedWithCode(0),
+                "^adapter lo: mmap: " + ErrorText(ENOMEM) + "\n$");
 }
 
 TEST(InterfaceOpen, AnInterfaceThatIsAwayIsSaidOnceWhileItStaysAway) {

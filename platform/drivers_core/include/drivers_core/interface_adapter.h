@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "drivers/adapter.h"
 #include "drivers_core/gso_split.h"
@@ -14,6 +15,7 @@
 #include "drivers_core/network_namespace.h"
 #include "drivers_core/open_failure.h"
 #include "drivers_core/packet_ring.h"
+#include "drivers_core/receiver_socket.h"
 #include "drivers_core/spin_lock.h"
 #include "drivers_core/unique_fd.h"
 #include "framebytes/ethernet.h"
@@ -49,14 +51,14 @@ class InterfaceAdapter : public Adapter {
     std::shared_ptr<const NetworkNamespace> space_;
 };
 
-// The ring's geometry for a socket that does (true) or does not hand super-frames over whole.
-using RingPlan = std::function<RingGeometry(bool offloads)>;
-
 class InterfacePort : public AdapterPort {
   public:
     // nullptr when a socket, the ring or the promiscuous membership cannot be had; the step
-    // that failed is said on standard error.
-    static std::unique_ptr<InterfacePort> Open(const InterfaceFacts& facts, uint32_t rcvBufUnits);
+    // that failed is said on standard error. `space` is the calling thread's namespace: opens
+    // there that come in a burst take receivers made ahead; without it, none.
+    static std::unique_ptr<InterfacePort> Open(
+        const InterfaceFacts& facts, uint32_t rcvBufUnits,
+        std::shared_ptr<const NetworkNamespace> space = nullptr);
     // The same with a ring of the plan's geometry rather than one planned from RcvBuf.
     static std::unique_ptr<InterfacePort> Open(const InterfaceFacts& facts, const RingPlan& plan);
     // Its sockets and ring are released soon after, off the closing thread.
@@ -72,12 +74,15 @@ class InterfacePort : public AdapterPort {
     const RingGeometry& ring() const { return ring_->geometry(); }
 
   private:
+    static std::unique_ptr<InterfacePort> Open(const InterfaceFacts& facts,
+                                               UnboundReceiver receiver);
     InterfacePort(const InterfaceFacts& facts, UniqueFd receiver, UniqueFd sender,
                   std::unique_ptr<PacketRing> ring);
     // Adds the kernel's drops since the last look (the kernel clears them when asked).
     void collectDrops() const;
     bool unbound() const;
 
+    std::string name_;
     int interfaceIndex_;
     bool physical_;
     UniqueFd receiver_;
@@ -88,6 +93,7 @@ class InterfacePort : public AdapterPort {
     // Pieces of the last super-frame go out before the next frame of the ring.
     OffloadSplitter offloads_;
 
+    mutable std::atomic<bool> saidMapFailure_{false};
     // When the socket was first seen unbound, on the steady clock; 0 until then.
     mutable std::atomic<int64_t> unboundSince_{0};
     // When a read that found nothing last asked whether the socket is still bound.

@@ -20,6 +20,9 @@ class NetworkNamespace {
     // short-lived thread that enters it (sockets made there stay in it). Not run when the
     // namespace cannot be entered.
     void run(const std::function<void()>& work) const;
+    bool same(const NetworkNamespace& other) const {
+        return device_ == other.device_ && inode_ == other.inode_;
+    }
 
   private:
     NetworkNamespace(UniqueFd fd, dev_t device, ino_t inode);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "drivers_core/open_failure.h"
 
@@ -42,9 +43,11 @@ struct RingFrame {
 
 class PacketRing {
   public:
-    // Asks the kernel for the ring on `fd` (a packet socket set to TPACKET_V3) and maps it;
-    // nullptr when either fails, with `failure` (when given) saying which and why.
-    // `offloadHeaders`: the socket puts one before each frame.
+    // Asks the kernel for the ring on `fd` (a packet socket set to TPACKET_V3); nullptr when it
+    // refuses, with `failure` (when given) saying why. The ring is mapped at its first use: a
+    // port opened and closed unread, as start-up probes every adapter, never pays for mapping
+    // its pages. `fd` must stay open while the ring is used. `offloadHeaders`: the socket puts
+    // one before each frame.
     static std::unique_ptr<PacketRing> Create(int fd, const RingGeometry& geometry,
                                               bool offloadHeaders = false,
                                               OpenFailure* failure = nullptr);
@@ -68,17 +71,26 @@ class PacketRing {
     void resetPeak();
 
     const RingGeometry& geometry() const { return geometry_; }
+    // The error that kept the ring from being mapped (it then holds no frames), else 0.
+    int mapFailure() const;
 
   private:
-    PacketRing(uint8_t* map, const RingGeometry& geometry, bool offloadHeaders);
-    uint8_t* block(uint32_t index) const { return map_ + size_t{index} * geometry_.blockSize; }
+    PacketRing(int fd, const RingGeometry& geometry, bool offloadHeaders);
+    bool mapped() const { return map_.load(std::memory_order_acquire) || mapNow(); }
+    bool mapNow() const;
+    uint8_t* block(uint32_t index) const {
+        return map_.load(std::memory_order_relaxed) + size_t{index} * geometry_.blockSize;
+    }
     bool blockReady(uint32_t index) const;
     void releaseBlock();
     bool enterBlock();
     uint32_t readyBlocks() const;
     void notePeak(uint32_t blocks) const;
 
-    uint8_t* map_;
+    int fd_;
+    mutable std::once_flag mapOnce_;
+    mutable std::atomic<uint8_t*> map_{nullptr};
+    mutable int mapError_ = 0;
     RingGeometry geometry_;
     bool offloadHeaders_;
     std::atomic<uint32_t> current_{0};

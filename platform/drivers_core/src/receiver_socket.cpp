@@ -1,0 +1,86 @@
+#include "drivers_core/receiver_socket.h"
+
+#include <arpa/inet.h>
+#include <linux/filter.h>
+#include <linux/if_ether.h>
+#include <linux/if_packet.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <string_view>
+
+#include "drivers_core/interface_adapter.h"
+
+namespace drivers {
+
+namespace {
+
+// What a ring block holds beside its frame: the block's, the frame's and the offload header.
+constexpr uint32_t kBlockOverhead = 256;
+
+// The kernel copies no more of a frame into the ring than a record can carry, or with offload
+// headers than a block holds, so that a super-frame arrives whole to be split.
+bool CutInKernel(int fd, uint32_t limit) {
+    sock_filter accept{BPF_RET | BPF_K, 0, 0, limit};
+    sock_fprog program{1, &accept};
+    return setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof(program)) == 0;
+}
+
+bool Failed(std::string_view step, OpenFailure* failure) {
+    *failure = {step, errno};
+    return false;
+}
+
+}  // namespace
+
+UniqueFd PacketSocket() {
+    return UniqueFd(socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, 0));
+}
+
+bool BindToInterface(int fd, int interfaceIndex, uint16_t protocol) {
+    sockaddr_ll address{};
+    address.sll_family = AF_PACKET;
+    address.sll_protocol = htons(protocol);
+    address.sll_ifindex = interfaceIndex;
+    return bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+}
+
+std::optional<UnboundReceiver> MakeReceiver(const RingPlan& plan, OpenFailure* failure) {
+    UnboundReceiver made{PacketSocket(), nullptr};
+    const int fd = made.fd.get();
+    if (!made.fd) {
+        Failed("socket", failure);
+        return std::nullopt;
+    }
+    const int version = TPACKET_V3;
+    if (setsockopt(fd, SOL_PACKET, PACKET_VERSION, &version, sizeof(version)) != 0) {
+        Failed("PACKET_VERSION", failure);
+        return std::nullopt;
+    }
+    const int on = 1;
+    const bool offloads = setsockopt(fd, SOL_PACKET, PACKET_VNET_HDR, &on, sizeof(on)) == 0;
+    const RingGeometry geometry = plan(offloads);
+    made.ring = PacketRing::Create(fd, geometry, offloads, failure);
+    if (!made.ring)
+        return std::nullopt;
+    const uint32_t cut =
+        offloads ? geometry.blockSize - kBlockOverhead : static_cast<uint32_t>(kMaxCapturedFrame);
+    if (!CutInKernel(fd, cut)) {
+        Failed("SO_ATTACH_FILTER", failure);
+        return std::nullopt;
+    }
+    return made;
+}
+
+bool BindReceiver(int fd, int interfaceIndex, OpenFailure* failure) {
+    if (!BindToInterface(fd, interfaceIndex, ETH_P_ALL))
+        return Failed("bind", failure);
+    packet_mreq promiscuous{};
+    promiscuous.mr_ifindex = interfaceIndex;
+    promiscuous.mr_type = PACKET_MR_PROMISC;
+    if (setsockopt(fd, SOL_PACKET, PACKET_ADD_MEMBERSHIP, &promiscuous, sizeof(promiscuous)) != 0)
+        return Failed("PACKET_ADD_MEMBERSHIP", failure);
+    return true;
+}
+
+}  // namespace drivers
