@@ -72,8 +72,8 @@ class SegmentRig {
         engine = std::make_unique<core::CaptureEngine>(poster);
         engine->m_Settings.InstallDir = machine_.installDir().string();
         engine->m_Settings.PacketNum = 9999;
-        core::CaptureLibrary& lib = engine->m_CaptureLib;
-        if (!core::BindCaptureLibrary(lib, engine->m_nOsKind))
+        const core::CaptureLibrary& lib = engine->CaptureLib();
+        if (!engine->BindLibrary())
             std::abort();
         const uint32_t rcvBuf = 30000;
         lib.m_pfnDriverSetPara(TARNWICK_PRODUCT_KEY, "RcvBuf", &rcvBuf);
@@ -85,12 +85,12 @@ class SegmentRig {
         adapter->handle = lib.m_pfnDriverOpenAdapter(TARNWICK_PRODUCT_KEY, adapter->name);
         if (!adapter->handle)
             std::abort();
-        engine->m_AdapterList.push_back(std::move(adapter));
+        engine->AddAdapter(std::move(adapter));
     }
     ~SegmentRig() {
         engine->StopCaptureThread();
         engine->CloseCurrentAdapter();
-        engine->m_CaptureLib.m_pfnUnloadDriver();
+        engine->CaptureLib().m_pfnUnloadDriver();
         engine.reset();
     }
     SegmentRig(const SegmentRig&) = delete;

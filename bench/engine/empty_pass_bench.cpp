@@ -44,9 +44,8 @@ class InterfaceRig {
         engine = std::make_unique<core::CaptureEngine>();
         engine->m_Settings.InstallDir = machine_->installDir().string();
         engine->m_Settings.PacketNum = 9999;
-        core::CaptureLibrary& lib = engine->m_CaptureLib;
-        if (!core::BindCaptureLibrary(lib, engine->m_nOsKind) ||
-            lib.m_pfnLoadDriver(TARNWICK_PRODUCT_KEY) != 1)
+        const core::CaptureLibrary& lib = engine->CaptureLib();
+        if (!engine->BindLibrary() || lib.m_pfnLoadDriver(TARNWICK_PRODUCT_KEY) != 1)
             return;
         loaded_ = true;
         char names[4096] = {};
@@ -58,7 +57,7 @@ class InterfaceRig {
         adapter->handle = lib.m_pfnDriverOpenAdapter(TARNWICK_PRODUCT_KEY, adapter->name);
         if (!adapter->handle)
             return;
-        engine->m_AdapterList.push_back(std::move(adapter));
+        engine->AddAdapter(std::move(adapter));
         ok_ = true;
     }
     ~InterfaceRig() {
@@ -67,7 +66,7 @@ class InterfaceRig {
         engine->StopCaptureThread();
         engine->CloseCurrentAdapter();
         if (loaded_)
-            engine->m_CaptureLib.m_pfnUnloadDriver();
+            engine->CaptureLib().m_pfnUnloadDriver();
         engine.reset();
     }
     InterfaceRig(const InterfaceRig&) = delete;

@@ -33,8 +33,8 @@ bool OpenInterface(core::CaptureEngine& engine, const std::string& installDir, u
     engine.m_Settings.InstallDir = installDir;
     engine.m_Settings.RcvBuf = rcvBuf;
     engine.m_Settings.PacketNum = 9999;  // what set-up installs
-    core::CaptureLibrary& lib = engine.m_CaptureLib;
-    if (!core::BindCaptureLibrary(lib, engine.m_nOsKind) ||
+    const core::CaptureLibrary& lib = engine.CaptureLib();
+    if (!engine.BindLibrary() ||
         lib.m_pfnDriverSetPara(TARNWICK_PRODUCT_KEY, "RcvBuf", &rcvBuf) != 0 ||
         lib.m_pfnLoadDriver(TARNWICK_PRODUCT_KEY) != 1)
         return false;
@@ -47,7 +47,7 @@ bool OpenInterface(core::CaptureEngine& engine, const std::string& installDir, u
     adapter->handle = lib.m_pfnDriverOpenAdapter(TARNWICK_PRODUCT_KEY, adapter->name);
     if (!adapter->handle)
         return false;
-    engine.m_AdapterList.push_back(std::move(adapter));
+    engine.AddAdapter(std::move(adapter));
     return true;
 }
 
@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
         engine->StopStatisticsThread();
     }
     DriverLog log{};
-    core::CaptureLibrary& lib = engine->m_CaptureLib;
-    lib.m_pfnDriverGetLog(engine->m_AdapterList.front()->handle, &log);
+    const core::CaptureLibrary& lib = engine->CaptureLib();
+    lib.m_pfnDriverGetLog(engine->Adapters().front()->handle, &log);
     const auto received = core::LoadCounter(engine->m_Stats.receivedFrames);
     const auto captured = core::LoadCounter(engine->m_Stats.capturedFrames);
     std::printf("received %llu frames, stored %llu, Packet Loss %llu, stations %llu\n",

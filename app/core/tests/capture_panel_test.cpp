@@ -98,7 +98,7 @@ TEST_F(CapturePanelTest, HdCaptureOpensAWindowOnlyForAFileWithRecords) {
         ASSERT_TRUE(panel->HdArmed());
         EXPECT_TRUE(panel->Display().lamp.lit[LAMP_HD_CAPTURE]);
         panel->OnCommand(IDC_START_CAPTURE);
-        EXPECT_TRUE(engine->m_HdWriter.IsHdCapture());
+        EXPECT_TRUE(engine->HdWriter().IsHdCapture());
         panel->OnCommand(IDC_START_CAPTURE);
         EXPECT_FALSE(panel->HdArmed());
         EXPECT_EQ(host.sent.size(), cyclic);
@@ -106,7 +106,7 @@ TEST_F(CapturePanelTest, HdCaptureOpensAWindowOnlyForAFileWithRecords) {
             EXPECT_EQ(engine->m_nNewDocMode, core::NEW_DOC_HD_FILE);
         else
             EXPECT_EQ(std::filesystem::file_size(path), HD_EMPTY_FILE_BYTES);
-        EXPECT_EQ(engine->m_HdWriter.HdPath(), path);
+        EXPECT_EQ(engine->HdWriter().HdPath(), path);
     }
     const win::FileDialogRequest request = presenter.fileDialogs().at(0);
     EXPECT_FALSE(request.open);
@@ -134,7 +134,7 @@ TEST_F(CapturePanelTest, HdCaptureRefusesANetworkPathAndAMissingFolderAndToggles
     EXPECT_TRUE(panel->HdArmed());
     panel->OnCommand(ID_HD_CAPTURE);
     EXPECT_FALSE(panel->HdArmed());
-    EXPECT_EQ(engine->m_HdWriter.HdPath(), "");
+    EXPECT_EQ(engine->HdWriter().HdPath(), "");
 }
 
 TEST_F(CapturePanelTest, StopWhileWaitingCancelsAndClearingTheStartTriggerStartsAtOnce) {
@@ -181,7 +181,7 @@ TEST_F(CapturePanelTest, ClosingThePanelMidCaptureDiscardsItAndEmptiesTheCapture
     capture = engine->GetCaptureFilter();
     EXPECT_EQ(CheckFiltering(FilDecode(&decoded, &capture)), 0);
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_EQ(engine->m_hCaptureView.load(), nullptr);
+    EXPECT_EQ(engine->CaptureView(), nullptr);
     EXPECT_TRUE(host.sent.empty());
 }
 
@@ -211,7 +211,7 @@ TEST_F(CapturePanelTest, AfterTheHdHeaderFailedHandOverAndCancelFollowTheMemoryC
             panel->OnCommand(IDC_START_CAPTURE);
         }
         ASSERT_EQ(panel->State(), PANEL_CAPTURING);
-        EXPECT_FALSE(engine->m_HdWriter.IsHdCapture());
+        EXPECT_FALSE(engine->HdWriter().IsHdCapture());
         CaptureFrames(2);
         EXPECT_EQ(Kept(), 2u);
         panel->OnCommand(cancel ? uint32_t{IDC_CANCEL_CAPTURE} : uint32_t{IDC_START_CAPTURE});
@@ -290,10 +290,10 @@ TEST_F(CapturePanelTest, TimerShowsTheRatesOnlyWhileCapturingWithoutDirectDecodi
 
     panel->OnCommand(IDC_START_CAPTURE);
     setRates();
-    engine->m_hDirectDecodeView = FakeWindow(0x700);
+    engine->SetDirectDecodeView(FakeWindow(0x700));
     panel->OnTimer();
     EXPECT_EQ(panel->Display().counts[RECEIVED_PACKETS], "0");
-    engine->m_hDirectDecodeView = nullptr;
+    engine->SetDirectDecodeView(nullptr);
     panel->OnTimer();
     const PanelDisplay& shown = panel->Display();
     EXPECT_EQ(shown.counts[RECEIVED_PACKETS], "1,234,567");

@@ -161,7 +161,7 @@ TEST_F(DecoderDocumentTest, NewDocumentModes) {
     EXPECT_TRUE(engine.m_CaptureList.empty());
 
     std::string path = Write(SequentialFile(2, 3, {64}), "hd.tnw");
-    engine.m_HdWriter.ArmHdCapture(path);
+    engine.HdWriter().ArmHdCapture(path);
     DecoderDocument hd(PageOf(10));
     engine.m_nNewDocMode = core::NEW_DOC_HD_FILE;
     auto opened = hd.OnNewDocument(engine, handOver);

@@ -70,7 +70,7 @@ TEST_F(DirectDecodingTest, RunsInOneWindowAndStopsAtPacketNumWithTheFilterRestor
     EXPECT_EQ(firstRows.RowCount(), 2u);
     EXPECT_EQ(firstRows.Text(1, COLUMN_NO, *first.PacketAt(1)), "2");
     EXPECT_EQ(engine.m_nCaptureState.load(), CAPTURE_IDLE);
-    EXPECT_EQ(engine.m_hDirectDecodeView.load(), nullptr);
+    EXPECT_EQ(engine.DirectDecodeView(), nullptr);
     EXPECT_EQ(engine.GetCaptureFilter().sizeRanges[0].minSize, 100u);
     EXPECT_EQ(engine.m_CaptureList.size(), 3u);  // stay until the next capture
     EXPECT_EQ(firstRun.Stop(engine, ViewHandle(1)), 0);
@@ -90,7 +90,7 @@ TEST_F(DirectDecodingTest, LimitLoweredBelowTheRowsShownStopsTheRunWithoutAnothe
     const DirectDecodeStep step = run.Step(engine, doc, rows, ViewHandle(1));
     EXPECT_FALSE(step.took);
     EXPECT_TRUE(step.stopped);
-    EXPECT_EQ(engine.m_hDirectDecodeView.load(), nullptr);
+    EXPECT_EQ(engine.DirectDecodeView(), nullptr);
     EXPECT_EQ(engine.m_nCaptureState.load(), CAPTURE_IDLE);
     EXPECT_EQ(engine.GetCaptureFilter().sizeRanges[0].minSize, 100u);
     EXPECT_EQ(doc.PacketCount(), 3u);
@@ -136,7 +136,7 @@ TEST_F(DirectDecodingTest, RefusedSaveQuestionChangesNothing) {
     EXPECT_EQ(doc.PacketCount(), 1u);
     EXPECT_EQ(engine.m_CaptureList.size(), 1u);
     EXPECT_EQ(engine.m_nCaptureState.load(), CAPTURE_IDLE);
-    EXPECT_EQ(engine.m_hDirectDecodeView.load(), nullptr);
+    EXPECT_EQ(engine.DirectDecodeView(), nullptr);
     EXPECT_EQ(engine.GetCaptureFilter().sizeRanges[0].enabled, 1u);
 }
 

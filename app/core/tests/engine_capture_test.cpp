@@ -35,7 +35,7 @@ FilterSettings SizeFilter() {
 
 class CaptureTest : public EngineMachine {
   protected:
-    CaptureTest() { engine->m_hCaptureView = kCaptureView; }
+    CaptureTest() { engine->SetCaptureView(kCaptureView); }
 
     std::vector<uint32_t> Buffer() {
         std::lock_guard lock(engine->m_csCapture);
@@ -69,7 +69,7 @@ class CaptureTest : public EngineMachine {
 };
 
 TEST_F(CaptureTest, AnIdleEngineCountsEveryFrameAndLearnsItsStations) {
-    engine->m_hStationView = kStationView;
+    engine->SetStationView(kStationView);
     Inject(Ipv4Frame(2, 1, 6, 1024, 80), 1);
     Inject(Ipv4Frame(1, 2, 6, 80, 1024), 2);
     EXPECT_EQ(engine->CaptureStep(), 2);
@@ -109,7 +109,7 @@ TEST_F(CaptureTest, AFullBufferKeepsTheNewestFramesUnlessDirectDecodingRuns) {
     EXPECT_EQ(rates.capturedPacketsSinceStart, 4u);
     EXPECT_EQ(rates.receivedBytesSinceStart, 4u * 64);
 
-    engine->m_hDirectDecodeView = FakeWindow(0xB00);
+    engine->SetDirectDecodeView(FakeWindow(0xB00));
     InjectNumbered(5, 5);
     engine->CaptureStep();
     EXPECT_EQ(Buffer(), (std::vector<uint32_t>{2, 3, 4}));
@@ -302,8 +302,7 @@ TEST_F(CaptureTest, TheEventFilterSeesEveryMatchingFrameWhileIdle) {
     engine->CaptureStep();
     engine->PumpLoggerMessages();
     engine->LoggerTick();
-    std::vector<std::pair<core::EventLogId, core::EventLogRecord>> log =
-        engine->m_EventLog.Records();
+    std::vector<std::pair<core::EventLogId, core::EventLogRecord>> log = engine->Log().Records();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].second.code, EVENT_CODE_FILTER);
     EXPECT_EQ(log[0].second.kind, EVENT_KIND_FILTER);
@@ -324,14 +323,14 @@ std::vector<uint32_t> HdStamps(const std::string& path) {
 class EngineHdCaptureTest : public CaptureTest {
   protected:
     EngineHdCaptureTest() {
-        engine->m_HdWriter.ArmHdCapture(path);
-        EXPECT_EQ(engine->m_HdWriter.CreateHdCaptureFile(64u << 20, 0), 1);
+        engine->HdWriter().ArmHdCapture(path);
+        EXPECT_EQ(engine->HdWriter().CreateHdCaptureFile(64u << 20, 0), 1);
     }
     // The capture panel's stop: idle, then the file ends without the global lock held.
     core::FileMessage Stop() {
         SetState(core::CAPTURE_IDLE);
-        engine->m_HdWriter.SetHdCapture(false);
-        return engine->m_HdWriter.EndHdCaptureFile();
+        engine->HdWriter().SetHdCapture(false);
+        return engine->HdWriter().EndHdCaptureFile();
     }
     uint64_t Captured() const { return core::LoadCounter(engine->m_Stats.capturedFrames); }
 
@@ -379,7 +378,7 @@ TEST_F(EngineHdCaptureTest, TheWriterCountsEachRecordUnderTheGlobalLock) {
     {
         std::lock_guard lock(engine->m_csCapture);
         write = std::thread([&] {
-            engine->m_HdWriter.WriteHdRecord(record.data(), static_cast<uint32_t>(record.size()));
+            engine->HdWriter().WriteHdRecord(record.data(), static_cast<uint32_t>(record.size()));
         });
         std::this_thread::sleep_for(50ms);
         EXPECT_EQ(Captured(), 0u);
@@ -412,10 +411,10 @@ TEST_F(EngineHdCaptureTest, AStopOnTheCapturedCountEndsTheCaptureAtTheFrameThatR
         const std::string file =
             (dir.path() / ("stop" + std::to_string(++number) + ".tnw")).string();
         if (c.toDisk) {
-            engine->m_HdWriter.ArmHdCapture(file);
-            ASSERT_EQ(engine->m_HdWriter.CreateHdCaptureFile(64u << 20, 0), 1);
+            engine->HdWriter().ArmHdCapture(file);
+            ASSERT_EQ(engine->HdWriter().CreateHdCaptureFile(64u << 20, 0), 1);
         } else {
-            engine->m_HdWriter.SetHdCapture(false);
+            engine->HdWriter().SetHdCapture(false);
         }
         engine->ClearCaptureBuffers();
         EventInfo stop = engine->CopyEventInfo(core::STOP_TRIGGER);
@@ -518,7 +517,7 @@ TEST_F(CaptureTest, AStatisticsStepTurnsTheCountersIntoRatesAndFeedsTheDay) {
     engine->PumpLoggerMessages();
     engine->LoggerTick();
     std::vector<int32_t> codes;
-    for (const auto& [id, record] : engine->m_EventLog.Records())
+    for (const auto& [id, record] : engine->Log().Records())
         codes.push_back(record.code);
     EXPECT_EQ(codes, (std::vector<int32_t>{EVENT_CODE_ERRORS_PER_SEC,
                                            EVENT_CODE_MULTICAST_PACKETS_PER_SEC}));
@@ -581,14 +580,14 @@ int ShortRecord(AdapterHandleBlock*, void*, uint32_t, uint32_t* got) {
 }
 
 TEST_F(CaptureTest, ARecordShorterThanItsTimeStampIsAFailedRead) {
-    DriverReadAdapterProc real = engine->m_CaptureLib.m_pfnDriverReadAdapter;
-    engine->m_CaptureLib.m_pfnDriverReadAdapter = ShortRecord;
+    DriverReadAdapterProc real = engine->CaptureLib().m_pfnDriverReadAdapter;
+    engine->CaptureLibTestSeam().m_pfnDriverReadAdapter = ShortRecord;
     {
         std::lock_guard lock(engine->m_csCapture);
         engine->m_nIdleReads = 7;
     }
     EXPECT_EQ(engine->CaptureStep(), 0);
-    engine->m_CaptureLib.m_pfnDriverReadAdapter = real;
+    engine->CaptureLibTestSeam().m_pfnDriverReadAdapter = real;
     EXPECT_EQ(engine->m_Stats.receivedFrames, 0u);
     std::lock_guard lock(engine->m_csCapture);
     EXPECT_EQ(engine->m_nIdleReads, 7);
@@ -613,7 +612,7 @@ TEST_F(CaptureTest, WatchdogClosesADeadAdapterAndReopensIt) {
 // 1000 bytes fit in 2 KB, the third is lost.
 class SmallReceiveBuffer {
   public:
-    explicit SmallReceiveBuffer(core::CaptureLibrary& lib) : lib_(lib) {
+    explicit SmallReceiveBuffer(const core::CaptureLibrary& lib) : lib_(lib) {
         EXPECT_EQ(lib.m_pfnDriverGetPara(TARNWICK_PRODUCT_KEY, "RcvBuf", &kept_), 0);
         const uint32_t small = 2;
         EXPECT_EQ(lib.m_pfnDriverSetPara(TARNWICK_PRODUCT_KEY, "RcvBuf", &small), 0);
@@ -631,12 +630,12 @@ class SmallReceiveBuffer {
     }
 
   private:
-    core::CaptureLibrary& lib_;
+    const core::CaptureLibrary& lib_;
     uint32_t kept_ = 0;
 };
 
 TEST_F(CaptureTest, AReopenByTheWatchdogContinuesTheCountsOfTheOpenItReplaces) {
-    SmallReceiveBuffer buffer(engine->m_CaptureLib);
+    SmallReceiveBuffer buffer(engine->CaptureLib());
     core::AdapterRecord* adapter = engine->GetCurrentAdapter();
     auto reopen = [&] {
         {
@@ -717,7 +716,7 @@ class SlowReadProbe {
 };
 
 TEST_F(CaptureTest, TheWatchdogsCloseWaitsForTheReadInProgress) {
-    SlowReadProbe probe(engine->m_CaptureLib);
+    SlowReadProbe probe(engine->CaptureLibTestSeam());
     std::thread capture([&] { engine->CaptureStep(); });
     while (probe.readsInDriver.load() == 0)
         std::this_thread::sleep_for(1ms);

@@ -19,7 +19,7 @@ class ConditionsTest : public ::testing::Test {
   protected:
     ConditionsTest() {
         engine->m_Settings.EventNum = 100;
-        engine->m_hCaptureView = kCaptureView;
+        engine->SetCaptureView(kCaptureView);
         engine->OpenLoggerQueue();
     }
 
@@ -36,9 +36,9 @@ class ConditionsTest : public ::testing::Test {
         engine->PumpLoggerMessages();
         engine->LoggerTick();
         std::vector<int32_t> codes;
-        for (const auto& [id, record] : engine->m_EventLog.Records())
+        for (const auto& [id, record] : engine->Log().Records())
             codes.push_back(record.code);
-        engine->m_EventLog.Clear();
+        engine->Log().Clear();
         return codes;
     }
 
@@ -107,7 +107,7 @@ TEST_F(ConditionsTest, StartTriggerRateItemFiresOnlyWhileWaitingAndOnce) {
 }
 
 TEST_F(ConditionsTest, StopTriggerWithThePanelClosedChangesNothing) {
-    engine->m_hCaptureView = nullptr;
+    engine->SetCaptureView(nullptr);
     Arm(core::STOP_TRIGGER,
         [](EventInfo& e) { e.rateItems[2] = {1, 0, 0, EVENT_INDICATION_ABOVE, 0, 1}; });
     SetState(core::CAPTURE_RUNNING);
@@ -252,7 +252,7 @@ TEST_F(ConditionsTest, AStoppedOrPanellessTimeTriggerPostsNothing) {
     engine->StartTimeTrigger(core::TriggerFlag::Start, {1, 1'700'000'010}, core::WM_START_TRIGGER);
     engine->StopTimeTrigger(core::TriggerFlag::Start);
     clock.advance(10s);
-    engine->m_hCaptureView = nullptr;
+    engine->SetCaptureView(nullptr);
     engine->StartTimeTrigger(core::TriggerFlag::Start, {1, 1'700'000'010}, core::WM_START_TRIGGER);
     engine->StopTimeTrigger(core::TriggerFlag::Start);  // it has already ended
     EXPECT_TRUE(poster.Take().empty());

@@ -52,12 +52,12 @@ class EngineOnInterface : public EngineOnVethPair {
             if (mac != captureMac_)
                 return false;
             UseAdapter(name, block);
-            core::AdapterRecord& adapter = *engine_->m_AdapterList.back();
+            core::AdapterRecord& adapter = *engine_->Adapters().back();
             std::memcpy(adapter.mac, mac.data(), 6);
             std::snprintf(adapter.description, sizeof adapter.description, "as probed");
             return true;
         });
-        ASSERT_EQ(engine_->m_AdapterList.size(), 1u);
+        ASSERT_EQ(engine_->Adapters().size(), 1u);
         {
             std::lock_guard lock(engine_->m_csCapture);
             engine_->m_nCaptureState = core::CAPTURE_RUNNING;
@@ -120,7 +120,7 @@ TEST_F(EngineOnInterface, CaptureResumesOnTheInterfaceMadeAgainUnderItsName) {
         << "counts stayed at " << before;
 
     // The record describes the interface now behind the name, as the driver reports it.
-    core::CaptureLibrary& lib = engine_->m_CaptureLib;
+    const core::CaptureLibrary& lib = engine_->CaptureLib();
     core::AdapterRecord* adapter = engine_->GetCurrentAdapter();
     AdapterHandleBlock* fresh = lib.m_pfnDriverOpenAdapter(TARNWICK_PRODUCT_KEY, adapter->name);
     ASSERT_NE(fresh, nullptr);

@@ -72,7 +72,7 @@ void UserInterface(core::CaptureEngine& engine, const std::atomic<bool>& done) {
                 (void)sent;
                 (void)engine.m_TodayHistory.GetSecondPackets(0, 0, 0);
             }
-            (void)engine.m_EventLog.Records();
+            (void)engine.Log().Records();
         }
         if (round % 5 == 0)
             engine.ClearStationList();
@@ -89,7 +89,7 @@ void UserInterface(core::CaptureEngine& engine, const std::atomic<bool>& done) {
         engine.ZeroSinceStartCounts();
         core::PacketList taken = engine.TakeCapturedPackets();
         if (round % 3 == 0)
-            engine.m_EventLog.Clear();
+            engine.Log().Clear();
     }
 }
 

@@ -21,7 +21,7 @@ CapturePanel::CapturePanel(CaptureEngine& engine, PanelHost& host, PanelDialogs&
     ResetFilter(filter_.get());
     engine_.ClearEventInfo(START_TRIGGER);
     engine_.ClearEventInfo(STOP_TRIGGER);
-    engine_.m_hCaptureView = view_;
+    engine_.SetCaptureView(view_);
     display_.startEnabled = !DirectDecoding();
 }
 
@@ -32,10 +32,9 @@ CapturePanel::~CapturePanel() {
     engine_.StopTimeTrigger(TriggerFlag::Stop);
     {
         win::CriticalSectionLock lock(engine_.m_csCapture);
-        engine_.m_HdWriter.SetHdCapture(false);
+        engine_.HdWriter().SetHdCapture(false);
     }
-    win::HWND mine = view_;
-    engine_.m_hCaptureView.compare_exchange_strong(mine, nullptr);
+    engine_.ReleaseCaptureView(view_);
 }
 
 bool CapturePanel::OnCommand(uint32_t id) {
@@ -94,7 +93,7 @@ void CapturePanel::OnStartStop() {
             OnClearStopTrigger();
             {
                 win::CriticalSectionLock lock(engine_.m_csCapture);
-                engine_.m_HdWriter.SetHdCapture(false);
+                engine_.HdWriter().SetHdCapture(false);
             }
             break;
         case PANEL_WAITING:
@@ -134,11 +133,11 @@ int CapturePanel::PrepareCapture() {
             sliceBytes = engine_.m_Settings.HdSliceNum;
             cyclic = engine_.m_Settings.HdCyclic;
         }
-        if (engine_.m_HdWriter.CreateHdCaptureFile(sliceBytes, cyclic) == 0)
+        if (engine_.HdWriter().CreateHdCaptureFile(sliceBytes, cyclic) == 0)
             return 0;
     } else {
         win::CriticalSectionLock lock(engine_.m_csCapture);
-        engine_.m_HdWriter.SetHdCapture(false);
+        engine_.HdWriter().SetHdCapture(false);
     }
     engine_.ClearCaptureBuffers();
     return 1;
@@ -150,7 +149,7 @@ void CapturePanel::SetCaptureState(int state) {
     if (state == CAPTURE_RUNNING)
         engine_.m_bStopTriggered = 0;
     else
-        engine_.m_HdWriter.SetHdCapture(false);
+        engine_.HdWriter().SetHdCapture(false);
 }
 
 void CapturePanel::BeginCapture() {
@@ -173,13 +172,13 @@ void CapturePanel::StopCapture() {
     ResetCounts();
     engine_.ZeroSinceStartCounts();
     // Also a file whose capture was disarmed on the way: it gets its end record.
-    if (hdArmed_ || engine_.m_HdWriter.IsHdFileOpen())
-        engine_.m_HdWriter.EndHdCaptureFile();
+    if (hdArmed_ || engine_.HdWriter().IsHdFileOpen())
+        engine_.HdWriter().EndHdCaptureFile();
 }
 
 bool CapturePanel::CapturedToFile() const {
     // No names after the header failed: that capture went to memory.
-    return !engine_.m_HdWriter.HdFileNames().empty();
+    return !engine_.HdWriter().HdFileNames().empty();
 }
 
 void CapturePanel::HandOverCapture() {
@@ -190,7 +189,7 @@ void CapturePanel::HandOverCapture() {
         SetHdArmed(false);
     }
     if (toFile) {
-        const std::string path = engine_.m_HdWriter.TakeFirstHdFileName();
+        const std::string path = engine_.HdWriter().TakeFirstHdFileName();
         std::error_code error;
         const auto size = std::filesystem::file_size(win::NativePath(path), error);
         if (!error && size > HD_EMPTY_FILE_BYTES) {
@@ -215,7 +214,7 @@ void CapturePanel::OnCancelCapture() {
         return;
     StopCapture();
     if (CapturedToFile())
-        engine_.m_HdWriter.DeleteHdCaptureFiles();
+        engine_.HdWriter().DeleteHdCaptureFiles();
     // Packets kept in memory after an HD start fell back to it, or after a failed write.
     engine_.ClearCaptureBuffers();
     SetHdArmed(false);

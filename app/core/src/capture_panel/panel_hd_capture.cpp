@@ -21,7 +21,7 @@ std::string FolderOf(const std::string& path) {
 
 void CapturePanel::OnHdCapture() {
     if (hdArmed_) {
-        engine_.m_HdWriter.ArmHdCapture("");
+        engine_.HdWriter().ArmHdCapture("");
         SetHdArmed(false);
         return;
     }
@@ -47,7 +47,7 @@ void CapturePanel::OnHdCapture() {
         WarningMessage(1003);
         return;
     }
-    engine_.m_HdWriter.ArmHdCapture(path);
+    engine_.HdWriter().ArmHdCapture(path);
     SetHdArmed(true);
     engine_.m_bDiskLow = 0;
     win::CriticalSectionLock lock(engine_.m_csCapture);

@@ -79,7 +79,7 @@ NewDocumentResult DecoderDocument::OnNewDocument(CaptureEngine& engine,
             CountMarks();
             break;
         case NEW_DOC_HD_FILE:
-            result.openedPath = engine.m_HdWriter.HdPath();
+            result.openedPath = engine.HdWriter().HdPath();
             OnOpenDocument(result.openedPath);
             break;
         case NEW_DOC_HAND_OVER:

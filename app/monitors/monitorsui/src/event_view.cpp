@@ -107,19 +107,19 @@ CEventView::CEventView(core::CaptureEngine& engine, QWidget* parent)
     // Registered before the fill, so no record falls between the two.
     {
         win::CriticalSectionLock lock(engine_.m_csCapture);
-        engine_.m_hEventView = ui::HandleOf(this);
+        engine_.SetEventView(ui::HandleOf(this));
     }
     OnEventLog();
 }
 
 CEventView::~CEventView() {
     win::CriticalSectionLock lock(engine_.m_csCapture);
-    engine_.m_hEventView = nullptr;
+    engine_.SetEventView(nullptr);
 }
 
 void CEventView::OnEventLog() {
-    model_->Append(engine_.m_EventLog.RecordsAfter(model_->LastId()));
-    model_->DropBefore(engine_.m_EventLog.FirstId());
+    model_->Append(engine_.Log().RecordsAfter(model_->LastId()));
+    model_->DropBefore(engine_.Log().FirstId());
 }
 
 void CEventView::OnSetEventSettings() {
@@ -136,7 +136,7 @@ void CEventView::OnSetEventSettings() {
 }
 
 void CEventView::OnClearEventLogs() {
-    engine_.m_EventLog.Clear();
+    engine_.Log().Clear();
     model_->Clear();
 }
 

@@ -65,7 +65,7 @@ CNetworkFrm::CNetworkFrm(shell::CQuendleApp& app) : app_(app) {
     // A direct decoding owns the capture until the capture is idle again.
     Commands().OnUpdate(shell::ID_CAPTURE_PANEL, [this](ui::CmdUI& cmd) {
         const core::CaptureEngine& engine = app_.m_Engine;
-        cmd.Enable(engine.m_hDirectDecodeView.load() == nullptr ||
+        cmd.Enable(engine.DirectDecodeView() == nullptr ||
                    engine.m_nCaptureState.load() == core::CAPTURE_IDLE);
     });
 }

@@ -71,11 +71,11 @@ TEST_F(TrafficWindows, TrafficInformationCountsFromTheProgramStart) {
                           {true, core::CAPTURE_IDLE, true},
                           {true, core::CAPTURE_RUNNING, false}};
     for (const Case& c : cases) {
-        app.m_Engine.m_hDirectDecodeView = c.directDecoding ? ui::HandleOf(wnd) : nullptr;
+        app.m_Engine.SetDirectDecodeView(c.directDecoding ? ui::HandleOf(wnd) : nullptr);
         app.m_Engine.m_nCaptureState = c.captureState;
         EXPECT_EQ(frame->Router().Query(shell::ID_CAPTURE_PANEL).enabled(), c.enabled);
     }
-    app.m_Engine.m_hDirectDecodeView = nullptr;
+    app.m_Engine.SetDirectDecodeView(nullptr);
     app.m_Engine.m_nCaptureState = core::CAPTURE_IDLE;
     CloseAndCheck(app.m_pTrafficFrame);
 }

@@ -29,6 +29,8 @@
 
 namespace core {
 
+class QuendleCore;
+
 // The three event-information records the engine tests.
 enum EventRecordId : int {
     EVENT_CONFIG = 0,   // conditions that write the event log
@@ -73,49 +75,50 @@ class CaptureEngine {
     CaptureEngine(const CaptureEngine&) = delete;
     CaptureEngine& operator=(const CaptureEngine&) = delete;
 
-    // --- Shared state ---------------------------------------------------------------------------
+    // The global lock, re-entrant.
+    mutable win::CriticalSection m_csCapture;
 
-    CaptureLibrary m_CaptureLib;  // bound at start-up, before any thread runs
-    int m_nOsKind = OS_OTHER;
-    SystemSettings m_Settings GUARDED_BY(m_csCapture);  // lock (the System Settings copy-back)
-    std::vector<std::unique_ptr<AdapterRecord>> m_AdapterList;  // built at start-up
-    int m_nAdapterIndex = 0;
-    uint32_t m_nDriverMajor = 0;
-    uint32_t m_nDriverMinor = 0;
+    // --- Start-up state: the library and the adapters ------------------------------------------
 
-    mutable win::CriticalSection m_csCapture;  // the global lock, re-entrant
+    // Bound at start-up, before any thread runs; its procedures are called from any thread.
+    const CaptureLibrary& CaptureLib() const { return m_CaptureLib; }
+    // Binds the capture library of this system (BindCaptureLibrary); 1 when bound.
+    int BindLibrary() { return BindCaptureLibrary(m_CaptureLib, m_nOsKind); }
+    // Test seam, for tests and benchmarks only: the library, to put a stand-in for a procedure.
+    CaptureLibrary& CaptureLibTestSeam() { return m_CaptureLib; }
+    // The adapters found at start-up, in the driver's order; the list does not change after.
+    const std::vector<std::unique_ptr<AdapterRecord>>& Adapters() const { return m_AdapterList; }
+    void AddAdapter(std::unique_ptr<AdapterRecord> adapter) {
+        m_AdapterList.push_back(std::move(adapter));
+    }
+    // The capture adapter's index in that list.
+    int AdapterIndex() const { return m_nAdapterIndex; }
+    void SelectAdapter(int index) { m_nAdapterIndex = index; }
+    uint32_t DriverMajor() const { return m_nDriverMajor; }
+    uint32_t DriverMinor() const { return m_nDriverMinor; }
 
-    std::atomic<int> m_nCaptureState{CAPTURE_IDLE};       // atomic, changed under the lock
-    int m_bStartTriggered GUARDED_BY(m_csCapture) = 0;    // lock
-    int m_bStopTriggered GUARDED_BY(m_csCapture) = 0;     // lock
-    int m_nPreTriggerCount GUARDED_BY(m_csCapture) = 0;   // lock
-    int m_nPostTriggerCount GUARDED_BY(m_csCapture) = 0;  // lock
-    int m_bFatalError GUARDED_BY(m_csCapture) = 0;        // lock
-    int m_nIdleReads GUARDED_BY(m_csCapture) = 0;         // lock
-    std::atomic<int> m_bDiskLow{0};
-    int m_nNewDocMode = NEW_DOC_EMPTY;  // user-interface thread only
-    int64_t m_timeStart = 0;            // start-up, seconds since 1970
-    // Start-up, on the monotonic clock: a clock set back never makes the run time negative.
-    const std::chrono::steady_clock::time_point m_steadyStart = std::chrono::steady_clock::now();
-    // The application-port ranges: the defaults until start-up reads the file; user-interface
-    // thread only.
-    AppPortTable m_pAppPortTable = DefaultAppPortTable();
+    // The HD writer and the event log, each behind its own lock.
+    HdCaptureWriter& HdWriter() { return m_HdWriter; }
+    const HdCaptureWriter& HdWriter() const { return m_HdWriter; }
+    EventLog& Log() { return m_EventLog; }
+    const EventLog& Log() const { return m_EventLog; }
 
-    NetworkStatistics& m_Stats GUARDED_BY(m_csCapture);       // lock; single counters atomic
-    TrafficRates m_Rates GUARDED_BY(m_csCapture){};           // lock; single counters atomic
-    win::SYSTEMTIME m_TickTime GUARDED_BY(m_csCapture){};     // lock
-    CTrafficHistory m_TodayHistory GUARDED_BY(m_csCapture);   // lock
-    PacketList m_CaptureList GUARDED_BY(m_csCapture);         // lock
-    PreTriggerList m_PreTriggerList GUARDED_BY(m_csCapture);  // lock
-    StationList m_StationList GUARDED_BY(m_csCapture);        // lock
-    EventLog m_EventLog;                                      // its own lock
-    HdCaptureWriter m_HdWriter;  // its own lock; IsHdCapture is m_bHdCapture
+    // --- Windows the threads post to -----------------------------------------------------------
 
-    // Windows that the threads post to; null while closed. Set by the windows themselves.
-    std::atomic<win::HWND> m_hCaptureView{nullptr};
-    std::atomic<win::HWND> m_hEventView{nullptr};
-    std::atomic<win::HWND> m_hStationView{nullptr};
-    std::atomic<win::HWND> m_hDirectDecodeView{nullptr};
+    // Each is null while its window is closed; the windows set themselves. From any thread.
+    win::HWND CaptureView() const { return m_hCaptureView.load(); }
+    void SetCaptureView(win::HWND view) { m_hCaptureView.store(view); }
+    // Empties the slot only while it still names `view`: a newer panel may have taken it.
+    void ReleaseCaptureView(win::HWND view) {
+        m_hCaptureView.compare_exchange_strong(view, nullptr);
+    }
+    win::HWND EventView() const { return m_hEventView.load(); }
+    void SetEventView(win::HWND view) { m_hEventView.store(view); }
+    win::HWND StationView() const { return m_hStationView.load(); }
+    void SetStationView(win::HWND view) { m_hStationView.store(view); }
+    // The decoder list that decodes the capture directly; null while none does.
+    win::HWND DirectDecodeView() const { return m_hDirectDecodeView.load(); }
+    void SetDirectDecodeView(win::HWND view) { m_hDirectDecodeView.store(view); }
 
     // --- Adapters and lists --------------------------------------------------------------------
 
@@ -248,6 +251,56 @@ class CaptureEngine {
 
     // Where the threads post their messages; null when nothing listens.
     MessagePoster* GetPoster() const { return poster_; }
+
+  private:
+    // The start-up code binds the library, lists the adapters and reads the files into place.
+    friend class QuendleCore;
+
+    // --- Shared state ---------------------------------------------------------------------------
+
+    CaptureLibrary m_CaptureLib;  // bound at start-up, before any thread runs
+    int m_nOsKind = OS_OTHER;
+    std::vector<std::unique_ptr<AdapterRecord>> m_AdapterList;  // built at start-up
+    int m_nAdapterIndex = 0;
+    uint32_t m_nDriverMajor = 0;
+    uint32_t m_nDriverMinor = 0;
+
+  public:
+    SystemSettings m_Settings GUARDED_BY(m_csCapture);  // lock (the System Settings copy-back)
+
+    std::atomic<int> m_nCaptureState{CAPTURE_IDLE};       // atomic, changed under the lock
+    int m_bStartTriggered GUARDED_BY(m_csCapture) = 0;    // lock
+    int m_bStopTriggered GUARDED_BY(m_csCapture) = 0;     // lock
+    int m_nPreTriggerCount GUARDED_BY(m_csCapture) = 0;   // lock
+    int m_nPostTriggerCount GUARDED_BY(m_csCapture) = 0;  // lock
+    int m_bFatalError GUARDED_BY(m_csCapture) = 0;        // lock
+    int m_nIdleReads GUARDED_BY(m_csCapture) = 0;         // lock
+    std::atomic<int> m_bDiskLow{0};
+    int m_nNewDocMode = NEW_DOC_EMPTY;  // user-interface thread only
+    int64_t m_timeStart = 0;            // start-up, seconds since 1970
+    // Start-up, on the monotonic clock: a clock set back never makes the run time negative.
+    const std::chrono::steady_clock::time_point m_steadyStart = std::chrono::steady_clock::now();
+    // The application-port ranges: the defaults until start-up reads the file; user-interface
+    // thread only.
+    AppPortTable m_pAppPortTable = DefaultAppPortTable();
+
+    NetworkStatistics& m_Stats GUARDED_BY(m_csCapture);       // lock; single counters atomic
+    TrafficRates m_Rates GUARDED_BY(m_csCapture){};           // lock; single counters atomic
+    win::SYSTEMTIME m_TickTime GUARDED_BY(m_csCapture){};     // lock
+    CTrafficHistory m_TodayHistory GUARDED_BY(m_csCapture);   // lock
+    PacketList m_CaptureList GUARDED_BY(m_csCapture);         // lock
+    PreTriggerList m_PreTriggerList GUARDED_BY(m_csCapture);  // lock
+    StationList m_StationList GUARDED_BY(m_csCapture);        // lock
+
+  private:
+    EventLog m_EventLog;         // its own lock
+    HdCaptureWriter m_HdWriter;  // its own lock; IsHdCapture is m_bHdCapture
+
+    // Windows that the threads post to; null while closed. Set by the windows themselves.
+    std::atomic<win::HWND> m_hCaptureView{nullptr};
+    std::atomic<win::HWND> m_hEventView{nullptr};
+    std::atomic<win::HWND> m_hStationView{nullptr};
+    std::atomic<win::HWND> m_hDirectDecodeView{nullptr};
 
   private:
     struct FilterCondition {

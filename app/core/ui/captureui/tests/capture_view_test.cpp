@@ -94,7 +94,7 @@ class CaptureViewTest : public EngineMachine {
 };
 
 TEST_F(CaptureViewTest, MemoryCaptureShowsItsCountsAndMetersAndHandsOverWhatItKept) {
-    EXPECT_EQ(engine->m_hCaptureView.load(), ui::HandleOf(view.get()));
+    EXPECT_EQ(engine->CaptureView(), ui::HandleOf(view.get()));
     EXPECT_EQ(Item<QPushButton>(IDC_START_CAPTURE)->text(), " &Start Capture");
     EXPECT_FALSE(Item<QPushButton>(IDC_CANCEL_CAPTURE)->isEnabled());
     EXPECT_EQ(Text(IDC_RECEIVED_PACKETS), "0");
@@ -152,7 +152,7 @@ TEST_F(CaptureViewTest, WaitingLampBlinksAndStopWhileWaitingActsAsCancel) {
         view->OnTimer();
     }
     // A stop date reached while waiting does not start the capture.
-    ASSERT_TRUE(ui::PostMessage(engine->m_hCaptureView.load(), core::WM_POST_TRIGGER, 0, 0));
+    ASSERT_TRUE(ui::PostMessage(engine->CaptureView(), core::WM_POST_TRIGGER, 0, 0));
     Pump();
     EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_WAIT_TRIGGER);
     EXPECT_EQ(StateLamp(), COLOUR_YELLOW);
@@ -166,7 +166,7 @@ TEST_F(CaptureViewTest, WaitingLampBlinksAndStopWhileWaitingActsAsCancel) {
 
     // The start trigger's message, as the engine posts it, starts the capture.
     Click(IDC_START_CAPTURE);
-    ASSERT_TRUE(ui::PostMessage(engine->m_hCaptureView.load(), core::WM_START_TRIGGER, 0, 0));
+    ASSERT_TRUE(ui::PostMessage(engine->CaptureView(), core::WM_START_TRIGGER, 0, 0));
     Pump();
     EXPECT_EQ(view->Panel().State(), PANEL_CAPTURING);
     EXPECT_EQ(StateLamp(), COLOUR_LIT);
@@ -180,7 +180,7 @@ TEST_F(CaptureViewTest, WaitingLampBlinksAndStopWhileWaitingActsAsCancel) {
 }
 
 TEST_F(CaptureViewTest, LateDiskLowAndStopDateWhileIdleStartNothing) {
-    const win::HWND handle = engine->m_hCaptureView.load();
+    const win::HWND handle = engine->CaptureView();
     ASSERT_TRUE(ui::PostMessage(handle, core::WM_COMMAND, core::IDC_START_CAPTURE, 0));
     ASSERT_TRUE(ui::PostMessage(handle, core::WM_POST_TRIGGER, 0, 0));
     Pump();
@@ -214,7 +214,7 @@ TEST_F(CaptureViewTest, ClosingMidCaptureLeavesTheEngineIdleWithAnEmptyFilter) {
     view.reset();
     EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_IDLE);
     EXPECT_EQ(engine->GetCaptureFilter().sizeRanges[0].enabled, 0);
-    EXPECT_EQ(engine->m_hCaptureView.load(), nullptr);
+    EXPECT_EQ(engine->CaptureView(), nullptr);
     EXPECT_TRUE(engine->TakeCapturedPackets().empty());
     EXPECT_TRUE(host.sent.empty());
 }

@@ -53,7 +53,7 @@ TEST_F(CaptureWindow, OpensOnceWithItsCommandsAndHandsTheCaptureToNew) {
     auto* child = dynamic_cast<captureui::CCaptureFrm*>(app.m_pCaptureFrame.data());
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->windowTitle(), "Capture Panel");
-    EXPECT_EQ(app.m_Engine.m_hCaptureView.load(), ui::HandleOf(&view));
+    EXPECT_EQ(app.m_Engine.CaptureView(), ui::HandleOf(&view));
     EXPECT_FALSE(child->windowFlags() & Qt::WindowMaximizeButtonHint);
 
     QStringList menus;
@@ -111,7 +111,7 @@ TEST_F(CaptureWindow, OpensOnceWithItsCommandsAndHandsTheCaptureToNew) {
     child->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(app.m_pCaptureFrame);
-    EXPECT_EQ(app.m_Engine.m_hCaptureView.load(), nullptr);
+    EXPECT_EQ(app.m_Engine.CaptureView(), nullptr);
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ core::DecoderCommandContext CQuendleView::CommandContext() const {
 
 bool CQuendleView::IsDirectDecodingView() const {
     const CQuendleDoc* doc = Doc();
-    return doc && handle_ && doc->App().m_Engine.m_hDirectDecodeView.load() == handle_;
+    return doc && handle_ && doc->App().m_Engine.DirectDecodeView() == handle_;
 }
 
 void CQuendleView::OnStartDirectDecoding() {

@@ -113,7 +113,7 @@ TEST_F(DecoderCommands, DirectDecodingFillsRowsOneStepAtATimeAndStops) {
     // Closing the window stops the run first.
     frame->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(app.m_Engine.m_hDirectDecodeView.load(), nullptr);
+    EXPECT_EQ(app.m_Engine.DirectDecodeView(), nullptr);
     EXPECT_EQ(app.m_Engine.m_nCaptureState.load(), core::CAPTURE_IDLE);
 }
 

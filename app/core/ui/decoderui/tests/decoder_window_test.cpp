@@ -232,7 +232,7 @@ QAction* ToolAction(decoderui::CChildFrame* frame, win::UINT id) {
 TEST_F(DecoderWindow, HdCaptureWindowNamesItsPageOnce) {
     app.m_Engine.m_Settings.PacketNum = 2;
     const std::string path = WriteCapture({UdpFrame(), ArpFrame(), UdpFrame()}, "s2.tnw");
-    app.m_Engine.m_HdWriter.ArmHdCapture(path);
+    app.m_Engine.HdWriter().ArmHdCapture(path);
     app.m_Engine.m_nNewDocMode = core::NEW_DOC_HD_FILE;
     ui::CDocTemplate* decoder = app.FindTemplate(129);
     ASSERT_NE(decoder, nullptr);

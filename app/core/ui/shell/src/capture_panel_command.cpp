@@ -14,7 +14,7 @@ void OnUpdateCapturePanel(ui::CmdUI& cmd) {
     const CQuendleApp* app = GetApp();
     const ui::CDocTemplate* panel = app ? app->FindTemplate(kCaptureTemplate) : nullptr;
     cmd.Enable(panel && panel->HasFactories() &&
-               !(app->m_Engine.m_hDirectDecodeView.load() &&
+               !(app->m_Engine.DirectDecodeView() &&
                  app->m_Engine.m_nCaptureState.load() != core::CAPTURE_IDLE));
 }
 
