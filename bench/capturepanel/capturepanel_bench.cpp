@@ -93,7 +93,9 @@ class LiveCapture {
         rig.engine->StopCaptureThread();
         view.reset();
     }
-    uint64_t Received() const { return core::LoadCounter(rig.engine->m_Stats.receivedFrames); }
+    uint64_t Received() const {
+        return core::LoadCounter(rig.engine->StatsForSingleLoads().receivedFrames);
+    }
 
     bench_rig::SegmentRig rig;
     NoHost host;

@@ -42,8 +42,10 @@ class InterfaceRig {
                                    machine_->binDir() / "libgrab2k.so");
         drivers::testing::RebootWithInterfaces({space_->first()});
         engine = std::make_unique<core::CaptureEngine>();
-        engine->m_Settings.InstallDir = machine_->installDir().string();
-        engine->m_Settings.PacketNum = 9999;
+        engine->ChangeSettings([&](SystemSettings& settings) {
+            settings.InstallDir = machine_->installDir().string();
+        });
+        engine->ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 9999; });
         const core::CaptureLibrary& lib = engine->CaptureLib();
         if (!engine->BindLibrary() || lib.m_pfnLoadDriver(TARNWICK_PRODUCT_KEY) != 1)
             return;
@@ -102,7 +104,7 @@ void BM_EmptyPassInterface(benchmark::State& state) {
         state.SkipWithError("needs root (for a network namespace of the benchmark's own)");
         return;
     }
-    rig.engine->m_nCaptureState = core::CAPTURE_RUNNING;
+    rig.engine->SetCaptureState(core::CAPTURE_RUNNING);
     RunEmptyPasses(state, *rig.engine);
 }
 BENCHMARK(BM_EmptyPassInterface)->Name("EmptyPass/Interface")->Unit(benchmark::kMicrosecond);
@@ -136,10 +138,10 @@ void BM_QuietThreadInterface(benchmark::State& state) {
         state.SkipWithError("needs root (for a network namespace of the benchmark's own)");
         return;
     }
-    rig.engine->m_nCaptureState = core::CAPTURE_RUNNING;
+    rig.engine->SetCaptureState(core::CAPTURE_RUNNING);
     rig.engine->StartCaptureThread();
     // Past the making of the capture buffer's entries, which the thread does first.
-    while (rig.engine->SpareEntryCount() < rig.engine->m_Settings.PacketNum)
+    while (rig.engine->SpareEntryCount() < rig.engine->CopySettings().PacketNum)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     double cpu = 0, wakeUps = 0, seconds = 0;
     for (auto _ : state) {

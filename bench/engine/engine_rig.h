@@ -73,7 +73,7 @@ class Rig : public bench_rig::SegmentRig {
         if (filter)
             engine->SetCaptureFilter(SizeFilter());
         std::lock_guard lock(engine->m_csCapture);
-        engine->m_nCaptureState = mode == kMemory ? core::CAPTURE_RUNNING : core::CAPTURE_IDLE;
+        engine->SetCaptureState(mode == kMemory ? core::CAPTURE_RUNNING : core::CAPTURE_IDLE);
     }
     void ServeFromMemory(uint32_t stations, uint32_t length = kFrameLength) {
         memoryDriver.records = MemoryRecords(stations, length);

@@ -54,8 +54,8 @@ struct BusyEngine {
         }
         std::lock_guard lock(engine.m_csCapture);
         for (uint32_t port = 0; port <= core::APP_PORT_MAX; ++port) {
-            engine.m_Stats.tcpPorts[port] = port;
-            engine.m_Stats.udpPorts[port] = port + 1;
+            engine.StatsForTest().tcpPorts[port] = port;
+            engine.StatsForTest().udpPorts[port] = port + 1;
         }
     }
 };
@@ -136,13 +136,13 @@ void BM_NetworkInformation(benchmark::State& state) {
         for (; end - first > core::PORT_SLICE; first += core::PORT_SLICE)
             meter.Time([&] {
                 std::lock_guard lock(busy.engine.m_csCapture);
-                core::AddPortRanges(busy.engine.m_Stats, records, counts, first,
+                core::AddPortRanges(busy.engine.Stats(), records, counts, first,
                                     first + core::PORT_SLICE);
             });
         const core::NetworkCounters counters = meter.Time([&] {
             std::lock_guard lock(busy.engine.m_csCapture);
-            core::AddPortRanges(busy.engine.m_Stats, records, counts, first, end);
-            return core::CopyNetworkCounters(busy.engine.m_Stats);
+            core::AddPortRanges(busy.engine.Stats(), records, counts, first, end);
+            return core::CopyNetworkCounters(busy.engine.Stats());
         });
         benchmark::DoNotOptimize(counters);
         benchmark::DoNotOptimize(counts);
@@ -190,7 +190,7 @@ void BM_EventLogSettings(benchmark::State& state) {
     RunRefreshes(state, state.range(0) != 0, meter, [&] {
         meter.Time([&] {
             std::lock_guard lock(busy.engine.m_csCapture);
-            tw::events::SumEvtCheck(&info, &busy.engine.m_Stats);
+            tw::events::SumEvtCheck(&info, &busy.engine.Stats());
         });
         benchmark::DoNotOptimize(info.countItems[0].threshold);
     });
@@ -208,8 +208,9 @@ void BM_DirectDecoding(benchmark::State& state) {
         state.PauseTiming();
         {
             std::lock_guard lock(busy.engine.m_csCapture);
-            while (busy.engine.m_CaptureList.size() < 4096)
-                busy.engine.m_CaptureList.push_back(core::NewPacketEntry(info, {}, frame, 60));
+            while (busy.engine.CapturedPackets().size() < 4096)
+                busy.engine.CaptureListForTest().push_back(
+                    core::NewPacketEntry(info, {}, frame, 60));
         }
         if (state.range(0) != 0)
             evictor.Evict();
@@ -217,7 +218,7 @@ void BM_DirectDecoding(benchmark::State& state) {
         auto entry = meter.Time([&] { return busy.engine.TakeOldestCapturedPacket(); });
         const uint32_t limit = meter.Time([&] {
             std::lock_guard lock(busy.engine.m_csCapture);
-            return busy.engine.m_Settings.PacketNum;
+            return busy.engine.Settings().PacketNum;
         });
         benchmark::DoNotOptimize(entry.get());
         benchmark::DoNotOptimize(limit);

@@ -76,7 +76,9 @@ class Rig {
         std::filesystem::copy_file(std::filesystem::path(TW_BUILD_DIR) / "bin" / "libgrab2k.so",
                                    machine_->binDir() / "libgrab2k.so");
         engine = std::make_unique<core::CaptureEngine>(&poster);
-        engine->m_Settings.InstallDir = machine_->installDir().string();
+        engine->ChangeSettings([&](SystemSettings& settings) {
+            settings.InstallDir = machine_->installDir().string();
+        });
         const core::CaptureLibrary& lib = engine->CaptureLib();
         if (!engine->BindLibrary() || lib.m_pfnLoadDriver(TARNWICK_PRODUCT_KEY) != 1) {
             error = "grab2k does not load";

@@ -30,9 +30,10 @@ using engine_rig::DiscardingPoster;
 using engine_rig::OpenMonitors;
 
 bool OpenInterface(core::CaptureEngine& engine, const std::string& installDir, uint32_t rcvBuf) {
-    engine.m_Settings.InstallDir = installDir;
-    engine.m_Settings.RcvBuf = rcvBuf;
-    engine.m_Settings.PacketNum = 9999;  // what set-up installs
+    engine.ChangeSettings([&](SystemSettings& settings) { settings.InstallDir = installDir; });
+    engine.ChangeSettings([&](SystemSettings& settings) { settings.RcvBuf = rcvBuf; });
+    engine.ChangeSettings(
+        [&](SystemSettings& settings) { settings.PacketNum = 9999; });  // what set-up installs
     const core::CaptureLibrary& lib = engine.CaptureLib();
     if (!engine.BindLibrary() ||
         lib.m_pfnDriverSetPara(TARNWICK_PRODUCT_KEY, "RcvBuf", &rcvBuf) != 0 ||
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open %s through grab2k\n", interface.c_str());
         return 1;
     }
-    engine->m_nCaptureState = core::CAPTURE_RUNNING;
+    engine->SetCaptureState(core::CAPTURE_RUNNING);
     {
         OpenMonitors monitors(*engine);
         engine->StartCaptureThread();
@@ -98,8 +99,8 @@ int main(int argc, char** argv) {
     DriverLog log{};
     const core::CaptureLibrary& lib = engine->CaptureLib();
     lib.m_pfnDriverGetLog(engine->Adapters().front()->handle, &log);
-    const auto received = core::LoadCounter(engine->m_Stats.receivedFrames);
-    const auto captured = core::LoadCounter(engine->m_Stats.capturedFrames);
+    const auto received = core::LoadCounter(engine->StatsForSingleLoads().receivedFrames);
+    const auto captured = core::LoadCounter(engine->StatsForSingleLoads().capturedFrames);
     std::printf("received %llu frames, stored %llu, Packet Loss %llu, stations %llu\n",
                 static_cast<unsigned long long>(received),
                 static_cast<unsigned long long>(captured),

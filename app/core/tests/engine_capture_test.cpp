@@ -40,14 +40,14 @@ class CaptureTest : public EngineMachine {
     std::vector<uint32_t> Buffer() {
         std::lock_guard lock(engine->m_csCapture);
         std::vector<uint32_t> numbers;
-        for (const auto& entry : engine->m_CaptureList)
+        for (const auto& entry : engine->CapturedPackets())
             numbers.push_back(NumberOf(entry->frame.get(), entry->length));
         return numbers;
     }
     std::vector<uint32_t> Marked() {
         std::lock_guard lock(engine->m_csCapture);
         std::vector<uint32_t> numbers;
-        for (const auto& entry : engine->m_CaptureList)
+        for (const auto& entry : engine->CapturedPackets())
             if (entry->info->markFlag)
                 numbers.push_back(NumberOf(entry->frame.get(), entry->length));
         return numbers;
@@ -83,8 +83,8 @@ TEST_F(CaptureTest, AnIdleEngineCountsEveryFrameAndLearnsItsStations) {
     EXPECT_TRUE(Buffer().empty());
 
     std::lock_guard lock(engine->m_csCapture);
-    ASSERT_EQ(engine->m_StationList.size(), 2u);
-    const core::StationRecord& first = engine->m_StationList.at(0);  // the first destination
+    ASSERT_EQ(engine->Stations().size(), 2u);
+    const core::StationRecord& first = engine->Stations().at(0);  // the first destination
     EXPECT_EQ(first.mac[5], 2);
     EXPECT_EQ(first.framesReceived, 1u);
     EXPECT_EQ(first.framesSent, 1u);
@@ -94,17 +94,17 @@ TEST_F(CaptureTest, AnIdleEngineCountsEveryFrameAndLearnsItsStations) {
     std::vector<PostedMessage> added = poster.Of(core::WM_STATION_ADD);
     ASSERT_EQ(added.size(), 2u);
     EXPECT_EQ(added[0].window, kStationView);
-    EXPECT_EQ(engine->m_StationList.FindById(static_cast<core::StationId>(added[1].lParam)),
-              &engine->m_StationList.at(1));
+    EXPECT_EQ(engine->Stations().FindById(static_cast<core::StationId>(added[1].lParam)),
+              &engine->Stations().at(1));
 }
 
 TEST_F(CaptureTest, AFullBufferKeepsTheNewestFramesUnlessDirectDecodingRuns) {
-    engine->m_Settings.PacketNum = 3;
+    engine->ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 3; });
     SetState(core::CAPTURE_RUNNING);
     InjectNumbered(1, 4);
     engine->CaptureStep();
     EXPECT_EQ(Buffer(), (std::vector<uint32_t>{2, 3, 4}));
-    EXPECT_EQ(engine->m_Stats.capturedFrames, 4u);
+    EXPECT_EQ(engine->StatsForSingleLoads().capturedFrames, 4u);
     core::TrafficRates rates = engine->ReadRates();
     EXPECT_EQ(rates.capturedPacketsSinceStart, 4u);
     EXPECT_EQ(rates.receivedBytesSinceStart, 4u * 64);
@@ -116,13 +116,13 @@ TEST_F(CaptureTest, AFullBufferKeepsTheNewestFramesUnlessDirectDecodingRuns) {
 
     engine->ClearCaptureBuffers();
     EXPECT_TRUE(Buffer().empty());
-    EXPECT_EQ(engine->m_Stats.capturedFrames, 0u);
-    EXPECT_EQ(engine->m_Stats.capturedBytes, 0u);
-    EXPECT_EQ(engine->m_Stats.receivedFrames, 5u);
+    EXPECT_EQ(engine->StatsForSingleLoads().capturedFrames, 0u);
+    EXPECT_EQ(engine->StatsForSingleLoads().capturedBytes, 0u);
+    EXPECT_EQ(engine->StatsForSingleLoads().receivedFrames, 5u);
 }
 
 TEST_F(CaptureTest, EntriesMadeAheadServeTheBufferAndComeBackWhenItIsCleared) {
-    engine->m_Settings.PacketNum = 40;
+    engine->ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 40; });
     engine->TopUpSpareEntries();
     EXPECT_EQ(engine->SpareEntryCount(), 0u) << "made while nothing is captured";
     SetState(core::CAPTURE_RUNNING);
@@ -145,10 +145,10 @@ TEST_F(CaptureTest, EntriesMadeAheadServeTheBufferAndComeBackWhenItIsCleared) {
     std::set<const core::PacketEntry*> stored;
     {
         std::lock_guard lock(engine->m_csCapture);
-        for (const auto& entry : engine->m_CaptureList)
+        for (const auto& entry : engine->CapturedPackets())
             stored.insert(entry.get());
-        EXPECT_EQ(engine->m_CaptureList.front()->length, 150u);
-        EXPECT_EQ(engine->m_CaptureList.back()->length, 64u);
+        EXPECT_EQ(engine->CapturedPackets().front()->length, 150u);
+        EXPECT_EQ(engine->CapturedPackets().back()->length, 64u);
     }
 
     // The cleared buffer's entries take the next capture's frames.
@@ -159,7 +159,7 @@ TEST_F(CaptureTest, EntriesMadeAheadServeTheBufferAndComeBackWhenItIsCleared) {
     engine->CaptureStep();
     {
         std::lock_guard lock(engine->m_csCapture);
-        for (const auto& entry : engine->m_CaptureList)
+        for (const auto& entry : engine->CapturedPackets())
             EXPECT_TRUE(stored.count(entry.get()));
     }
     EXPECT_EQ(Buffer().front(), 101u);
@@ -167,14 +167,14 @@ TEST_F(CaptureTest, EntriesMadeAheadServeTheBufferAndComeBackWhenItIsCleared) {
     // A smaller buffer keeps no more than it can use.
     {
         std::lock_guard lock(engine->m_csCapture);
-        engine->m_Settings.PacketNum = 8;
+        engine->ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 8; });
     }
     engine->ClearCaptureBuffers();
     EXPECT_EQ(engine->SpareEntryCount(), 8u);
 }
 
 TEST_F(CaptureTest, EntriesTakenOutOfAFullBufferAreNotTakenAgain) {
-    engine->m_Settings.PacketNum = 2;
+    engine->ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 2; });
     SetState(core::CAPTURE_RUNNING);
     InjectNumbered(1, 3);
     engine->CaptureStep();
@@ -187,7 +187,7 @@ TEST_F(CaptureTest, EntriesTakenOutOfAFullBufferAreNotTakenAgain) {
 }
 
 TEST_F(CaptureTest, StartTriggerMovesThePreTriggerFramesInAndMarksItsFrame) {
-    engine->m_nPreTriggerCount = 3;
+    engine->SetTriggerCount(core::TriggerFlag::Start, 3);
     ArmStart([](EventInfo& e) {
         e.countItems[0].enabled = 1;
         e.countItems[0].threshold = 6;  // fires on the sixth frame received
@@ -197,18 +197,18 @@ TEST_F(CaptureTest, StartTriggerMovesThePreTriggerFramesInAndMarksItsFrame) {
     engine->CaptureStep();
     EXPECT_EQ(Buffer(), (std::vector<uint32_t>{3, 4, 5, 6, 7}));
     EXPECT_EQ(Marked(), std::vector<uint32_t>{6});
-    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_RUNNING);
+    EXPECT_EQ(engine->CaptureState(), core::CAPTURE_RUNNING);
     EXPECT_EQ(poster.Of(core::WM_START_TRIGGER).size(), 1u);
     // The moved frames count as captured, not as captured since the start.
-    EXPECT_EQ(engine->m_Stats.capturedFrames, 5u);
+    EXPECT_EQ(engine->StatsForSingleLoads().capturedFrames, 5u);
     EXPECT_EQ(engine->ReadRates().capturedPacketsSinceStart, 2u);
     std::lock_guard lock(engine->m_csCapture);
-    EXPECT_TRUE(engine->m_PreTriggerList.empty());
-    EXPECT_EQ(engine->m_CaptureList.front()->time.timeLow, 3u);
+    EXPECT_TRUE(engine->PreTriggerPackets().empty());
+    EXPECT_EQ(engine->CapturedPackets().front()->time.timeLow, 3u);
 }
 
 TEST_F(CaptureTest, AStartFrameTheFilterRejectsIsDroppedWithItsMark) {
-    engine->m_nPreTriggerCount = 2;
+    engine->SetTriggerCount(core::TriggerFlag::Start, 2);
     engine->SetCaptureFilter(SizeFilter());
     ArmStart([](EventInfo& e) {
         e.countItems[0].enabled = 1;
@@ -230,7 +230,7 @@ TEST_F(CaptureTest, StopMarkGoesToTheNextFrameKeptInMemory) {
         e.countItems[0].enabled = 1;
         e.countItems[0].threshold = 2;
     });
-    engine->m_nPostTriggerCount = 2;
+    engine->SetTriggerCount(core::TriggerFlag::Stop, 2);
     SetState(core::CAPTURE_RUNNING);
     InjectNumbered(1, 1, 150);
     InjectNumbered(2, 2, 64);  // fires the stop trigger; rejected by the filter
@@ -239,7 +239,7 @@ TEST_F(CaptureTest, StopMarkGoesToTheNextFrameKeptInMemory) {
     engine->CaptureStep();
     EXPECT_EQ(Buffer(), (std::vector<uint32_t>{1, 4}));
     EXPECT_EQ(Marked(), std::vector<uint32_t>{4});
-    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_IDLE);
+    EXPECT_EQ(engine->CaptureState(), core::CAPTURE_IDLE);
     EXPECT_EQ(poster.Of(core::WM_POST_TRIGGER).size(), 1u);
 }
 
@@ -249,7 +249,7 @@ TEST_F(CaptureTest, PostTriggerFramesRunTheCountDownAndTheSecondStopsTheCapture)
         e.countItems[0].enabled = 1;
         e.countItems[0].threshold = 1;
     });
-    engine->m_nPostTriggerCount = 2;  // AftCapNum 2
+    engine->SetTriggerCount(core::TriggerFlag::Stop, 2);  // AftCapNum 2
     SetState(core::CAPTURE_RUNNING);
     InjectNumbered(1, 1, 150);
     InjectNumbered(2, 2, 64);  // rejected, still counts down
@@ -258,7 +258,7 @@ TEST_F(CaptureTest, PostTriggerFramesRunTheCountDownAndTheSecondStopsTheCapture)
     engine->CaptureStep();
     EXPECT_EQ(Buffer(), (std::vector<uint32_t>{1, 3}));
     EXPECT_EQ(Marked(), std::vector<uint32_t>{1});
-    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_IDLE);
+    EXPECT_EQ(engine->CaptureState(), core::CAPTURE_IDLE);
     std::vector<PostedMessage> posted = poster.Take();
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_EQ(posted[0].message, core::WM_POST_TRIGGER);
@@ -269,7 +269,7 @@ TEST_F(CaptureTest, APassTakesAtMostTenThousandFrames) {
     for (uint32_t n = 1; n <= 15'000; ++n)
         Inject(NumberedFrame(n), n);
     EXPECT_EQ(engine->CaptureStep(), 10'000);
-    EXPECT_EQ(engine->m_Stats.receivedFrames, 10'000u);
+    EXPECT_EQ(engine->StatsForSingleLoads().receivedFrames, 10'000u);
     EXPECT_EQ(engine->CaptureStep(), 5'000);
     EXPECT_EQ(engine->CaptureStep(), 0);
 }
@@ -277,20 +277,20 @@ TEST_F(CaptureTest, APassTakesAtMostTenThousandFrames) {
 TEST_F(CaptureTest, AnEmptyReadEndsThePassAndResetsTheWatchdog) {
     {
         std::lock_guard lock(engine->m_csCapture);
-        engine->m_nIdleReads = 250;
+        engine->SetIdleReadsForTest(250);
     }
     EXPECT_EQ(engine->CaptureStep(), 0);
     std::lock_guard lock(engine->m_csCapture);
-    EXPECT_EQ(engine->m_nIdleReads, 0);
+    EXPECT_EQ(engine->IdleReads(), 0);
 }
 
 TEST_F(CaptureTest, AFrameTooShortForItsAddressesIsCountedWithoutStations) {
     Inject(Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 0});
     EXPECT_EQ(engine->CaptureStep(), 1);
-    EXPECT_EQ(engine->m_Stats.receivedFrames, 1u);
-    EXPECT_EQ(engine->m_Stats.broadcastFrames, 1u);
+    EXPECT_EQ(engine->StatsForSingleLoads().receivedFrames, 1u);
+    EXPECT_EQ(engine->StatsForSingleLoads().broadcastFrames, 1u);
     std::lock_guard lock(engine->m_csCapture);
-    EXPECT_EQ(engine->m_StationList.size(), 0u);
+    EXPECT_EQ(engine->Stations().size(), 0u);
 }
 
 TEST_F(CaptureTest, TheEventFilterSeesEveryMatchingFrameWhileIdle) {
@@ -332,14 +332,16 @@ class EngineHdCaptureTest : public CaptureTest {
         engine->HdWriter().SetHdCapture(false);
         return engine->HdWriter().EndHdCaptureFile();
     }
-    uint64_t Captured() const { return core::LoadCounter(engine->m_Stats.capturedFrames); }
+    uint64_t Captured() const {
+        return core::LoadCounter(engine->StatsForSingleLoads().capturedFrames);
+    }
 
     win_testing::TempDir dir;
     const std::string path = (dir.path() / "capture.tnw").string();
 };
 
 TEST_F(EngineHdCaptureTest, HdCaptureWritesEveryKeptFrameAndMarksNone) {
-    engine->m_nPreTriggerCount = 2;
+    engine->SetTriggerCount(core::TriggerFlag::Start, 2);
     ArmStart([](EventInfo& e) {
         e.countItems[0].enabled = 1;
         e.countItems[0].threshold = 3;
@@ -348,11 +350,11 @@ TEST_F(EngineHdCaptureTest, HdCaptureWritesEveryKeptFrameAndMarksNone) {
     SetState(core::CAPTURE_WAIT_TRIGGER);
     InjectNumbered(1, 5);
     engine->CaptureStep();
-    EXPECT_EQ(engine->m_nCaptureState.load(),
+    EXPECT_EQ(engine->CaptureState(),
               core::CAPTURE_RUNNING);  // the stop filter is not tested
     EXPECT_TRUE(Buffer().empty());
     EXPECT_EQ(Stop(), core::FileMessage{});
-    EXPECT_EQ(engine->m_Stats.capturedFrames, 5u);
+    EXPECT_EQ(engine->StatsForSingleLoads().capturedFrames, 5u);
     EXPECT_EQ(HdStamps(path), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
 }
 
@@ -362,7 +364,7 @@ TEST_F(EngineHdCaptureTest, AQuietCaptureIsOnDiskAndCountedWhenThePassEnds) {
     EXPECT_EQ(engine->CaptureStep(), 3);
     // Three small records are far from filling the writer's buffer.
     EXPECT_EQ(Captured(), 3u);
-    EXPECT_EQ(core::LoadCounter(engine->m_Stats.capturedBytes), 3u * 64);
+    EXPECT_EQ(core::LoadCounter(engine->StatsForSingleLoads().capturedBytes), 3u * 64);
     EXPECT_EQ(std::filesystem::file_size(path),
               CAPTURE_MAGIC_SIZE + 3 * (CAPTURE_RECORD_HEADER_SIZE + 64));
     EXPECT_EQ(Stop(), core::FileMessage{});
@@ -425,9 +427,9 @@ TEST_F(EngineHdCaptureTest, AStopOnTheCapturedCountEndsTheCaptureAtTheFrameThatR
         InjectNumbered(1, 50);
         EXPECT_EQ(engine->CaptureStep(), 50);
 
-        EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_IDLE);
+        EXPECT_EQ(engine->CaptureState(), core::CAPTURE_IDLE);
         EXPECT_EQ(Captured(), 5u);
-        EXPECT_EQ(core::LoadCounter(engine->m_Stats.capturedBytes), 5u * 64);
+        EXPECT_EQ(core::LoadCounter(engine->StatsForSingleLoads().capturedBytes), 5u * 64);
         const std::vector<uint32_t> first5{1, 2, 3, 4, 5};
         if (c.toDisk) {
             EXPECT_EQ(Stop(), core::FileMessage{});
@@ -507,12 +509,12 @@ TEST_F(CaptureTest, AStatisticsStepTurnsTheCountersIntoRatesAndFeedsTheDay) {
     EXPECT_EQ(rates.receivedPacketsPerSec, 5u);
     EXPECT_EQ(rates.receivedBytesPerSec, 500u);
     EXPECT_EQ(rates.capturedPacketsPerSec, 0u);
-    EXPECT_EQ(engine->m_Stats.crcErrors, 9u);
+    EXPECT_EQ(engine->StatsForSingleLoads().crcErrors, 9u);
     {
         std::lock_guard lock(engine->m_csCapture);
-        EXPECT_EQ(engine->m_TodayHistory.GetSecondPackets(10, 20, 32), 5u);
-        EXPECT_EQ(engine->m_TodayHistory.GetSecondBytes(10, 20, 32), 500u);
-        EXPECT_EQ(engine->m_TickTime.wSecond, 32);
+        EXPECT_EQ(engine->TodayHistory().GetSecondPackets(10, 20, 32), 5u);
+        EXPECT_EQ(engine->TodayHistory().GetSecondBytes(10, 20, 32), 500u);
+        EXPECT_EQ(engine->TickTime().wSecond, 32);
     }
     engine->PumpLoggerMessages();
     engine->LoggerTick();
@@ -540,8 +542,8 @@ TEST_F(CaptureTest, ANewDayWritesTheDayLogAndStartsEmpty) {
     EXPECT_EQ(yesterday.GetSecondPackets(23, 59, 59), 1u);
     {
         std::lock_guard lock(engine->m_csCapture);
-        EXPECT_EQ(engine->m_TodayHistory.GetSecondPackets(23, 59, 59), 0u);
-        EXPECT_EQ(engine->m_TodayHistory.packetsCount, 2u);
+        EXPECT_EQ(engine->TodayHistory().GetSecondPackets(23, 59, 59), 0u);
+        EXPECT_EQ(engine->TodayHistory().packetsCount, 2u);
     }
     std::filesystem::remove_all(log);
 }
@@ -584,20 +586,20 @@ TEST_F(CaptureTest, ARecordShorterThanItsTimeStampIsAFailedRead) {
     engine->CaptureLibTestSeam().m_pfnDriverReadAdapter = ShortRecord;
     {
         std::lock_guard lock(engine->m_csCapture);
-        engine->m_nIdleReads = 7;
+        engine->SetIdleReadsForTest(7);
     }
     EXPECT_EQ(engine->CaptureStep(), 0);
     engine->CaptureLibTestSeam().m_pfnDriverReadAdapter = real;
-    EXPECT_EQ(engine->m_Stats.receivedFrames, 0u);
+    EXPECT_EQ(engine->StatsForSingleLoads().receivedFrames, 0u);
     std::lock_guard lock(engine->m_csCapture);
-    EXPECT_EQ(engine->m_nIdleReads, 7);
+    EXPECT_EQ(engine->IdleReads(), 7);
 }
 
 TEST_F(CaptureTest, WatchdogClosesADeadAdapterAndReopensIt) {
     core::AdapterRecord* adapter = engine->GetCurrentAdapter();
     {
         std::lock_guard lock(engine->m_csCapture);
-        engine->m_nIdleReads = core::ADAPTER_IDLE_LIMIT + 1;
+        engine->SetIdleReadsForTest(core::ADAPTER_IDLE_LIMIT + 1);
     }
     engine->AdapterWatchdog();
     EXPECT_EQ(adapter->handle, nullptr);
@@ -640,7 +642,7 @@ TEST_F(CaptureTest, AReopenByTheWatchdogContinuesTheCountsOfTheOpenItReplaces) {
     auto reopen = [&] {
         {
             std::lock_guard lock(engine->m_csCapture);
-            engine->m_nIdleReads = core::ADAPTER_IDLE_LIMIT + 1;
+            engine->SetIdleReadsForTest(core::ADAPTER_IDLE_LIMIT + 1);
         }
         engine->AdapterWatchdog();
         EXPECT_EQ(adapter->handle, nullptr);
@@ -722,7 +724,7 @@ TEST_F(CaptureTest, TheWatchdogsCloseWaitsForTheReadInProgress) {
         std::this_thread::sleep_for(1ms);
     {
         std::lock_guard lock(engine->m_csCapture);
-        engine->m_nIdleReads = core::ADAPTER_IDLE_LIMIT + 1;
+        engine->SetIdleReadsForTest(core::ADAPTER_IDLE_LIMIT + 1);
     }
     std::thread watchdog([&] { engine->AdapterWatchdog(); });
     std::this_thread::sleep_for(20ms);
@@ -738,7 +740,7 @@ TEST_F(CaptureTest, TheThreadCapturesUntilItIsStopped) {
     engine->StartCaptureThread();
     InjectNumbered(1, 50);
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (core::LoadCounter(engine->m_Stats.receivedFrames) < 50 &&
+    while (core::LoadCounter(engine->StatsForSingleLoads().receivedFrames) < 50 &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(1ms);
     engine->StopCaptureThread();

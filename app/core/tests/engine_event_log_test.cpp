@@ -18,7 +18,7 @@ const win::HWND kEventView = FakeWindow(0x800);
 class EventLoggerTest : public ::testing::Test {
   protected:
     EventLoggerTest() {
-        engine->m_Settings.EventNum = 100;
+        engine->ChangeSettings([&](SystemSettings& settings) { settings.EventNum = 100; });
         engine->SetEventView(kEventView);
         engine->OpenLoggerQueue();
     }
@@ -77,7 +77,7 @@ TEST_F(EventLoggerTest, AFloodKeepsTheQueueShortAndTheCountWhole) {
 }
 
 TEST_F(EventLoggerTest, ALogOfOneReplacesItsRecordAndSaysSo) {
-    engine->m_Settings.EventNum = 1;
+    engine->ChangeSettings([&](SystemSettings& settings) { settings.EventNum = 1; });
     engine->PostEvent(EVENT_KIND_TRAFFIC, EVENT_CODE_RECEIVED_PACKETS);
     Second();
     const auto first = static_cast<core::EventLogId>(poster.Take().at(0).lParam);
@@ -93,7 +93,7 @@ TEST_F(EventLoggerTest, ALogOfOneReplacesItsRecordAndSaysSo) {
 }
 
 TEST_F(EventLoggerTest, ALogOfNoneDiscardsEverythingSilently) {
-    engine->m_Settings.EventNum = 0;
+    engine->ChangeSettings([&](SystemSettings& settings) { settings.EventNum = 0; });
     engine->PostEvent(EVENT_KIND_TRAFFIC, EVENT_CODE_RECEIVED_PACKETS);
     Second();
     EXPECT_TRUE(Log().empty());
@@ -132,7 +132,7 @@ TEST_F(EventLoggerTest, ClearedLogKeepsNoIdAlive) {
 TEST(EventLoggerThreadTest, TheThreadLogsOnItsOwnTickAndEmptiesTheLogWhenItEnds) {
     RecordingPoster poster;
     auto engine = std::make_unique<core::CaptureEngine>(&poster);
-    engine->m_Settings.EventNum = 10;
+    engine->ChangeSettings([&](SystemSettings& settings) { settings.EventNum = 10; });
     engine->PostEvent(EVENT_KIND_FILTER, EVENT_CODE_FILTER);  // before the logger: lost
     ASSERT_EQ(engine->StartEventLogger(), 1);
     for (int i = 0; i < 3; ++i)
@@ -151,7 +151,7 @@ TEST(EventLoggerThreadTest, TheThreadLogsOnItsOwnTickAndEmptiesTheLogWhenItEnds)
 TEST(EventLoggerThreadTest, AStreamOfEventsDoesNotHoldTheLogBack) {
     RecordingPoster poster;
     auto engine = std::make_unique<core::CaptureEngine>(&poster);
-    engine->m_Settings.EventNum = 9999;
+    engine->ChangeSettings([&](SystemSettings& settings) { settings.EventNum = 9999; });
     ASSERT_EQ(engine->StartEventLogger(), 1);
     // Many codes keep the logger busy merging, so that its queue seldom or never runs empty.
     std::atomic<bool> stop{false};

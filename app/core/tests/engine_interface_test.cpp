@@ -46,7 +46,7 @@ class EngineOnInterface : public EngineOnVethPair {
         SetUpPair("engine");
         if (IsSkipped() || HasFatalFailure())
             return;
-        engine_->m_Settings.PacketNum = 1000;
+        engine_->ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 1000; });
         learnAddresses();
         OpenAdapters([this](const char* name, AdapterHandleBlock* block, const Bytes& mac) {
             if (mac != captureMac_)
@@ -60,7 +60,7 @@ class EngineOnInterface : public EngineOnVethPair {
         ASSERT_EQ(engine_->Adapters().size(), 1u);
         {
             std::lock_guard lock(engine_->m_csCapture);
-            engine_->m_nCaptureState = core::CAPTURE_RUNNING;
+            engine_->SetCaptureState(core::CAPTURE_RUNNING);
         }
         engine_->StartCaptureThread();
         engine_->StartStatisticsThread();
@@ -76,7 +76,9 @@ class EngineOnInterface : public EngineOnVethPair {
         captureMac_ = *drivers_testing::InterfaceAddress(space_->first());
         peerMac_ = *drivers_testing::InterfaceAddress(space_->second());
     }
-    uint64_t received() const { return core::LoadCounter(engine_->m_Stats.receivedFrames); }
+    uint64_t received() const {
+        return core::LoadCounter(engine_->StatsForSingleLoads().receivedFrames);
+    }
     bool send(size_t count, size_t length) {
         drivers_testing::RawSocket peer(space_->second());
         for (size_t i = 0; i < count; ++i)

@@ -55,9 +55,10 @@ class EngineMachine : public SegmentSuite {
   protected:
     EngineMachine() {
         engine = std::make_unique<core::CaptureEngine>(&poster);
-        engine->m_Settings.InstallDir = InstallDir();
-        engine->m_Settings.PacketNum = 100;
-        engine->m_Settings.EventNum = 100;
+        engine->ChangeSettings(
+            [&](SystemSettings& settings) { settings.InstallDir = InstallDir(); });
+        engine->ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 100; });
+        engine->ChangeSettings([&](SystemSettings& settings) { settings.EventNum = 100; });
         const core::CaptureLibrary& lib = engine->CaptureLib();
         EXPECT_EQ(engine->BindLibrary(), 1);
         auto adapter = std::make_unique<core::AdapterRecord>();
@@ -83,7 +84,7 @@ class EngineMachine : public SegmentSuite {
     }
     void SetState(int state) {
         std::lock_guard lock(engine->m_csCapture);
-        engine->m_nCaptureState = state;
+        engine->SetCaptureState(state);
     }
 
     RecordingPoster poster;

@@ -39,7 +39,9 @@ class EngineOnVethPair : public ::testing::Test {
                                    machine_->binDir() / "libgrab2k.so");
         drivers::testing::RebootWithInterfaces({space_->first(), space_->second()});
         engine_.emplace(&poster_);
-        engine_->m_Settings.InstallDir = machine_->installDir().string();
+        engine_->ChangeSettings([&](SystemSettings& settings) {
+            settings.InstallDir = machine_->installDir().string();
+        });
         const core::CaptureLibrary& lib = engine_->CaptureLib();
         ASSERT_EQ(engine_->BindLibrary(), 1);
         ASSERT_EQ(lib.m_pfnLoadDriver(TARNWICK_PRODUCT_KEY), 1);

@@ -138,9 +138,9 @@ TEST(HistorySnapshotTest, ACopyHoldsOneDayWhenADayBeginsDuringIt) {
     std::thread statistics([&] {
         for (uint32_t day = 1; day <= 1000; ++day) {
             std::lock_guard lock(engine.m_csCapture);
-            engine.m_TodayHistory.ClearDay();
-            std::fill_n(engine.m_TodayHistory.packets.get(), core::HISTORY_SECONDS, day);
-            std::fill_n(engine.m_TodayHistory.bytes.get(), core::HISTORY_SECONDS, day);
+            engine.TodayHistoryForTest().ClearDay();
+            std::fill_n(engine.TodayHistoryForTest().packets.get(), core::HISTORY_SECONDS, day);
+            std::fill_n(engine.TodayHistoryForTest().bytes.get(), core::HISTORY_SECONDS, day);
         }
         done = true;
     });
@@ -183,11 +183,11 @@ TEST(NetworkSnapshotTest, PortSumsInSlicesEqualTheWholeSums) {
     {
         std::lock_guard lock(engine.m_csCapture);
         for (uint32_t port = 0; port <= core::APP_PORT_MAX; ++port) {
-            engine.m_Stats.tcpPorts[port] = port % 7 + 1;
-            engine.m_Stats.udpPorts[port] = port % 5 + 1;
+            engine.StatsForTest().tcpPorts[port] = port % 7 + 1;
+            engine.StatsForTest().udpPorts[port] = port % 5 + 1;
         }
-        engine.m_Stats.receivedFrames = 42;
-        std::memcpy(stats.get(), &engine.m_Stats, sizeof *stats);
+        engine.StatsForTest().receivedFrames = 42;
+        std::memcpy(stats.get(), &engine.Stats(), sizeof *stats);
     }
     for (size_t n : {size_t{1}, size_t{3}, records.size()}) {
         SCOPED_TRACE(n);

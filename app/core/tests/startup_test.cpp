@@ -41,12 +41,12 @@ TEST_F(Startup, StaleAdapterStartsOnTheFirstAndShutDownSavesItAndEmptiesTmp) {
     const std::string first = drivers::AdapterName(drivers::Family::Windows2000, 0);
     EXPECT_TRUE(ShownTexts().empty());  // no ~apl.inf either: silent
     EXPECT_EQ(app.m_Engine.Adapters().size(), 2u);
-    EXPECT_STREQ(app.m_Engine.m_Settings.Adapter, first.c_str());
+    EXPECT_STREQ(app.m_Engine.CopySettings().Adapter, first.c_str());
     EXPECT_NE(app.m_Engine.Adapters()[0]->handle, nullptr);
     EXPECT_TRUE(app.m_Engine.IsCaptureThreadRunning());
     EXPECT_TRUE(app.m_Engine.IsStatisticsThreadRunning());
     EXPECT_EQ(fs::current_path(), machine_.installDir());
-    EXPECT_NE(app.m_Engine.m_timeStart, 0);
+    EXPECT_NE(app.m_Engine.StartTime(), 0);
     EXPECT_STREQ(app.m_szSubProgram, "Windows2000 2.0");
     Touch(Folder("tmp") / "scratch.tmp");
 
@@ -69,8 +69,8 @@ TEST_F(Startup, TheApplicationPortTableIsReadFromTheInstallation) {
     core::QuendleCore app;
     ASSERT_EQ(app.InitInstance({}), win::TRUE);
     EXPECT_TRUE(ShownTexts().empty());
-    EXPECT_STREQ(app.m_Engine.m_pAppPortTable[0].name, "WEB");
-    EXPECT_EQ(app.m_Engine.m_pAppPortTable[0].portLow, 8080u);
+    EXPECT_STREQ(app.m_Engine.AppPorts()[0].name, "WEB");
+    EXPECT_EQ(app.m_Engine.AppPorts()[0].portLow, 8080u);
     app.ExitInstance();
 }
 
@@ -238,8 +238,9 @@ std::string DayLogName(int daysAgo) {
 
 TEST_F(Startup, PurgeKeepsHistoryNumDaysAndEveryOtherName) {
     core::QuendleCore app;
-    app.m_Engine.m_Settings.InstallDir = machine_.installDir().string();
-    app.m_Engine.m_Settings.HistoryNum = 7;
+    app.m_Engine.ChangeSettings(
+        [&](SystemSettings& settings) { settings.InstallDir = machine_.installDir().string(); });
+    app.m_Engine.ChangeSettings([&](SystemSettings& settings) { settings.HistoryNum = 7; });
     for (const std::string& name : {DayLogName(9), DayLogName(7), std::string("notes.txt"),
                                     std::string("1.txt"), std::string("20230230.trf")})
         Touch(Folder("log") / name);
@@ -284,26 +285,26 @@ class FrameTimer : public InstalledMachine {
 };
 
 TEST_F(FrameTimer, IdleAdapterClosesAndReopensNextTick) {
-    app.m_Engine.m_nIdleReads = 300;
+    app.m_Engine.SetIdleReadsForTest(300);
     rules.OnTimer();
     EXPECT_NE(Adapter().handle, nullptr);
-    app.m_Engine.m_nIdleReads = 301;
+    app.m_Engine.SetIdleReadsForTest(301);
     rules.OnTimer();
     EXPECT_EQ(Adapter().handle, nullptr);
     rules.OnTimer();
     EXPECT_NE(Adapter().handle, nullptr);
-    EXPECT_EQ(app.m_Engine.m_nIdleReads, 0);
+    EXPECT_EQ(app.m_Engine.IdleReads(), 0);
 }
 
 TEST_F(FrameTimer, LowDiskDuringHdCaptureWithinTenTicks) {
     app.m_Engine.HdWriter().ArmHdCapture((Folder("tmp") / "hd.tnw").string());
     app.m_Engine.HdWriter().SetHdCapture(true);
-    app.m_Engine.m_nCaptureState = core::CAPTURE_RUNNING;
+    app.m_Engine.SetCaptureState(core::CAPTURE_RUNNING);
     int posted = 0;
     for (int tick = 1; tick <= 10; ++tick)
         posted += rules.OnTimer().diskLow ? tick : 0;
     EXPECT_EQ(posted, 10);
-    EXPECT_EQ(app.m_Engine.m_bDiskLow.load(), 1);
+    EXPECT_EQ(app.m_Engine.DiskLow(), 1);
     freeBytes = 101ull << 20;
     for (int tick = 1; tick <= 10; ++tick)
         EXPECT_FALSE(rules.OnTimer().diskLow);
@@ -315,7 +316,7 @@ TEST_F(FrameTimer, FatalFlagReportedOnce) {
     EXPECT_FALSE(rules.OnTimer().reportFatal);
     {
         std::lock_guard lock(app.m_Engine.m_csCapture);
-        app.m_Engine.m_bFatalError = 1;
+        app.m_Engine.RaiseFatalError();
     }
     EXPECT_TRUE(rules.OnTimer().reportFatal);
     EXPECT_TRUE(rules.Closing());

@@ -93,7 +93,7 @@ class WindowCommands : public shell_testing::RunningShell {
         for (size_t i = 0; i < count; ++i) {
             PacketCheckInfo info{};
             CheckPacket(udp.data(), static_cast<int>(udp.size()), &info);
-            app.m_Engine.m_CaptureList.push_back(
+            app.m_Engine.CaptureListForTest().push_back(
                 core::NewPacketEntry(info, {0x60000000, static_cast<uint32_t>(i)}, udp.data(),
                                      static_cast<uint32_t>(udp.size())));
         }
@@ -216,7 +216,7 @@ TEST_F(WindowCommands, TheStopResetsAnOpenCapturePanelAndEnablesItsStart) {
     frame->MdiArea()->setActiveSubWindow(decoder);
     ASSERT_TRUE(Route(kStopDirectDecoding));
     EXPECT_TRUE(start->isEnabled());
-    EXPECT_EQ(app.m_Engine.m_nCaptureState.load(), core::CAPTURE_IDLE);
+    EXPECT_EQ(app.m_Engine.CaptureState(), core::CAPTURE_IDLE);
 }
 
 TEST_F(WindowCommands, AutoScrollTogglesItsCheckAndTheRunScrollsByIt) {

@@ -107,9 +107,9 @@ void CapturePanel::OnStartStop() {
                 display_.lamp.SetState(CAPTURE_WAIT_TRIGGER);
                 display_.startText = "Stop Capture";
                 win::CriticalSectionLock lock(engine_.m_csCapture);
-                engine_.m_nCaptureState = CAPTURE_WAIT_TRIGGER;
-                engine_.m_bStartTriggered = 0;
-                engine_.m_bStopTriggered = 0;
+                engine_.SetCaptureState(CAPTURE_WAIT_TRIGGER);
+                engine_.ClearStartTriggered();
+                engine_.ClearStopTriggered();
             } else {
                 BeginCapture();
             }
@@ -130,8 +130,8 @@ int CapturePanel::PrepareCapture() {
         uint32_t sliceBytes = 0, cyclic = 0;
         {
             win::CriticalSectionLock lock(engine_.m_csCapture);
-            sliceBytes = engine_.m_Settings.HdSliceNum;
-            cyclic = engine_.m_Settings.HdCyclic;
+            sliceBytes = engine_.Settings().HdSliceNum;
+            cyclic = engine_.Settings().HdCyclic;
         }
         if (engine_.HdWriter().CreateHdCaptureFile(sliceBytes, cyclic) == 0)
             return 0;
@@ -145,9 +145,9 @@ int CapturePanel::PrepareCapture() {
 
 void CapturePanel::SetCaptureState(int state) {
     win::CriticalSectionLock lock(engine_.m_csCapture);
-    engine_.m_nCaptureState = state;
+    engine_.SetCaptureState(state);
     if (state == CAPTURE_RUNNING)
-        engine_.m_bStopTriggered = 0;
+        engine_.ClearStopTriggered();
     else
         engine_.HdWriter().SetHdCapture(false);
 }
@@ -184,7 +184,7 @@ bool CapturePanel::CapturedToFile() const {
 void CapturePanel::HandOverCapture() {
     const bool toFile = CapturedToFile();
     if (hdArmed_) {
-        if (engine_.m_bDiskLow.load())
+        if (engine_.DiskLow())
             WarningMessage(1003);
         SetHdArmed(false);
     }
@@ -193,19 +193,14 @@ void CapturePanel::HandOverCapture() {
         std::error_code error;
         const auto size = std::filesystem::file_size(win::NativePath(path), error);
         if (!error && size > HD_EMPTY_FILE_BYTES) {
-            engine_.m_nNewDocMode = NEW_DOC_HD_FILE;
+            engine_.SetNewDocMode(NEW_DOC_HD_FILE);
             host_.SendToMainFrame(ID_FILE_NEW);
         }
         return;
     }
-    bool empty = true;
-    {
-        win::CriticalSectionLock lock(engine_.m_csCapture);
-        empty = engine_.m_CaptureList.empty();
-    }
-    if (empty)
+    if (!engine_.HasCapturedPackets())
         return;
-    engine_.m_nNewDocMode = NEW_DOC_CAPTURE_BUFFER;
+    engine_.SetNewDocMode(NEW_DOC_CAPTURE_BUFFER);
     host_.SendToMainFrame(ID_FILE_NEW);
 }
 
@@ -242,8 +237,7 @@ void CapturePanel::RefreshCounts() {
 
 void CapturePanel::OnTimer() {
     display_.lamp.BlinkStep();
-    if (engine_.m_nCaptureState.load(std::memory_order_relaxed) != CAPTURE_RUNNING ||
-        DirectDecoding())
+    if (engine_.CaptureState() != CAPTURE_RUNNING || DirectDecoding())
         return;
     RefreshCounts();
 }

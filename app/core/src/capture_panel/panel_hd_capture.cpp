@@ -49,10 +49,10 @@ void CapturePanel::OnHdCapture() {
     }
     engine_.HdWriter().ArmHdCapture(path);
     SetHdArmed(true);
-    engine_.m_bDiskLow = 0;
+    engine_.SetDiskLow(0);
     win::CriticalSectionLock lock(engine_.m_csCapture);
-    engine_.m_nPreTriggerCount = 0;
-    engine_.m_nPostTriggerCount = 0;
+    engine_.SetTriggerCount(core::TriggerFlag::Start, 0);
+    engine_.SetTriggerCount(core::TriggerFlag::Stop, 0);
 }
 
 }  // namespace core::capture_panel

@@ -71,8 +71,7 @@ NewDocumentResult DecoderDocument::OnNewDocument(CaptureEngine& engine,
                                                  std::unique_ptr<PacketEntry>& handOverPacket) {
     ResetContents();
     NewDocumentResult result;
-    int mode = engine.m_nNewDocMode;
-    engine.m_nNewDocMode = NEW_DOC_EMPTY;
+    int mode = engine.TakeNewDocMode();
     switch (mode) {
         case NEW_DOC_CAPTURE_BUFFER:
             m_Packets = engine.TakeCapturedPackets();

@@ -28,8 +28,8 @@ int DirectDecoding::Start(CaptureEngine& engine, DecoderDocument& document, Summ
         engine.SetDirectDecodeView(listView);
         engine.ReplaceCaptureFilter(document.m_Filter);
         engine.EmptyCaptureBuffers();
-        engine.m_bStopTriggered = 0;
-        engine.m_nCaptureState.store(CAPTURE_RUNNING);
+        engine.ClearStopTriggered();
+        engine.SetCaptureState(CAPTURE_RUNNING);
     }
     document.SetFilter(document.m_Filter);
     rows.Reset(document.m_szSummarySettings, engine.CopySettings().PacketNum);
@@ -57,7 +57,7 @@ DirectDecodeStep DirectDecoding::Step(CaptureEngine& engine, DecoderDocument& do
     uint32_t limit = 0;
     {
         win::CriticalSectionLock lock(engine.m_csCapture);
-        limit = engine.m_Settings.PacketNum;
+        limit = engine.Settings().PacketNum;
     }
     if (rowCount_ >= limit) {
         Stop(engine, listView);
@@ -75,7 +75,7 @@ int DirectDecoding::Stop(CaptureEngine& engine, win::HWND listView) {
     if (listView == nullptr || engine.DirectDecodeView() != listView)
         return 0;
     win::CriticalSectionLock lock(engine.m_csCapture);
-    engine.m_nCaptureState.store(CAPTURE_IDLE);
+    engine.SetCaptureState(CAPTURE_IDLE);
     engine.SetDirectDecodeView(nullptr);
     engine.ResetSinceStartCounts();
     if (savedFilter_)

@@ -130,7 +130,7 @@ void CEventView::OnSetEventSettings() {
     // megabyte of port tables.
     {
         win::CriticalSectionLock lock(engine_.m_csCapture);
-        SumEvtCheck(&copy, &engine_.m_Stats);
+        SumEvtCheck(&copy, &engine_.Stats());
     }
     engine_.StoreEventInfo(core::EVENT_CONFIG, copy);
 }

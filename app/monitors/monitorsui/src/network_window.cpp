@@ -36,7 +36,7 @@ std::vector<QMenu*> NetworkMenus(QWidget* owner) {
 }  // namespace
 
 CNetworkDoc::CNetworkDoc(shell::CQuendleApp& app)
-    : app_(app), ports_(monitors::SortedInUseAppPorts(app.m_Engine.m_pAppPortTable)) {
+    : app_(app), ports_(monitors::SortedInUseAppPorts(app.m_Engine.AppPorts())) {
     Commands().On(monitors::ID_NETWORK_EXPORT, [this] { OnExport(); });
 }
 
@@ -66,7 +66,7 @@ CNetworkFrm::CNetworkFrm(shell::CQuendleApp& app) : app_(app) {
     Commands().OnUpdate(shell::ID_CAPTURE_PANEL, [this](ui::CmdUI& cmd) {
         const core::CaptureEngine& engine = app_.m_Engine;
         cmd.Enable(engine.DirectDecodeView() == nullptr ||
-                   engine.m_nCaptureState.load() == core::CAPTURE_IDLE);
+                   engine.CaptureState() == core::CAPTURE_IDLE);
     });
 }
 

@@ -168,7 +168,7 @@ TEST_F(MonitorWindows, StationInformationOpensOnceAndFollowsTheSegment) {
 }
 
 TEST_F(MonitorWindows, EventLogShowsTheLogAndClearsItFromItsToolbar) {
-    const unsigned eventNum = app.m_Engine.m_Settings.EventNum;
+    const unsigned eventNum = app.m_Engine.CopySettings().EventNum;
     for (int i = 0; i < 3; ++i)
         app.m_Engine.Log().Append({4, 1765792800 + i, i + 1, 0x1000}, eventNum);
     ASSERT_TRUE(frame->Router().Route(shell::ID_EVENT_LOG));

@@ -106,9 +106,9 @@ TEST_F(NetworkWindow, OpensOnceWithEightTabsInAFixedFrame) {
 
     EXPECT_TRUE(frame->Router().Query(shell::ID_CAPTURE_PANEL).enabled());
     app.m_Engine.SetDirectDecodeView(ui::HandleOf(child));
-    app.m_Engine.m_nCaptureState = core::CAPTURE_RUNNING;
+    app.m_Engine.SetCaptureState(core::CAPTURE_RUNNING);
     EXPECT_FALSE(frame->Router().Query(shell::ID_CAPTURE_PANEL).enabled());
-    app.m_Engine.m_nCaptureState = core::CAPTURE_IDLE;
+    app.m_Engine.SetCaptureState(core::CAPTURE_IDLE);
     EXPECT_TRUE(frame->Router().Query(shell::ID_CAPTURE_PANEL).enabled());
     app.m_Engine.SetDirectDecodeView(nullptr);
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/engine/capture_library.h"
@@ -102,6 +103,82 @@ class CaptureEngine {
     const HdCaptureWriter& HdWriter() const { return m_HdWriter; }
     EventLog& Log() { return m_EventLog; }
     const EventLog& Log() const { return m_EventLog; }
+
+    // --- Settings, state and triggers ---------------------------------------------------------
+
+    // The settings record, read in a hold of the lock (CopySettings copies it).
+    const SystemSettings& Settings() const REQUIRES(m_csCapture) { return m_Settings; }
+    // Changes fields of the settings record in one hold of the lock.
+    template <typename Change>
+    void ChangeSettings(Change&& change) EXCLUDES(m_csCapture) {
+        win::CriticalSectionLock lock(m_csCapture);
+        change(m_Settings);
+    }
+
+    // One of the CAPTURE_ states: read from any thread, changed with the lock held.
+    int CaptureState() const { return m_nCaptureState.load(); }
+    void SetCaptureState(int state) REQUIRES(m_csCapture) { m_nCaptureState.store(state); }
+    // Raised when the start (stop) trigger fires; a capture that begins lowers them.
+    int StartTriggered() const REQUIRES(m_csCapture) { return m_bStartTriggered; }
+    int StopTriggered() const REQUIRES(m_csCapture) { return m_bStopTriggered; }
+    void ClearStartTriggered() REQUIRES(m_csCapture) { m_bStartTriggered = 0; }
+    void ClearStopTriggered() REQUIRES(m_csCapture) { m_bStopTriggered = 0; }
+    // Packets still to keep before the start trigger (Start) or after the stop trigger (Stop).
+    int TriggerCount(TriggerFlag which) const REQUIRES(m_csCapture) {
+        return which == TriggerFlag::Start ? m_nPreTriggerCount : m_nPostTriggerCount;
+    }
+    void SetTriggerCount(TriggerFlag which, int count) REQUIRES(m_csCapture) {
+        (which == TriggerFlag::Start ? m_nPreTriggerCount : m_nPostTriggerCount) = count;
+    }
+    // The fatal flag (HasFatalError): memory ran short, or no adapter is left.
+    void RaiseFatalError() EXCLUDES(m_csCapture) {
+        win::CriticalSectionLock lock(m_csCapture);
+        m_bFatalError = 1;
+    }
+    // Capture-thread loops without a successful read, which the watchdog counts against
+    // ADAPTER_IDLE_LIMIT.
+    int IdleReads() const REQUIRES(m_csCapture) { return m_nIdleReads; }
+    // Test seam, for tests and benchmarks only: the count the watchdog finds next.
+    void SetIdleReadsForTest(int reads) REQUIRES(m_csCapture) { m_nIdleReads = reads; }
+    // Raised by the frame timer when the HD capture's disk runs short; from any thread.
+    int DiskLow() const { return m_bDiskLow.load(); }
+    void SetDiskLow(int low) { m_bDiskLow.store(low); }
+    // What the next new decoder document takes (NEW_DOC_); user-interface thread only.
+    int NewDocMode() const { return m_nNewDocMode; }
+    void SetNewDocMode(int mode) { m_nNewDocMode = mode; }
+    // The mode for the document being made; the next one is empty again.
+    int TakeNewDocMode() { return std::exchange(m_nNewDocMode, NEW_DOC_EMPTY); }
+    // Start-up, in seconds since 1970 and on the monotonic clock.
+    int64_t StartTime() const { return m_timeStart; }
+    std::chrono::steady_clock::time_point SteadyStart() const { return m_steadyStart; }
+    // The application-port ranges; user-interface thread only.
+    const AppPortTable& AppPorts() const { return m_pAppPortTable; }
+    void SetAppPorts(const AppPortTable& table) { m_pAppPortTable = table; }
+
+    // --- The lists and counters, read with the lock held ----------------------------------------
+
+    const NetworkStatistics& Stats() const REQUIRES(m_csCapture) { return m_Stats; }
+    // Single counters of m_Stats and m_Rates, each read indivisibly (LoadCounter) without the
+    // lock; counters that must agree come from a snapshot.
+    const NetworkStatistics& StatsForSingleLoads() const NO_THREAD_SAFETY_ANALYSIS {
+        return m_Stats;
+    }
+    const TrafficRates& RatesForSingleLoads() const NO_THREAD_SAFETY_ANALYSIS { return m_Rates; }
+    const TrafficRates& Rates() const REQUIRES(m_csCapture) { return m_Rates; }
+    const win::SYSTEMTIME& TickTime() const REQUIRES(m_csCapture) { return m_TickTime; }
+    const CTrafficHistory& TodayHistory() const REQUIRES(m_csCapture) { return m_TodayHistory; }
+    const PacketList& CapturedPackets() const REQUIRES(m_csCapture) { return m_CaptureList; }
+    const PreTriggerList& PreTriggerPackets() const REQUIRES(m_csCapture) {
+        return m_PreTriggerList;
+    }
+    const StationList& Stations() const REQUIRES(m_csCapture) { return m_StationList; }
+    // Whether the capture buffer holds a packet.
+    bool HasCapturedPackets() const EXCLUDES(m_csCapture);
+    // Test seam, for tests and benchmarks only: the same, writable, to set a case up.
+    NetworkStatistics& StatsForTest() REQUIRES(m_csCapture) { return m_Stats; }
+    TrafficRates& RatesForTest() REQUIRES(m_csCapture) { return m_Rates; }
+    CTrafficHistory& TodayHistoryForTest() REQUIRES(m_csCapture) { return m_TodayHistory; }
+    PacketList& CaptureListForTest() REQUIRES(m_csCapture) { return m_CaptureList; }
 
     // --- Windows the threads post to -----------------------------------------------------------
 
@@ -265,7 +342,6 @@ class CaptureEngine {
     uint32_t m_nDriverMajor = 0;
     uint32_t m_nDriverMinor = 0;
 
-  public:
     SystemSettings m_Settings GUARDED_BY(m_csCapture);  // lock (the System Settings copy-back)
 
     std::atomic<int> m_nCaptureState{CAPTURE_IDLE};       // atomic, changed under the lock
@@ -291,9 +367,7 @@ class CaptureEngine {
     PacketList m_CaptureList GUARDED_BY(m_csCapture);         // lock
     PreTriggerList m_PreTriggerList GUARDED_BY(m_csCapture);  // lock
     StationList m_StationList GUARDED_BY(m_csCapture);        // lock
-
-  private:
-    EventLog m_EventLog;         // its own lock
+    EventLog m_EventLog;                                      // its own lock
     HdCaptureWriter m_HdWriter;  // its own lock; IsHdCapture is m_bHdCapture
 
     // Windows that the threads post to; null while closed. Set by the windows themselves.
@@ -302,7 +376,6 @@ class CaptureEngine {
     std::atomic<win::HWND> m_hStationView{nullptr};
     std::atomic<win::HWND> m_hDirectDecodeView{nullptr};
 
-  private:
     struct FilterCondition {
         DecodedFilter decoded{};
         bool active = false;  // the filter sets some criterion

@@ -41,7 +41,7 @@ class CaptureWindow : public shell_testing::RunningShell {
     }
     bool Captured() {
         std::lock_guard lock(app.m_Engine.m_csCapture);
-        return !app.m_Engine.m_CaptureList.empty();
+        return !app.m_Engine.CapturedPackets().empty();
     }
 };
 
@@ -86,8 +86,8 @@ TEST_F(CaptureWindow, OpensOnceWithItsCommandsAndHandsTheCaptureToNew) {
     int newDocMode = -1;
     ui::CDocTemplate::Factories decoder = shell_testing::PlainFactories();
     decoder.document = [&] {
-        newDocMode = app.m_Engine.m_nNewDocMode;
-        app.m_Engine.m_nNewDocMode = core::NEW_DOC_EMPTY;
+        newDocMode = app.m_Engine.NewDocMode();
+        app.m_Engine.SetNewDocMode(core::NEW_DOC_EMPTY);
         return new ui::CDocument;
     };
     app.SetTemplateFactories(129, decoder);
@@ -96,7 +96,7 @@ TEST_F(CaptureWindow, OpensOnceWithItsCommandsAndHandsTheCaptureToNew) {
     start->click();  // nothing kept: no New
     EXPECT_EQ(newDocMode, -1);
     start->click();
-    EXPECT_EQ(app.m_Engine.m_nCaptureState.load(), core::CAPTURE_RUNNING);
+    EXPECT_EQ(app.m_Engine.CaptureState(), core::CAPTURE_RUNNING);
     for (size_t adapter = 0; adapter < drivers::testing::AdapterCount(); ++adapter)
         drivers::testing::InjectFrame(adapter, BroadcastFrame());
     ASSERT_TRUE(SettleUntil([&] { return Captured(); }));
@@ -105,7 +105,7 @@ TEST_F(CaptureWindow, OpensOnceWithItsCommandsAndHandsTheCaptureToNew) {
     EXPECT_TRUE(frame->grab().save(ScreenshotPath("capture_window.png")));
     start->click();
     EXPECT_EQ(newDocMode, core::NEW_DOC_CAPTURE_BUFFER);
-    EXPECT_EQ(app.m_Engine.m_nCaptureState.load(), core::CAPTURE_IDLE);
+    EXPECT_EQ(app.m_Engine.CaptureState(), core::CAPTURE_IDLE);
     app.SetTemplateFactories(129, {});
 
     child->close();

@@ -140,7 +140,7 @@ core::DecoderCommandContext CQuendleView::CommandContext() const {
     if (const CQuendleDoc* doc = Doc()) {
         const shell::CQuendleApp& app = doc->App();
         context.capturePanelOpen = !app.m_pCaptureFrame.isNull();
-        context.captureState = app.m_Engine.m_nCaptureState.load();
+        context.captureState = app.m_Engine.CaptureState();
     }
     context.isDirectDecodingView = IsDirectDecodingView();
     return context;

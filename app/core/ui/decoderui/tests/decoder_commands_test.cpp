@@ -74,7 +74,7 @@ TEST_F(DecoderCommands, MakeIndexThenLoadPosition) {
 }
 
 TEST_F(DecoderCommands, StopOnAnEarlyFailureEndsWithTheCancelResult) {
-    core::DecoderDocument data(app.m_Engine.m_Settings);
+    core::DecoderDocument data(app.m_Engine.CopySettings());
     data.m_szCapturePath = (dir.path() / "missing.tnw").string();
     data.m_szIndexPath = (dir.path() / "missing.tnx").string();
     decoderui::CMakeIndexDlg dialog(data);
@@ -97,7 +97,7 @@ TEST_F(DecoderCommands, DirectDecodingFillsRowsOneStepAtATimeAndStops) {
         for (const Bytes& frameBytes : {UdpFrame(), ArpFrame()}) {
             PacketCheckInfo info{};
             CheckPacket(frameBytes.data(), static_cast<int>(frameBytes.size()), &info);
-            app.m_Engine.m_CaptureList.push_back(
+            app.m_Engine.CaptureListForTest().push_back(
                 core::NewPacketEntry(info, {0x60000000, 0}, frameBytes.data(),
                                      static_cast<uint32_t>(frameBytes.size())));
         }
@@ -114,7 +114,7 @@ TEST_F(DecoderCommands, DirectDecodingFillsRowsOneStepAtATimeAndStops) {
     frame->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(app.m_Engine.DirectDecodeView(), nullptr);
-    EXPECT_EQ(app.m_Engine.m_nCaptureState.load(), core::CAPTURE_IDLE);
+    EXPECT_EQ(app.m_Engine.CaptureState(), core::CAPTURE_IDLE);
 }
 
 }  // namespace

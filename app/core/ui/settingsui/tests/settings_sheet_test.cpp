@@ -205,7 +205,7 @@ TEST_F(SheetTest, SummaryBoxesAreDisabledWhileDirectDecodingCaptures) {
     static int view;
     engine.SetDirectDecodeView(reinterpret_cast<win::HWND>(&view));
     for (int state : {core::CAPTURE_IDLE, core::CAPTURE_RUNNING}) {
-        engine.m_nCaptureState = state;
+        engine.SetCaptureState(state);
         Open(1);
         const bool enabled = state == core::CAPTURE_IDLE;
         EXPECT_EQ(Control<QCheckBox>(CEnvSummary::IDC_TIME)->isEnabled(), enabled);
@@ -214,7 +214,7 @@ TEST_F(SheetTest, SummaryBoxesAreDisabledWhileDirectDecodingCaptures) {
         for (int control : kColumnBoxes)
             EXPECT_EQ(Control<QCheckBox>(control)->isEnabled(), enabled) << control;
     }
-    engine.m_nCaptureState = core::CAPTURE_IDLE;
+    engine.SetCaptureState(core::CAPTURE_IDLE);
     engine.SetDirectDecodeView(nullptr);
 }
 

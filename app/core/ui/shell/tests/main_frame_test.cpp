@@ -115,7 +115,7 @@ TEST_F(MainFrame, FatalFlagShowsErrorOneAndClosesUnasked) {
     frame->show();
     {
         std::lock_guard lock(app.m_Engine.m_csCapture);
-        app.m_Engine.m_bFatalError = 1;
+        app.m_Engine.RaiseFatalError();
     }
     frame->OnTimer();
     Settle();
@@ -132,7 +132,7 @@ TEST_F(MainFrame, FatalCloseWaitsForARunningDialog) {
     QTimer::singleShot(0, [&] {
         {
             std::lock_guard lock(app.m_Engine.m_csCapture);
-            app.m_Engine.m_bFatalError = 1;
+            app.m_Engine.RaiseFatalError();
         }
         frame->OnTimer();
         Settle();
@@ -163,13 +163,13 @@ TEST_F(MainFrame, LowDiskPostsTheStopToTheCaptureViewWithinTenTicks) {
     });
     app.m_Engine.HdWriter().ArmHdCapture((Folder("tmp") / "hd.tnw").string());
     app.m_Engine.HdWriter().SetHdCapture(true);
-    app.m_Engine.m_nCaptureState = core::CAPTURE_RUNNING;
+    app.m_Engine.SetCaptureState(core::CAPTURE_RUNNING);
     for (int tick = 0; tick < 10; ++tick)
         frame->OnTimer();
     Settle();
     EXPECT_EQ(stops, 1);
     app.m_Engine.HdWriter().SetHdCapture(false);
-    app.m_Engine.m_nCaptureState = core::CAPTURE_IDLE;
+    app.m_Engine.SetCaptureState(core::CAPTURE_IDLE);
     app.m_Engine.SetCaptureView(nullptr);
 }
 
@@ -180,7 +180,7 @@ TEST_F(MainFrame, IdleAdapterClosedThenReopenedByTheTimer) {
     core::AdapterRecord& adapter = *app.m_Engine.Adapters()[0];
     {
         std::lock_guard lock(app.m_Engine.m_csCapture);
-        app.m_Engine.m_nIdleReads = 301;
+        app.m_Engine.SetIdleReadsForTest(301);
     }
     frame->OnTimer();
     EXPECT_EQ(adapter.handle, nullptr);
@@ -263,7 +263,8 @@ TEST_F(MainFrame, ChildMenusReplaceTheFramesWhileActive) {
 TEST_F(MainFrame, PlacementOpensAsStored) {
     frame->ShowPlaced();
     EXPECT_TRUE(frame->isMaximized());
-    ParseWindowPlacement("10,40,410,340,1", app.m_Engine.m_Settings);
+    app.m_Engine.ChangeSettings(
+        [](SystemSettings& settings) { ParseWindowPlacement("10,40,410,340,1", settings); });
     frame->showNormal();
     frame->ShowPlaced();
     EXPECT_FALSE(frame->isMaximized());
