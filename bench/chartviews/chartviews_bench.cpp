@@ -26,7 +26,7 @@ constexpr uint64_t kFramesPerSecond = 1'000'000;
 
 // Today's store full: every second and every ring sample set.
 void FillToday(core::CaptureEngine& engine) {
-    std::lock_guard lock(engine.m_csCapture);
+    std::lock_guard lock(engine.GlobalLock());
     core::CTrafficHistory& h = engine.TodayHistoryForTest();
     for (uint32_t t = 0; t < core::HISTORY_SECONDS; ++t) {
         h.packets[t] = 1000 + t % 977;

@@ -72,7 +72,7 @@ class Rig : public bench_rig::SegmentRig {
     void Configure(int mode, bool filter) {
         if (filter)
             engine->SetCaptureFilter(SizeFilter());
-        std::lock_guard lock(engine->m_csCapture);
+        std::lock_guard lock(engine->GlobalLock());
         engine->SetCaptureState(mode == kMemory ? core::CAPTURE_RUNNING : core::CAPTURE_IDLE);
     }
     void ServeFromMemory(uint32_t stations, uint32_t length = kFrameLength) {

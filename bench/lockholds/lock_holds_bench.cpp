@@ -52,7 +52,7 @@ struct BusyEngine {
             r->ipv4[0] = 10, r->ipv4[3] = uint8_t(i);
             r->txStart = {2026, 12, 15, 10, int32_t(i % 60), int32_t(i % 59)};
         }
-        std::lock_guard lock(engine.m_csCapture);
+        std::lock_guard lock(engine.GlobalLock());
         for (uint32_t port = 0; port <= core::APP_PORT_MAX; ++port) {
             engine.StatsForTest().tcpPorts[port] = port;
             engine.StatsForTest().udpPorts[port] = port + 1;
@@ -135,12 +135,12 @@ void BM_NetworkInformation(benchmark::State& state) {
         uint32_t first = 0;
         for (; end - first > core::PORT_SLICE; first += core::PORT_SLICE)
             meter.Time([&] {
-                std::lock_guard lock(busy.engine.m_csCapture);
+                std::lock_guard lock(busy.engine.GlobalLock());
                 core::AddPortRanges(busy.engine.Stats(), records, counts, first,
                                     first + core::PORT_SLICE);
             });
         const core::NetworkCounters counters = meter.Time([&] {
-            std::lock_guard lock(busy.engine.m_csCapture);
+            std::lock_guard lock(busy.engine.GlobalLock());
             core::AddPortRanges(busy.engine.Stats(), records, counts, first, end);
             return core::CopyNetworkCounters(busy.engine.Stats());
         });
@@ -189,7 +189,7 @@ void BM_EventLogSettings(benchmark::State& state) {
     tw::events::EventInfoClear(&info);
     RunRefreshes(state, state.range(0) != 0, meter, [&] {
         meter.Time([&] {
-            std::lock_guard lock(busy.engine.m_csCapture);
+            std::lock_guard lock(busy.engine.GlobalLock());
             tw::events::SumEvtCheck(&info, &busy.engine.Stats());
         });
         benchmark::DoNotOptimize(info.countItems[0].threshold);
@@ -207,7 +207,7 @@ void BM_DirectDecoding(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         {
-            std::lock_guard lock(busy.engine.m_csCapture);
+            std::lock_guard lock(busy.engine.GlobalLock());
             while (busy.engine.CapturedPackets().size() < 4096)
                 busy.engine.CaptureListForTest().push_back(
                     core::NewPacketEntry(info, {}, frame, 60));
@@ -217,7 +217,7 @@ void BM_DirectDecoding(benchmark::State& state) {
         state.ResumeTiming();
         auto entry = meter.Time([&] { return busy.engine.TakeOldestCapturedPacket(); });
         const uint32_t limit = meter.Time([&] {
-            std::lock_guard lock(busy.engine.m_csCapture);
+            std::lock_guard lock(busy.engine.GlobalLock());
             return busy.engine.Settings().PacketNum;
         });
         benchmark::DoNotOptimize(entry.get());
@@ -253,8 +253,8 @@ void BM_CaptureWaitDuringStationRefresh(benchmark::State& state) {
             const auto next = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
             while (std::chrono::steady_clock::now() < next) {
             }
-            waits.Time([&] { busy.engine.m_csCapture.lock(); });
-            busy.engine.m_csCapture.unlock();
+            waits.Time([&] { busy.engine.GlobalLock().lock(); });
+            busy.engine.GlobalLock().unlock();
         }
     });
     HoldMeter unused;

@@ -158,7 +158,7 @@ void MeasureHold(benchmark::State& state, Work work) {
     std::vector<double> holds;
     holds.reserve(1 << 20);
     for (auto _ : state) {
-        std::lock_guard lock(engine.m_csCapture);
+        std::lock_guard lock(engine.GlobalLock());
         const auto start = Clock::now();
         work(engine);
         const double held = std::chrono::duration<double>(Clock::now() - start).count();

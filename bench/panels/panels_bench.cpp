@@ -34,7 +34,7 @@ class NoDialogs : public capture_panel::PanelDialogs {
 
 // An engine whose today's store is full: every second and every ring sample set.
 void FillToday(CaptureEngine& engine) {
-    std::lock_guard lock(engine.m_csCapture);
+    std::lock_guard lock(engine.GlobalLock());
     CTrafficHistory& h = engine.TodayHistoryForTest();
     for (uint32_t t = 0; t < HISTORY_SECONDS; ++t) {
         h.packets[t] = 1000 + t % 977;

@@ -46,7 +46,7 @@ class CapturePanelTest : public EngineMachine {
         return path;
     }
     size_t Kept() {
-        std::lock_guard lock(engine->m_csCapture);
+        std::lock_guard lock(engine->GlobalLock());
         return engine->CapturedPackets().size();
     }
     // The first message of the kind posted to the view, waiting up to two seconds for it.
@@ -271,14 +271,14 @@ TEST_F(CapturePanelTest, StopDateReachedWhileWaitingStartsNothing) {
     ASSERT_TRUE(AwaitPosted(core::WM_POST_TRIGGER));
     panel->OnMessage(core::WM_POST_TRIGGER, 0, 0);
     EXPECT_EQ(engine->CaptureState(), core::CAPTURE_WAIT_TRIGGER);
-    std::lock_guard lock(engine->m_csCapture);
+    std::lock_guard lock(engine->GlobalLock());
     EXPECT_EQ(engine->StopTriggered(), 0);
     EXPECT_EQ(panel->Display().lamp.captureState, core::CAPTURE_WAIT_TRIGGER);
 }
 
 TEST_F(CapturePanelTest, TimerShowsTheRatesOnlyWhileCapturingWithoutDirectDecoding) {
     auto setRates = [this] {
-        std::lock_guard lock(engine->m_csCapture);
+        std::lock_guard lock(engine->GlobalLock());
         engine->RatesForTest().receivedPacketsSinceStart = 1234567;
         engine->RatesForTest().receivedBytesSinceStart = 1537;
         engine->RatesForTest().receivedPacketsPerSec = 1500;

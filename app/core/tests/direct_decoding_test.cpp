@@ -25,7 +25,7 @@ class DirectDecodingTest : public ::testing::Test {
     void Arrive(uint32_t count) {
         PacketCheckInfo info{};
         uint8_t frame[60] = {};
-        std::lock_guard lock(engine.m_csCapture);
+        std::lock_guard lock(engine.GlobalLock());
         for (uint32_t i = 0; i < count; ++i)
             engine.CaptureListForTest().push_back(
                 NewPacketEntry(info, {1, i}, frame, sizeof frame));

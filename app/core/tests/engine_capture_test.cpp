@@ -38,14 +38,14 @@ class CaptureTest : public EngineMachine {
     CaptureTest() { engine->SetCaptureView(kCaptureView); }
 
     std::vector<uint32_t> Buffer() {
-        std::lock_guard lock(engine->m_csCapture);
+        std::lock_guard lock(engine->GlobalLock());
         std::vector<uint32_t> numbers;
         for (const auto& entry : engine->CapturedPackets())
             numbers.push_back(NumberOf(entry->frame.get(), entry->length));
         return numbers;
     }
     std::vector<uint32_t> Marked() {
-        std::lock_guard lock(engine->m_csCapture);
+        std::lock_guard lock(engine->GlobalLock());
         std::vector<uint32_t> numbers;
         for (const auto& entry : engine->CapturedPackets())
             if (entry->info->markFlag)
@@ -82,7 +82,7 @@ TEST_F(CaptureTest, AnIdleEngineCountsEveryFrameAndLearnsItsStations) {
     EXPECT_EQ(stats.capturedFrames, 0u);
     EXPECT_TRUE(Buffer().empty());
 
-    std::lock_guard lock(engine->m_csCapture);
+    std::lock_guard lock(engine->GlobalLock());
     ASSERT_EQ(engine->Stations().size(), 2u);
     const core::StationRecord& first = engine->Stations().at(0);  // the first destination
     EXPECT_EQ(first.mac[5], 2);
@@ -144,7 +144,7 @@ TEST_F(CaptureTest, EntriesMadeAheadServeTheBufferAndComeBackWhenItIsCleared) {
     EXPECT_EQ(engine->SpareEntryCount(), 0u);
     std::set<const core::PacketEntry*> stored;
     {
-        std::lock_guard lock(engine->m_csCapture);
+        std::lock_guard lock(engine->GlobalLock());
         for (const auto& entry : engine->CapturedPackets())
             stored.insert(entry.get());
         EXPECT_EQ(engine->CapturedPackets().front()->length, 150u);
@@ -158,7 +158,7 @@ TEST_F(CaptureTest, EntriesMadeAheadServeTheBufferAndComeBackWhenItIsCleared) {
     InjectNumbered(101, 140);
     engine->CaptureStep();
     {
-        std::lock_guard lock(engine->m_csCapture);
+        std::lock_guard lock(engine->GlobalLock());
         for (const auto& entry : engine->CapturedPackets())
             EXPECT_TRUE(stored.count(entry.get()));
     }
@@ -166,7 +166,7 @@ TEST_F(CaptureTest, EntriesMadeAheadServeTheBufferAndComeBackWhenItIsCleared) {
 
     // A smaller buffer keeps no more than it can use.
     {
-        std::lock_guard lock(engine->m_csCapture);
+        std::lock_guard lock(engine->GlobalLock());
         engine->ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 8; });
     }
     engine->ClearCaptureBuffers();
@@ -202,7 +202,7 @@ TEST_F(CaptureTest, StartTriggerMovesThePreTriggerFramesInAndMarksItsFrame) {
     // The moved frames count as captured, not as captured since the start.
     EXPECT_EQ(engine->StatsForSingleLoads().capturedFrames, 5u);
     EXPECT_EQ(engine->ReadRates().capturedPacketsSinceStart, 2u);
-    std::lock_guard lock(engine->m_csCapture);
+    std::lock_guard lock(engine->GlobalLock());
     EXPECT_TRUE(engine->PreTriggerPackets().empty());
     EXPECT_EQ(engine->CapturedPackets().front()->time.timeLow, 3u);
 }
@@ -276,11 +276,11 @@ TEST_F(CaptureTest, APassTakesAtMostTenThousandFrames) {
 
 TEST_F(CaptureTest, AnEmptyReadEndsThePassAndResetsTheWatchdog) {
     {
-        std::lock_guard lock(engine->m_csCapture);
+        std::lock_guard lock(engine->GlobalLock());
         engine->SetIdleReadsForTest(250);
     }
     EXPECT_EQ(engine->CaptureStep(), 0);
-    std::lock_guard lock(engine->m_csCapture);
+    std::lock_guard lock(engine->GlobalLock());
     EXPECT_EQ(engine->IdleReads(), 0);
 }
 
@@ -289,7 +289,7 @@ TEST_F(CaptureTest, AFrameTooShortForItsAddressesIsCountedWithoutStations) {
     EXPECT_EQ(engine->CaptureStep(), 1);
     EXPECT_EQ(engine->StatsForSingleLoads().receivedFrames, 1u);
     EXPECT_EQ(engine->StatsForSingleLoads().broadcastFrames, 1u);
-    std::lock_guard lock(engine->m_csCapture);
+    std::lock_guard lock(engine->GlobalLock());
     EXPECT_EQ(engine->Stations().size(), 0u);
 }
 
@@ -378,7 +378,7 @@ TEST_F(EngineHdCaptureTest, TheWriterCountsEachRecordUnderTheGlobalLock) {
     record.insert(record.end(), frame.begin(), frame.end());
     std::thread write;
     {
-        std::lock_guard lock(engine->m_csCapture);
+        std::lock_guard lock(engine->GlobalLock());
         write = std::thread([&] {
             engine->HdWriter().WriteHdRecord(record.data(), static_cast<uint32_t>(record.size()));
         });
@@ -511,7 +511,7 @@ TEST_F(CaptureTest, AStatisticsStepTurnsTheCountersIntoRatesAndFeedsTheDay) {
     EXPECT_EQ(rates.capturedPacketsPerSec, 0u);
     EXPECT_EQ(engine->StatsForSingleLoads().crcErrors, 9u);
     {
-        std::lock_guard lock(engine->m_csCapture);
+        std::lock_guard lock(engine->GlobalLock());
         EXPECT_EQ(engine->TodayHistory().GetSecondPackets(10, 20, 32), 5u);
         EXPECT_EQ(engine->TodayHistory().GetSecondBytes(10, 20, 32), 500u);
         EXPECT_EQ(engine->TickTime().wSecond, 32);
@@ -541,7 +541,7 @@ TEST_F(CaptureTest, ANewDayWritesTheDayLogAndStartsEmpty) {
     ASSERT_EQ(yesterday.Load("20240309.trf", InstallDir()), 1);
     EXPECT_EQ(yesterday.GetSecondPackets(23, 59, 59), 1u);
     {
-        std::lock_guard lock(engine->m_csCapture);
+        std::lock_guard lock(engine->GlobalLock());
         EXPECT_EQ(engine->TodayHistory().GetSecondPackets(23, 59, 59), 0u);
         EXPECT_EQ(engine->TodayHistory().packetsCount, 2u);
     }
@@ -585,20 +585,20 @@ TEST_F(CaptureTest, ARecordShorterThanItsTimeStampIsAFailedRead) {
     DriverReadAdapterProc real = engine->CaptureLib().m_pfnDriverReadAdapter;
     engine->CaptureLibTestSeam().m_pfnDriverReadAdapter = ShortRecord;
     {
-        std::lock_guard lock(engine->m_csCapture);
+        std::lock_guard lock(engine->GlobalLock());
         engine->SetIdleReadsForTest(7);
     }
     EXPECT_EQ(engine->CaptureStep(), 0);
     engine->CaptureLibTestSeam().m_pfnDriverReadAdapter = real;
     EXPECT_EQ(engine->StatsForSingleLoads().receivedFrames, 0u);
-    std::lock_guard lock(engine->m_csCapture);
+    std::lock_guard lock(engine->GlobalLock());
     EXPECT_EQ(engine->IdleReads(), 7);
 }
 
 TEST_F(CaptureTest, WatchdogClosesADeadAdapterAndReopensIt) {
     core::AdapterRecord* adapter = engine->GetCurrentAdapter();
     {
-        std::lock_guard lock(engine->m_csCapture);
+        std::lock_guard lock(engine->GlobalLock());
         engine->SetIdleReadsForTest(core::ADAPTER_IDLE_LIMIT + 1);
     }
     engine->AdapterWatchdog();
@@ -641,7 +641,7 @@ TEST_F(CaptureTest, AReopenByTheWatchdogContinuesTheCountsOfTheOpenItReplaces) {
     core::AdapterRecord* adapter = engine->GetCurrentAdapter();
     auto reopen = [&] {
         {
-            std::lock_guard lock(engine->m_csCapture);
+            std::lock_guard lock(engine->GlobalLock());
             engine->SetIdleReadsForTest(core::ADAPTER_IDLE_LIMIT + 1);
         }
         engine->AdapterWatchdog();
@@ -723,7 +723,7 @@ TEST_F(CaptureTest, TheWatchdogsCloseWaitsForTheReadInProgress) {
     while (probe.readsInDriver.load() == 0)
         std::this_thread::sleep_for(1ms);
     {
-        std::lock_guard lock(engine->m_csCapture);
+        std::lock_guard lock(engine->GlobalLock());
         engine->SetIdleReadsForTest(core::ADAPTER_IDLE_LIMIT + 1);
     }
     std::thread watchdog([&] { engine->AdapterWatchdog(); });

@@ -29,7 +29,7 @@ class ConditionsTest : public ::testing::Test {
         engine->StoreEventInfo(which, info);
     }
     void SetState(int state) {
-        std::lock_guard lock(engine->m_csCapture);
+        std::lock_guard lock(engine->GlobalLock());
         engine->SetCaptureState(state);
     }
     std::vector<int32_t> LoggedCodes() {
@@ -230,7 +230,7 @@ TEST_F(ConditionsTest, TimeTriggerRaisesItsFlagAndPostsAtItsTimeWithoutTouchingT
     ASSERT_TRUE(WaitForPost(poster));
     EXPECT_EQ(poster.Take(),
               (std::vector<PostedMessage>{{kCaptureView, core::WM_START_TRIGGER, 0, 0}}));
-    std::lock_guard lock(engine->m_csCapture);
+    std::lock_guard lock(engine->GlobalLock());
     EXPECT_EQ(engine->StartTriggered(), 1);
     EXPECT_EQ(engine->StopTriggered(), 0);
     EXPECT_EQ(engine->CaptureState(), core::CAPTURE_IDLE);
@@ -244,7 +244,7 @@ TEST_F(ConditionsTest, ATimeTriggerArmedAgainForgetsItsEarlierTime) {
     clock.advance(50s);
     ASSERT_TRUE(WaitForPost(poster));
     EXPECT_EQ(poster.Take().at(0).message, core::WM_POST_TRIGGER);
-    std::lock_guard lock(engine->m_csCapture);
+    std::lock_guard lock(engine->GlobalLock());
     EXPECT_EQ(engine->StopTriggered(), 1);
 }
 
@@ -256,7 +256,7 @@ TEST_F(ConditionsTest, AStoppedOrPanellessTimeTriggerPostsNothing) {
     engine->StartTimeTrigger(core::TriggerFlag::Start, {1, 1'700'000'010}, core::WM_START_TRIGGER);
     engine->StopTimeTrigger(core::TriggerFlag::Start);  // it has already ended
     EXPECT_TRUE(poster.Take().empty());
-    std::lock_guard lock(engine->m_csCapture);
+    std::lock_guard lock(engine->GlobalLock());
     EXPECT_EQ(engine->StartTriggered(), 0);
 }
 

@@ -59,7 +59,7 @@ class EngineOnInterface : public EngineOnVethPair {
         });
         ASSERT_EQ(engine_->Adapters().size(), 1u);
         {
-            std::lock_guard lock(engine_->m_csCapture);
+            std::lock_guard lock(engine_->GlobalLock());
             engine_->SetCaptureState(core::CAPTURE_RUNNING);
         }
         engine_->StartCaptureThread();
@@ -131,7 +131,7 @@ TEST_F(EngineOnInterface, CaptureResumesOnTheInterfaceMadeAgainUnderItsName) {
     uint32_t speed = 0;
     EXPECT_EQ(lib.m_pfnDriverGetAdapterInfo(fresh, description, mac, &speed), 1);
     lib.m_pfnDriverCloseAdapter(fresh);
-    std::lock_guard lock(engine_->m_csCapture);
+    std::lock_guard lock(engine_->GlobalLock());
     EXPECT_NE(adapter->handle, nullptr);
     EXPECT_EQ(Bytes(adapter->mac, adapter->mac + 6), captureMac_);
     EXPECT_STREQ(adapter->description, description);

@@ -83,7 +83,7 @@ class EngineMachine : public SegmentSuite {
         drivers::testing::InjectFrame(0, frame, drivers::testing::RawStamp(0x40000000, stamp));
     }
     void SetState(int state) {
-        std::lock_guard lock(engine->m_csCapture);
+        std::lock_guard lock(engine->GlobalLock());
         engine->SetCaptureState(state);
     }
 

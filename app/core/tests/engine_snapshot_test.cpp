@@ -107,7 +107,7 @@ TEST(StationSnapshotTest, SlicesLoseAndRepeatNoStationWhileStationsArrive) {
             uint8_t mac[6];
             NumberedMac(n, mac);
             int isNew = 0;
-            std::lock_guard lock(engine.m_csCapture);
+            std::lock_guard lock(engine.GlobalLock());
             engine.FindOrAddStation(mac, isNew);
             ++engine.FindStation(mac)->framesSent;
             added.store(n + 1);
@@ -137,7 +137,7 @@ TEST(HistorySnapshotTest, ACopyHoldsOneDayWhenADayBeginsDuringIt) {
     std::atomic<bool> done{false};
     std::thread statistics([&] {
         for (uint32_t day = 1; day <= 1000; ++day) {
-            std::lock_guard lock(engine.m_csCapture);
+            std::lock_guard lock(engine.GlobalLock());
             engine.TodayHistoryForTest().ClearDay();
             std::fill_n(engine.TodayHistoryForTest().packets.get(), core::HISTORY_SECONDS, day);
             std::fill_n(engine.TodayHistoryForTest().bytes.get(), core::HISTORY_SECONDS, day);
@@ -181,7 +181,7 @@ TEST(NetworkSnapshotTest, PortSumsInSlicesEqualTheWholeSums) {
     };
     auto stats = std::make_unique<NetworkStatistics>();
     {
-        std::lock_guard lock(engine.m_csCapture);
+        std::lock_guard lock(engine.GlobalLock());
         for (uint32_t port = 0; port <= core::APP_PORT_MAX; ++port) {
             engine.StatsForTest().tcpPorts[port] = port % 7 + 1;
             engine.StatsForTest().udpPorts[port] = port % 5 + 1;

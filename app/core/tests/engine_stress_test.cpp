@@ -49,7 +49,7 @@ void UserInterface(core::CaptureEngine& engine, const std::atomic<bool>& done) {
         delete stats;
         engine.StoreEventInfo(core::START_TRIGGER, trigger);
         {
-            std::lock_guard lock(engine.m_csCapture);
+            std::lock_guard lock(engine.GlobalLock());
             engine.SetTriggerCount(core::TriggerFlag::Start, 5);
             engine.SetTriggerCount(core::TriggerFlag::Stop, 3);
             engine.ClearStartTriggered();
@@ -65,7 +65,7 @@ void UserInterface(core::CaptureEngine& engine, const std::atomic<bool>& done) {
             (void)core::LoadCounter(engine.RatesForSingleLoads().receivedPacketsPerSec);
             (void)engine.ReadRates();
             {
-                std::lock_guard lock(engine.m_csCapture);
+                std::lock_guard lock(engine.GlobalLock());
                 uint64_t sent = 0;
                 for (size_t s = 0; s < engine.Stations().size(); ++s)
                     sent += engine.Stations().at(s).framesSent;
@@ -77,13 +77,13 @@ void UserInterface(core::CaptureEngine& engine, const std::atomic<bool>& done) {
         if (round % 5 == 0)
             engine.ClearStationList();
         if (round % 20 == 0) {
-            std::lock_guard lock(engine.m_csCapture);
+            std::lock_guard lock(engine.GlobalLock());
             engine.SetIdleReadsForTest(core::ADAPTER_IDLE_LIMIT + 1);
         }
         engine.AdapterWatchdog();
         engine.AdapterWatchdog();
         {
-            std::lock_guard lock(engine.m_csCapture);
+            std::lock_guard lock(engine.GlobalLock());
             engine.SetCaptureState(core::CAPTURE_IDLE);
         }
         engine.ZeroSinceStartCounts();

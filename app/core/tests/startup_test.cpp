@@ -315,7 +315,7 @@ TEST_F(FrameTimer, LowDiskDuringHdCaptureWithinTenTicks) {
 TEST_F(FrameTimer, FatalFlagReportedOnce) {
     EXPECT_FALSE(rules.OnTimer().reportFatal);
     {
-        std::lock_guard lock(app.m_Engine.m_csCapture);
+        std::lock_guard lock(app.m_Engine.GlobalLock());
         app.m_Engine.RaiseFatalError();
     }
     EXPECT_TRUE(rules.OnTimer().reportFatal);

@@ -362,7 +362,7 @@ class Scenario : public shell_testing::RunningShell {
         EXPECT_TRUE(frame->grab().save(ScreenshotPath(name)));
     }
     size_t Captured() {
-        std::lock_guard lock(app.m_Engine.m_csCapture);
+        std::lock_guard lock(app.m_Engine.GlobalLock());
         return app.m_Engine.CapturedPackets().size();
     }
     decoderui::CChildFrame* LastDecoder() const {
@@ -480,7 +480,7 @@ class Scenario : public shell_testing::RunningShell {
         // rates of steps that last a second or more, so never more than was sent. The busiest
         // second holds a good part of one mix.
         const auto TodayPackets = [this] {
-            std::lock_guard lock(app.m_Engine.m_csCapture);
+            std::lock_guard lock(app.m_Engine.GlobalLock());
             return PacketsOfDay(app.m_Engine.TodayHistory());
         };
         const uint64_t injected = 2 * kMixFrames;

@@ -89,7 +89,7 @@ class WindowCommands : public shell_testing::RunningShell {
     // Frames the capture thread would have kept for the run.
     void Arrive(size_t count) {
         const Bytes udp = UdpFrame();
-        std::lock_guard lock(app.m_Engine.m_csCapture);
+        std::lock_guard lock(app.m_Engine.GlobalLock());
         for (size_t i = 0; i < count; ++i) {
             PacketCheckInfo info{};
             CheckPacket(udp.data(), static_cast<int>(udp.size()), &info);

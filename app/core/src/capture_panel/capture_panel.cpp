@@ -31,7 +31,7 @@ CapturePanel::~CapturePanel() {
     engine_.StopTimeTrigger(TriggerFlag::Start);
     engine_.StopTimeTrigger(TriggerFlag::Stop);
     {
-        win::CriticalSectionLock lock(engine_.m_csCapture);
+        win::CriticalSectionLock lock(engine_.GlobalLock());
         engine_.HdWriter().SetHdCapture(false);
     }
     engine_.ReleaseCaptureView(view_);
@@ -92,7 +92,7 @@ void CapturePanel::OnStartStop() {
             HandOverCapture();
             OnClearStopTrigger();
             {
-                win::CriticalSectionLock lock(engine_.m_csCapture);
+                win::CriticalSectionLock lock(engine_.GlobalLock());
                 engine_.HdWriter().SetHdCapture(false);
             }
             break;
@@ -106,7 +106,7 @@ void CapturePanel::OnStartStop() {
                 state_ = PANEL_WAITING;
                 display_.lamp.SetState(CAPTURE_WAIT_TRIGGER);
                 display_.startText = "Stop Capture";
-                win::CriticalSectionLock lock(engine_.m_csCapture);
+                win::CriticalSectionLock lock(engine_.GlobalLock());
                 engine_.SetCaptureState(CAPTURE_WAIT_TRIGGER);
                 engine_.ClearStartTriggered();
                 engine_.ClearStopTriggered();
@@ -129,14 +129,14 @@ int CapturePanel::PrepareCapture() {
     if (hdArmed_) {
         uint32_t sliceBytes = 0, cyclic = 0;
         {
-            win::CriticalSectionLock lock(engine_.m_csCapture);
+            win::CriticalSectionLock lock(engine_.GlobalLock());
             sliceBytes = engine_.Settings().HdSliceNum;
             cyclic = engine_.Settings().HdCyclic;
         }
         if (engine_.HdWriter().CreateHdCaptureFile(sliceBytes, cyclic) == 0)
             return 0;
     } else {
-        win::CriticalSectionLock lock(engine_.m_csCapture);
+        win::CriticalSectionLock lock(engine_.GlobalLock());
         engine_.HdWriter().SetHdCapture(false);
     }
     engine_.ClearCaptureBuffers();
@@ -144,7 +144,7 @@ int CapturePanel::PrepareCapture() {
 }
 
 void CapturePanel::SetCaptureState(int state) {
-    win::CriticalSectionLock lock(engine_.m_csCapture);
+    win::CriticalSectionLock lock(engine_.GlobalLock());
     engine_.SetCaptureState(state);
     if (state == CAPTURE_RUNNING)
         engine_.ClearStopTriggered();

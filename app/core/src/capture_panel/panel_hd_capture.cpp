@@ -50,7 +50,7 @@ void CapturePanel::OnHdCapture() {
     engine_.HdWriter().ArmHdCapture(path);
     SetHdArmed(true);
     engine_.SetDiskLow(0);
-    win::CriticalSectionLock lock(engine_.m_csCapture);
+    win::CriticalSectionLock lock(engine_.GlobalLock());
     engine_.SetTriggerCount(core::TriggerFlag::Start, 0);
     engine_.SetTriggerCount(core::TriggerFlag::Stop, 0);
 }

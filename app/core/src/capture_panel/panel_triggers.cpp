@@ -27,7 +27,7 @@ void CapturePanel::SetTrigger(const TriggerKind& kind) {
     bool applied = false;
     win::UINT message = WM_START_TRIGGER;
     {
-        win::CriticalSectionLock lock(engine_.m_csCapture);
+        win::CriticalSectionLock lock(engine_.GlobalLock());
         tw::events::SumEvtCheck(&copy, &engine_.Stats());
         engine_.ReplaceEventInfo(kind.record, copy);
         const int captureState = engine_.CaptureState();
@@ -72,7 +72,7 @@ void CapturePanel::ClearTrigger(TriggerFlag flag) {
     engine_.StopTimeTrigger(flag);
     engine_.ClearEventInfo(start ? START_TRIGGER : STOP_TRIGGER);
     {
-        win::CriticalSectionLock lock(engine_.m_csCapture);
+        win::CriticalSectionLock lock(engine_.GlobalLock());
         engine_.SetTriggerCount(flag, 0);
     }
     SetTriggerFlag(flag, false);
@@ -111,7 +111,7 @@ void CapturePanel::OnStopTriggerMessage() {
 void CapturePanel::OnPostTriggerMessage() {
     bool counting = false;
     {
-        win::CriticalSectionLock lock(engine_.m_csCapture);
+        win::CriticalSectionLock lock(engine_.GlobalLock());
         // A stop date reached while no capture runs must not start one.
         counting = engine_.CaptureState() == CAPTURE_RUNNING;
         if (counting)

@@ -24,7 +24,7 @@ int DirectDecoding::Start(CaptureEngine& engine, DecoderDocument& document, Summ
     }
     *savedFilter_ = engine.GetCaptureFilter();
     {
-        win::CriticalSectionLock lock(engine.m_csCapture);
+        win::CriticalSectionLock lock(engine.GlobalLock());
         engine.SetDirectDecodeView(listView);
         engine.ReplaceCaptureFilter(document.m_Filter);
         engine.EmptyCaptureBuffers();
@@ -56,7 +56,7 @@ DirectDecodeStep DirectDecoding::Step(CaptureEngine& engine, DecoderDocument& do
     // engine keeps no more packets, and the run would never end.
     uint32_t limit = 0;
     {
-        win::CriticalSectionLock lock(engine.m_csCapture);
+        win::CriticalSectionLock lock(engine.GlobalLock());
         limit = engine.Settings().PacketNum;
     }
     if (rowCount_ >= limit) {
@@ -74,7 +74,7 @@ DirectDecodeStep DirectDecoding::Step(CaptureEngine& engine, DecoderDocument& do
 int DirectDecoding::Stop(CaptureEngine& engine, win::HWND listView) {
     if (listView == nullptr || engine.DirectDecodeView() != listView)
         return 0;
-    win::CriticalSectionLock lock(engine.m_csCapture);
+    win::CriticalSectionLock lock(engine.GlobalLock());
     engine.SetCaptureState(CAPTURE_IDLE);
     engine.SetDirectDecodeView(nullptr);
     engine.ResetSinceStartCounts();

@@ -106,14 +106,14 @@ CEventView::CEventView(core::CaptureEngine& engine, QWidget* parent)
     ui::OnMessage(this, core::WM_EVENT_LOG, [this](ui::WPARAM, ui::LPARAM) { OnEventLog(); });
     // Registered before the fill, so no record falls between the two.
     {
-        win::CriticalSectionLock lock(engine_.m_csCapture);
+        win::CriticalSectionLock lock(engine_.GlobalLock());
         engine_.SetEventView(ui::HandleOf(this));
     }
     OnEventLog();
 }
 
 CEventView::~CEventView() {
-    win::CriticalSectionLock lock(engine_.m_csCapture);
+    win::CriticalSectionLock lock(engine_.GlobalLock());
     engine_.SetEventView(nullptr);
 }
 
@@ -129,7 +129,7 @@ void CEventView::OnSetEventSettings() {
     // Armed on the counters in place: a copy of the whole block would hold the lock for its
     // megabyte of port tables.
     {
-        win::CriticalSectionLock lock(engine_.m_csCapture);
+        win::CriticalSectionLock lock(engine_.GlobalLock());
         SumEvtCheck(&copy, &engine_.Stats());
     }
     engine_.StoreEventInfo(core::EVENT_CONFIG, copy);

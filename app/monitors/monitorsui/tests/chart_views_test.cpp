@@ -57,7 +57,7 @@ void MoveOrClick(QWidget& widget, QEvent::Type type, QPoint at) {
 class ChartViewsTest : public ::testing::Test {
   protected:
     void Put(int h, int m, int s, uint32_t packets, uint32_t bytes) {
-        std::lock_guard lock(engine.m_csCapture);
+        std::lock_guard lock(engine.GlobalLock());
         engine.TodayHistoryForTest().packets[h * 3600 + m * 60 + s] = packets;
         engine.TodayHistoryForTest().bytes[h * 3600 + m * 60 + s] = bytes;
     }
@@ -92,7 +92,7 @@ TEST_F(ChartViewsTest, TrafficInformationTextsBeforeTheFirstSampleAndWithRates) 
     const Rate rates[] = {{1234567, 1537, "1,234,567", "2"}, {0, 1536, "0", "1"}};
     for (const Rate& r : rates) {
         {
-            std::lock_guard lock(engine.m_csCapture);
+            std::lock_guard lock(engine.GlobalLock());
             engine.RatesForTest().receivedPacketsPerSec = r.packets;
             engine.RatesForTest().receivedBytesPerSec = r.bytes;
         }
@@ -102,7 +102,7 @@ TEST_F(ChartViewsTest, TrafficInformationTextsBeforeTheFirstSampleAndWithRates) 
     }
 
     {
-        std::lock_guard lock(engine.m_csCapture);
+        std::lock_guard lock(engine.GlobalLock());
         core::CTrafficHistory& h = engine.TodayHistoryForTest();
         for (uint32_t i = 0; i < core::HISTORY_RING_SIZE; ++i) {
             h.packetsRing[i] = 300 + (i * 37) % 500;

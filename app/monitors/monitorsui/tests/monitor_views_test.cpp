@@ -34,7 +34,7 @@ void AddStation(core::CaptureEngine& engine, uint8_t last, uint64_t sent) {
     int isNew = 0;
     core::StationRecord* record = engine.FindOrAddStation(mac, isNew);
     ASSERT_NE(record, nullptr);
-    std::lock_guard lock(engine.m_csCapture);
+    std::lock_guard lock(engine.GlobalLock());
     record->framesSent = sent;
     record->bytesSent = sent * 100;
     record->txStart = {2026, 12, 15, 10, 0, last};

@@ -53,21 +53,26 @@ constexpr uint32_t PORT_SLICE = 8192;
 constexpr int ADAPTER_IDLE_LIMIT = 300;
 
 // The capture engine: the shared capture state of the application object and the threads that
-// work on it. Windows reach it from the user-interface thread.
+// work on it. Windows reach it from the user-interface thread, through its operations only: the
+// data are private, and only the start-up code, which owns the engine, fills them directly.
 //
-// Locking: m_csCapture (the global lock) guards every member marked GUARDED_BY below; members
-// marked "atomic" may also be read without it. Routines marked REQUIRES run with the lock held,
-// those marked EXCLUDES take it themselves; clang's thread-safety analysis (the tsa preset)
-// checks both. The analysis knows no re-entrance, so code that holds the lock calls the REQUIRES
-// form of a routine (ReplaceCaptureFilter, not SetCaptureFilter). The one re-entry it cannot
-// see: the HD writer's count callback (CountHdRecords) comes with the lock held for every record
-// the pass writes (routed or moved from the pre-trigger list), and without it when a failed write
-// of a pass's flush or of the stop takes counts back. Counters of m_Stats and m_Rates are
-// changed only under the lock, with indivisible stores; windows read them through the snapshot
-// methods. m_EventLog has its own lock; no thread holds both.
+// Locking: m_csCapture (the global lock, taken from outside through GlobalLock) guards every member
+// marked GUARDED_BY below; members marked "atomic" may also be read without it. Routines marked
+// REQUIRES run with the lock held, those marked EXCLUDES take it themselves; clang's thread-safety
+// analysis (the tsa preset) checks both. The analysis knows no re-entrance, so code that holds the
+// lock calls the REQUIRES form of a routine (ReplaceCaptureFilter, not SetCaptureFilter). The one
+// re-entry it cannot see: the HD writer's count callback (CountHdRecords) comes with the lock held
+// for every record the pass writes (routed or moved from the pre-trigger list), and without it when
+// a failed write of a pass's flush or of the stop takes counts back. Counters of m_Stats and
+// m_Rates are changed only under the lock, with indivisible stores; windows read them through the
+// snapshot methods, or one counter at a time through the ForSingleLoads views. An accessor that
+// hands out guarded data by reference is REQUIRES. m_EventLog has its own lock; no thread holds
+// both.
 class CaptureEngine {
     // The 1-MiB statistics block lives on the heap; m_Stats names it.
     std::unique_ptr<NetworkStatistics> stats_ = std::make_unique<NetworkStatistics>();
+    // The global lock, re-entrant; declared before what it guards, so that it outlives it.
+    mutable win::CriticalSection m_csCapture;
 
   public:
     explicit CaptureEngine(MessagePoster* poster = nullptr);
@@ -76,8 +81,9 @@ class CaptureEngine {
     CaptureEngine(const CaptureEngine&) = delete;
     CaptureEngine& operator=(const CaptureEngine&) = delete;
 
-    // The global lock, re-entrant.
-    mutable win::CriticalSection m_csCapture;
+    // The global lock, for a caller that reads or changes several guarded things in one hold
+    // through the REQUIRES operations below.
+    win::CriticalSection& GlobalLock() const RETURN_CAPABILITY(m_csCapture) { return m_csCapture; }
 
     // --- Start-up state: the library and the adapters ------------------------------------------
 

@@ -81,7 +81,7 @@ class CaptureViewTest : public EngineMachine {
         return PixelAt(*lamp, lamp->StateLampRect().center());
     }
     void SetRates(uint32_t packets, uint32_t bytes) {
-        std::lock_guard lock(engine->m_csCapture);
+        std::lock_guard lock(engine->GlobalLock());
         core::StoreCounter(engine->RatesForTest().receivedPacketsPerSec, packets);
         core::StoreCounter(engine->RatesForTest().capturedPacketsPerSec, packets / 2);
         core::StoreCounter(engine->RatesForTest().receivedBytesPerSec, bytes);

@@ -40,7 +40,7 @@ class CaptureWindow : public shell_testing::RunningShell {
             .form();
     }
     bool Captured() {
-        std::lock_guard lock(app.m_Engine.m_csCapture);
+        std::lock_guard lock(app.m_Engine.GlobalLock());
         return !app.m_Engine.CapturedPackets().empty();
     }
 };

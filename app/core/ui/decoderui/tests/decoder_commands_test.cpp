@@ -93,7 +93,7 @@ TEST_F(DecoderCommands, DirectDecodingFillsRowsOneStepAtATimeAndStops) {
     // A second start while one runs does nothing.
     list->OnStartDirectDecoding();
     {
-        std::lock_guard lock(app.m_Engine.m_csCapture);
+        std::lock_guard lock(app.m_Engine.GlobalLock());
         for (const Bytes& frameBytes : {UdpFrame(), ArpFrame()}) {
             PacketCheckInfo info{};
             CheckPacket(frameBytes.data(), static_cast<int>(frameBytes.size()), &info);

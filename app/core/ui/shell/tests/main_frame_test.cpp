@@ -114,7 +114,7 @@ TEST_F(MainFrame, ExitQuestionNoKeepsRunning) {
 TEST_F(MainFrame, FatalFlagShowsErrorOneAndClosesUnasked) {
     frame->show();
     {
-        std::lock_guard lock(app.m_Engine.m_csCapture);
+        std::lock_guard lock(app.m_Engine.GlobalLock());
         app.m_Engine.RaiseFatalError();
     }
     frame->OnTimer();
@@ -131,7 +131,7 @@ TEST_F(MainFrame, FatalCloseWaitsForARunningDialog) {
     QDialog dialog(frame);
     QTimer::singleShot(0, [&] {
         {
-            std::lock_guard lock(app.m_Engine.m_csCapture);
+            std::lock_guard lock(app.m_Engine.GlobalLock());
             app.m_Engine.RaiseFatalError();
         }
         frame->OnTimer();
@@ -179,7 +179,7 @@ TEST_F(MainFrame, IdleAdapterClosedThenReopenedByTheTimer) {
     app.m_Engine.StopStatisticsThread();
     core::AdapterRecord& adapter = *app.m_Engine.Adapters()[0];
     {
-        std::lock_guard lock(app.m_Engine.m_csCapture);
+        std::lock_guard lock(app.m_Engine.GlobalLock());
         app.m_Engine.SetIdleReadsForTest(301);
     }
     frame->OnTimer();
