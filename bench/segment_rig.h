@@ -72,8 +72,8 @@ class SegmentRig {
         engine = std::make_unique<core::CaptureEngine>(poster);
         engine->ChangeSettings([&](SystemSettings& settings) {
             settings.InstallDir = machine_.installDir().string();
+            settings.PacketNum = 9999;
         });
-        engine->ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 9999; });
         const core::CaptureLibrary& lib = engine->CaptureLib();
         if (!engine->BindLibrary())
             std::abort();

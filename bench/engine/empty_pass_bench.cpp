@@ -44,8 +44,8 @@ class InterfaceRig {
         engine = std::make_unique<core::CaptureEngine>();
         engine->ChangeSettings([&](SystemSettings& settings) {
             settings.InstallDir = machine_->installDir().string();
+            settings.PacketNum = 9999;
         });
-        engine->ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 9999; });
         const core::CaptureLibrary& lib = engine->CaptureLib();
         if (!engine->BindLibrary() || lib.m_pfnLoadDriver(TARNWICK_PRODUCT_KEY) != 1)
             return;

@@ -30,8 +30,10 @@ using engine_rig::DiscardingPoster;
 using engine_rig::OpenMonitors;
 
 bool OpenInterface(core::CaptureEngine& engine, const std::string& installDir, uint32_t rcvBuf) {
-    engine.ChangeSettings([&](SystemSettings& settings) { settings.InstallDir = installDir; });
-    engine.ChangeSettings([&](SystemSettings& settings) { settings.RcvBuf = rcvBuf; });
+    engine.ChangeSettings([&](SystemSettings& settings) {
+        settings.InstallDir = installDir;
+        settings.RcvBuf = rcvBuf;
+    });
     engine.ChangeSettings(
         [&](SystemSettings& settings) { settings.PacketNum = 9999; });  // what set-up installs
     const core::CaptureLibrary& lib = engine.CaptureLib();

@@ -55,10 +55,11 @@ class EngineMachine : public SegmentSuite {
   protected:
     EngineMachine() {
         engine = std::make_unique<core::CaptureEngine>(&poster);
-        engine->ChangeSettings(
-            [&](SystemSettings& settings) { settings.InstallDir = InstallDir(); });
-        engine->ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 100; });
-        engine->ChangeSettings([&](SystemSettings& settings) { settings.EventNum = 100; });
+        engine->ChangeSettings([&](SystemSettings& settings) {
+            settings.InstallDir = InstallDir();
+            settings.PacketNum = 100;
+            settings.EventNum = 100;
+        });
         const core::CaptureLibrary& lib = engine->CaptureLib();
         EXPECT_EQ(engine->BindLibrary(), 1);
         auto adapter = std::make_unique<core::AdapterRecord>();

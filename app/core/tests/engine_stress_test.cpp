@@ -97,8 +97,10 @@ class EngineStressTest : public EngineMachine {};
 
 TEST_F(EngineStressTest, AllThreadsAtOnceThroughTheSimulatedAdapter) {
     core::CaptureEngine& engine = *this->engine;
-    engine.ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 1000; });
-    engine.ChangeSettings([&](SystemSettings& settings) { settings.EventNum = 50; });
+    engine.ChangeSettings([&](SystemSettings& settings) {
+        settings.PacketNum = 1000;
+        settings.EventNum = 50;
+    });
     EventInfo config = engine.CopyEventInfo(core::EVENT_CONFIG);
     config.filter.sizeRanges[0] = {1, 100, 200};
     config.rateItems[0] = {1,

@@ -238,9 +238,10 @@ std::string DayLogName(int daysAgo) {
 
 TEST_F(Startup, PurgeKeepsHistoryNumDaysAndEveryOtherName) {
     core::QuendleCore app;
-    app.m_Engine.ChangeSettings(
-        [&](SystemSettings& settings) { settings.InstallDir = machine_.installDir().string(); });
-    app.m_Engine.ChangeSettings([&](SystemSettings& settings) { settings.HistoryNum = 7; });
+    app.m_Engine.ChangeSettings([&](SystemSettings& settings) {
+        settings.InstallDir = machine_.installDir().string();
+        settings.HistoryNum = 7;
+    });
     for (const std::string& name : {DayLogName(9), DayLogName(7), std::string("notes.txt"),
                                     std::string("1.txt"), std::string("20230230.trf")})
         Touch(Folder("log") / name);
