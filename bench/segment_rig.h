@@ -70,10 +70,12 @@ class SegmentRig {
         std::filesystem::copy_file(std::filesystem::path(TW_BUILD_DIR) / "bin" / "libgrab2k.so",
                                    machine_.binDir() / "libgrab2k.so");
         engine = std::make_unique<core::CaptureEngine>(poster);
-        engine->m_Settings.InstallDir = machine_.installDir().string();
-        engine->m_Settings.PacketNum = 9999;
-        core::CaptureLibrary& lib = engine->m_CaptureLib;
-        if (!core::BindCaptureLibrary(lib, engine->m_nOsKind))
+        engine->ChangeSettings([&](SystemSettings& settings) {
+            settings.InstallDir = machine_.installDir().string();
+            settings.PacketNum = 9999;
+        });
+        const core::CaptureLibrary& lib = engine->CaptureLib();
+        if (!engine->BindLibrary())
             std::abort();
         const uint32_t rcvBuf = 30000;
         lib.m_pfnDriverSetPara(TARNWICK_PRODUCT_KEY, "RcvBuf", &rcvBuf);
@@ -85,12 +87,12 @@ class SegmentRig {
         adapter->handle = lib.m_pfnDriverOpenAdapter(TARNWICK_PRODUCT_KEY, adapter->name);
         if (!adapter->handle)
             std::abort();
-        engine->m_AdapterList.push_back(std::move(adapter));
+        engine->AddAdapter(std::move(adapter));
     }
     ~SegmentRig() {
         engine->StopCaptureThread();
         engine->CloseCurrentAdapter();
-        engine->m_CaptureLib.m_pfnUnloadDriver();
+        engine->CaptureLib().m_pfnUnloadDriver();
         engine.reset();
     }
     SegmentRig(const SegmentRig&) = delete;
@@ -124,7 +126,8 @@ class SegmentFeeder {
     double ReceivedPerSecond() const {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-        return double(core::LoadCounter(engine_.m_Stats.receivedFrames) - first_) / seconds;
+        return double(core::LoadCounter(engine_.StatsForSingleLoads().receivedFrames) - first_) /
+               seconds;
     }
 
   private:
@@ -136,7 +139,8 @@ class SegmentFeeder {
         uint64_t injected = 0;
         auto next = std::chrono::steady_clock::now();
         for (size_t p = 0; !stop_; ++p) {
-            const uint64_t counted = core::LoadCounter(engine_.m_Stats.receivedFrames) - first_;
+            const uint64_t counted =
+                core::LoadCounter(engine_.StatsForSingleLoads().receivedFrames) - first_;
             if (injected - counted <= 2 * uint64_t(kPass)) {
                 SegmentRig::Inject(passes[p % passes.size()]);
                 injected += kPass;
@@ -147,7 +151,7 @@ class SegmentFeeder {
     }
 
     core::CaptureEngine& engine_;
-    const uint64_t first_ = core::LoadCounter(engine_.m_Stats.receivedFrames);
+    const uint64_t first_ = core::LoadCounter(engine_.StatsForSingleLoads().receivedFrames);
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::atomic<bool> stop_{false};
     std::thread thread_;

@@ -93,7 +93,9 @@ class LiveCapture {
         rig.engine->StopCaptureThread();
         view.reset();
     }
-    uint64_t Received() const { return core::LoadCounter(rig.engine->m_Stats.receivedFrames); }
+    uint64_t Received() const {
+        return core::LoadCounter(rig.engine->StatsForSingleLoads().receivedFrames);
+    }
 
     bench_rig::SegmentRig rig;
     NoHost host;
@@ -142,7 +144,7 @@ void BM_PanelLockHoldUnderLoad(benchmark::State& state) {
     LiveCapture live;
     core::CaptureEngine& engine = *live.rig.engine;
     for (auto _ : state) {
-        std::lock_guard lock(engine.m_csCapture);
+        std::lock_guard lock(engine.GlobalLock());
         const auto start = Clock::now();
         benchmark::DoNotOptimize(engine.ReadRates());
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());

@@ -26,8 +26,8 @@ constexpr uint64_t kFramesPerSecond = 1'000'000;
 
 // Today's store full: every second and every ring sample set.
 void FillToday(core::CaptureEngine& engine) {
-    std::lock_guard lock(engine.m_csCapture);
-    core::CTrafficHistory& h = engine.m_TodayHistory;
+    std::lock_guard lock(engine.GlobalLock());
+    core::CTrafficHistory& h = engine.TodayHistoryForTest();
     for (uint32_t t = 0; t < core::HISTORY_SECONDS; ++t) {
         h.packets[t] = 1000 + t % 977;
         h.bytes[t] = 64000 + t % 9973;
@@ -128,7 +128,7 @@ BENCHMARK(BM_TrafficHistoryWholeDaySearch)->Unit(benchmark::kMicrosecond);
 void BM_ReportPaint(benchmark::State& state) {
     core::CaptureEngine engine;
     FillToday(engine);
-    CHistoryReportDlg report(engine.m_TodayHistory);
+    CHistoryReportDlg report(engine.TodayHistory());
     report.resize(460, 410);
     report.show();
     QApplication::processEvents();

@@ -40,8 +40,8 @@ std::vector<Bytes> FramesOfStations() {
 
 void BM_StepRead(benchmark::State& state) {
     Rig rig;
-    const auto& lib = rig.engine->m_CaptureLib;
-    AdapterHandleBlock* handle = rig.engine->m_AdapterList.front()->handle;
+    const auto& lib = rig.engine->CaptureLib();
+    AdapterHandleBlock* handle = rig.engine->Adapters().front()->handle;
     std::vector<uint8_t> buffer(core::CAPTURE_READ_BUFFER_SIZE);
     uint32_t first = 0;
     for (auto _ : state) {

@@ -42,11 +42,12 @@ class InterfaceRig {
                                    machine_->binDir() / "libgrab2k.so");
         drivers::testing::RebootWithInterfaces({space_->first()});
         engine = std::make_unique<core::CaptureEngine>();
-        engine->m_Settings.InstallDir = machine_->installDir().string();
-        engine->m_Settings.PacketNum = 9999;
-        core::CaptureLibrary& lib = engine->m_CaptureLib;
-        if (!core::BindCaptureLibrary(lib, engine->m_nOsKind) ||
-            lib.m_pfnLoadDriver(TARNWICK_PRODUCT_KEY) != 1)
+        engine->ChangeSettings([&](SystemSettings& settings) {
+            settings.InstallDir = machine_->installDir().string();
+            settings.PacketNum = 9999;
+        });
+        const core::CaptureLibrary& lib = engine->CaptureLib();
+        if (!engine->BindLibrary() || lib.m_pfnLoadDriver(TARNWICK_PRODUCT_KEY) != 1)
             return;
         loaded_ = true;
         char names[4096] = {};
@@ -58,7 +59,7 @@ class InterfaceRig {
         adapter->handle = lib.m_pfnDriverOpenAdapter(TARNWICK_PRODUCT_KEY, adapter->name);
         if (!adapter->handle)
             return;
-        engine->m_AdapterList.push_back(std::move(adapter));
+        engine->AddAdapter(std::move(adapter));
         ok_ = true;
     }
     ~InterfaceRig() {
@@ -67,7 +68,7 @@ class InterfaceRig {
         engine->StopCaptureThread();
         engine->CloseCurrentAdapter();
         if (loaded_)
-            engine->m_CaptureLib.m_pfnUnloadDriver();
+            engine->CaptureLib().m_pfnUnloadDriver();
         engine.reset();
     }
     InterfaceRig(const InterfaceRig&) = delete;
@@ -103,7 +104,7 @@ void BM_EmptyPassInterface(benchmark::State& state) {
         state.SkipWithError("needs root (for a network namespace of the benchmark's own)");
         return;
     }
-    rig.engine->m_nCaptureState = core::CAPTURE_RUNNING;
+    rig.engine->SetCaptureState(core::CAPTURE_RUNNING);
     RunEmptyPasses(state, *rig.engine);
 }
 BENCHMARK(BM_EmptyPassInterface)->Name("EmptyPass/Interface")->Unit(benchmark::kMicrosecond);
@@ -137,10 +138,10 @@ void BM_QuietThreadInterface(benchmark::State& state) {
         state.SkipWithError("needs root (for a network namespace of the benchmark's own)");
         return;
     }
-    rig.engine->m_nCaptureState = core::CAPTURE_RUNNING;
+    rig.engine->SetCaptureState(core::CAPTURE_RUNNING);
     rig.engine->StartCaptureThread();
     // Past the making of the capture buffer's entries, which the thread does first.
-    while (rig.engine->SpareEntryCount() < rig.engine->m_Settings.PacketNum)
+    while (rig.engine->SpareEntryCount() < rig.engine->CopySettings().PacketNum)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     double cpu = 0, wakeUps = 0, seconds = 0;
     for (auto _ : state) {

@@ -75,18 +75,18 @@ void FeedThread(benchmark::State& state, Rig& rig, uint32_t stations, int ahead)
         passes.push_back(PassFrames(stations, static_cast<uint32_t>(p * kPass)));
     rig.engine->StartCaptureThread();
     for (auto _ : state) {
-        const uint64_t first = core::LoadCounter(rig.engine->m_Stats.receivedFrames);
+        const uint64_t first = core::LoadCounter(rig.engine->StatsForSingleLoads().receivedFrames);
         const uint64_t target = first + uint64_t{kPasses} * kPass;
         const auto start = std::chrono::steady_clock::now();
         for (int p = 0; p < kPasses; ++p) {
             // Looking at the counter now and then only: its cache line is the capture thread's.
             while (first + uint64_t(p) * kPass -
-                       core::LoadCounter(rig.engine->m_Stats.receivedFrames) >=
+                       core::LoadCounter(rig.engine->StatsForSingleLoads().receivedFrames) >=
                    uint64_t(ahead) * kPass)
                 std::this_thread::sleep_for(std::chrono::microseconds(50));
             Rig::Inject(passes[p % passes.size()]);
         }
-        while (core::LoadCounter(rig.engine->m_Stats.receivedFrames) < target)
+        while (core::LoadCounter(rig.engine->StatsForSingleLoads().receivedFrames) < target)
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
@@ -122,10 +122,11 @@ void BM_CaptureThreadSegmentBacklog(benchmark::State& state) {
         for (int p = 0; p < kPasses; ++p, first += kPass)
             Rig::Inject(PassFrames(stations, first));
         const uint64_t target =
-            core::LoadCounter(rig.engine->m_Stats.receivedFrames) + uint64_t{kPasses} * kPass;
+            core::LoadCounter(rig.engine->StatsForSingleLoads().receivedFrames) +
+            uint64_t{kPasses} * kPass;
         const auto start = std::chrono::steady_clock::now();
         rig.engine->StartCaptureThread();
-        while (core::LoadCounter(rig.engine->m_Stats.receivedFrames) < target)
+        while (core::LoadCounter(rig.engine->StatsForSingleLoads().receivedFrames) < target)
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         const auto end = std::chrono::steady_clock::now();
         rig.engine->StopCaptureThread();
@@ -152,10 +153,10 @@ void BM_CaptureThreadMemory(benchmark::State& state) {
     rig.engine->StartCaptureThread();
     int64_t total = 0;
     for (auto _ : state) {
-        const uint64_t first = core::LoadCounter(rig.engine->m_Stats.receivedFrames);
+        const uint64_t first = core::LoadCounter(rig.engine->StatsForSingleLoads().receivedFrames);
         const auto start = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        const uint64_t last = core::LoadCounter(rig.engine->m_Stats.receivedFrames);
+        const uint64_t last = core::LoadCounter(rig.engine->StatsForSingleLoads().receivedFrames);
         const auto end = std::chrono::steady_clock::now();
         total += static_cast<int64_t>(last - first);
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
@@ -178,7 +179,7 @@ void BM_MemoryPerBufferedPacket(benchmark::State& state) {
         Rig rig;
         rig.Configure(kMemory, false);
         rig.ServeFromMemory(1, length);
-        rig.engine->m_Settings.PacketNum = 9999;
+        rig.engine->ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 9999; });
         memoryDriver.left = 1;
         rig.engine->CaptureStep();  // the stations and the spare entry
         rig.engine->ClearCaptureBuffers();

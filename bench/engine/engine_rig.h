@@ -66,19 +66,19 @@ inline std::vector<Bytes> MemoryRecords(uint32_t stations, uint32_t length = kFr
 class Rig : public bench_rig::SegmentRig {
   public:
     explicit Rig(core::MessagePoster* poster = nullptr)
-        : SegmentRig(poster), realRead_(engine->m_CaptureLib.m_pfnDriverReadAdapter) {}
-    ~Rig() { engine->m_CaptureLib.m_pfnDriverReadAdapter = realRead_; }
+        : SegmentRig(poster), realRead_(engine->CaptureLib().m_pfnDriverReadAdapter) {}
+    ~Rig() { engine->CaptureLibTestSeam().m_pfnDriverReadAdapter = realRead_; }
 
     void Configure(int mode, bool filter) {
         if (filter)
             engine->SetCaptureFilter(SizeFilter());
-        std::lock_guard lock(engine->m_csCapture);
-        engine->m_nCaptureState = mode == kMemory ? core::CAPTURE_RUNNING : core::CAPTURE_IDLE;
+        std::lock_guard lock(engine->GlobalLock());
+        engine->SetCaptureState(mode == kMemory ? core::CAPTURE_RUNNING : core::CAPTURE_IDLE);
     }
     void ServeFromMemory(uint32_t stations, uint32_t length = kFrameLength) {
         memoryDriver.records = MemoryRecords(stations, length);
         memoryDriver.next = 0;
-        engine->m_CaptureLib.m_pfnDriverReadAdapter = MemoryRead;
+        engine->CaptureLibTestSeam().m_pfnDriverReadAdapter = MemoryRead;
     }
     // One pass over every station, so that the list holds them all before timing.
     void LearnStations(uint32_t stations) {

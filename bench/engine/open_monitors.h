@@ -25,9 +25,9 @@ class OpenMonitors {
   public:
     explicit OpenMonitors(core::CaptureEngine& engine) : engine_(engine) {
         const auto view = reinterpret_cast<win::HWND>(uintptr_t{1});
-        engine.m_hCaptureView = view;
-        engine.m_hStationView = view;
-        engine.m_hEventView = view;
+        engine.SetCaptureView(view);
+        engine.SetStationView(view);
+        engine.SetEventView(view);
         reader_ = std::thread([this] {
             auto stats = std::make_unique<NetworkStatistics>();
             while (!stop_) {
@@ -44,9 +44,9 @@ class OpenMonitors {
     ~OpenMonitors() {
         stop_ = true;
         reader_.join();
-        engine_.m_hCaptureView = nullptr;
-        engine_.m_hStationView = nullptr;
-        engine_.m_hEventView = nullptr;
+        engine_.SetCaptureView(nullptr);
+        engine_.SetStationView(nullptr);
+        engine_.SetEventView(nullptr);
     }
     OpenMonitors(const OpenMonitors&) = delete;
     OpenMonitors& operator=(const OpenMonitors&) = delete;

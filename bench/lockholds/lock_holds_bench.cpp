@@ -52,10 +52,10 @@ struct BusyEngine {
             r->ipv4[0] = 10, r->ipv4[3] = uint8_t(i);
             r->txStart = {2026, 12, 15, 10, int32_t(i % 60), int32_t(i % 59)};
         }
-        std::lock_guard lock(engine.m_csCapture);
+        std::lock_guard lock(engine.GlobalLock());
         for (uint32_t port = 0; port <= core::APP_PORT_MAX; ++port) {
-            engine.m_Stats.tcpPorts[port] = port;
-            engine.m_Stats.udpPorts[port] = port + 1;
+            engine.StatsForTest().tcpPorts[port] = port;
+            engine.StatsForTest().udpPorts[port] = port + 1;
         }
     }
 };
@@ -135,14 +135,14 @@ void BM_NetworkInformation(benchmark::State& state) {
         uint32_t first = 0;
         for (; end - first > core::PORT_SLICE; first += core::PORT_SLICE)
             meter.Time([&] {
-                std::lock_guard lock(busy.engine.m_csCapture);
-                core::AddPortRanges(busy.engine.m_Stats, records, counts, first,
+                std::lock_guard lock(busy.engine.GlobalLock());
+                core::AddPortRanges(busy.engine.Stats(), records, counts, first,
                                     first + core::PORT_SLICE);
             });
         const core::NetworkCounters counters = meter.Time([&] {
-            std::lock_guard lock(busy.engine.m_csCapture);
-            core::AddPortRanges(busy.engine.m_Stats, records, counts, first, end);
-            return core::CopyNetworkCounters(busy.engine.m_Stats);
+            std::lock_guard lock(busy.engine.GlobalLock());
+            core::AddPortRanges(busy.engine.Stats(), records, counts, first, end);
+            return core::CopyNetworkCounters(busy.engine.Stats());
         });
         benchmark::DoNotOptimize(counters);
         benchmark::DoNotOptimize(counts);
@@ -189,8 +189,8 @@ void BM_EventLogSettings(benchmark::State& state) {
     tw::events::EventInfoClear(&info);
     RunRefreshes(state, state.range(0) != 0, meter, [&] {
         meter.Time([&] {
-            std::lock_guard lock(busy.engine.m_csCapture);
-            tw::events::SumEvtCheck(&info, &busy.engine.m_Stats);
+            std::lock_guard lock(busy.engine.GlobalLock());
+            tw::events::SumEvtCheck(&info, &busy.engine.Stats());
         });
         benchmark::DoNotOptimize(info.countItems[0].threshold);
     });
@@ -207,17 +207,18 @@ void BM_DirectDecoding(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         {
-            std::lock_guard lock(busy.engine.m_csCapture);
-            while (busy.engine.m_CaptureList.size() < 4096)
-                busy.engine.m_CaptureList.push_back(core::NewPacketEntry(info, {}, frame, 60));
+            std::lock_guard lock(busy.engine.GlobalLock());
+            while (busy.engine.CapturedPackets().size() < 4096)
+                busy.engine.CaptureListForTest().push_back(
+                    core::NewPacketEntry(info, {}, frame, 60));
         }
         if (state.range(0) != 0)
             evictor.Evict();
         state.ResumeTiming();
         auto entry = meter.Time([&] { return busy.engine.TakeOldestCapturedPacket(); });
         const uint32_t limit = meter.Time([&] {
-            std::lock_guard lock(busy.engine.m_csCapture);
-            return busy.engine.m_Settings.PacketNum;
+            std::lock_guard lock(busy.engine.GlobalLock());
+            return busy.engine.Settings().PacketNum;
         });
         benchmark::DoNotOptimize(entry.get());
         benchmark::DoNotOptimize(limit);
@@ -252,8 +253,8 @@ void BM_CaptureWaitDuringStationRefresh(benchmark::State& state) {
             const auto next = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
             while (std::chrono::steady_clock::now() < next) {
             }
-            waits.Time([&] { busy.engine.m_csCapture.lock(); });
-            busy.engine.m_csCapture.unlock();
+            waits.Time([&] { busy.engine.GlobalLock().lock(); });
+            busy.engine.GlobalLock().unlock();
         }
     });
     HoldMeter unused;

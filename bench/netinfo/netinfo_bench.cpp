@@ -113,7 +113,7 @@ void RefreshPage(core::CaptureEngine& engine, size_t index, monitors::Distributi
     TimeFields now{};
     TimeCnv(time(nullptr), &now);
     benchmark::DoNotOptimize(monitors::UpdateStatusStatistics(
-        counters, now, monitors::RunSeconds(engine.m_steadyStart)));
+        counters, now, monitors::RunSeconds(engine.SteadyStart())));
 }
 
 monitors::DistributionTexts TextsOf(size_t index) {
@@ -158,7 +158,7 @@ void MeasureHold(benchmark::State& state, Work work) {
     std::vector<double> holds;
     holds.reserve(1 << 20);
     for (auto _ : state) {
-        std::lock_guard lock(engine.m_csCapture);
+        std::lock_guard lock(engine.GlobalLock());
         const auto start = Clock::now();
         work(engine);
         const double held = std::chrono::duration<double>(Clock::now() - start).count();
@@ -173,7 +173,7 @@ void MeasureHold(benchmark::State& state, Work work) {
 
 void BM_ScalarSnapshotHold(benchmark::State& state) {
     MeasureHold(state, [](core::CaptureEngine& engine) {
-        benchmark::DoNotOptimize(core::CopyNetworkCounters(engine.m_Stats));
+        benchmark::DoNotOptimize(core::CopyNetworkCounters(engine.Stats()));
     });
 }
 BENCHMARK(BM_ScalarSnapshotHold)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -184,7 +184,7 @@ void BM_PortSumsHold(benchmark::State& state) {
     const size_t n = static_cast<size_t>(monitors::ApplicationSummedRows(ports));
     std::array<uint64_t, core::APP_PORT_ENTRIES> counts{};
     MeasureHold(state, [&](core::CaptureEngine& engine) {
-        core::SumPortRanges(engine.m_Stats, ports.records().first(n), std::span(counts).first(n));
+        core::SumPortRanges(engine.Stats(), ports.records().first(n), std::span(counts).first(n));
         benchmark::DoNotOptimize(counts);
     });
 }
@@ -208,10 +208,10 @@ BENCHMARK(BM_Export)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 void BM_FedRate(benchmark::State& state) {
     core::CaptureEngine& engine = Fed().engine();
     for (auto _ : state) {
-        const uint64_t first = core::LoadCounter(engine.m_Stats.receivedFrames);
+        const uint64_t first = core::LoadCounter(engine.StatsForSingleLoads().receivedFrames);
         const auto start = Clock::now();
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        const uint64_t last = core::LoadCounter(engine.m_Stats.receivedFrames);
+        const uint64_t last = core::LoadCounter(engine.StatsForSingleLoads().receivedFrames);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.counters["frames_per_s"] = static_cast<double>(last - first) / seconds;
     }

@@ -34,8 +34,8 @@ class NoDialogs : public capture_panel::PanelDialogs {
 
 // An engine whose today's store is full: every second and every ring sample set.
 void FillToday(CaptureEngine& engine) {
-    std::lock_guard lock(engine.m_csCapture);
-    CTrafficHistory& h = engine.m_TodayHistory;
+    std::lock_guard lock(engine.GlobalLock());
+    CTrafficHistory& h = engine.TodayHistoryForTest();
     for (uint32_t t = 0; t < HISTORY_SECONDS; ++t) {
         h.packets[t] = 1000 + t % 977;
         h.bytes[t] = 64000 + t % 9973;
@@ -125,7 +125,7 @@ void BM_TrafficHistoryWholeDaySearch(benchmark::State& state) {
     FillToday(engine);
     charts::HistoryView view({2026, 1, 2, 3, 4, 5});
     for (auto _ : state)  // the one hit is the day's last second
-        benchmark::DoNotOptimize(view.Search("9999", true, engine.m_TodayHistory));
+        benchmark::DoNotOptimize(view.Search("9999", true, engine.TodayHistory()));
 }
 BENCHMARK(BM_TrafficHistoryWholeDaySearch)->Unit(benchmark::kMicrosecond);
 
@@ -134,7 +134,7 @@ void BM_TrafficHistoryReportExport(benchmark::State& state) {
     FillToday(engine);
     const std::filesystem::path path = std::filesystem::temp_directory_path() /
                                        ("bench_report_" + std::to_string(getpid()) + ".prn");
-    const CTrafficHistory& h = engine.m_TodayHistory;
+    const CTrafficHistory& h = engine.TodayHistory();
     for (auto _ : state)
         charts::ExportHistoryReport(path.string(), {h.packets.get(), HISTORY_SECONDS},
                                     {h.bytes.get(), HISTORY_SECONDS});

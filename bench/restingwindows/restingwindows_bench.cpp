@@ -119,7 +119,7 @@ struct Session : bench::RunningProgram {
         if (!start)
             std::abort();
         start->click();
-        if (app.m_Engine.m_nCaptureState.load() != core::CAPTURE_RUNNING)
+        if (app.m_Engine.CaptureState() != core::CAPTURE_RUNNING)
             std::abort();
     }
 

@@ -76,10 +76,11 @@ class Rig {
         std::filesystem::copy_file(std::filesystem::path(TW_BUILD_DIR) / "bin" / "libgrab2k.so",
                                    machine_->binDir() / "libgrab2k.so");
         engine = std::make_unique<core::CaptureEngine>(&poster);
-        engine->m_Settings.InstallDir = machine_->installDir().string();
-        core::CaptureLibrary& lib = engine->m_CaptureLib;
-        if (!core::BindCaptureLibrary(lib, engine->m_nOsKind) ||
-            lib.m_pfnLoadDriver(TARNWICK_PRODUCT_KEY) != 1) {
+        engine->ChangeSettings([&](SystemSettings& settings) {
+            settings.InstallDir = machine_->installDir().string();
+        });
+        const core::CaptureLibrary& lib = engine->CaptureLib();
+        if (!engine->BindLibrary() || lib.m_pfnLoadDriver(TARNWICK_PRODUCT_KEY) != 1) {
             error = "grab2k does not load";
             return;
         }
@@ -96,14 +97,14 @@ class Rig {
             error = "the adapter does not open";
             return;
         }
-        engine->m_AdapterList.push_back(std::move(adapter));
+        engine->AddAdapter(std::move(adapter));
     }
     ~Rig() {
         if (!engine)
             return;
         engine->CloseCurrentAdapter();
-        if (engine->m_CaptureLib.m_pfnUnloadDriver)
-            engine->m_CaptureLib.m_pfnUnloadDriver();
+        if (engine->CaptureLib().m_pfnUnloadDriver)
+            engine->CaptureLib().m_pfnUnloadDriver();
         engine.reset();
     }
 

@@ -85,7 +85,7 @@ class StationSender {
 
   private:
     uint64_t Unread(uint64_t sent) const {
-        return sent - (core::LoadCounter(engine_.m_Stats.receivedFrames) - first_);
+        return sent - (core::LoadCounter(engine_.StatsForSingleLoads().receivedFrames) - first_);
     }
     void Run(uint64_t count) {
         static const std::vector<bench_rig::Bytes> pass = bench_rig::PassFrames(1000, 0);
@@ -102,7 +102,7 @@ class StationSender {
     }
 
     const core::CaptureEngine& engine_;
-    const uint64_t first_ = core::LoadCounter(engine_.m_Stats.receivedFrames);
+    const uint64_t first_ = core::LoadCounter(engine_.StatsForSingleLoads().receivedFrames);
     std::thread thread_;
 };
 
@@ -124,12 +124,14 @@ struct CapturingSession : bench::RunningProgram {
         if (!start)
             std::abort();
         start->click();
-        if (app.m_Engine.m_nCaptureState.load() != core::CAPTURE_RUNNING)
+        if (app.m_Engine.CaptureState() != core::CAPTURE_RUNNING)
             std::abort();
     }
     ~CapturingSession() { start->click(); }
 
-    uint64_t Received() const { return core::LoadCounter(app.m_Engine.m_Stats.receivedFrames); }
+    uint64_t Received() const {
+        return core::LoadCounter(app.m_Engine.StatsForSingleLoads().receivedFrames);
+    }
     // The event loop as the program runs it, until the capture thread has taken `goal` frames.
     void RunEventLoopUntil(uint64_t goal) const {
         QEventLoop loop;

@@ -30,11 +30,14 @@ using engine_rig::DiscardingPoster;
 using engine_rig::OpenMonitors;
 
 bool OpenInterface(core::CaptureEngine& engine, const std::string& installDir, uint32_t rcvBuf) {
-    engine.m_Settings.InstallDir = installDir;
-    engine.m_Settings.RcvBuf = rcvBuf;
-    engine.m_Settings.PacketNum = 9999;  // what set-up installs
-    core::CaptureLibrary& lib = engine.m_CaptureLib;
-    if (!core::BindCaptureLibrary(lib, engine.m_nOsKind) ||
+    engine.ChangeSettings([&](SystemSettings& settings) {
+        settings.InstallDir = installDir;
+        settings.RcvBuf = rcvBuf;
+    });
+    engine.ChangeSettings(
+        [&](SystemSettings& settings) { settings.PacketNum = 9999; });  // what set-up installs
+    const core::CaptureLibrary& lib = engine.CaptureLib();
+    if (!engine.BindLibrary() ||
         lib.m_pfnDriverSetPara(TARNWICK_PRODUCT_KEY, "RcvBuf", &rcvBuf) != 0 ||
         lib.m_pfnLoadDriver(TARNWICK_PRODUCT_KEY) != 1)
         return false;
@@ -47,7 +50,7 @@ bool OpenInterface(core::CaptureEngine& engine, const std::string& installDir, u
     adapter->handle = lib.m_pfnDriverOpenAdapter(TARNWICK_PRODUCT_KEY, adapter->name);
     if (!adapter->handle)
         return false;
-    engine.m_AdapterList.push_back(std::move(adapter));
+    engine.AddAdapter(std::move(adapter));
     return true;
 }
 
@@ -82,7 +85,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open %s through grab2k\n", interface.c_str());
         return 1;
     }
-    engine->m_nCaptureState = core::CAPTURE_RUNNING;
+    engine->SetCaptureState(core::CAPTURE_RUNNING);
     {
         OpenMonitors monitors(*engine);
         engine->StartCaptureThread();
@@ -96,10 +99,10 @@ int main(int argc, char** argv) {
         engine->StopStatisticsThread();
     }
     DriverLog log{};
-    core::CaptureLibrary& lib = engine->m_CaptureLib;
-    lib.m_pfnDriverGetLog(engine->m_AdapterList.front()->handle, &log);
-    const auto received = core::LoadCounter(engine->m_Stats.receivedFrames);
-    const auto captured = core::LoadCounter(engine->m_Stats.capturedFrames);
+    const core::CaptureLibrary& lib = engine->CaptureLib();
+    lib.m_pfnDriverGetLog(engine->Adapters().front()->handle, &log);
+    const auto received = core::LoadCounter(engine->StatsForSingleLoads().receivedFrames);
+    const auto captured = core::LoadCounter(engine->StatsForSingleLoads().capturedFrames);
     std::printf("received %llu frames, stored %llu, Packet Loss %llu, stations %llu\n",
                 static_cast<unsigned long long>(received),
                 static_cast<unsigned long long>(captured),

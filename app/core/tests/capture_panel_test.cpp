@@ -29,7 +29,7 @@ std::string Warning(int number) {
 class CapturePanelTest : public EngineMachine {
   protected:
     CapturePanelTest() {
-        engine->m_Settings.HdSliceNum = 1u << 20;
+        engine->ChangeSettings([&](SystemSettings& settings) { settings.HdSliceNum = 1u << 20; });
         panel = std::make_unique<CapturePanel>(*engine, host, dialogs, kCaptureView);
     }
     ~CapturePanelTest() override { panel.reset(); }
@@ -46,8 +46,8 @@ class CapturePanelTest : public EngineMachine {
         return path;
     }
     size_t Kept() {
-        std::lock_guard lock(engine->m_csCapture);
-        return engine->m_CaptureList.size();
+        std::lock_guard lock(engine->GlobalLock());
+        return engine->CapturedPackets().size();
     }
     // The first message of the kind posted to the view, waiting up to two seconds for it.
     bool AwaitPosted(win::UINT message) {
@@ -71,7 +71,7 @@ TEST_F(CapturePanelTest, MemoryCaptureHandsOverOnlyWhatItKept) {
     EXPECT_FALSE(panel->Display().cancelEnabled);
     panel->OnCommand(IDC_START_CAPTURE);
     EXPECT_EQ(panel->State(), PANEL_CAPTURING);
-    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_RUNNING);
+    EXPECT_EQ(engine->CaptureState(), core::CAPTURE_RUNNING);
     EXPECT_TRUE(panel->Display().cancelEnabled);
     EXPECT_TRUE(panel->Display().clockRunning);
     EXPECT_EQ(panel->Display().startText, "Stop Capture");
@@ -83,9 +83,9 @@ TEST_F(CapturePanelTest, MemoryCaptureHandsOverOnlyWhatItKept) {
     CaptureFrames(3);
     panel->OnCommand(IDC_START_CAPTURE);
     EXPECT_EQ(panel->State(), PANEL_IDLE);
-    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_IDLE);
+    EXPECT_EQ(engine->CaptureState(), core::CAPTURE_IDLE);
     EXPECT_EQ(host.sent, std::vector<uint32_t>{ID_FILE_NEW});
-    EXPECT_EQ(engine->m_nNewDocMode, core::NEW_DOC_CAPTURE_BUFFER);
+    EXPECT_EQ(engine->NewDocMode(), core::NEW_DOC_CAPTURE_BUFFER);
     EXPECT_EQ(engine->TakeCapturedPackets().size(), 3u);
 }
 
@@ -93,20 +93,20 @@ TEST_F(CapturePanelTest, HdCaptureOpensAWindowOnlyForAFileWithRecords) {
     for (uint32_t cyclic : {0u, 1u}) {
         SCOPED_TRACE(cyclic);
         host.sent.clear();
-        engine->m_Settings.HdCyclic = cyclic;
+        engine->ChangeSettings([&](SystemSettings& settings) { settings.HdCyclic = cyclic; });
         const std::string path = ArmHd("hd" + std::to_string(cyclic) + ".tnw");
         ASSERT_TRUE(panel->HdArmed());
         EXPECT_TRUE(panel->Display().lamp.lit[LAMP_HD_CAPTURE]);
         panel->OnCommand(IDC_START_CAPTURE);
-        EXPECT_TRUE(engine->m_HdWriter.IsHdCapture());
+        EXPECT_TRUE(engine->HdWriter().IsHdCapture());
         panel->OnCommand(IDC_START_CAPTURE);
         EXPECT_FALSE(panel->HdArmed());
         EXPECT_EQ(host.sent.size(), cyclic);
         if (cyclic)
-            EXPECT_EQ(engine->m_nNewDocMode, core::NEW_DOC_HD_FILE);
+            EXPECT_EQ(engine->NewDocMode(), core::NEW_DOC_HD_FILE);
         else
             EXPECT_EQ(std::filesystem::file_size(path), HD_EMPTY_FILE_BYTES);
-        EXPECT_EQ(engine->m_HdWriter.HdPath(), path);
+        EXPECT_EQ(engine->HdWriter().HdPath(), path);
     }
     const win::FileDialogRequest request = presenter.fileDialogs().at(0);
     EXPECT_FALSE(request.open);
@@ -134,7 +134,7 @@ TEST_F(CapturePanelTest, HdCaptureRefusesANetworkPathAndAMissingFolderAndToggles
     EXPECT_TRUE(panel->HdArmed());
     panel->OnCommand(ID_HD_CAPTURE);
     EXPECT_FALSE(panel->HdArmed());
-    EXPECT_EQ(engine->m_HdWriter.HdPath(), "");
+    EXPECT_EQ(engine->HdWriter().HdPath(), "");
 }
 
 TEST_F(CapturePanelTest, StopWhileWaitingCancelsAndClearingTheStartTriggerStartsAtOnce) {
@@ -145,7 +145,7 @@ TEST_F(CapturePanelTest, StopWhileWaitingCancelsAndClearingTheStartTriggerStarts
 
     panel->OnCommand(IDC_START_CAPTURE);
     EXPECT_EQ(panel->State(), PANEL_WAITING);
-    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_WAIT_TRIGGER);
+    EXPECT_EQ(engine->CaptureState(), core::CAPTURE_WAIT_TRIGGER);
     EXPECT_EQ(panel->Display().startText, "Stop Capture");
     const StatusLampModel& lamp = panel->Display().lamp;
     for (uint32_t colour : {COLOUR_YELLOW, COLOUR_OFF, COLOUR_YELLOW}) {
@@ -154,14 +154,14 @@ TEST_F(CapturePanelTest, StopWhileWaitingCancelsAndClearingTheStartTriggerStarts
     }
     panel->OnCommand(IDC_START_CAPTURE);
     EXPECT_EQ(panel->State(), PANEL_IDLE);
-    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_IDLE);
+    EXPECT_EQ(engine->CaptureState(), core::CAPTURE_IDLE);
     EXPECT_TRUE(panel->StartTriggerSet());
     EXPECT_TRUE(host.sent.empty());
 
     panel->OnCommand(IDC_START_CAPTURE);
     panel->OnCommand(ID_CLEAR_START_TRIGGER);
     EXPECT_EQ(panel->State(), PANEL_CAPTURING);
-    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_RUNNING);
+    EXPECT_EQ(engine->CaptureState(), core::CAPTURE_RUNNING);
     EXPECT_FALSE(panel->StartTriggerSet());
 }
 
@@ -177,22 +177,22 @@ TEST_F(CapturePanelTest, ClosingThePanelMidCaptureDiscardsItAndEmptiesTheCapture
     panel->OnCommand(IDC_START_CAPTURE);
     CaptureFrames(2);
     panel.reset();
-    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_IDLE);
+    EXPECT_EQ(engine->CaptureState(), core::CAPTURE_IDLE);
     capture = engine->GetCaptureFilter();
     EXPECT_EQ(CheckFiltering(FilDecode(&decoded, &capture)), 0);
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_EQ(engine->m_hCaptureView.load(), nullptr);
+    EXPECT_EQ(engine->CaptureView(), nullptr);
     EXPECT_TRUE(host.sent.empty());
 }
 
 TEST_F(CapturePanelTest, DiskLowCommandStopsARunningCaptureOnlyAndWarns) {
     panel->OnMessage(core::WM_COMMAND, IDC_START_CAPTURE, 0);
     EXPECT_EQ(panel->State(), PANEL_IDLE);
-    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_IDLE);
+    EXPECT_EQ(engine->CaptureState(), core::CAPTURE_IDLE);
 
     ArmHd("low.tnw");
     panel->OnCommand(IDC_START_CAPTURE);
-    engine->m_bDiskLow = 1;
+    engine->SetDiskLow(1);
     panel->OnMessage(core::WM_COMMAND, IDC_START_CAPTURE, 0);
     EXPECT_EQ(panel->State(), PANEL_IDLE);
     ASSERT_EQ(presenter.shown().size(), 1u);
@@ -202,7 +202,7 @@ TEST_F(CapturePanelTest, DiskLowCommandStopsARunningCaptureOnlyAndWarns) {
 }
 
 TEST_F(CapturePanelTest, AfterTheHdHeaderFailedHandOverAndCancelFollowTheMemoryCapture) {
-    engine->m_Settings.HdCyclic = 1;
+    engine->ChangeSettings([&](SystemSettings& settings) { settings.HdCyclic = 1; });
     for (bool cancel : {false, true}) {
         SCOPED_TRACE(cancel);
         ArmHd("header.tnw");
@@ -211,7 +211,7 @@ TEST_F(CapturePanelTest, AfterTheHdHeaderFailedHandOverAndCancelFollowTheMemoryC
             panel->OnCommand(IDC_START_CAPTURE);
         }
         ASSERT_EQ(panel->State(), PANEL_CAPTURING);
-        EXPECT_FALSE(engine->m_HdWriter.IsHdCapture());
+        EXPECT_FALSE(engine->HdWriter().IsHdCapture());
         CaptureFrames(2);
         EXPECT_EQ(Kept(), 2u);
         panel->OnCommand(cancel ? uint32_t{IDC_CANCEL_CAPTURE} : uint32_t{IDC_START_CAPTURE});
@@ -220,7 +220,7 @@ TEST_F(CapturePanelTest, AfterTheHdHeaderFailedHandOverAndCancelFollowTheMemoryC
             EXPECT_EQ(Kept(), 0u);
         } else {
             EXPECT_EQ(host.sent, std::vector<uint32_t>{ID_FILE_NEW});
-            EXPECT_EQ(engine->m_nNewDocMode, core::NEW_DOC_CAPTURE_BUFFER);
+            EXPECT_EQ(engine->NewDocMode(), core::NEW_DOC_CAPTURE_BUFFER);
             engine->TakeCapturedPackets();
         }
     }
@@ -229,13 +229,13 @@ TEST_F(CapturePanelTest, AfterTheHdHeaderFailedHandOverAndCancelFollowTheMemoryC
 
 TEST_F(CapturePanelTest, DateTriggersEndWithTheirTriggerAndKeepNoPacketsWithHd) {
     win_testing::ManualClock clock(std::chrono::system_clock::now());
-    engine->m_Settings.PreCapNum = 5;
+    engine->ChangeSettings([&](SystemSettings& settings) { settings.PreCapNum = 5; });
     const uint32_t soon = static_cast<uint32_t>(win::CurrentTime() + 60);
     dialogs.editEvent = [soon](EventInfo& info) { info.timeItems.dateCondition = {1, soon}; };
     ArmHd("dated.tnw");
     panel->OnCommand(ID_SET_START_TRIGGER);
     ASSERT_TRUE(panel->StartTriggerSet());
-    EXPECT_EQ(engine->m_nPreTriggerCount, 0);
+    EXPECT_EQ(engine->TriggerCount(core::TriggerFlag::Start), 0);
 
     panel->OnCommand(ID_CLEAR_START_TRIGGER);
     clock.advance(120s);
@@ -246,7 +246,7 @@ TEST_F(CapturePanelTest, DateTriggersEndWithTheirTriggerAndKeepNoPacketsWithHd) 
     dialogs.editEvent = [later](EventInfo& info) { info.timeItems.dateCondition = {1, later}; };
     panel->OnCommand(ID_HD_CAPTURE);  // disarmed: the memory capture keeps PreCapNum
     panel->OnCommand(ID_SET_START_TRIGGER);
-    EXPECT_EQ(engine->m_nPreTriggerCount, 5);
+    EXPECT_EQ(engine->TriggerCount(core::TriggerFlag::Start), 5);
     panel->OnCommand(IDC_START_CAPTURE);
     clock.advance(120s);
     ASSERT_TRUE(AwaitPosted(core::WM_START_TRIGGER));
@@ -257,7 +257,7 @@ TEST_F(CapturePanelTest, DateTriggersEndWithTheirTriggerAndKeepNoPacketsWithHd) 
 
 TEST_F(CapturePanelTest, StopDateReachedWhileWaitingStartsNothing) {
     win_testing::ManualClock clock(std::chrono::system_clock::now());
-    engine->m_Settings.AftCapNum = 5;
+    engine->ChangeSettings([&](SystemSettings& settings) { settings.AftCapNum = 5; });
     dialogs.editEvent = RateCondition;
     panel->OnCommand(ID_SET_START_TRIGGER);
     const uint32_t soon = static_cast<uint32_t>(win::CurrentTime() + 60);
@@ -270,19 +270,19 @@ TEST_F(CapturePanelTest, StopDateReachedWhileWaitingStartsNothing) {
     clock.advance(120s);
     ASSERT_TRUE(AwaitPosted(core::WM_POST_TRIGGER));
     panel->OnMessage(core::WM_POST_TRIGGER, 0, 0);
-    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_WAIT_TRIGGER);
-    std::lock_guard lock(engine->m_csCapture);
-    EXPECT_EQ(engine->m_bStopTriggered, 0);
+    EXPECT_EQ(engine->CaptureState(), core::CAPTURE_WAIT_TRIGGER);
+    std::lock_guard lock(engine->GlobalLock());
+    EXPECT_EQ(engine->StopTriggered(), 0);
     EXPECT_EQ(panel->Display().lamp.captureState, core::CAPTURE_WAIT_TRIGGER);
 }
 
 TEST_F(CapturePanelTest, TimerShowsTheRatesOnlyWhileCapturingWithoutDirectDecoding) {
     auto setRates = [this] {
-        std::lock_guard lock(engine->m_csCapture);
-        engine->m_Rates.receivedPacketsSinceStart = 1234567;
-        engine->m_Rates.receivedBytesSinceStart = 1537;
-        engine->m_Rates.receivedPacketsPerSec = 1500;
-        engine->m_Rates.capturedBytesPerSec = 1536;
+        std::lock_guard lock(engine->GlobalLock());
+        engine->RatesForTest().receivedPacketsSinceStart = 1234567;
+        engine->RatesForTest().receivedBytesSinceStart = 1537;
+        engine->RatesForTest().receivedPacketsPerSec = 1500;
+        engine->RatesForTest().capturedBytesPerSec = 1536;
     };
     setRates();
     panel->OnTimer();
@@ -290,10 +290,10 @@ TEST_F(CapturePanelTest, TimerShowsTheRatesOnlyWhileCapturingWithoutDirectDecodi
 
     panel->OnCommand(IDC_START_CAPTURE);
     setRates();
-    engine->m_hDirectDecodeView = FakeWindow(0x700);
+    engine->SetDirectDecodeView(FakeWindow(0x700));
     panel->OnTimer();
     EXPECT_EQ(panel->Display().counts[RECEIVED_PACKETS], "0");
-    engine->m_hDirectDecodeView = nullptr;
+    engine->SetDirectDecodeView(nullptr);
     panel->OnTimer();
     const PanelDisplay& shown = panel->Display();
     EXPECT_EQ(shown.counts[RECEIVED_PACKETS], "1,234,567");

@@ -136,34 +136,34 @@ TEST_F(DecoderDocumentTest, NewDocumentModes) {
     core::CaptureEngine engine;
     std::unique_ptr<core::PacketEntry> handOver;
     DecoderDocument none(PageOf(10));
-    engine.m_nNewDocMode = core::NEW_DOC_HAND_OVER;
+    engine.SetNewDocMode(core::NEW_DOC_HAND_OVER);
     EXPECT_EQ(none.OnNewDocument(engine, handOver).result, 0);
-    EXPECT_EQ(engine.m_nNewDocMode, core::NEW_DOC_EMPTY);
+    EXPECT_EQ(engine.NewDocMode(), core::NEW_DOC_EMPTY);
 
     PacketCheckInfo info{};
     uint8_t frame[60] = {};
     handOver = core::NewPacketEntry(info, {1, 2}, frame, sizeof frame);
     DecoderDocument one(PageOf(10));
-    engine.m_nNewDocMode = core::NEW_DOC_HAND_OVER;
+    engine.SetNewDocMode(core::NEW_DOC_HAND_OVER);
     EXPECT_EQ(one.OnNewDocument(engine, handOver).result, 1);
     EXPECT_EQ(one.PacketCount(), 1u);
     EXPECT_EQ(handOver, nullptr);
 
     info.markFlag = 1;
-    engine.m_CaptureList.push_back(core::NewPacketEntry(info, {1, 1}, frame, sizeof frame));
+    engine.CaptureListForTest().push_back(core::NewPacketEntry(info, {1, 1}, frame, sizeof frame));
     info.markFlag = 0;
-    engine.m_CaptureList.push_back(core::NewPacketEntry(info, {1, 2}, frame, sizeof frame));
+    engine.CaptureListForTest().push_back(core::NewPacketEntry(info, {1, 2}, frame, sizeof frame));
     DecoderDocument buffer(PageOf(10));
-    engine.m_nNewDocMode = core::NEW_DOC_CAPTURE_BUFFER;
+    engine.SetNewDocMode(core::NEW_DOC_CAPTURE_BUFFER);
     EXPECT_EQ(buffer.OnNewDocument(engine, handOver).result, 1);
     EXPECT_EQ(buffer.PacketCount(), 2u);
     EXPECT_EQ(buffer.MarkCount(), 1u);
-    EXPECT_TRUE(engine.m_CaptureList.empty());
+    EXPECT_TRUE(engine.CapturedPackets().empty());
 
     std::string path = Write(SequentialFile(2, 3, {64}), "hd.tnw");
-    engine.m_HdWriter.ArmHdCapture(path);
+    engine.HdWriter().ArmHdCapture(path);
     DecoderDocument hd(PageOf(10));
-    engine.m_nNewDocMode = core::NEW_DOC_HD_FILE;
+    engine.SetNewDocMode(core::NEW_DOC_HD_FILE);
     auto opened = hd.OnNewDocument(engine, handOver);
     EXPECT_EQ(opened.result, 1);
     EXPECT_EQ(opened.openedPath, path);

@@ -115,7 +115,7 @@ win::HWND ViewHandle(int n) {
 
 TEST_F(DecoderMarksTest, WindowFilterReachesTheCaptureFilterOnlyInTheDirectDecodingWindow) {
     CaptureEngine engine;
-    engine.m_hDirectDecodeView = ViewHandle(1);
+    engine.SetDirectDecodeView(ViewHandle(1));
     doc.m_Filter.sizeRanges[0] = {1, 100, 200};
 
     OnFilterChanged(doc, engine, ViewHandle(2));

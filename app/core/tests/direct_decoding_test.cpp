@@ -17,7 +17,7 @@ win::HWND ViewHandle(int n) {
 class DirectDecodingTest : public ::testing::Test {
   protected:
     DirectDecodingTest() {
-        engine.m_Settings.PacketNum = 3;
+        engine.ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 3; });
         ResetFilter(&captureFilter);
         captureFilter.sizeRanges[0] = {1, 100, 200};
         engine.SetCaptureFilter(captureFilter);
@@ -25,9 +25,10 @@ class DirectDecodingTest : public ::testing::Test {
     void Arrive(uint32_t count) {
         PacketCheckInfo info{};
         uint8_t frame[60] = {};
-        std::lock_guard lock(engine.m_csCapture);
+        std::lock_guard lock(engine.GlobalLock());
         for (uint32_t i = 0; i < count; ++i)
-            engine.m_CaptureList.push_back(NewPacketEntry(info, {1, i}, frame, sizeof frame));
+            engine.CaptureListForTest().push_back(
+                NewPacketEntry(info, {1, i}, frame, sizeof frame));
     }
 
     CaptureEngine engine;
@@ -45,8 +46,8 @@ TEST_F(DirectDecodingTest, RunsInOneWindowAndStopsAtPacketNumWithTheFilterRestor
     DirectDecoding firstRun, secondRun;
     Arrive(2);  // left over from an earlier capture: emptied by the start
     ASSERT_EQ(firstRun.Start(engine, first, firstRows, ViewHandle(1), [] { return true; }), 1);
-    EXPECT_EQ(engine.m_nCaptureState.load(), CAPTURE_RUNNING);
-    EXPECT_TRUE(engine.m_CaptureList.empty());
+    EXPECT_EQ(engine.CaptureState(), CAPTURE_RUNNING);
+    EXPECT_TRUE(engine.CapturedPackets().empty());
     EXPECT_EQ(engine.GetCaptureFilter().sizeRanges[0].enabled, 0u);
 
     bool asked = false;
@@ -63,21 +64,23 @@ TEST_F(DirectDecodingTest, RunsInOneWindowAndStopsAtPacketNumWithTheFilterRestor
     Arrive(5);
     step = firstRun.Step(engine, first, firstRows, ViewHandle(1));
     EXPECT_TRUE(step.took && step.firstRow && step.scrollToRow);
-    engine.m_Settings.PacketNum = 1;  // lowered meanwhile: the run still ends
+    engine.ChangeSettings([&](SystemSettings& settings) {
+        settings.PacketNum = 1;
+    });  // lowered meanwhile: the run still ends
     step = firstRun.Step(engine, first, firstRows, ViewHandle(1));
     EXPECT_TRUE(step.stopped);
     EXPECT_EQ(first.PacketCount(), 2u);
     EXPECT_EQ(firstRows.RowCount(), 2u);
     EXPECT_EQ(firstRows.Text(1, COLUMN_NO, *first.PacketAt(1)), "2");
-    EXPECT_EQ(engine.m_nCaptureState.load(), CAPTURE_IDLE);
-    EXPECT_EQ(engine.m_hDirectDecodeView.load(), nullptr);
+    EXPECT_EQ(engine.CaptureState(), CAPTURE_IDLE);
+    EXPECT_EQ(engine.DirectDecodeView(), nullptr);
     EXPECT_EQ(engine.GetCaptureFilter().sizeRanges[0].minSize, 100u);
-    EXPECT_EQ(engine.m_CaptureList.size(), 3u);  // stay until the next capture
+    EXPECT_EQ(engine.CapturedPackets().size(), 3u);  // stay until the next capture
     EXPECT_EQ(firstRun.Stop(engine, ViewHandle(1)), 0);
 }
 
 TEST_F(DirectDecodingTest, LimitLoweredBelowTheRowsShownStopsTheRunWithoutAnotherPacket) {
-    engine.m_Settings.PacketNum = 10;
+    engine.ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 10; });
     DecoderDocument doc(settings);
     SummaryTextStore rows;
     DirectDecoding run;
@@ -86,18 +89,18 @@ TEST_F(DirectDecodingTest, LimitLoweredBelowTheRowsShownStopsTheRunWithoutAnothe
     for (int i = 0; i < 3; ++i)
         ASSERT_FALSE(run.Step(engine, doc, rows, ViewHandle(1)).stopped);
     // The engine keeps nothing more once its count is at the limit: no packet comes.
-    engine.m_Settings.PacketNum = 2;
+    engine.ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 2; });
     const DirectDecodeStep step = run.Step(engine, doc, rows, ViewHandle(1));
     EXPECT_FALSE(step.took);
     EXPECT_TRUE(step.stopped);
-    EXPECT_EQ(engine.m_hDirectDecodeView.load(), nullptr);
-    EXPECT_EQ(engine.m_nCaptureState.load(), CAPTURE_IDLE);
+    EXPECT_EQ(engine.DirectDecodeView(), nullptr);
+    EXPECT_EQ(engine.CaptureState(), CAPTURE_IDLE);
     EXPECT_EQ(engine.GetCaptureFilter().sizeRanges[0].minSize, 100u);
     EXPECT_EQ(doc.PacketCount(), 3u);
 }
 
 TEST_F(DirectDecodingTest, TheNextRowIsTheDocumentsLastPacketWhateverLeftItMeanwhile) {
-    engine.m_Settings.PacketNum = 10;
+    engine.ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 10; });
     DecoderDocument doc(settings);
     SummaryTextStore rows;
     DirectDecoding run;
@@ -134,9 +137,9 @@ TEST_F(DirectDecodingTest, RefusedSaveQuestionChangesNothing) {
     Arrive(1);
     EXPECT_EQ(run.Start(engine, doc, rows, ViewHandle(1), [] { return false; }), 0);
     EXPECT_EQ(doc.PacketCount(), 1u);
-    EXPECT_EQ(engine.m_CaptureList.size(), 1u);
-    EXPECT_EQ(engine.m_nCaptureState.load(), CAPTURE_IDLE);
-    EXPECT_EQ(engine.m_hDirectDecodeView.load(), nullptr);
+    EXPECT_EQ(engine.CapturedPackets().size(), 1u);
+    EXPECT_EQ(engine.CaptureState(), CAPTURE_IDLE);
+    EXPECT_EQ(engine.DirectDecodeView(), nullptr);
     EXPECT_EQ(engine.GetCaptureFilter().sizeRanges[0].enabled, 1u);
 }
 

@@ -35,19 +35,19 @@ FilterSettings SizeFilter() {
 
 class CaptureTest : public EngineMachine {
   protected:
-    CaptureTest() { engine->m_hCaptureView = kCaptureView; }
+    CaptureTest() { engine->SetCaptureView(kCaptureView); }
 
     std::vector<uint32_t> Buffer() {
-        std::lock_guard lock(engine->m_csCapture);
+        std::lock_guard lock(engine->GlobalLock());
         std::vector<uint32_t> numbers;
-        for (const auto& entry : engine->m_CaptureList)
+        for (const auto& entry : engine->CapturedPackets())
             numbers.push_back(NumberOf(entry->frame.get(), entry->length));
         return numbers;
     }
     std::vector<uint32_t> Marked() {
-        std::lock_guard lock(engine->m_csCapture);
+        std::lock_guard lock(engine->GlobalLock());
         std::vector<uint32_t> numbers;
-        for (const auto& entry : engine->m_CaptureList)
+        for (const auto& entry : engine->CapturedPackets())
             if (entry->info->markFlag)
                 numbers.push_back(NumberOf(entry->frame.get(), entry->length));
         return numbers;
@@ -69,7 +69,7 @@ class CaptureTest : public EngineMachine {
 };
 
 TEST_F(CaptureTest, AnIdleEngineCountsEveryFrameAndLearnsItsStations) {
-    engine->m_hStationView = kStationView;
+    engine->SetStationView(kStationView);
     Inject(Ipv4Frame(2, 1, 6, 1024, 80), 1);
     Inject(Ipv4Frame(1, 2, 6, 80, 1024), 2);
     EXPECT_EQ(engine->CaptureStep(), 2);
@@ -82,9 +82,9 @@ TEST_F(CaptureTest, AnIdleEngineCountsEveryFrameAndLearnsItsStations) {
     EXPECT_EQ(stats.capturedFrames, 0u);
     EXPECT_TRUE(Buffer().empty());
 
-    std::lock_guard lock(engine->m_csCapture);
-    ASSERT_EQ(engine->m_StationList.size(), 2u);
-    const core::StationRecord& first = engine->m_StationList.at(0);  // the first destination
+    std::lock_guard lock(engine->GlobalLock());
+    ASSERT_EQ(engine->Stations().size(), 2u);
+    const core::StationRecord& first = engine->Stations().at(0);  // the first destination
     EXPECT_EQ(first.mac[5], 2);
     EXPECT_EQ(first.framesReceived, 1u);
     EXPECT_EQ(first.framesSent, 1u);
@@ -94,35 +94,35 @@ TEST_F(CaptureTest, AnIdleEngineCountsEveryFrameAndLearnsItsStations) {
     std::vector<PostedMessage> added = poster.Of(core::WM_STATION_ADD);
     ASSERT_EQ(added.size(), 2u);
     EXPECT_EQ(added[0].window, kStationView);
-    EXPECT_EQ(engine->m_StationList.FindById(static_cast<core::StationId>(added[1].lParam)),
-              &engine->m_StationList.at(1));
+    EXPECT_EQ(engine->Stations().FindById(static_cast<core::StationId>(added[1].lParam)),
+              &engine->Stations().at(1));
 }
 
 TEST_F(CaptureTest, AFullBufferKeepsTheNewestFramesUnlessDirectDecodingRuns) {
-    engine->m_Settings.PacketNum = 3;
+    engine->ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 3; });
     SetState(core::CAPTURE_RUNNING);
     InjectNumbered(1, 4);
     engine->CaptureStep();
     EXPECT_EQ(Buffer(), (std::vector<uint32_t>{2, 3, 4}));
-    EXPECT_EQ(engine->m_Stats.capturedFrames, 4u);
+    EXPECT_EQ(engine->StatsForSingleLoads().capturedFrames, 4u);
     core::TrafficRates rates = engine->ReadRates();
     EXPECT_EQ(rates.capturedPacketsSinceStart, 4u);
     EXPECT_EQ(rates.receivedBytesSinceStart, 4u * 64);
 
-    engine->m_hDirectDecodeView = FakeWindow(0xB00);
+    engine->SetDirectDecodeView(FakeWindow(0xB00));
     InjectNumbered(5, 5);
     engine->CaptureStep();
     EXPECT_EQ(Buffer(), (std::vector<uint32_t>{2, 3, 4}));
 
     engine->ClearCaptureBuffers();
     EXPECT_TRUE(Buffer().empty());
-    EXPECT_EQ(engine->m_Stats.capturedFrames, 0u);
-    EXPECT_EQ(engine->m_Stats.capturedBytes, 0u);
-    EXPECT_EQ(engine->m_Stats.receivedFrames, 5u);
+    EXPECT_EQ(engine->StatsForSingleLoads().capturedFrames, 0u);
+    EXPECT_EQ(engine->StatsForSingleLoads().capturedBytes, 0u);
+    EXPECT_EQ(engine->StatsForSingleLoads().receivedFrames, 5u);
 }
 
 TEST_F(CaptureTest, EntriesMadeAheadServeTheBufferAndComeBackWhenItIsCleared) {
-    engine->m_Settings.PacketNum = 40;
+    engine->ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 40; });
     engine->TopUpSpareEntries();
     EXPECT_EQ(engine->SpareEntryCount(), 0u) << "made while nothing is captured";
     SetState(core::CAPTURE_RUNNING);
@@ -144,11 +144,11 @@ TEST_F(CaptureTest, EntriesMadeAheadServeTheBufferAndComeBackWhenItIsCleared) {
     EXPECT_EQ(engine->SpareEntryCount(), 0u);
     std::set<const core::PacketEntry*> stored;
     {
-        std::lock_guard lock(engine->m_csCapture);
-        for (const auto& entry : engine->m_CaptureList)
+        std::lock_guard lock(engine->GlobalLock());
+        for (const auto& entry : engine->CapturedPackets())
             stored.insert(entry.get());
-        EXPECT_EQ(engine->m_CaptureList.front()->length, 150u);
-        EXPECT_EQ(engine->m_CaptureList.back()->length, 64u);
+        EXPECT_EQ(engine->CapturedPackets().front()->length, 150u);
+        EXPECT_EQ(engine->CapturedPackets().back()->length, 64u);
     }
 
     // The cleared buffer's entries take the next capture's frames.
@@ -158,23 +158,23 @@ TEST_F(CaptureTest, EntriesMadeAheadServeTheBufferAndComeBackWhenItIsCleared) {
     InjectNumbered(101, 140);
     engine->CaptureStep();
     {
-        std::lock_guard lock(engine->m_csCapture);
-        for (const auto& entry : engine->m_CaptureList)
+        std::lock_guard lock(engine->GlobalLock());
+        for (const auto& entry : engine->CapturedPackets())
             EXPECT_TRUE(stored.count(entry.get()));
     }
     EXPECT_EQ(Buffer().front(), 101u);
 
     // A smaller buffer keeps no more than it can use.
     {
-        std::lock_guard lock(engine->m_csCapture);
-        engine->m_Settings.PacketNum = 8;
+        std::lock_guard lock(engine->GlobalLock());
+        engine->ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 8; });
     }
     engine->ClearCaptureBuffers();
     EXPECT_EQ(engine->SpareEntryCount(), 8u);
 }
 
 TEST_F(CaptureTest, EntriesTakenOutOfAFullBufferAreNotTakenAgain) {
-    engine->m_Settings.PacketNum = 2;
+    engine->ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 2; });
     SetState(core::CAPTURE_RUNNING);
     InjectNumbered(1, 3);
     engine->CaptureStep();
@@ -187,7 +187,7 @@ TEST_F(CaptureTest, EntriesTakenOutOfAFullBufferAreNotTakenAgain) {
 }
 
 TEST_F(CaptureTest, StartTriggerMovesThePreTriggerFramesInAndMarksItsFrame) {
-    engine->m_nPreTriggerCount = 3;
+    engine->SetTriggerCount(core::TriggerFlag::Start, 3);
     ArmStart([](EventInfo& e) {
         e.countItems[0].enabled = 1;
         e.countItems[0].threshold = 6;  // fires on the sixth frame received
@@ -197,18 +197,18 @@ TEST_F(CaptureTest, StartTriggerMovesThePreTriggerFramesInAndMarksItsFrame) {
     engine->CaptureStep();
     EXPECT_EQ(Buffer(), (std::vector<uint32_t>{3, 4, 5, 6, 7}));
     EXPECT_EQ(Marked(), std::vector<uint32_t>{6});
-    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_RUNNING);
+    EXPECT_EQ(engine->CaptureState(), core::CAPTURE_RUNNING);
     EXPECT_EQ(poster.Of(core::WM_START_TRIGGER).size(), 1u);
     // The moved frames count as captured, not as captured since the start.
-    EXPECT_EQ(engine->m_Stats.capturedFrames, 5u);
+    EXPECT_EQ(engine->StatsForSingleLoads().capturedFrames, 5u);
     EXPECT_EQ(engine->ReadRates().capturedPacketsSinceStart, 2u);
-    std::lock_guard lock(engine->m_csCapture);
-    EXPECT_TRUE(engine->m_PreTriggerList.empty());
-    EXPECT_EQ(engine->m_CaptureList.front()->time.timeLow, 3u);
+    std::lock_guard lock(engine->GlobalLock());
+    EXPECT_TRUE(engine->PreTriggerPackets().empty());
+    EXPECT_EQ(engine->CapturedPackets().front()->time.timeLow, 3u);
 }
 
 TEST_F(CaptureTest, AStartFrameTheFilterRejectsIsDroppedWithItsMark) {
-    engine->m_nPreTriggerCount = 2;
+    engine->SetTriggerCount(core::TriggerFlag::Start, 2);
     engine->SetCaptureFilter(SizeFilter());
     ArmStart([](EventInfo& e) {
         e.countItems[0].enabled = 1;
@@ -230,7 +230,7 @@ TEST_F(CaptureTest, StopMarkGoesToTheNextFrameKeptInMemory) {
         e.countItems[0].enabled = 1;
         e.countItems[0].threshold = 2;
     });
-    engine->m_nPostTriggerCount = 2;
+    engine->SetTriggerCount(core::TriggerFlag::Stop, 2);
     SetState(core::CAPTURE_RUNNING);
     InjectNumbered(1, 1, 150);
     InjectNumbered(2, 2, 64);  // fires the stop trigger; rejected by the filter
@@ -239,7 +239,7 @@ TEST_F(CaptureTest, StopMarkGoesToTheNextFrameKeptInMemory) {
     engine->CaptureStep();
     EXPECT_EQ(Buffer(), (std::vector<uint32_t>{1, 4}));
     EXPECT_EQ(Marked(), std::vector<uint32_t>{4});
-    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_IDLE);
+    EXPECT_EQ(engine->CaptureState(), core::CAPTURE_IDLE);
     EXPECT_EQ(poster.Of(core::WM_POST_TRIGGER).size(), 1u);
 }
 
@@ -249,7 +249,7 @@ TEST_F(CaptureTest, PostTriggerFramesRunTheCountDownAndTheSecondStopsTheCapture)
         e.countItems[0].enabled = 1;
         e.countItems[0].threshold = 1;
     });
-    engine->m_nPostTriggerCount = 2;  // AftCapNum 2
+    engine->SetTriggerCount(core::TriggerFlag::Stop, 2);  // AftCapNum 2
     SetState(core::CAPTURE_RUNNING);
     InjectNumbered(1, 1, 150);
     InjectNumbered(2, 2, 64);  // rejected, still counts down
@@ -258,7 +258,7 @@ TEST_F(CaptureTest, PostTriggerFramesRunTheCountDownAndTheSecondStopsTheCapture)
     engine->CaptureStep();
     EXPECT_EQ(Buffer(), (std::vector<uint32_t>{1, 3}));
     EXPECT_EQ(Marked(), std::vector<uint32_t>{1});
-    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_IDLE);
+    EXPECT_EQ(engine->CaptureState(), core::CAPTURE_IDLE);
     std::vector<PostedMessage> posted = poster.Take();
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_EQ(posted[0].message, core::WM_POST_TRIGGER);
@@ -269,28 +269,28 @@ TEST_F(CaptureTest, APassTakesAtMostTenThousandFrames) {
     for (uint32_t n = 1; n <= 15'000; ++n)
         Inject(NumberedFrame(n), n);
     EXPECT_EQ(engine->CaptureStep(), 10'000);
-    EXPECT_EQ(engine->m_Stats.receivedFrames, 10'000u);
+    EXPECT_EQ(engine->StatsForSingleLoads().receivedFrames, 10'000u);
     EXPECT_EQ(engine->CaptureStep(), 5'000);
     EXPECT_EQ(engine->CaptureStep(), 0);
 }
 
 TEST_F(CaptureTest, AnEmptyReadEndsThePassAndResetsTheWatchdog) {
     {
-        std::lock_guard lock(engine->m_csCapture);
-        engine->m_nIdleReads = 250;
+        std::lock_guard lock(engine->GlobalLock());
+        engine->SetIdleReadsForTest(250);
     }
     EXPECT_EQ(engine->CaptureStep(), 0);
-    std::lock_guard lock(engine->m_csCapture);
-    EXPECT_EQ(engine->m_nIdleReads, 0);
+    std::lock_guard lock(engine->GlobalLock());
+    EXPECT_EQ(engine->IdleReads(), 0);
 }
 
 TEST_F(CaptureTest, AFrameTooShortForItsAddressesIsCountedWithoutStations) {
     Inject(Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 0});
     EXPECT_EQ(engine->CaptureStep(), 1);
-    EXPECT_EQ(engine->m_Stats.receivedFrames, 1u);
-    EXPECT_EQ(engine->m_Stats.broadcastFrames, 1u);
-    std::lock_guard lock(engine->m_csCapture);
-    EXPECT_EQ(engine->m_StationList.size(), 0u);
+    EXPECT_EQ(engine->StatsForSingleLoads().receivedFrames, 1u);
+    EXPECT_EQ(engine->StatsForSingleLoads().broadcastFrames, 1u);
+    std::lock_guard lock(engine->GlobalLock());
+    EXPECT_EQ(engine->Stations().size(), 0u);
 }
 
 TEST_F(CaptureTest, TheEventFilterSeesEveryMatchingFrameWhileIdle) {
@@ -302,8 +302,7 @@ TEST_F(CaptureTest, TheEventFilterSeesEveryMatchingFrameWhileIdle) {
     engine->CaptureStep();
     engine->PumpLoggerMessages();
     engine->LoggerTick();
-    std::vector<std::pair<core::EventLogId, core::EventLogRecord>> log =
-        engine->m_EventLog.Records();
+    std::vector<std::pair<core::EventLogId, core::EventLogRecord>> log = engine->Log().Records();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].second.code, EVENT_CODE_FILTER);
     EXPECT_EQ(log[0].second.kind, EVENT_KIND_FILTER);
@@ -324,23 +323,25 @@ std::vector<uint32_t> HdStamps(const std::string& path) {
 class EngineHdCaptureTest : public CaptureTest {
   protected:
     EngineHdCaptureTest() {
-        engine->m_HdWriter.ArmHdCapture(path);
-        EXPECT_EQ(engine->m_HdWriter.CreateHdCaptureFile(64u << 20, 0), 1);
+        engine->HdWriter().ArmHdCapture(path);
+        EXPECT_EQ(engine->HdWriter().CreateHdCaptureFile(64u << 20, 0), 1);
     }
     // The capture panel's stop: idle, then the file ends without the global lock held.
     core::FileMessage Stop() {
         SetState(core::CAPTURE_IDLE);
-        engine->m_HdWriter.SetHdCapture(false);
-        return engine->m_HdWriter.EndHdCaptureFile();
+        engine->HdWriter().SetHdCapture(false);
+        return engine->HdWriter().EndHdCaptureFile();
     }
-    uint64_t Captured() const { return core::LoadCounter(engine->m_Stats.capturedFrames); }
+    uint64_t Captured() const {
+        return core::LoadCounter(engine->StatsForSingleLoads().capturedFrames);
+    }
 
     win_testing::TempDir dir;
     const std::string path = (dir.path() / "capture.tnw").string();
 };
 
 TEST_F(EngineHdCaptureTest, HdCaptureWritesEveryKeptFrameAndMarksNone) {
-    engine->m_nPreTriggerCount = 2;
+    engine->SetTriggerCount(core::TriggerFlag::Start, 2);
     ArmStart([](EventInfo& e) {
         e.countItems[0].enabled = 1;
         e.countItems[0].threshold = 3;
@@ -349,11 +350,11 @@ TEST_F(EngineHdCaptureTest, HdCaptureWritesEveryKeptFrameAndMarksNone) {
     SetState(core::CAPTURE_WAIT_TRIGGER);
     InjectNumbered(1, 5);
     engine->CaptureStep();
-    EXPECT_EQ(engine->m_nCaptureState.load(),
+    EXPECT_EQ(engine->CaptureState(),
               core::CAPTURE_RUNNING);  // the stop filter is not tested
     EXPECT_TRUE(Buffer().empty());
     EXPECT_EQ(Stop(), core::FileMessage{});
-    EXPECT_EQ(engine->m_Stats.capturedFrames, 5u);
+    EXPECT_EQ(engine->StatsForSingleLoads().capturedFrames, 5u);
     EXPECT_EQ(HdStamps(path), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
 }
 
@@ -363,7 +364,7 @@ TEST_F(EngineHdCaptureTest, AQuietCaptureIsOnDiskAndCountedWhenThePassEnds) {
     EXPECT_EQ(engine->CaptureStep(), 3);
     // Three small records are far from filling the writer's buffer.
     EXPECT_EQ(Captured(), 3u);
-    EXPECT_EQ(core::LoadCounter(engine->m_Stats.capturedBytes), 3u * 64);
+    EXPECT_EQ(core::LoadCounter(engine->StatsForSingleLoads().capturedBytes), 3u * 64);
     EXPECT_EQ(std::filesystem::file_size(path),
               CAPTURE_MAGIC_SIZE + 3 * (CAPTURE_RECORD_HEADER_SIZE + 64));
     EXPECT_EQ(Stop(), core::FileMessage{});
@@ -377,9 +378,9 @@ TEST_F(EngineHdCaptureTest, TheWriterCountsEachRecordUnderTheGlobalLock) {
     record.insert(record.end(), frame.begin(), frame.end());
     std::thread write;
     {
-        std::lock_guard lock(engine->m_csCapture);
+        std::lock_guard lock(engine->GlobalLock());
         write = std::thread([&] {
-            engine->m_HdWriter.WriteHdRecord(record.data(), static_cast<uint32_t>(record.size()));
+            engine->HdWriter().WriteHdRecord(record.data(), static_cast<uint32_t>(record.size()));
         });
         std::this_thread::sleep_for(50ms);
         EXPECT_EQ(Captured(), 0u);
@@ -412,10 +413,10 @@ TEST_F(EngineHdCaptureTest, AStopOnTheCapturedCountEndsTheCaptureAtTheFrameThatR
         const std::string file =
             (dir.path() / ("stop" + std::to_string(++number) + ".tnw")).string();
         if (c.toDisk) {
-            engine->m_HdWriter.ArmHdCapture(file);
-            ASSERT_EQ(engine->m_HdWriter.CreateHdCaptureFile(64u << 20, 0), 1);
+            engine->HdWriter().ArmHdCapture(file);
+            ASSERT_EQ(engine->HdWriter().CreateHdCaptureFile(64u << 20, 0), 1);
         } else {
-            engine->m_HdWriter.SetHdCapture(false);
+            engine->HdWriter().SetHdCapture(false);
         }
         engine->ClearCaptureBuffers();
         EventInfo stop = engine->CopyEventInfo(core::STOP_TRIGGER);
@@ -426,9 +427,9 @@ TEST_F(EngineHdCaptureTest, AStopOnTheCapturedCountEndsTheCaptureAtTheFrameThatR
         InjectNumbered(1, 50);
         EXPECT_EQ(engine->CaptureStep(), 50);
 
-        EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_IDLE);
+        EXPECT_EQ(engine->CaptureState(), core::CAPTURE_IDLE);
         EXPECT_EQ(Captured(), 5u);
-        EXPECT_EQ(core::LoadCounter(engine->m_Stats.capturedBytes), 5u * 64);
+        EXPECT_EQ(core::LoadCounter(engine->StatsForSingleLoads().capturedBytes), 5u * 64);
         const std::vector<uint32_t> first5{1, 2, 3, 4, 5};
         if (c.toDisk) {
             EXPECT_EQ(Stop(), core::FileMessage{});
@@ -508,17 +509,17 @@ TEST_F(CaptureTest, AStatisticsStepTurnsTheCountersIntoRatesAndFeedsTheDay) {
     EXPECT_EQ(rates.receivedPacketsPerSec, 5u);
     EXPECT_EQ(rates.receivedBytesPerSec, 500u);
     EXPECT_EQ(rates.capturedPacketsPerSec, 0u);
-    EXPECT_EQ(engine->m_Stats.crcErrors, 9u);
+    EXPECT_EQ(engine->StatsForSingleLoads().crcErrors, 9u);
     {
-        std::lock_guard lock(engine->m_csCapture);
-        EXPECT_EQ(engine->m_TodayHistory.GetSecondPackets(10, 20, 32), 5u);
-        EXPECT_EQ(engine->m_TodayHistory.GetSecondBytes(10, 20, 32), 500u);
-        EXPECT_EQ(engine->m_TickTime.wSecond, 32);
+        std::lock_guard lock(engine->GlobalLock());
+        EXPECT_EQ(engine->TodayHistory().GetSecondPackets(10, 20, 32), 5u);
+        EXPECT_EQ(engine->TodayHistory().GetSecondBytes(10, 20, 32), 500u);
+        EXPECT_EQ(engine->TickTime().wSecond, 32);
     }
     engine->PumpLoggerMessages();
     engine->LoggerTick();
     std::vector<int32_t> codes;
-    for (const auto& [id, record] : engine->m_EventLog.Records())
+    for (const auto& [id, record] : engine->Log().Records())
         codes.push_back(record.code);
     EXPECT_EQ(codes, (std::vector<int32_t>{EVENT_CODE_ERRORS_PER_SEC,
                                            EVENT_CODE_MULTICAST_PACKETS_PER_SEC}));
@@ -540,9 +541,9 @@ TEST_F(CaptureTest, ANewDayWritesTheDayLogAndStartsEmpty) {
     ASSERT_EQ(yesterday.Load("20240309.trf", InstallDir()), 1);
     EXPECT_EQ(yesterday.GetSecondPackets(23, 59, 59), 1u);
     {
-        std::lock_guard lock(engine->m_csCapture);
-        EXPECT_EQ(engine->m_TodayHistory.GetSecondPackets(23, 59, 59), 0u);
-        EXPECT_EQ(engine->m_TodayHistory.packetsCount, 2u);
+        std::lock_guard lock(engine->GlobalLock());
+        EXPECT_EQ(engine->TodayHistory().GetSecondPackets(23, 59, 59), 0u);
+        EXPECT_EQ(engine->TodayHistory().packetsCount, 2u);
     }
     std::filesystem::remove_all(log);
 }
@@ -581,24 +582,24 @@ int ShortRecord(AdapterHandleBlock*, void*, uint32_t, uint32_t* got) {
 }
 
 TEST_F(CaptureTest, ARecordShorterThanItsTimeStampIsAFailedRead) {
-    DriverReadAdapterProc real = engine->m_CaptureLib.m_pfnDriverReadAdapter;
-    engine->m_CaptureLib.m_pfnDriverReadAdapter = ShortRecord;
+    DriverReadAdapterProc real = engine->CaptureLib().m_pfnDriverReadAdapter;
+    engine->CaptureLibTestSeam().m_pfnDriverReadAdapter = ShortRecord;
     {
-        std::lock_guard lock(engine->m_csCapture);
-        engine->m_nIdleReads = 7;
+        std::lock_guard lock(engine->GlobalLock());
+        engine->SetIdleReadsForTest(7);
     }
     EXPECT_EQ(engine->CaptureStep(), 0);
-    engine->m_CaptureLib.m_pfnDriverReadAdapter = real;
-    EXPECT_EQ(engine->m_Stats.receivedFrames, 0u);
-    std::lock_guard lock(engine->m_csCapture);
-    EXPECT_EQ(engine->m_nIdleReads, 7);
+    engine->CaptureLibTestSeam().m_pfnDriverReadAdapter = real;
+    EXPECT_EQ(engine->StatsForSingleLoads().receivedFrames, 0u);
+    std::lock_guard lock(engine->GlobalLock());
+    EXPECT_EQ(engine->IdleReads(), 7);
 }
 
 TEST_F(CaptureTest, WatchdogClosesADeadAdapterAndReopensIt) {
     core::AdapterRecord* adapter = engine->GetCurrentAdapter();
     {
-        std::lock_guard lock(engine->m_csCapture);
-        engine->m_nIdleReads = core::ADAPTER_IDLE_LIMIT + 1;
+        std::lock_guard lock(engine->GlobalLock());
+        engine->SetIdleReadsForTest(core::ADAPTER_IDLE_LIMIT + 1);
     }
     engine->AdapterWatchdog();
     EXPECT_EQ(adapter->handle, nullptr);
@@ -613,7 +614,7 @@ TEST_F(CaptureTest, WatchdogClosesADeadAdapterAndReopensIt) {
 // 1000 bytes fit in 2 KB, the third is lost.
 class SmallReceiveBuffer {
   public:
-    explicit SmallReceiveBuffer(core::CaptureLibrary& lib) : lib_(lib) {
+    explicit SmallReceiveBuffer(const core::CaptureLibrary& lib) : lib_(lib) {
         EXPECT_EQ(lib.m_pfnDriverGetPara(TARNWICK_PRODUCT_KEY, "RcvBuf", &kept_), 0);
         const uint32_t small = 2;
         EXPECT_EQ(lib.m_pfnDriverSetPara(TARNWICK_PRODUCT_KEY, "RcvBuf", &small), 0);
@@ -631,17 +632,17 @@ class SmallReceiveBuffer {
     }
 
   private:
-    core::CaptureLibrary& lib_;
+    const core::CaptureLibrary& lib_;
     uint32_t kept_ = 0;
 };
 
 TEST_F(CaptureTest, AReopenByTheWatchdogContinuesTheCountsOfTheOpenItReplaces) {
-    SmallReceiveBuffer buffer(engine->m_CaptureLib);
+    SmallReceiveBuffer buffer(engine->CaptureLib());
     core::AdapterRecord* adapter = engine->GetCurrentAdapter();
     auto reopen = [&] {
         {
-            std::lock_guard lock(engine->m_csCapture);
-            engine->m_nIdleReads = core::ADAPTER_IDLE_LIMIT + 1;
+            std::lock_guard lock(engine->GlobalLock());
+            engine->SetIdleReadsForTest(core::ADAPTER_IDLE_LIMIT + 1);
         }
         engine->AdapterWatchdog();
         EXPECT_EQ(adapter->handle, nullptr);
@@ -717,13 +718,13 @@ class SlowReadProbe {
 };
 
 TEST_F(CaptureTest, TheWatchdogsCloseWaitsForTheReadInProgress) {
-    SlowReadProbe probe(engine->m_CaptureLib);
+    SlowReadProbe probe(engine->CaptureLibTestSeam());
     std::thread capture([&] { engine->CaptureStep(); });
     while (probe.readsInDriver.load() == 0)
         std::this_thread::sleep_for(1ms);
     {
-        std::lock_guard lock(engine->m_csCapture);
-        engine->m_nIdleReads = core::ADAPTER_IDLE_LIMIT + 1;
+        std::lock_guard lock(engine->GlobalLock());
+        engine->SetIdleReadsForTest(core::ADAPTER_IDLE_LIMIT + 1);
     }
     std::thread watchdog([&] { engine->AdapterWatchdog(); });
     std::this_thread::sleep_for(20ms);
@@ -739,7 +740,7 @@ TEST_F(CaptureTest, TheThreadCapturesUntilItIsStopped) {
     engine->StartCaptureThread();
     InjectNumbered(1, 50);
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (core::LoadCounter(engine->m_Stats.receivedFrames) < 50 &&
+    while (core::LoadCounter(engine->StatsForSingleLoads().receivedFrames) < 50 &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(1ms);
     engine->StopCaptureThread();

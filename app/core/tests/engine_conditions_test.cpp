@@ -18,8 +18,8 @@ const win::HWND kCaptureView = FakeWindow(0x600);
 class ConditionsTest : public ::testing::Test {
   protected:
     ConditionsTest() {
-        engine->m_Settings.EventNum = 100;
-        engine->m_hCaptureView = kCaptureView;
+        engine->ChangeSettings([&](SystemSettings& settings) { settings.EventNum = 100; });
+        engine->SetCaptureView(kCaptureView);
         engine->OpenLoggerQueue();
     }
 
@@ -29,16 +29,16 @@ class ConditionsTest : public ::testing::Test {
         engine->StoreEventInfo(which, info);
     }
     void SetState(int state) {
-        std::lock_guard lock(engine->m_csCapture);
-        engine->m_nCaptureState = state;
+        std::lock_guard lock(engine->GlobalLock());
+        engine->SetCaptureState(state);
     }
     std::vector<int32_t> LoggedCodes() {
         engine->PumpLoggerMessages();
         engine->LoggerTick();
         std::vector<int32_t> codes;
-        for (const auto& [id, record] : engine->m_EventLog.Records())
+        for (const auto& [id, record] : engine->Log().Records())
             codes.push_back(record.code);
-        engine->m_EventLog.Clear();
+        engine->Log().Clear();
         return codes;
     }
 
@@ -100,20 +100,20 @@ TEST_F(ConditionsTest, StartTriggerRateItemFiresOnlyWhileWaitingAndOnce) {
     SetState(core::CAPTURE_WAIT_TRIGGER);
     engine->CheckRateItem(0, 500);
     EXPECT_EQ(engine->CopyEventInfo(core::START_TRIGGER).rateItems[0].enabled, 0);
-    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_RUNNING);
-    EXPECT_EQ(engine->m_bStartTriggered, 1);
+    EXPECT_EQ(engine->CaptureState(), core::CAPTURE_RUNNING);
+    EXPECT_EQ(engine->StartTriggered(), 1);
     EXPECT_EQ(poster.Take(),
               (std::vector<PostedMessage>{{kCaptureView, core::WM_START_TRIGGER, 0, 0}}));
 }
 
 TEST_F(ConditionsTest, StopTriggerWithThePanelClosedChangesNothing) {
-    engine->m_hCaptureView = nullptr;
+    engine->SetCaptureView(nullptr);
     Arm(core::STOP_TRIGGER,
         [](EventInfo& e) { e.rateItems[2] = {1, 0, 0, EVENT_INDICATION_ABOVE, 0, 1}; });
     SetState(core::CAPTURE_RUNNING);
     engine->CheckRateItem(2, 10);
-    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_RUNNING);
-    EXPECT_EQ(engine->m_bStopTriggered, 0);
+    EXPECT_EQ(engine->CaptureState(), core::CAPTURE_RUNNING);
+    EXPECT_EQ(engine->StopTriggered(), 0);
     EXPECT_TRUE(poster.Take().empty());
 }
 
@@ -123,12 +123,12 @@ TEST_F(ConditionsTest, StopTriggerGoesToPostTriggerCountingWhenPacketsFollow) {
         e.countItems[0].threshold = 10;
     });
     SetState(core::CAPTURE_RUNNING);
-    engine->m_nPostTriggerCount = 2;
+    engine->SetTriggerCount(core::TriggerFlag::Stop, 2);
     engine->CheckStopCountItem(0, 9);
     EXPECT_TRUE(poster.Take().empty());
     engine->CheckStopCountItem(0, 10);
-    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_POST_TRIGGER);
-    EXPECT_EQ(engine->m_bStopTriggered, 1);
+    EXPECT_EQ(engine->CaptureState(), core::CAPTURE_POST_TRIGGER);
+    EXPECT_EQ(engine->StopTriggered(), 1);
     EXPECT_EQ(poster.Take().at(0).message, core::WM_POST_TRIGGER);
 }
 
@@ -202,7 +202,7 @@ TEST_F(ConditionsTest, StartTriggerIntervalFiresWhileWaiting) {
     SetState(core::CAPTURE_WAIT_TRIGGER);
     clock.advance(5s);
     engine->CheckIntervalItems();
-    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_RUNNING);
+    EXPECT_EQ(engine->CaptureState(), core::CAPTURE_RUNNING);
     EXPECT_EQ(engine->CopyEventInfo(core::START_TRIGGER).timeItems.intervalItems[0].enabled, 0);
 }
 
@@ -230,10 +230,10 @@ TEST_F(ConditionsTest, TimeTriggerRaisesItsFlagAndPostsAtItsTimeWithoutTouchingT
     ASSERT_TRUE(WaitForPost(poster));
     EXPECT_EQ(poster.Take(),
               (std::vector<PostedMessage>{{kCaptureView, core::WM_START_TRIGGER, 0, 0}}));
-    std::lock_guard lock(engine->m_csCapture);
-    EXPECT_EQ(engine->m_bStartTriggered, 1);
-    EXPECT_EQ(engine->m_bStopTriggered, 0);
-    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_IDLE);
+    std::lock_guard lock(engine->GlobalLock());
+    EXPECT_EQ(engine->StartTriggered(), 1);
+    EXPECT_EQ(engine->StopTriggered(), 0);
+    EXPECT_EQ(engine->CaptureState(), core::CAPTURE_IDLE);
 }
 
 TEST_F(ConditionsTest, ATimeTriggerArmedAgainForgetsItsEarlierTime) {
@@ -244,20 +244,20 @@ TEST_F(ConditionsTest, ATimeTriggerArmedAgainForgetsItsEarlierTime) {
     clock.advance(50s);
     ASSERT_TRUE(WaitForPost(poster));
     EXPECT_EQ(poster.Take().at(0).message, core::WM_POST_TRIGGER);
-    std::lock_guard lock(engine->m_csCapture);
-    EXPECT_EQ(engine->m_bStopTriggered, 1);
+    std::lock_guard lock(engine->GlobalLock());
+    EXPECT_EQ(engine->StopTriggered(), 1);
 }
 
 TEST_F(ConditionsTest, AStoppedOrPanellessTimeTriggerPostsNothing) {
     engine->StartTimeTrigger(core::TriggerFlag::Start, {1, 1'700'000'010}, core::WM_START_TRIGGER);
     engine->StopTimeTrigger(core::TriggerFlag::Start);
     clock.advance(10s);
-    engine->m_hCaptureView = nullptr;
+    engine->SetCaptureView(nullptr);
     engine->StartTimeTrigger(core::TriggerFlag::Start, {1, 1'700'000'010}, core::WM_START_TRIGGER);
     engine->StopTimeTrigger(core::TriggerFlag::Start);  // it has already ended
     EXPECT_TRUE(poster.Take().empty());
-    std::lock_guard lock(engine->m_csCapture);
-    EXPECT_EQ(engine->m_bStartTriggered, 0);
+    std::lock_guard lock(engine->GlobalLock());
+    EXPECT_EQ(engine->StartTriggered(), 0);
 }
 
 }  // namespace

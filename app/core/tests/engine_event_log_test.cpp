@@ -18,8 +18,8 @@ const win::HWND kEventView = FakeWindow(0x800);
 class EventLoggerTest : public ::testing::Test {
   protected:
     EventLoggerTest() {
-        engine->m_Settings.EventNum = 100;
-        engine->m_hEventView = kEventView;
+        engine->ChangeSettings([&](SystemSettings& settings) { settings.EventNum = 100; });
+        engine->SetEventView(kEventView);
         engine->OpenLoggerQueue();
     }
 
@@ -31,7 +31,7 @@ class EventLoggerTest : public ::testing::Test {
     }
     std::vector<core::EventLogRecord> Log() const {
         std::vector<core::EventLogRecord> out;
-        for (const auto& [id, record] : engine->m_EventLog.Records())
+        for (const auto& [id, record] : engine->Log().Records())
             out.push_back(record);
         return out;
     }
@@ -59,7 +59,7 @@ TEST_F(EventLoggerTest, EventsOfOneCodeWithinASecondMergeIntoOneRecord) {
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_EQ(posted[0].window, kEventView);
     EXPECT_EQ(posted[0].wParam, 0u);
-    EXPECT_EQ(engine->m_EventLog.Find(static_cast<core::EventLogId>(posted[0].lParam))->count, 11);
+    EXPECT_EQ(engine->Log().Find(static_cast<core::EventLogId>(posted[0].lParam))->count, 11);
 
     // The next second starts a new record.
     engine->PostEvent(EVENT_KIND_FILTER, EVENT_CODE_FILTER);
@@ -77,7 +77,7 @@ TEST_F(EventLoggerTest, AFloodKeepsTheQueueShortAndTheCountWhole) {
 }
 
 TEST_F(EventLoggerTest, ALogOfOneReplacesItsRecordAndSaysSo) {
-    engine->m_Settings.EventNum = 1;
+    engine->ChangeSettings([&](SystemSettings& settings) { settings.EventNum = 1; });
     engine->PostEvent(EVENT_KIND_TRAFFIC, EVENT_CODE_RECEIVED_PACKETS);
     Second();
     const auto first = static_cast<core::EventLogId>(poster.Take().at(0).lParam);
@@ -89,11 +89,11 @@ TEST_F(EventLoggerTest, ALogOfOneReplacesItsRecordAndSaysSo) {
     ASSERT_EQ(Log().size(), 1u);
     EXPECT_EQ(Log()[0].code, EVENT_CODE_CAPTURED_PACKETS);
     // The view's message about the dropped record names nothing any more.
-    EXPECT_FALSE(engine->m_EventLog.Find(first).has_value());
+    EXPECT_FALSE(engine->Log().Find(first).has_value());
 }
 
 TEST_F(EventLoggerTest, ALogOfNoneDiscardsEverythingSilently) {
-    engine->m_Settings.EventNum = 0;
+    engine->ChangeSettings([&](SystemSettings& settings) { settings.EventNum = 0; });
     engine->PostEvent(EVENT_KIND_TRAFFIC, EVENT_CODE_RECEIVED_PACKETS);
     Second();
     EXPECT_TRUE(Log().empty());
@@ -122,8 +122,8 @@ TEST_F(EventLoggerTest, ClearedLogKeepsNoIdAlive) {
     engine->PostEvent(EVENT_KIND_TRAFFIC, EVENT_CODE_RECEIVED_PACKETS);
     Second();
     const auto id = static_cast<core::EventLogId>(poster.Take().at(0).lParam);
-    engine->m_EventLog.Clear();
-    EXPECT_FALSE(engine->m_EventLog.Find(id).has_value());
+    engine->Log().Clear();
+    EXPECT_FALSE(engine->Log().Find(id).has_value());
     engine->PostEvent(EVENT_KIND_TRAFFIC, EVENT_CODE_RECEIVED_PACKETS);
     Second();
     EXPECT_NE(static_cast<core::EventLogId>(poster.Take().at(0).lParam), id);
@@ -132,27 +132,26 @@ TEST_F(EventLoggerTest, ClearedLogKeepsNoIdAlive) {
 TEST(EventLoggerThreadTest, TheThreadLogsOnItsOwnTickAndEmptiesTheLogWhenItEnds) {
     RecordingPoster poster;
     auto engine = std::make_unique<core::CaptureEngine>(&poster);
-    engine->m_Settings.EventNum = 10;
+    engine->ChangeSettings([&](SystemSettings& settings) { settings.EventNum = 10; });
     engine->PostEvent(EVENT_KIND_FILTER, EVENT_CODE_FILTER);  // before the logger: lost
     ASSERT_EQ(engine->StartEventLogger(), 1);
     for (int i = 0; i < 3; ++i)
         engine->PostEvent(EVENT_KIND_FILTER, EVENT_CODE_FILTER);
     const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (engine->m_EventLog.size() == 0 && std::chrono::steady_clock::now() < deadline)
+    while (engine->Log().size() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
-    std::vector<std::pair<core::EventLogId, core::EventLogRecord>> log =
-        engine->m_EventLog.Records();
+    std::vector<std::pair<core::EventLogId, core::EventLogRecord>> log = engine->Log().Records();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].second.count, 3);
     engine->StopEventLogger();
-    EXPECT_EQ(engine->m_EventLog.size(), 0u);
+    EXPECT_EQ(engine->Log().size(), 0u);
     EXPECT_FALSE(engine->IsEventLoggerRunning());
 }
 
 TEST(EventLoggerThreadTest, AStreamOfEventsDoesNotHoldTheLogBack) {
     RecordingPoster poster;
     auto engine = std::make_unique<core::CaptureEngine>(&poster);
-    engine->m_Settings.EventNum = 9999;
+    engine->ChangeSettings([&](SystemSettings& settings) { settings.EventNum = 9999; });
     ASSERT_EQ(engine->StartEventLogger(), 1);
     // Many codes keep the logger busy merging, so that its queue seldom or never runs empty.
     std::atomic<bool> stop{false};
@@ -161,9 +160,9 @@ TEST(EventLoggerThreadTest, AStreamOfEventsDoesNotHoldTheLogBack) {
             engine->PostEvent(EVENT_KIND_FILTER, code);
     });
     const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (engine->m_EventLog.size() == 0 && std::chrono::steady_clock::now() < deadline)
+    while (engine->Log().size() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
-    const size_t logged = engine->m_EventLog.size();
+    const size_t logged = engine->Log().size();
     stop = true;
     producer.join();
     engine->StopEventLogger();

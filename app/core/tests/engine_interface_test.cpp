@@ -46,21 +46,21 @@ class EngineOnInterface : public EngineOnVethPair {
         SetUpPair("engine");
         if (IsSkipped() || HasFatalFailure())
             return;
-        engine_->m_Settings.PacketNum = 1000;
+        engine_->ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 1000; });
         learnAddresses();
         OpenAdapters([this](const char* name, AdapterHandleBlock* block, const Bytes& mac) {
             if (mac != captureMac_)
                 return false;
             UseAdapter(name, block);
-            core::AdapterRecord& adapter = *engine_->m_AdapterList.back();
+            core::AdapterRecord& adapter = *engine_->Adapters().back();
             std::memcpy(adapter.mac, mac.data(), 6);
             std::snprintf(adapter.description, sizeof adapter.description, "as probed");
             return true;
         });
-        ASSERT_EQ(engine_->m_AdapterList.size(), 1u);
+        ASSERT_EQ(engine_->Adapters().size(), 1u);
         {
-            std::lock_guard lock(engine_->m_csCapture);
-            engine_->m_nCaptureState = core::CAPTURE_RUNNING;
+            std::lock_guard lock(engine_->GlobalLock());
+            engine_->SetCaptureState(core::CAPTURE_RUNNING);
         }
         engine_->StartCaptureThread();
         engine_->StartStatisticsThread();
@@ -76,7 +76,9 @@ class EngineOnInterface : public EngineOnVethPair {
         captureMac_ = *drivers_testing::InterfaceAddress(space_->first());
         peerMac_ = *drivers_testing::InterfaceAddress(space_->second());
     }
-    uint64_t received() const { return core::LoadCounter(engine_->m_Stats.receivedFrames); }
+    uint64_t received() const {
+        return core::LoadCounter(engine_->StatsForSingleLoads().receivedFrames);
+    }
     bool send(size_t count, size_t length) {
         drivers_testing::RawSocket peer(space_->second());
         for (size_t i = 0; i < count; ++i)
@@ -120,7 +122,7 @@ TEST_F(EngineOnInterface, CaptureResumesOnTheInterfaceMadeAgainUnderItsName) {
         << "counts stayed at " << before;
 
     // The record describes the interface now behind the name, as the driver reports it.
-    core::CaptureLibrary& lib = engine_->m_CaptureLib;
+    const core::CaptureLibrary& lib = engine_->CaptureLib();
     core::AdapterRecord* adapter = engine_->GetCurrentAdapter();
     AdapterHandleBlock* fresh = lib.m_pfnDriverOpenAdapter(TARNWICK_PRODUCT_KEY, adapter->name);
     ASSERT_NE(fresh, nullptr);
@@ -129,7 +131,7 @@ TEST_F(EngineOnInterface, CaptureResumesOnTheInterfaceMadeAgainUnderItsName) {
     uint32_t speed = 0;
     EXPECT_EQ(lib.m_pfnDriverGetAdapterInfo(fresh, description, mac, &speed), 1);
     lib.m_pfnDriverCloseAdapter(fresh);
-    std::lock_guard lock(engine_->m_csCapture);
+    std::lock_guard lock(engine_->GlobalLock());
     EXPECT_NE(adapter->handle, nullptr);
     EXPECT_EQ(Bytes(adapter->mac, adapter->mac + 6), captureMac_);
     EXPECT_STREQ(adapter->description, description);

@@ -55,17 +55,19 @@ class EngineMachine : public SegmentSuite {
   protected:
     EngineMachine() {
         engine = std::make_unique<core::CaptureEngine>(&poster);
-        engine->m_Settings.InstallDir = InstallDir();
-        engine->m_Settings.PacketNum = 100;
-        engine->m_Settings.EventNum = 100;
-        core::CaptureLibrary& lib = engine->m_CaptureLib;
-        EXPECT_EQ(core::BindCaptureLibrary(lib, engine->m_nOsKind), 1);
+        engine->ChangeSettings([&](SystemSettings& settings) {
+            settings.InstallDir = InstallDir();
+            settings.PacketNum = 100;
+            settings.EventNum = 100;
+        });
+        const core::CaptureLibrary& lib = engine->CaptureLib();
+        EXPECT_EQ(engine->BindLibrary(), 1);
         auto adapter = std::make_unique<core::AdapterRecord>();
         const std::string name = drivers::AdapterName(drivers::Family::Windows2000, 0);
         std::strncpy(adapter->name, name.c_str(), sizeof adapter->name - 1);
         adapter->handle = lib.m_pfnDriverOpenAdapter(TARNWICK_PRODUCT_KEY, adapter->name);
         EXPECT_NE(adapter->handle, nullptr);
-        engine->m_AdapterList.push_back(std::move(adapter));
+        engine->AddAdapter(std::move(adapter));
         engine->OpenLoggerQueue();
     }
     ~EngineMachine() override {
@@ -82,8 +84,8 @@ class EngineMachine : public SegmentSuite {
         drivers::testing::InjectFrame(0, frame, drivers::testing::RawStamp(0x40000000, stamp));
     }
     void SetState(int state) {
-        std::lock_guard lock(engine->m_csCapture);
-        engine->m_nCaptureState = state;
+        std::lock_guard lock(engine->GlobalLock());
+        engine->SetCaptureState(state);
     }
 
     RecordingPoster poster;

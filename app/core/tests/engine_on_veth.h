@@ -39,15 +39,17 @@ class EngineOnVethPair : public ::testing::Test {
                                    machine_->binDir() / "libgrab2k.so");
         drivers::testing::RebootWithInterfaces({space_->first(), space_->second()});
         engine_.emplace(&poster_);
-        engine_->m_Settings.InstallDir = machine_->installDir().string();
-        core::CaptureLibrary& lib = engine_->m_CaptureLib;
-        ASSERT_EQ(core::BindCaptureLibrary(lib, engine_->m_nOsKind), 1);
+        engine_->ChangeSettings([&](SystemSettings& settings) {
+            settings.InstallDir = machine_->installDir().string();
+        });
+        const core::CaptureLibrary& lib = engine_->CaptureLib();
+        ASSERT_EQ(engine_->BindLibrary(), 1);
         ASSERT_EQ(lib.m_pfnLoadDriver(TARNWICK_PRODUCT_KEY), 1);
         loaded_ = true;
     }
     // Opens every adapter the driver lists and hands it to `choose`.
     void OpenAdapters(const AdapterChoice& choose) {
-        core::CaptureLibrary& lib = engine_->m_CaptureLib;
+        const core::CaptureLibrary& lib = engine_->CaptureLib();
         char names[4096] = {};
         uint32_t length = sizeof names;
         ASSERT_EQ(lib.m_pfnDriverGetAdapterNames(names, &length), 0);
@@ -67,7 +69,7 @@ class EngineOnVethPair : public ::testing::Test {
         auto adapter = std::make_unique<core::AdapterRecord>();
         std::snprintf(adapter->name, sizeof adapter->name, "%s", name);
         adapter->handle = block;
-        engine_->m_AdapterList.push_back(std::move(adapter));
+        engine_->AddAdapter(std::move(adapter));
     }
     // The engine's adapter closed and the driver unloaded; `before` runs first, while both are
     // still there.
@@ -78,7 +80,7 @@ class EngineOnVethPair : public ::testing::Test {
             before();
         engine_->CloseCurrentAdapter();
         if (loaded_)
-            engine_->m_CaptureLib.m_pfnUnloadDriver();
+            engine_->CaptureLib().m_pfnUnloadDriver();
         engine_.reset();
     }
 

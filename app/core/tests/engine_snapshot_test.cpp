@@ -107,7 +107,7 @@ TEST(StationSnapshotTest, SlicesLoseAndRepeatNoStationWhileStationsArrive) {
             uint8_t mac[6];
             NumberedMac(n, mac);
             int isNew = 0;
-            std::lock_guard lock(engine.m_csCapture);
+            std::lock_guard lock(engine.GlobalLock());
             engine.FindOrAddStation(mac, isNew);
             ++engine.FindStation(mac)->framesSent;
             added.store(n + 1);
@@ -137,10 +137,10 @@ TEST(HistorySnapshotTest, ACopyHoldsOneDayWhenADayBeginsDuringIt) {
     std::atomic<bool> done{false};
     std::thread statistics([&] {
         for (uint32_t day = 1; day <= 1000; ++day) {
-            std::lock_guard lock(engine.m_csCapture);
-            engine.m_TodayHistory.ClearDay();
-            std::fill_n(engine.m_TodayHistory.packets.get(), core::HISTORY_SECONDS, day);
-            std::fill_n(engine.m_TodayHistory.bytes.get(), core::HISTORY_SECONDS, day);
+            std::lock_guard lock(engine.GlobalLock());
+            engine.TodayHistoryForTest().ClearDay();
+            std::fill_n(engine.TodayHistoryForTest().packets.get(), core::HISTORY_SECONDS, day);
+            std::fill_n(engine.TodayHistoryForTest().bytes.get(), core::HISTORY_SECONDS, day);
         }
         done = true;
     });
@@ -181,13 +181,13 @@ TEST(NetworkSnapshotTest, PortSumsInSlicesEqualTheWholeSums) {
     };
     auto stats = std::make_unique<NetworkStatistics>();
     {
-        std::lock_guard lock(engine.m_csCapture);
+        std::lock_guard lock(engine.GlobalLock());
         for (uint32_t port = 0; port <= core::APP_PORT_MAX; ++port) {
-            engine.m_Stats.tcpPorts[port] = port % 7 + 1;
-            engine.m_Stats.udpPorts[port] = port % 5 + 1;
+            engine.StatsForTest().tcpPorts[port] = port % 7 + 1;
+            engine.StatsForTest().udpPorts[port] = port % 5 + 1;
         }
-        engine.m_Stats.receivedFrames = 42;
-        std::memcpy(stats.get(), &engine.m_Stats, sizeof *stats);
+        engine.StatsForTest().receivedFrames = 42;
+        std::memcpy(stats.get(), &engine.Stats(), sizeof *stats);
     }
     for (size_t n : {size_t{1}, size_t{3}, records.size()}) {
         SCOPED_TRACE(n);

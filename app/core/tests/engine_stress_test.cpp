@@ -49,47 +49,47 @@ void UserInterface(core::CaptureEngine& engine, const std::atomic<bool>& done) {
         delete stats;
         engine.StoreEventInfo(core::START_TRIGGER, trigger);
         {
-            std::lock_guard lock(engine.m_csCapture);
-            engine.m_nPreTriggerCount = 5;
-            engine.m_nPostTriggerCount = 3;
-            engine.m_bStartTriggered = 0;
-            engine.m_bStopTriggered = 0;
-            engine.m_nCaptureState = round % 2 ? core::CAPTURE_WAIT_TRIGGER : core::CAPTURE_RUNNING;
+            std::lock_guard lock(engine.GlobalLock());
+            engine.SetTriggerCount(core::TriggerFlag::Start, 5);
+            engine.SetTriggerCount(core::TriggerFlag::Stop, 3);
+            engine.ClearStartTriggered();
+            engine.ClearStopTriggered();
+            engine.SetCaptureState(round % 2 ? core::CAPTURE_WAIT_TRIGGER : core::CAPTURE_RUNNING);
         }
         DateEventItem soon{1, static_cast<uint32_t>(time(nullptr) + 1)};
         engine.StartTimeTrigger(core::TriggerFlag(round % 2), soon,
                                 round % 2 ? core::WM_STOP_TRIGGER : core::WM_START_TRIGGER);
         for (int i = 0; i < 10 && !done; ++i) {
             std::this_thread::sleep_for(10ms);
-            (void)core::LoadCounter(engine.m_Stats.receivedFrames);
-            (void)core::LoadCounter(engine.m_Rates.receivedPacketsPerSec);
+            (void)core::LoadCounter(engine.StatsForSingleLoads().receivedFrames);
+            (void)core::LoadCounter(engine.RatesForSingleLoads().receivedPacketsPerSec);
             (void)engine.ReadRates();
             {
-                std::lock_guard lock(engine.m_csCapture);
+                std::lock_guard lock(engine.GlobalLock());
                 uint64_t sent = 0;
-                for (size_t s = 0; s < engine.m_StationList.size(); ++s)
-                    sent += engine.m_StationList.at(s).framesSent;
+                for (size_t s = 0; s < engine.Stations().size(); ++s)
+                    sent += engine.Stations().at(s).framesSent;
                 (void)sent;
-                (void)engine.m_TodayHistory.GetSecondPackets(0, 0, 0);
+                (void)engine.TodayHistory().GetSecondPackets(0, 0, 0);
             }
-            (void)engine.m_EventLog.Records();
+            (void)engine.Log().Records();
         }
         if (round % 5 == 0)
             engine.ClearStationList();
         if (round % 20 == 0) {
-            std::lock_guard lock(engine.m_csCapture);
-            engine.m_nIdleReads = core::ADAPTER_IDLE_LIMIT + 1;
+            std::lock_guard lock(engine.GlobalLock());
+            engine.SetIdleReadsForTest(core::ADAPTER_IDLE_LIMIT + 1);
         }
         engine.AdapterWatchdog();
         engine.AdapterWatchdog();
         {
-            std::lock_guard lock(engine.m_csCapture);
-            engine.m_nCaptureState = core::CAPTURE_IDLE;
+            std::lock_guard lock(engine.GlobalLock());
+            engine.SetCaptureState(core::CAPTURE_IDLE);
         }
         engine.ZeroSinceStartCounts();
         core::PacketList taken = engine.TakeCapturedPackets();
         if (round % 3 == 0)
-            engine.m_EventLog.Clear();
+            engine.Log().Clear();
     }
 }
 
@@ -97,8 +97,10 @@ class EngineStressTest : public EngineMachine {};
 
 TEST_F(EngineStressTest, AllThreadsAtOnceThroughTheSimulatedAdapter) {
     core::CaptureEngine& engine = *this->engine;
-    engine.m_Settings.PacketNum = 1000;
-    engine.m_Settings.EventNum = 50;
+    engine.ChangeSettings([&](SystemSettings& settings) {
+        settings.PacketNum = 1000;
+        settings.EventNum = 50;
+    });
     EventInfo config = engine.CopyEventInfo(core::EVENT_CONFIG);
     config.filter.sizeRanges[0] = {1, 100, 200};
     config.rateItems[0] = {1,

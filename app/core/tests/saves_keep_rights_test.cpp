@@ -123,7 +123,8 @@ class SavesKeepRights : public InstalledMachine {
             {"driver update", machine_.protocolDriverFile(),
              [=] {
                  core::QuendleCore app;
-                 app.m_Engine.m_Settings.InstallDir = install;
+                 app.m_Engine.ChangeSettings(
+                     [&](SystemSettings& settings) { settings.InstallDir = install; });
                  return app.InstallNt5Driver() == 1;
              }},
             // The registry's files are the user's alone whatever they were.

@@ -40,13 +40,13 @@ class SendVethTest : public EngineOnVethPair {
                 }
                 return true;
             });
-        ASSERT_EQ(engine_->m_AdapterList.size(), 1u);
+        ASSERT_EQ(engine_->Adapters().size(), 1u);
         ASSERT_NE(peer_, nullptr);
     }
     void TearDown() override {
         TearDownPair([this] {
             if (peer_)
-                engine_->m_CaptureLib.m_pfnDriverCloseAdapter(peer_);
+                engine_->CaptureLib().m_pfnDriverCloseAdapter(peer_);
         });
     }
 
@@ -57,7 +57,7 @@ class SendVethTest : public EngineOnVethPair {
         const auto end = std::chrono::steady_clock::now() + patience;
         while (seen < expected && std::chrono::steady_clock::now() < end) {
             uint32_t got = 0;
-            if (engine_->m_CaptureLib.m_pfnDriverReadAdapter(
+            if (engine_->CaptureLib().m_pfnDriverReadAdapter(
                     peer_, record.data(), static_cast<uint32_t>(record.size()), &got) != 1 ||
                 got == 0) {
                 std::this_thread::sleep_for(milliseconds(1));

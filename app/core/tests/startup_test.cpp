@@ -40,20 +40,20 @@ TEST_F(Startup, StaleAdapterStartsOnTheFirstAndShutDownSavesItAndEmptiesTmp) {
     ASSERT_EQ(app.InitInstance({}), win::TRUE);
     const std::string first = drivers::AdapterName(drivers::Family::Windows2000, 0);
     EXPECT_TRUE(ShownTexts().empty());  // no ~apl.inf either: silent
-    EXPECT_EQ(app.m_Engine.m_AdapterList.size(), 2u);
-    EXPECT_STREQ(app.m_Engine.m_Settings.Adapter, first.c_str());
-    EXPECT_NE(app.m_Engine.m_AdapterList[0]->handle, nullptr);
+    EXPECT_EQ(app.m_Engine.Adapters().size(), 2u);
+    EXPECT_STREQ(app.m_Engine.CopySettings().Adapter, first.c_str());
+    EXPECT_NE(app.m_Engine.Adapters()[0]->handle, nullptr);
     EXPECT_TRUE(app.m_Engine.IsCaptureThreadRunning());
     EXPECT_TRUE(app.m_Engine.IsStatisticsThreadRunning());
     EXPECT_EQ(fs::current_path(), machine_.installDir());
-    EXPECT_NE(app.m_Engine.m_timeStart, 0);
+    EXPECT_NE(app.m_Engine.StartTime(), 0);
     EXPECT_STREQ(app.m_szSubProgram, "Windows2000 2.0");
     Touch(Folder("tmp") / "scratch.tmp");
 
     app.ExitInstance();
     EXPECT_FALSE(app.m_Engine.IsCaptureThreadRunning());
     EXPECT_FALSE(app.m_Engine.IsStatisticsThreadRunning());
-    EXPECT_TRUE(app.m_Engine.m_AdapterList.empty());
+    EXPECT_TRUE(app.m_Engine.Adapters().empty());
     EXPECT_EQ(SavedAdapter(), first);
     EXPECT_TRUE(fs::is_empty(Folder("tmp")));
     EXPECT_EQ(fs::current_path(), startDir_);
@@ -69,8 +69,8 @@ TEST_F(Startup, TheApplicationPortTableIsReadFromTheInstallation) {
     core::QuendleCore app;
     ASSERT_EQ(app.InitInstance({}), win::TRUE);
     EXPECT_TRUE(ShownTexts().empty());
-    EXPECT_STREQ(app.m_Engine.m_pAppPortTable[0].name, "WEB");
-    EXPECT_EQ(app.m_Engine.m_pAppPortTable[0].portLow, 8080u);
+    EXPECT_STREQ(app.m_Engine.AppPorts()[0].name, "WEB");
+    EXPECT_EQ(app.m_Engine.AppPorts()[0].portLow, 8080u);
     app.ExitInstance();
 }
 
@@ -182,7 +182,7 @@ TEST_F(Startup, TheCaptureLibraryComesOnlyFromTheProgramsOwnFolder) {
         if (c.result == win::TRUE) {
             Dl_info info{};
             ASSERT_NE(
-                dladdr(reinterpret_cast<void*>(app.m_Engine.m_CaptureLib.m_pfnLoadDriver), &info),
+                dladdr(reinterpret_cast<void*>(app.m_Engine.CaptureLib().m_pfnLoadDriver), &info),
                 0);
             EXPECT_EQ(fs::path(info.dli_fname).parent_path(), c.programFolder);
             EXPECT_EQ(fs::current_path(), machine_.installDir());
@@ -238,8 +238,10 @@ std::string DayLogName(int daysAgo) {
 
 TEST_F(Startup, PurgeKeepsHistoryNumDaysAndEveryOtherName) {
     core::QuendleCore app;
-    app.m_Engine.m_Settings.InstallDir = machine_.installDir().string();
-    app.m_Engine.m_Settings.HistoryNum = 7;
+    app.m_Engine.ChangeSettings([&](SystemSettings& settings) {
+        settings.InstallDir = machine_.installDir().string();
+        settings.HistoryNum = 7;
+    });
     for (const std::string& name : {DayLogName(9), DayLogName(7), std::string("notes.txt"),
                                     std::string("1.txt"), std::string("20230230.trf")})
         Touch(Folder("log") / name);
@@ -271,7 +273,7 @@ class FrameTimer : public InstalledMachine {
         app.m_Engine.StopStatisticsThread();
     }
     void TearDown() override { app.ExitInstance(); }
-    core::AdapterRecord& Adapter() { return *app.m_Engine.m_AdapterList[0]; }
+    core::AdapterRecord& Adapter() { return *app.m_Engine.Adapters()[0]; }
 
     core::QuendleCore app;
     uint64_t freeBytes = 99ull << 20;
@@ -284,38 +286,38 @@ class FrameTimer : public InstalledMachine {
 };
 
 TEST_F(FrameTimer, IdleAdapterClosesAndReopensNextTick) {
-    app.m_Engine.m_nIdleReads = 300;
+    app.m_Engine.SetIdleReadsForTest(300);
     rules.OnTimer();
     EXPECT_NE(Adapter().handle, nullptr);
-    app.m_Engine.m_nIdleReads = 301;
+    app.m_Engine.SetIdleReadsForTest(301);
     rules.OnTimer();
     EXPECT_EQ(Adapter().handle, nullptr);
     rules.OnTimer();
     EXPECT_NE(Adapter().handle, nullptr);
-    EXPECT_EQ(app.m_Engine.m_nIdleReads, 0);
+    EXPECT_EQ(app.m_Engine.IdleReads(), 0);
 }
 
 TEST_F(FrameTimer, LowDiskDuringHdCaptureWithinTenTicks) {
-    app.m_Engine.m_HdWriter.ArmHdCapture((Folder("tmp") / "hd.tnw").string());
-    app.m_Engine.m_HdWriter.SetHdCapture(true);
-    app.m_Engine.m_nCaptureState = core::CAPTURE_RUNNING;
+    app.m_Engine.HdWriter().ArmHdCapture((Folder("tmp") / "hd.tnw").string());
+    app.m_Engine.HdWriter().SetHdCapture(true);
+    app.m_Engine.SetCaptureState(core::CAPTURE_RUNNING);
     int posted = 0;
     for (int tick = 1; tick <= 10; ++tick)
         posted += rules.OnTimer().diskLow ? tick : 0;
     EXPECT_EQ(posted, 10);
-    EXPECT_EQ(app.m_Engine.m_bDiskLow.load(), 1);
+    EXPECT_EQ(app.m_Engine.DiskLow(), 1);
     freeBytes = 101ull << 20;
     for (int tick = 1; tick <= 10; ++tick)
         EXPECT_FALSE(rules.OnTimer().diskLow);
-    app.m_Engine.m_HdWriter.SetHdCapture(false);
+    app.m_Engine.HdWriter().SetHdCapture(false);
     EXPECT_EQ(queries, 2);
 }
 
 TEST_F(FrameTimer, FatalFlagReportedOnce) {
     EXPECT_FALSE(rules.OnTimer().reportFatal);
     {
-        std::lock_guard lock(app.m_Engine.m_csCapture);
-        app.m_Engine.m_bFatalError = 1;
+        std::lock_guard lock(app.m_Engine.GlobalLock());
+        app.m_Engine.RaiseFatalError();
     }
     EXPECT_TRUE(rules.OnTimer().reportFatal);
     EXPECT_TRUE(rules.Closing());
@@ -340,11 +342,11 @@ TEST_F(Startup, VethEndIsTheFirstAdapter) {
     }).join();
     core::QuendleCore app;
     ASSERT_EQ(app.InitInstance({}), win::TRUE);
-    ASSERT_EQ(app.m_Engine.m_AdapterList.size(), 3u);
-    EXPECT_NE(std::string(app.m_Engine.m_AdapterList[0]->description).find(space.first()),
+    ASSERT_EQ(app.m_Engine.Adapters().size(), 3u);
+    EXPECT_NE(std::string(app.m_Engine.Adapters()[0]->description).find(space.first()),
               std::string::npos)
-        << app.m_Engine.m_AdapterList[0]->description;
-    EXPECT_EQ(app.m_Engine.m_nAdapterIndex, 0);
+        << app.m_Engine.Adapters()[0]->description;
+    EXPECT_EQ(app.m_Engine.AdapterIndex(), 0);
     app.ExitInstance();
     drivers::testing::Reboot(2);
 }
@@ -374,7 +376,7 @@ std::vector<uint8_t> AddressIn(const drivers_testing::VethNamespace& space,
 }
 
 std::string NameOf(const core::QuendleCore& app, const std::string& interface) {
-    for (const auto& record : app.m_Engine.m_AdapterList)
+    for (const auto& record : app.m_Engine.Adapters())
         if (std::string(record->description).rfind(interface + " (", 0) == 0)
             return record->name;
     return {};
@@ -493,7 +495,7 @@ bool Known(const std::vector<std::string>& list, unsigned instance) {
 
 size_t AwayCount(const core::QuendleCore& app) {
     size_t away = 0;
-    for (const auto& record : app.m_Engine.m_AdapterList)
+    for (const auto& record : app.m_Engine.Adapters())
         away += std::string(record->description).ends_with(" (not present)");
     return away;
 }
@@ -520,7 +522,7 @@ TEST_F(Startup, InterfacesLongGoneNeitherStopStartUpNorStayForever) {
         core::QuendleCore app;
         ASSERT_EQ(app.InitInstance({}), win::TRUE);
         EXPECT_TRUE(ShownTexts().empty());
-        EXPECT_EQ(app.m_Engine.m_AdapterList.size(), 4u) << "two veth ends and the segment";
+        EXPECT_EQ(app.m_Engine.Adapters().size(), 4u) << "two veth ends and the segment";
         EXPECT_EQ(AwayCount(app), 0u);
         app.ExitInstance();
     }
@@ -577,7 +579,7 @@ TEST_F(Startup, ThreeHundredInterfacesAreAllOffered) {
     EXPECT_EQ(drivers::testing::InterfaceListings() - listings, 1u)
         << "one listing a start, not one for each adapter probed";
     EXPECT_TRUE(ShownTexts().empty());
-    EXPECT_EQ(app.m_Engine.m_AdapterList.size(), 302u);
+    EXPECT_EQ(app.m_Engine.Adapters().size(), 302u);
     EXPECT_FALSE(NameOf(app, "twm149b").empty());
     app.ExitInstance();
     drivers::testing::Reboot(2);

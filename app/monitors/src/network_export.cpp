@@ -139,7 +139,7 @@ int ExportNetworkInformation(const core::CaptureEngine& engine, const InUseAppPo
                              const std::string& path) {
     TimeFields now{};
     TimeCnv(static_cast<time_t>(win::CurrentTime()), &now);
-    const uint64_t runSeconds = RunSeconds(engine.m_steadyStart);
+    const uint64_t runSeconds = RunSeconds(engine.SteadyStart());
     const NetworkSnapshot snapshot = TakeNetworkSnapshot(engine, ports, ExportSummedRows(ports));
     return core::SaveTextFile(
         path, NetworkExportText(snapshot.counters, ports, snapshot.summedCounts(), now, runSeconds,

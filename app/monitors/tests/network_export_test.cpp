@@ -117,10 +117,10 @@ TEST(NetworkExportTest, ExtensionPicksTheLayout) {
         std::filesystem::path(testing::TempDir()) / ("netexport" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     core::CaptureEngine engine;
-    engine.m_Stats.receivedFrames = 5000;
-    engine.m_Stats.size60 = 1234;
-    engine.m_Stats.tcpFrames = 10;
-    engine.m_Stats.tcpPorts[20] = 4;  // FTP, taken from the engine with the counters
+    engine.StatsForTest().receivedFrames = 5000;
+    engine.StatsForTest().size60 = 1234;
+    engine.StatsForTest().tcpFrames = 10;
+    engine.StatsForTest().tcpPorts[20] = 4;  // FTP, taken from the engine with the counters
     const std::pair<const char*, const char*> cases[] = {
         {"a.PRN", "60                1,234             24.68%"},
         {"b.prn", "60                1,234             24.68%"},

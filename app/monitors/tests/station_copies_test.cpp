@@ -28,7 +28,7 @@ TEST(StationCopiesTest, ExportDuringCaptureReadsOnlyWholeCopies) {
     std::thread capture([&] {
         for (uint32_t i = 0; !stop.load(); ++i) {
             const uint8_t mac[6] = {2, 0, 0, 0, uint8_t((i >> 8) & 3), uint8_t(i)};
-            std::lock_guard lock(engine.m_csCapture);
+            std::lock_guard lock(engine.GlobalLock());
             int isNew = 0;
             core::StationRecord* station = engine.FindOrAddStation(mac, isNew);
             ASSERT_NE(station, nullptr);

@@ -362,8 +362,8 @@ class Scenario : public shell_testing::RunningShell {
         EXPECT_TRUE(frame->grab().save(ScreenshotPath(name)));
     }
     size_t Captured() {
-        std::lock_guard lock(app.m_Engine.m_csCapture);
-        return app.m_Engine.m_CaptureList.size();
+        std::lock_guard lock(app.m_Engine.GlobalLock());
+        return app.m_Engine.CapturedPackets().size();
     }
     decoderui::CChildFrame* LastDecoder() const {
         if (app.m_DecoderFrames.empty())
@@ -384,7 +384,7 @@ class Scenario : public shell_testing::RunningShell {
         auto* start = dynamic_cast<QPushButton*>(view.GetDlgItem(captureui::IDC_START_CAPTURE));
         ASSERT_NE(start, nullptr);
         start->click();
-        ASSERT_EQ(app.m_Engine.m_nCaptureState.load(), core::CAPTURE_RUNNING);
+        ASSERT_EQ(app.m_Engine.CaptureState(), core::CAPTURE_RUNNING);
         for (const Bytes& f : mix.frames)
             ASSERT_TRUE(drivers::testing::Transmit(kOtherStation, f));
         ASSERT_TRUE(SettleUntil([&] { return Captured() >= mix.tcp; }));
@@ -405,7 +405,7 @@ class Scenario : public shell_testing::RunningShell {
         }
         Shot("scenario_2_capturing.png");
         start->click();
-        EXPECT_EQ(app.m_Engine.m_nCaptureState.load(), core::CAPTURE_IDLE);
+        EXPECT_EQ(app.m_Engine.CaptureState(), core::CAPTURE_IDLE);
         Settle(20);
     }
 
@@ -480,8 +480,8 @@ class Scenario : public shell_testing::RunningShell {
         // rates of steps that last a second or more, so never more than was sent. The busiest
         // second holds a good part of one mix.
         const auto TodayPackets = [this] {
-            std::lock_guard lock(app.m_Engine.m_csCapture);
-            return PacketsOfDay(app.m_Engine.m_TodayHistory);
+            std::lock_guard lock(app.m_Engine.GlobalLock());
+            return PacketsOfDay(app.m_Engine.TodayHistory());
         };
         const uint64_t injected = 2 * kMixFrames;
         EXPECT_TRUE(SettleUntil([&] {
@@ -639,7 +639,7 @@ class Scenario : public shell_testing::RunningShell {
         sheetAnswer.start(10);
         ASSERT_TRUE(frame->Router().Route(shell::ID_SYSTEM_SETTINGS));
         sheetAnswer.stop();
-        EXPECT_EQ(app.m_Engine.m_Settings.PacketNum, 500u);
+        EXPECT_EQ(app.m_Engine.CopySettings().PacketNum, 500u);
         Shot("scenario_8_settings_changed.png");
 
         const size_t boxes = presenter_.shown().size();
@@ -671,7 +671,7 @@ class Scenario : public shell_testing::RunningShell {
         core::CommandLineInfo line;
         line.splash = false;
         ASSERT_EQ(restarted.InitInstance(line), win::TRUE);
-        EXPECT_EQ(restarted.m_Engine.m_Settings.PacketNum, 500u);
+        EXPECT_EQ(restarted.m_Engine.CopySettings().PacketNum, 500u);
         // The saved capture opens one page of the new size.
         presenter_.queueFile(saved);
         EXPECT_TRUE(restarted.m_pMainFrame->Router().Route(ui::ID_FILE_OPEN));

@@ -89,11 +89,11 @@ class WindowCommands : public shell_testing::RunningShell {
     // Frames the capture thread would have kept for the run.
     void Arrive(size_t count) {
         const Bytes udp = UdpFrame();
-        std::lock_guard lock(app.m_Engine.m_csCapture);
+        std::lock_guard lock(app.m_Engine.GlobalLock());
         for (size_t i = 0; i < count; ++i) {
             PacketCheckInfo info{};
             CheckPacket(udp.data(), static_cast<int>(udp.size()), &info);
-            app.m_Engine.m_CaptureList.push_back(
+            app.m_Engine.CaptureListForTest().push_back(
                 core::NewPacketEntry(info, {0x60000000, static_cast<uint32_t>(i)}, udp.data(),
                                      static_cast<uint32_t>(udp.size())));
         }
@@ -216,7 +216,7 @@ TEST_F(WindowCommands, TheStopResetsAnOpenCapturePanelAndEnablesItsStart) {
     frame->MdiArea()->setActiveSubWindow(decoder);
     ASSERT_TRUE(Route(kStopDirectDecoding));
     EXPECT_TRUE(start->isEnabled());
-    EXPECT_EQ(app.m_Engine.m_nCaptureState.load(), core::CAPTURE_IDLE);
+    EXPECT_EQ(app.m_Engine.CaptureState(), core::CAPTURE_IDLE);
 }
 
 TEST_F(WindowCommands, AutoScrollTogglesItsCheckAndTheRunScrollsByIt) {

@@ -21,7 +21,7 @@ CapturePanel::CapturePanel(CaptureEngine& engine, PanelHost& host, PanelDialogs&
     ResetFilter(filter_.get());
     engine_.ClearEventInfo(START_TRIGGER);
     engine_.ClearEventInfo(STOP_TRIGGER);
-    engine_.m_hCaptureView = view_;
+    engine_.SetCaptureView(view_);
     display_.startEnabled = !DirectDecoding();
 }
 
@@ -31,11 +31,10 @@ CapturePanel::~CapturePanel() {
     engine_.StopTimeTrigger(TriggerFlag::Start);
     engine_.StopTimeTrigger(TriggerFlag::Stop);
     {
-        win::CriticalSectionLock lock(engine_.m_csCapture);
-        engine_.m_HdWriter.SetHdCapture(false);
+        win::CriticalSectionLock lock(engine_.GlobalLock());
+        engine_.HdWriter().SetHdCapture(false);
     }
-    win::HWND mine = view_;
-    engine_.m_hCaptureView.compare_exchange_strong(mine, nullptr);
+    engine_.ReleaseCaptureView(view_);
 }
 
 bool CapturePanel::OnCommand(uint32_t id) {
@@ -93,8 +92,8 @@ void CapturePanel::OnStartStop() {
             HandOverCapture();
             OnClearStopTrigger();
             {
-                win::CriticalSectionLock lock(engine_.m_csCapture);
-                engine_.m_HdWriter.SetHdCapture(false);
+                win::CriticalSectionLock lock(engine_.GlobalLock());
+                engine_.HdWriter().SetHdCapture(false);
             }
             break;
         case PANEL_WAITING:
@@ -107,10 +106,10 @@ void CapturePanel::OnStartStop() {
                 state_ = PANEL_WAITING;
                 display_.lamp.SetState(CAPTURE_WAIT_TRIGGER);
                 display_.startText = "Stop Capture";
-                win::CriticalSectionLock lock(engine_.m_csCapture);
-                engine_.m_nCaptureState = CAPTURE_WAIT_TRIGGER;
-                engine_.m_bStartTriggered = 0;
-                engine_.m_bStopTriggered = 0;
+                win::CriticalSectionLock lock(engine_.GlobalLock());
+                engine_.SetCaptureState(CAPTURE_WAIT_TRIGGER);
+                engine_.ClearStartTriggered();
+                engine_.ClearStopTriggered();
             } else {
                 BeginCapture();
             }
@@ -130,27 +129,27 @@ int CapturePanel::PrepareCapture() {
     if (hdArmed_) {
         uint32_t sliceBytes = 0, cyclic = 0;
         {
-            win::CriticalSectionLock lock(engine_.m_csCapture);
-            sliceBytes = engine_.m_Settings.HdSliceNum;
-            cyclic = engine_.m_Settings.HdCyclic;
+            win::CriticalSectionLock lock(engine_.GlobalLock());
+            sliceBytes = engine_.Settings().HdSliceNum;
+            cyclic = engine_.Settings().HdCyclic;
         }
-        if (engine_.m_HdWriter.CreateHdCaptureFile(sliceBytes, cyclic) == 0)
+        if (engine_.HdWriter().CreateHdCaptureFile(sliceBytes, cyclic) == 0)
             return 0;
     } else {
-        win::CriticalSectionLock lock(engine_.m_csCapture);
-        engine_.m_HdWriter.SetHdCapture(false);
+        win::CriticalSectionLock lock(engine_.GlobalLock());
+        engine_.HdWriter().SetHdCapture(false);
     }
     engine_.ClearCaptureBuffers();
     return 1;
 }
 
 void CapturePanel::SetCaptureState(int state) {
-    win::CriticalSectionLock lock(engine_.m_csCapture);
-    engine_.m_nCaptureState = state;
+    win::CriticalSectionLock lock(engine_.GlobalLock());
+    engine_.SetCaptureState(state);
     if (state == CAPTURE_RUNNING)
-        engine_.m_bStopTriggered = 0;
+        engine_.ClearStopTriggered();
     else
-        engine_.m_HdWriter.SetHdCapture(false);
+        engine_.HdWriter().SetHdCapture(false);
 }
 
 void CapturePanel::BeginCapture() {
@@ -173,40 +172,35 @@ void CapturePanel::StopCapture() {
     ResetCounts();
     engine_.ZeroSinceStartCounts();
     // Also a file whose capture was disarmed on the way: it gets its end record.
-    if (hdArmed_ || engine_.m_HdWriter.IsHdFileOpen())
-        engine_.m_HdWriter.EndHdCaptureFile();
+    if (hdArmed_ || engine_.HdWriter().IsHdFileOpen())
+        engine_.HdWriter().EndHdCaptureFile();
 }
 
 bool CapturePanel::CapturedToFile() const {
     // No names after the header failed: that capture went to memory.
-    return !engine_.m_HdWriter.HdFileNames().empty();
+    return !engine_.HdWriter().HdFileNames().empty();
 }
 
 void CapturePanel::HandOverCapture() {
     const bool toFile = CapturedToFile();
     if (hdArmed_) {
-        if (engine_.m_bDiskLow.load())
+        if (engine_.DiskLow())
             WarningMessage(1003);
         SetHdArmed(false);
     }
     if (toFile) {
-        const std::string path = engine_.m_HdWriter.TakeFirstHdFileName();
+        const std::string path = engine_.HdWriter().TakeFirstHdFileName();
         std::error_code error;
         const auto size = std::filesystem::file_size(win::NativePath(path), error);
         if (!error && size > HD_EMPTY_FILE_BYTES) {
-            engine_.m_nNewDocMode = NEW_DOC_HD_FILE;
+            engine_.SetNewDocMode(NEW_DOC_HD_FILE);
             host_.SendToMainFrame(ID_FILE_NEW);
         }
         return;
     }
-    bool empty = true;
-    {
-        win::CriticalSectionLock lock(engine_.m_csCapture);
-        empty = engine_.m_CaptureList.empty();
-    }
-    if (empty)
+    if (!engine_.HasCapturedPackets())
         return;
-    engine_.m_nNewDocMode = NEW_DOC_CAPTURE_BUFFER;
+    engine_.SetNewDocMode(NEW_DOC_CAPTURE_BUFFER);
     host_.SendToMainFrame(ID_FILE_NEW);
 }
 
@@ -215,7 +209,7 @@ void CapturePanel::OnCancelCapture() {
         return;
     StopCapture();
     if (CapturedToFile())
-        engine_.m_HdWriter.DeleteHdCaptureFiles();
+        engine_.HdWriter().DeleteHdCaptureFiles();
     // Packets kept in memory after an HD start fell back to it, or after a failed write.
     engine_.ClearCaptureBuffers();
     SetHdArmed(false);
@@ -243,8 +237,7 @@ void CapturePanel::RefreshCounts() {
 
 void CapturePanel::OnTimer() {
     display_.lamp.BlinkStep();
-    if (engine_.m_nCaptureState.load(std::memory_order_relaxed) != CAPTURE_RUNNING ||
-        DirectDecoding())
+    if (engine_.CaptureState() != CAPTURE_RUNNING || DirectDecoding())
         return;
     RefreshCounts();
 }

@@ -21,7 +21,7 @@ std::string FolderOf(const std::string& path) {
 
 void CapturePanel::OnHdCapture() {
     if (hdArmed_) {
-        engine_.m_HdWriter.ArmHdCapture("");
+        engine_.HdWriter().ArmHdCapture("");
         SetHdArmed(false);
         return;
     }
@@ -47,12 +47,12 @@ void CapturePanel::OnHdCapture() {
         WarningMessage(1003);
         return;
     }
-    engine_.m_HdWriter.ArmHdCapture(path);
+    engine_.HdWriter().ArmHdCapture(path);
     SetHdArmed(true);
-    engine_.m_bDiskLow = 0;
-    win::CriticalSectionLock lock(engine_.m_csCapture);
-    engine_.m_nPreTriggerCount = 0;
-    engine_.m_nPostTriggerCount = 0;
+    engine_.SetDiskLow(0);
+    win::CriticalSectionLock lock(engine_.GlobalLock());
+    engine_.SetTriggerCount(core::TriggerFlag::Start, 0);
+    engine_.SetTriggerCount(core::TriggerFlag::Stop, 0);
 }
 
 }  // namespace core::capture_panel

@@ -27,23 +27,22 @@ void CapturePanel::SetTrigger(const TriggerKind& kind) {
     bool applied = false;
     win::UINT message = WM_START_TRIGGER;
     {
-        win::CriticalSectionLock lock(engine_.m_csCapture);
-        tw::events::SumEvtCheck(&copy, &engine_.m_Stats);
+        win::CriticalSectionLock lock(engine_.GlobalLock());
+        tw::events::SumEvtCheck(&copy, &engine_.Stats());
         engine_.ReplaceEventInfo(kind.record, copy);
-        const int captureState = engine_.m_nCaptureState.load();
+        const int captureState = engine_.CaptureState();
         if (start && (captureState == CAPTURE_RUNNING || captureState == CAPTURE_POST_TRIGGER))
             return;
         // Packets around a trigger are kept in memory only.
         const uint32_t configured =
-            start ? engine_.m_Settings.PreCapNum : engine_.m_Settings.AftCapNum;
+            start ? engine_.Settings().PreCapNum : engine_.Settings().AftCapNum;
         const int count = hdArmed_ ? 0 : static_cast<int>(configured);
-        int& counter = start ? engine_.m_nPreTriggerCount : engine_.m_nPostTriggerCount;
         if (tw::events::EventInfoCheck(&copy) == 1 || dated) {
-            counter = count;
+            engine_.SetTriggerCount(kind.flag, count);
             applied = true;
         }
         if (!start)
-            message = counter <= 0 ? WM_STOP_TRIGGER : WM_POST_TRIGGER;
+            message = engine_.TriggerCount(kind.flag) <= 0 ? WM_STOP_TRIGGER : WM_POST_TRIGGER;
     }
     if (!applied) {
         if (start)
@@ -73,8 +72,8 @@ void CapturePanel::ClearTrigger(TriggerFlag flag) {
     engine_.StopTimeTrigger(flag);
     engine_.ClearEventInfo(start ? START_TRIGGER : STOP_TRIGGER);
     {
-        win::CriticalSectionLock lock(engine_.m_csCapture);
-        (start ? engine_.m_nPreTriggerCount : engine_.m_nPostTriggerCount) = 0;
+        win::CriticalSectionLock lock(engine_.GlobalLock());
+        engine_.SetTriggerCount(flag, 0);
     }
     SetTriggerFlag(flag, false);
 }
@@ -112,13 +111,13 @@ void CapturePanel::OnStopTriggerMessage() {
 void CapturePanel::OnPostTriggerMessage() {
     bool counting = false;
     {
-        win::CriticalSectionLock lock(engine_.m_csCapture);
+        win::CriticalSectionLock lock(engine_.GlobalLock());
         // A stop date reached while no capture runs must not start one.
-        counting = engine_.m_nCaptureState.load() == CAPTURE_RUNNING;
+        counting = engine_.CaptureState() == CAPTURE_RUNNING;
         if (counting)
-            engine_.m_nCaptureState = CAPTURE_POST_TRIGGER;
+            engine_.SetCaptureState(CAPTURE_POST_TRIGGER);
         else
-            engine_.m_bStopTriggered = 0;
+            engine_.ClearStopTriggered();
     }
     if (counting)
         display_.lamp.SetState(CAPTURE_POST_TRIGGER);

@@ -27,8 +27,8 @@ uint64_t Average(uint64_t sum, uint64_t count) {
 }  // namespace
 
 void TakeTrafficSnapshot(const CaptureEngine& engine, TrafficSnapshot& out) {
-    win::CriticalSectionLock lock(engine.m_csCapture);
-    const CTrafficHistory& h = engine.m_TodayHistory;
+    win::CriticalSectionLock lock(engine.GlobalLock());
+    const CTrafficHistory& h = engine.TodayHistory();
     std::memcpy(out.packetsRing, h.packetsRing.get(), sizeof out.packetsRing);
     std::memcpy(out.bytesRing, h.bytesRing.get(), sizeof out.bytesRing);
     out.packetsRingPos = h.packetsRingPos;
@@ -41,14 +41,14 @@ void TakeTrafficSnapshot(const CaptureEngine& engine, TrafficSnapshot& out) {
     out.packetsCount = h.packetsCount;
     out.bytesSum = h.bytesSum;
     out.bytesCount = h.bytesCount;
-    out.rates = engine.m_Rates;
+    out.rates = engine.Rates();
 }
 
 uint32_t CopyTodayHistorySlice(const CaptureEngine& engine, CTrafficHistory& out, uint32_t first) {
     const uint32_t count =
         first < HISTORY_SECONDS ? std::min(HISTORY_SLICE, HISTORY_SECONDS - first) : 0;
-    win::CriticalSectionLock lock(engine.m_csCapture);
-    const CTrafficHistory& h = engine.m_TodayHistory;
+    win::CriticalSectionLock lock(engine.GlobalLock());
+    const CTrafficHistory& h = engine.TodayHistory();
     std::memcpy(out.packets.get() + first, h.packets.get() + first, count * sizeof(uint32_t));
     std::memcpy(out.bytes.get() + first, h.bytes.get() + first, count * sizeof(uint32_t));
     return h.clearedDays;

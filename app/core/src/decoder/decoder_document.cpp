@@ -71,15 +71,14 @@ NewDocumentResult DecoderDocument::OnNewDocument(CaptureEngine& engine,
                                                  std::unique_ptr<PacketEntry>& handOverPacket) {
     ResetContents();
     NewDocumentResult result;
-    int mode = engine.m_nNewDocMode;
-    engine.m_nNewDocMode = NEW_DOC_EMPTY;
+    int mode = engine.TakeNewDocMode();
     switch (mode) {
         case NEW_DOC_CAPTURE_BUFFER:
             m_Packets = engine.TakeCapturedPackets();
             CountMarks();
             break;
         case NEW_DOC_HD_FILE:
-            result.openedPath = engine.m_HdWriter.HdPath();
+            result.openedPath = engine.HdWriter().HdPath();
             OnOpenDocument(result.openedPath);
             break;
         case NEW_DOC_HAND_OVER:

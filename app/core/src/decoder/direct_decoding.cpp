@@ -12,7 +12,7 @@ namespace core {
 
 int DirectDecoding::Start(CaptureEngine& engine, DecoderDocument& document, SummaryTextStore& rows,
                           win::HWND listView, const SaveQuestion& askToSave) {
-    if (engine.m_hDirectDecodeView.load() != nullptr)
+    if (engine.DirectDecodeView() != nullptr)
         return 0;
     if (askToSave && !askToSave())
         return 0;
@@ -24,12 +24,12 @@ int DirectDecoding::Start(CaptureEngine& engine, DecoderDocument& document, Summ
     }
     *savedFilter_ = engine.GetCaptureFilter();
     {
-        win::CriticalSectionLock lock(engine.m_csCapture);
-        engine.m_hDirectDecodeView.store(listView);
+        win::CriticalSectionLock lock(engine.GlobalLock());
+        engine.SetDirectDecodeView(listView);
         engine.ReplaceCaptureFilter(document.m_Filter);
         engine.EmptyCaptureBuffers();
-        engine.m_bStopTriggered = 0;
-        engine.m_nCaptureState.store(CAPTURE_RUNNING);
+        engine.ClearStopTriggered();
+        engine.SetCaptureState(CAPTURE_RUNNING);
     }
     document.SetFilter(document.m_Filter);
     rows.Reset(document.m_szSummarySettings, engine.CopySettings().PacketNum);
@@ -41,7 +41,7 @@ int DirectDecoding::Start(CaptureEngine& engine, DecoderDocument& document, Summ
 DirectDecodeStep DirectDecoding::Step(CaptureEngine& engine, DecoderDocument& document,
                                       SummaryTextStore& rows, win::HWND listView) {
     DirectDecodeStep step;
-    if (engine.m_hDirectDecodeView.load() != listView)
+    if (engine.DirectDecodeView() != listView)
         return step;
     if (document.TakeNextCapturedPacket(engine)) {
         // The new row is the document's last packet, whatever was removed from it meanwhile.
@@ -56,8 +56,8 @@ DirectDecodeStep DirectDecoding::Step(CaptureEngine& engine, DecoderDocument& do
     // engine keeps no more packets, and the run would never end.
     uint32_t limit = 0;
     {
-        win::CriticalSectionLock lock(engine.m_csCapture);
-        limit = engine.m_Settings.PacketNum;
+        win::CriticalSectionLock lock(engine.GlobalLock());
+        limit = engine.Settings().PacketNum;
     }
     if (rowCount_ >= limit) {
         Stop(engine, listView);
@@ -72,11 +72,11 @@ DirectDecodeStep DirectDecoding::Step(CaptureEngine& engine, DecoderDocument& do
 }
 
 int DirectDecoding::Stop(CaptureEngine& engine, win::HWND listView) {
-    if (listView == nullptr || engine.m_hDirectDecodeView.load() != listView)
+    if (listView == nullptr || engine.DirectDecodeView() != listView)
         return 0;
-    win::CriticalSectionLock lock(engine.m_csCapture);
-    engine.m_nCaptureState.store(CAPTURE_IDLE);
-    engine.m_hDirectDecodeView.store(nullptr);
+    win::CriticalSectionLock lock(engine.GlobalLock());
+    engine.SetCaptureState(CAPTURE_IDLE);
+    engine.SetDirectDecodeView(nullptr);
     engine.ResetSinceStartCounts();
     if (savedFilter_)
         engine.ReplaceCaptureFilter(*savedFilter_);
@@ -86,7 +86,7 @@ int DirectDecoding::Stop(CaptureEngine& engine, win::HWND listView) {
 
 void DirectDecoding::FilterChanged(CaptureEngine& engine, const DecoderDocument& document,
                                    win::HWND listView) {
-    if (listView != nullptr && engine.m_hDirectDecodeView.load() == listView)
+    if (listView != nullptr && engine.DirectDecodeView() == listView)
         engine.SetCaptureFilter(document.m_Filter);
 }
 

@@ -345,6 +345,11 @@ void CaptureEngine::StoreSettings(const SystemSettings& settings) {
     m_Settings = settings;
 }
 
+bool CaptureEngine::HasCapturedPackets() const {
+    win::CriticalSectionLock lock(m_csCapture);
+    return !m_CaptureList.empty();
+}
+
 bool CaptureEngine::HasFatalError() const {
     win::CriticalSectionLock lock(m_csCapture);
     return m_bFatalError != 0;

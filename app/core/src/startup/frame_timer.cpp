@@ -22,14 +22,14 @@ FrameTimerRules::Tick FrameTimerRules::OnTimer() {
     if (--diskTicks_ > 0)
         return tick;
     diskTicks_ = 10;
-    if (!engine_.m_HdWriter.IsHdCapture() || engine_.m_nCaptureState.load() != CAPTURE_RUNNING)
+    if (!engine_.HdWriter().IsHdCapture() || engine_.CaptureState() != CAPTURE_RUNNING)
         return tick;
     // The folder of the HD file stands for the drive letter of its path.
     const std::filesystem::path folder =
-        std::filesystem::path(engine_.m_HdWriter.HdPath()).parent_path();
+        std::filesystem::path(engine_.HdWriter().HdPath()).parent_path();
     uint64_t freeBytes = 0;
     if (query_ && query_(folder.string(), freeBytes) && freeBytes < DISK_LOW_LIMIT) {
-        engine_.m_bDiskLow = 1;
+        engine_.SetDiskLow(1);
         tick.diskLow = true;
     }
     return tick;

@@ -106,20 +106,20 @@ CEventView::CEventView(core::CaptureEngine& engine, QWidget* parent)
     ui::OnMessage(this, core::WM_EVENT_LOG, [this](ui::WPARAM, ui::LPARAM) { OnEventLog(); });
     // Registered before the fill, so no record falls between the two.
     {
-        win::CriticalSectionLock lock(engine_.m_csCapture);
-        engine_.m_hEventView = ui::HandleOf(this);
+        win::CriticalSectionLock lock(engine_.GlobalLock());
+        engine_.SetEventView(ui::HandleOf(this));
     }
     OnEventLog();
 }
 
 CEventView::~CEventView() {
-    win::CriticalSectionLock lock(engine_.m_csCapture);
-    engine_.m_hEventView = nullptr;
+    win::CriticalSectionLock lock(engine_.GlobalLock());
+    engine_.SetEventView(nullptr);
 }
 
 void CEventView::OnEventLog() {
-    model_->Append(engine_.m_EventLog.RecordsAfter(model_->LastId()));
-    model_->DropBefore(engine_.m_EventLog.FirstId());
+    model_->Append(engine_.Log().RecordsAfter(model_->LastId()));
+    model_->DropBefore(engine_.Log().FirstId());
 }
 
 void CEventView::OnSetEventSettings() {
@@ -129,14 +129,14 @@ void CEventView::OnSetEventSettings() {
     // Armed on the counters in place: a copy of the whole block would hold the lock for its
     // megabyte of port tables.
     {
-        win::CriticalSectionLock lock(engine_.m_csCapture);
-        SumEvtCheck(&copy, &engine_.m_Stats);
+        win::CriticalSectionLock lock(engine_.GlobalLock());
+        SumEvtCheck(&copy, &engine_.Stats());
     }
     engine_.StoreEventInfo(core::EVENT_CONFIG, copy);
 }
 
 void CEventView::OnClearEventLogs() {
-    engine_.m_EventLog.Clear();
+    engine_.Log().Clear();
     model_->Clear();
 }
 

@@ -199,7 +199,7 @@ CNetIpxPack::CNetIpxPack(const core::CaptureEngine& engine)
 
 CNetAplPack::CNetAplPack(const core::CaptureEngine& engine)
     : CNetDistributionPage(engine, monitors::ApplicationPage()),
-      ports_(monitors::SortedInUseAppPorts(engine.m_pAppPortTable)) {}
+      ports_(monitors::SortedInUseAppPorts(engine.AppPorts())) {}
 
 monitors::DistributionTexts CNetAplPack::InitialTexts() const {
     return monitors::InitialApplicationTexts(ports_);
@@ -263,7 +263,7 @@ void CNetRcvStat::UpdateStatistics() {
     TimeCnv(static_cast<time_t>(win::CurrentTime()), &now);
     const monitors::NetworkSnapshot snapshot = monitors::TakeNetworkSnapshot(engine_, {}, 0);
     const monitors::StatusTexts texts = monitors::UpdateStatusStatistics(
-        snapshot.counters, now, monitors::RunSeconds(engine_.m_steadyStart));
+        snapshot.counters, now, monitors::RunSeconds(engine_.SteadyStart()));
     for (size_t r = 0; r < texts.status.size(); ++r)
         m_StatusList->topLevelItem(static_cast<int>(r))
             ->setText(1, QString::fromStdString(texts.status[r].total));

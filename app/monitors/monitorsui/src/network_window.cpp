@@ -36,7 +36,7 @@ std::vector<QMenu*> NetworkMenus(QWidget* owner) {
 }  // namespace
 
 CNetworkDoc::CNetworkDoc(shell::CQuendleApp& app)
-    : app_(app), ports_(monitors::SortedInUseAppPorts(app.m_Engine.m_pAppPortTable)) {
+    : app_(app), ports_(monitors::SortedInUseAppPorts(app.m_Engine.AppPorts())) {
     Commands().On(monitors::ID_NETWORK_EXPORT, [this] { OnExport(); });
 }
 
@@ -65,8 +65,8 @@ CNetworkFrm::CNetworkFrm(shell::CQuendleApp& app) : app_(app) {
     // A direct decoding owns the capture until the capture is idle again.
     Commands().OnUpdate(shell::ID_CAPTURE_PANEL, [this](ui::CmdUI& cmd) {
         const core::CaptureEngine& engine = app_.m_Engine;
-        cmd.Enable(engine.m_hDirectDecodeView.load() == nullptr ||
-                   engine.m_nCaptureState.load() == core::CAPTURE_IDLE);
+        cmd.Enable(engine.DirectDecodeView() == nullptr ||
+                   engine.CaptureState() == core::CAPTURE_IDLE);
     });
 }
 

@@ -42,13 +42,13 @@ CStationView::CStationView(core::CaptureEngine& engine, QWidget* parent)
     ui::OnMessage(this, core::WM_STATION_ADD, [this](ui::WPARAM, ui::LPARAM) { OnStationAdd(); });
     // Registered before the fill: a station added meanwhile is announced and then found shown
     // (ignored), or not yet shown and picked up; never twice, never missed.
-    engine_.m_hStationView = ui::HandleOf(this);
+    engine_.SetStationView(ui::HandleOf(this));
     PickUpNewStations();
     model_->Sort(0, monitors::RunSortDirections().direction[0]);
 }
 
 CStationView::~CStationView() {
-    engine_.m_hStationView = nullptr;
+    engine_.SetStationView(nullptr);
 }
 
 void CStationView::RefreshAll() {

@@ -21,7 +21,7 @@ void FitForm(ui::CView& view, QWidget* form) {
 
 TimeFields ProgramStart(const core::CaptureEngine& engine) {
     TimeFields start{};
-    TimeCnv(static_cast<time_t>(engine.m_timeStart), &start);
+    TimeCnv(static_cast<time_t>(engine.StartTime()), &start);
     return start;
 }
 

@@ -57,9 +57,9 @@ void MoveOrClick(QWidget& widget, QEvent::Type type, QPoint at) {
 class ChartViewsTest : public ::testing::Test {
   protected:
     void Put(int h, int m, int s, uint32_t packets, uint32_t bytes) {
-        std::lock_guard lock(engine.m_csCapture);
-        engine.m_TodayHistory.packets[h * 3600 + m * 60 + s] = packets;
-        engine.m_TodayHistory.bytes[h * 3600 + m * 60 + s] = bytes;
+        std::lock_guard lock(engine.GlobalLock());
+        engine.TodayHistoryForTest().packets[h * 3600 + m * 60 + s] = packets;
+        engine.TodayHistoryForTest().bytes[h * 3600 + m * 60 + s] = bytes;
     }
     void FillMorning() {
         for (int t = 0; t < 11 * 3600; t += 7)
@@ -92,9 +92,9 @@ TEST_F(ChartViewsTest, TrafficInformationTextsBeforeTheFirstSampleAndWithRates) 
     const Rate rates[] = {{1234567, 1537, "1,234,567", "2"}, {0, 1536, "0", "1"}};
     for (const Rate& r : rates) {
         {
-            std::lock_guard lock(engine.m_csCapture);
-            engine.m_Rates.receivedPacketsPerSec = r.packets;
-            engine.m_Rates.receivedBytesPerSec = r.bytes;
+            std::lock_guard lock(engine.GlobalLock());
+            engine.RatesForTest().receivedPacketsPerSec = r.packets;
+            engine.RatesForTest().receivedBytesPerSec = r.bytes;
         }
         view.OnTimer();
         EXPECT_EQ(view.Text(IDC_TRAFFIC_CUR_PACKETS), r.packetsText);
@@ -102,8 +102,8 @@ TEST_F(ChartViewsTest, TrafficInformationTextsBeforeTheFirstSampleAndWithRates) 
     }
 
     {
-        std::lock_guard lock(engine.m_csCapture);
-        core::CTrafficHistory& h = engine.m_TodayHistory;
+        std::lock_guard lock(engine.GlobalLock());
+        core::CTrafficHistory& h = engine.TodayHistoryForTest();
         for (uint32_t i = 0; i < core::HISTORY_RING_SIZE; ++i) {
             h.packetsRing[i] = 300 + (i * 37) % 500;
             h.bytesRing[i] = 200000 + (i * 7919) % 600000;
@@ -190,7 +190,8 @@ TEST_F(ChartViewsTest, TrafficHistoryCurrentLateInTheDayAndMidnight) {
 
 TEST_F(ChartViewsTest, TrafficHistoryAFailedLoadLeavesTheDisplay) {
     win_testing::TempDir dir;
-    engine.m_Settings.InstallDir = dir.path().string();
+    engine.ChangeSettings(
+        [&](SystemSettings& settings) { settings.InstallDir = dir.path().string(); });
     std::filesystem::create_directories(dir.path() / "log" / "20261214.trf");
     Put(8, 0, 0, 77, 0);
     CHistoryView view(engine);

@@ -34,7 +34,7 @@ void AddStation(core::CaptureEngine& engine, uint8_t last, uint64_t sent) {
     int isNew = 0;
     core::StationRecord* record = engine.FindOrAddStation(mac, isNew);
     ASSERT_NE(record, nullptr);
-    std::lock_guard lock(engine.m_csCapture);
+    std::lock_guard lock(engine.GlobalLock());
     record->framesSent = sent;
     record->bytesSent = sent * 100;
     record->txStart = {2026, 12, 15, 10, 0, last};
@@ -73,7 +73,7 @@ TEST_F(MonitorViewsTest, StationListFillsSortsAndFollowsNewStations) {
 
     // Announced stations are picked up once, however many messages arrive.
     AddStation(engine, 3, 60);
-    const win::HWND handle = engine.m_hStationView;
+    const win::HWND handle = engine.StationView();
     ASSERT_EQ(handle, ui::HandleOf(&view));
     for (int i = 0; i < 3; ++i)
         ui::PostMessage(handle, core::WM_STATION_ADD, 0, 3);
@@ -108,7 +108,7 @@ TEST_F(MonitorViewsTest, RefreshTakesFreshCountersAndTheViewUnregisters) {
         view.RefreshAll();
         EXPECT_EQ(Cell(view, 0, 7), "40(100.00%)");
     }
-    EXPECT_EQ(engine.m_hStationView, nullptr);
+    EXPECT_EQ(engine.StationView(), nullptr);
 }
 
 TEST_F(MonitorViewsTest, StationExportWritesTheChosenLayout) {
@@ -130,14 +130,14 @@ TEST_F(MonitorViewsTest, StationExportWritesTheChosenLayout) {
 
 TEST_F(MonitorViewsTest, EventLogShowsTheLogAndKeepsInStepWithIt) {
     for (int i = 0; i < 5; ++i)
-        engine.m_EventLog.Append({4, 1765792800 + i, i + 1, 0x1000}, 3);
+        engine.Log().Append({4, 1765792800 + i, i + 1, 0x1000}, 3);
     monitorsui::CEventView view(engine);
     ASSERT_EQ(view.RowCount(), 3);  // the last three, oldest first
     EXPECT_EQ(Cell(view, 0, 3), "3");
     EXPECT_EQ(Cell(view, 0, 2), "Time Event");
 
-    const core::EventLog::Added added = engine.m_EventLog.Append({12, 1765792900, 1234, 0x7777}, 3);
-    ui::PostMessage(engine.m_hEventView, core::WM_EVENT_LOG, added.dropped, added.id);
+    const core::EventLog::Added added = engine.Log().Append({12, 1765792900, 1234, 0x7777}, 3);
+    ui::PostMessage(engine.EventView(), core::WM_EVENT_LOG, added.dropped, added.id);
     Pump();
     ASSERT_EQ(view.RowCount(), 3);
     EXPECT_EQ(Cell(view, 2, 0), "Undefined");
@@ -150,12 +150,12 @@ TEST_F(MonitorViewsTest, EventLogShowsTheLogAndKeepsInStepWithIt) {
 
     view.OnClearEventLogs();
     EXPECT_EQ(view.RowCount(), 0);
-    EXPECT_EQ(engine.m_EventLog.size(), 0u);
+    EXPECT_EQ(engine.Log().size(), 0u);
     // A message about a cleared record shows nothing; later events start at row 1.
-    ui::PostMessage(engine.m_hEventView, core::WM_EVENT_LOG, 0, added.id);
+    ui::PostMessage(engine.EventView(), core::WM_EVENT_LOG, 0, added.id);
     Pump();
     EXPECT_EQ(view.RowCount(), 0);
-    engine.m_EventLog.Append({1, 1765793000, 1, 0x3000}, 3);
+    engine.Log().Append({1, 1765793000, 1, 0x3000}, 3);
     view.OnEventLog();
     ASSERT_EQ(view.RowCount(), 1);
     EXPECT_EQ(Cell(view, 0, 2), "CRC Errors Event");

@@ -113,7 +113,7 @@ TEST_F(MonitorWindows, StationInformationOpensOnceAndFollowsTheSegment) {
     const QSize client = frame->MdiArea()->viewport()->size();
     EXPECT_EQ(child->geometry(),
               Expected(monitors::StationFramePlacement(client.width(), client.height())));
-    EXPECT_EQ(app.m_Engine.m_hStationView.load(), ui::HandleOf(wnd->List()));
+    EXPECT_EQ(app.m_Engine.StationView(), ui::HandleOf(wnd->List()));
     EXPECT_EQ(wnd->List()->RowCount(), 0);
     EXPECT_EQ(child->StationsPane()->text(), "Stations 0");
     EXPECT_GE(child->StationsPane()->minimumWidth(),
@@ -163,14 +163,14 @@ TEST_F(MonitorWindows, StationInformationOpensOnceAndFollowsTheSegment) {
     child->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(app.m_pStationFrame);
-    EXPECT_EQ(app.m_Engine.m_hStationView.load(), nullptr);
+    EXPECT_EQ(app.m_Engine.StationView(), nullptr);
     EXPECT_EQ(frame->menuBar()->actions().front()->text(), "&File");
 }
 
 TEST_F(MonitorWindows, EventLogShowsTheLogAndClearsItFromItsToolbar) {
-    const unsigned eventNum = app.m_Engine.m_Settings.EventNum;
+    const unsigned eventNum = app.m_Engine.CopySettings().EventNum;
     for (int i = 0; i < 3; ++i)
-        app.m_Engine.m_EventLog.Append({4, 1765792800 + i, i + 1, 0x1000}, eventNum);
+        app.m_Engine.Log().Append({4, 1765792800 + i, i + 1, 0x1000}, eventNum);
     ASSERT_TRUE(frame->Router().Route(shell::ID_EVENT_LOG));
     frame->Router().Route(shell::ID_EVENT_LOG);
     EXPECT_EQ(Children(), 1);
@@ -186,8 +186,8 @@ TEST_F(MonitorWindows, EventLogShowsTheLogAndClearsItFromItsToolbar) {
     EXPECT_EQ(wnd->List()->RowCount(), 3);
 
     const core::EventLog::Added added =
-        app.m_Engine.m_EventLog.Append({2, 1765792900, 1234, 0x2504}, eventNum);
-    ui::PostMessage(app.m_Engine.m_hEventView, core::WM_EVENT_LOG, added.dropped, added.id);
+        app.m_Engine.Log().Append({2, 1765792900, 1234, 0x2504}, eventNum);
+    ui::PostMessage(app.m_Engine.EventView(), core::WM_EVENT_LOG, added.dropped, added.id);
     ASSERT_TRUE(SettleUntil([&] { return wnd->List()->RowCount() == 4; }));
     EXPECT_EQ(Cell(wnd->List(), 3, 2), "Errors Event");
     EXPECT_EQ(Cell(wnd->List(), 3, 3), "1,234");
@@ -223,8 +223,8 @@ TEST_F(MonitorWindows, EventLogShowsTheLogAndClearsItFromItsToolbar) {
     ASSERT_EQ(Children(), 2);
     bar->actions()[1]->trigger();
     EXPECT_EQ(wnd->List()->RowCount(), 0);
-    EXPECT_EQ(app.m_Engine.m_EventLog.size(), 0u);
-    ui::PostMessage(app.m_Engine.m_hEventView, core::WM_EVENT_LOG, 0, added.id);
+    EXPECT_EQ(app.m_Engine.Log().size(), 0u);
+    ui::PostMessage(app.m_Engine.EventView(), core::WM_EVENT_LOG, 0, added.id);
     Settle(50);
     EXPECT_EQ(wnd->List()->RowCount(), 0);
 }

@@ -105,12 +105,12 @@ TEST_F(NetworkWindow, OpensOnceWithEightTabsInAFixedFrame) {
     EXPECT_EQ(child->minimumSize(), child->maximumSize());
 
     EXPECT_TRUE(frame->Router().Query(shell::ID_CAPTURE_PANEL).enabled());
-    app.m_Engine.m_hDirectDecodeView = ui::HandleOf(child);
-    app.m_Engine.m_nCaptureState = core::CAPTURE_RUNNING;
+    app.m_Engine.SetDirectDecodeView(ui::HandleOf(child));
+    app.m_Engine.SetCaptureState(core::CAPTURE_RUNNING);
     EXPECT_FALSE(frame->Router().Query(shell::ID_CAPTURE_PANEL).enabled());
-    app.m_Engine.m_nCaptureState = core::CAPTURE_IDLE;
+    app.m_Engine.SetCaptureState(core::CAPTURE_IDLE);
     EXPECT_TRUE(frame->Router().Query(shell::ID_CAPTURE_PANEL).enabled());
-    app.m_Engine.m_hDirectDecodeView = nullptr;
+    app.m_Engine.SetDirectDecodeView(nullptr);
 
     child->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

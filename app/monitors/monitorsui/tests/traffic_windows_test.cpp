@@ -52,7 +52,7 @@ TEST_F(TrafficWindows, TrafficInformationCountsFromTheProgramStart) {
     ASSERT_NE(wnd, nullptr);
     wnd->form().OnTimer();
     TimeFields start{};
-    TimeCnv(static_cast<time_t>(app.m_Engine.m_timeStart), &start);
+    TimeCnv(static_cast<time_t>(app.m_Engine.StartTime()), &start);
     const QString from =
         QString::asprintf("[ %02d/%02d/%04d %02d:%02d:%02d - ", start.month, start.day, start.year,
                           start.hour, start.minute, start.second);
@@ -71,12 +71,12 @@ TEST_F(TrafficWindows, TrafficInformationCountsFromTheProgramStart) {
                           {true, core::CAPTURE_IDLE, true},
                           {true, core::CAPTURE_RUNNING, false}};
     for (const Case& c : cases) {
-        app.m_Engine.m_hDirectDecodeView = c.directDecoding ? ui::HandleOf(wnd) : nullptr;
-        app.m_Engine.m_nCaptureState = c.captureState;
+        app.m_Engine.SetDirectDecodeView(c.directDecoding ? ui::HandleOf(wnd) : nullptr);
+        app.m_Engine.SetCaptureState(c.captureState);
         EXPECT_EQ(frame->Router().Query(shell::ID_CAPTURE_PANEL).enabled(), c.enabled);
     }
-    app.m_Engine.m_hDirectDecodeView = nullptr;
-    app.m_Engine.m_nCaptureState = core::CAPTURE_IDLE;
+    app.m_Engine.SetDirectDecodeView(nullptr);
+    app.m_Engine.SetCaptureState(core::CAPTURE_IDLE);
     CloseAndCheck(app.m_pTrafficFrame);
 }
 

@@ -126,7 +126,7 @@ class CapturePanel {
     bool CapturedToFile() const;
     void RefreshCounts();
     void ResetCounts();
-    bool DirectDecoding() const { return engine_.m_hDirectDecodeView.load() != nullptr; }
+    bool DirectDecoding() const { return engine_.DirectDecodeView() != nullptr; }
 
     CaptureEngine& engine_;
     PanelHost& host_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/engine/capture_library.h"
@@ -29,6 +30,8 @@
 
 namespace core {
 
+class QuendleCore;
+
 // The three event-information records the engine tests.
 enum EventRecordId : int {
     EVENT_CONFIG = 0,   // conditions that write the event log
@@ -50,21 +53,26 @@ constexpr uint32_t PORT_SLICE = 8192;
 constexpr int ADAPTER_IDLE_LIMIT = 300;
 
 // The capture engine: the shared capture state of the application object and the threads that
-// work on it. Windows reach it from the user-interface thread.
+// work on it. Windows reach it from the user-interface thread, through its operations only: the
+// data are private, and only the start-up code, which owns the engine, fills them directly.
 //
-// Locking: m_csCapture (the global lock) guards every member marked GUARDED_BY below; members
-// marked "atomic" may also be read without it. Routines marked REQUIRES run with the lock held,
-// those marked EXCLUDES take it themselves; clang's thread-safety analysis (the tsa preset)
-// checks both. The analysis knows no re-entrance, so code that holds the lock calls the REQUIRES
-// form of a routine (ReplaceCaptureFilter, not SetCaptureFilter). The one re-entry it cannot
-// see: the HD writer's count callback (CountHdRecords) comes with the lock held for every record
-// the pass writes (routed or moved from the pre-trigger list), and without it when a failed write
-// of a pass's flush or of the stop takes counts back. Counters of m_Stats and m_Rates are
-// changed only under the lock, with indivisible stores; windows read them through the snapshot
-// methods. m_EventLog has its own lock; no thread holds both.
+// Locking: m_csCapture (the global lock, taken from outside through GlobalLock) guards every member
+// marked GUARDED_BY below; members marked "atomic" may also be read without it. Routines marked
+// REQUIRES run with the lock held, those marked EXCLUDES take it themselves; clang's thread-safety
+// analysis (the tsa preset) checks both. The analysis knows no re-entrance, so code that holds the
+// lock calls the REQUIRES form of a routine (ReplaceCaptureFilter, not SetCaptureFilter). The one
+// re-entry it cannot see: the HD writer's count callback (CountHdRecords) comes with the lock held
+// for every record the pass writes (routed or moved from the pre-trigger list), and without it when
+// a failed write of a pass's flush or of the stop takes counts back. Counters of m_Stats and
+// m_Rates are changed only under the lock, with indivisible stores; windows read them through the
+// snapshot methods, or one counter at a time through the ForSingleLoads views. An accessor that
+// hands out guarded data by reference is REQUIRES. m_EventLog has its own lock; no thread holds
+// both.
 class CaptureEngine {
     // The 1-MiB statistics block lives on the heap; m_Stats names it.
     std::unique_ptr<NetworkStatistics> stats_ = std::make_unique<NetworkStatistics>();
+    // The global lock, re-entrant; declared before what it guards, so that it outlives it.
+    mutable win::CriticalSection m_csCapture;
 
   public:
     explicit CaptureEngine(MessagePoster* poster = nullptr);
@@ -73,49 +81,127 @@ class CaptureEngine {
     CaptureEngine(const CaptureEngine&) = delete;
     CaptureEngine& operator=(const CaptureEngine&) = delete;
 
-    // --- Shared state ---------------------------------------------------------------------------
+    // The global lock, for a caller that reads or changes several guarded things in one hold
+    // through the REQUIRES operations below.
+    win::CriticalSection& GlobalLock() const RETURN_CAPABILITY(m_csCapture) { return m_csCapture; }
 
-    CaptureLibrary m_CaptureLib;  // bound at start-up, before any thread runs
-    int m_nOsKind = OS_OTHER;
-    SystemSettings m_Settings GUARDED_BY(m_csCapture);  // lock (the System Settings copy-back)
-    std::vector<std::unique_ptr<AdapterRecord>> m_AdapterList;  // built at start-up
-    int m_nAdapterIndex = 0;
-    uint32_t m_nDriverMajor = 0;
-    uint32_t m_nDriverMinor = 0;
+    // --- Start-up state: the library and the adapters ------------------------------------------
 
-    mutable win::CriticalSection m_csCapture;  // the global lock, re-entrant
+    // Bound at start-up, before any thread runs; its procedures are called from any thread.
+    const CaptureLibrary& CaptureLib() const { return m_CaptureLib; }
+    // Binds the capture library of this system (BindCaptureLibrary); 1 when bound.
+    int BindLibrary() { return BindCaptureLibrary(m_CaptureLib, m_nOsKind); }
+    // Test seam, for tests and benchmarks only: the library, to put a stand-in for a procedure.
+    CaptureLibrary& CaptureLibTestSeam() { return m_CaptureLib; }
+    // The adapters found at start-up, in the driver's order; the list does not change after.
+    const std::vector<std::unique_ptr<AdapterRecord>>& Adapters() const { return m_AdapterList; }
+    void AddAdapter(std::unique_ptr<AdapterRecord> adapter) {
+        m_AdapterList.push_back(std::move(adapter));
+    }
+    // The capture adapter's index in that list.
+    int AdapterIndex() const { return m_nAdapterIndex; }
+    void SelectAdapter(int index) { m_nAdapterIndex = index; }
+    uint32_t DriverMajor() const { return m_nDriverMajor; }
+    uint32_t DriverMinor() const { return m_nDriverMinor; }
 
-    std::atomic<int> m_nCaptureState{CAPTURE_IDLE};       // atomic, changed under the lock
-    int m_bStartTriggered GUARDED_BY(m_csCapture) = 0;    // lock
-    int m_bStopTriggered GUARDED_BY(m_csCapture) = 0;     // lock
-    int m_nPreTriggerCount GUARDED_BY(m_csCapture) = 0;   // lock
-    int m_nPostTriggerCount GUARDED_BY(m_csCapture) = 0;  // lock
-    int m_bFatalError GUARDED_BY(m_csCapture) = 0;        // lock
-    int m_nIdleReads GUARDED_BY(m_csCapture) = 0;         // lock
-    std::atomic<int> m_bDiskLow{0};
-    int m_nNewDocMode = NEW_DOC_EMPTY;  // user-interface thread only
-    int64_t m_timeStart = 0;            // start-up, seconds since 1970
-    // Start-up, on the monotonic clock: a clock set back never makes the run time negative.
-    const std::chrono::steady_clock::time_point m_steadyStart = std::chrono::steady_clock::now();
-    // The application-port ranges: the defaults until start-up reads the file; user-interface
-    // thread only.
-    AppPortTable m_pAppPortTable = DefaultAppPortTable();
+    // The HD writer and the event log, each behind its own lock.
+    HdCaptureWriter& HdWriter() { return m_HdWriter; }
+    const HdCaptureWriter& HdWriter() const { return m_HdWriter; }
+    EventLog& Log() { return m_EventLog; }
+    const EventLog& Log() const { return m_EventLog; }
 
-    NetworkStatistics& m_Stats GUARDED_BY(m_csCapture);       // lock; single counters atomic
-    TrafficRates m_Rates GUARDED_BY(m_csCapture){};           // lock; single counters atomic
-    win::SYSTEMTIME m_TickTime GUARDED_BY(m_csCapture){};     // lock
-    CTrafficHistory m_TodayHistory GUARDED_BY(m_csCapture);   // lock
-    PacketList m_CaptureList GUARDED_BY(m_csCapture);         // lock
-    PreTriggerList m_PreTriggerList GUARDED_BY(m_csCapture);  // lock
-    StationList m_StationList GUARDED_BY(m_csCapture);        // lock
-    EventLog m_EventLog;                                      // its own lock
-    HdCaptureWriter m_HdWriter;  // its own lock; IsHdCapture is m_bHdCapture
+    // --- Settings, state and triggers ---------------------------------------------------------
 
-    // Windows that the threads post to; null while closed. Set by the windows themselves.
-    std::atomic<win::HWND> m_hCaptureView{nullptr};
-    std::atomic<win::HWND> m_hEventView{nullptr};
-    std::atomic<win::HWND> m_hStationView{nullptr};
-    std::atomic<win::HWND> m_hDirectDecodeView{nullptr};
+    // The settings record, read in a hold of the lock (CopySettings copies it).
+    const SystemSettings& Settings() const REQUIRES(m_csCapture) { return m_Settings; }
+    // Changes fields of the settings record in one hold of the lock.
+    template <typename Change>
+    void ChangeSettings(Change&& change) EXCLUDES(m_csCapture) {
+        win::CriticalSectionLock lock(m_csCapture);
+        change(m_Settings);
+    }
+
+    // One of the CAPTURE_ states: read from any thread, changed with the lock held.
+    int CaptureState() const { return m_nCaptureState.load(); }
+    void SetCaptureState(int state) REQUIRES(m_csCapture) { m_nCaptureState.store(state); }
+    // Raised when the start (stop) trigger fires; a capture that begins lowers them.
+    int StartTriggered() const REQUIRES(m_csCapture) { return m_bStartTriggered; }
+    int StopTriggered() const REQUIRES(m_csCapture) { return m_bStopTriggered; }
+    void ClearStartTriggered() REQUIRES(m_csCapture) { m_bStartTriggered = 0; }
+    void ClearStopTriggered() REQUIRES(m_csCapture) { m_bStopTriggered = 0; }
+    // Packets still to keep before the start trigger (Start) or after the stop trigger (Stop).
+    int TriggerCount(TriggerFlag which) const REQUIRES(m_csCapture) {
+        return which == TriggerFlag::Start ? m_nPreTriggerCount : m_nPostTriggerCount;
+    }
+    void SetTriggerCount(TriggerFlag which, int count) REQUIRES(m_csCapture) {
+        (which == TriggerFlag::Start ? m_nPreTriggerCount : m_nPostTriggerCount) = count;
+    }
+    // The fatal flag (HasFatalError): memory ran short, or no adapter is left.
+    void RaiseFatalError() EXCLUDES(m_csCapture) {
+        win::CriticalSectionLock lock(m_csCapture);
+        m_bFatalError = 1;
+    }
+    // Capture-thread loops without a successful read, which the watchdog counts against
+    // ADAPTER_IDLE_LIMIT.
+    int IdleReads() const REQUIRES(m_csCapture) { return m_nIdleReads; }
+    // Test seam, for tests and benchmarks only: the count the watchdog finds next.
+    void SetIdleReadsForTest(int reads) REQUIRES(m_csCapture) { m_nIdleReads = reads; }
+    // Raised by the frame timer when the HD capture's disk runs short; from any thread.
+    int DiskLow() const { return m_bDiskLow.load(); }
+    void SetDiskLow(int low) { m_bDiskLow.store(low); }
+    // What the next new decoder document takes (NEW_DOC_); user-interface thread only.
+    int NewDocMode() const { return m_nNewDocMode; }
+    void SetNewDocMode(int mode) { m_nNewDocMode = mode; }
+    // The mode for the document being made; the next one is empty again.
+    int TakeNewDocMode() { return std::exchange(m_nNewDocMode, NEW_DOC_EMPTY); }
+    // Start-up, in seconds since 1970 and on the monotonic clock.
+    int64_t StartTime() const { return m_timeStart; }
+    std::chrono::steady_clock::time_point SteadyStart() const { return m_steadyStart; }
+    // The application-port ranges; user-interface thread only.
+    const AppPortTable& AppPorts() const { return m_pAppPortTable; }
+    void SetAppPorts(const AppPortTable& table) { m_pAppPortTable = table; }
+
+    // --- The lists and counters, read with the lock held ----------------------------------------
+
+    const NetworkStatistics& Stats() const REQUIRES(m_csCapture) { return m_Stats; }
+    // Single counters of m_Stats and m_Rates, each read indivisibly (LoadCounter) without the
+    // lock; counters that must agree come from a snapshot.
+    const NetworkStatistics& StatsForSingleLoads() const NO_THREAD_SAFETY_ANALYSIS {
+        return m_Stats;
+    }
+    const TrafficRates& RatesForSingleLoads() const NO_THREAD_SAFETY_ANALYSIS { return m_Rates; }
+    const TrafficRates& Rates() const REQUIRES(m_csCapture) { return m_Rates; }
+    const win::SYSTEMTIME& TickTime() const REQUIRES(m_csCapture) { return m_TickTime; }
+    const CTrafficHistory& TodayHistory() const REQUIRES(m_csCapture) { return m_TodayHistory; }
+    const PacketList& CapturedPackets() const REQUIRES(m_csCapture) { return m_CaptureList; }
+    const PreTriggerList& PreTriggerPackets() const REQUIRES(m_csCapture) {
+        return m_PreTriggerList;
+    }
+    const StationList& Stations() const REQUIRES(m_csCapture) { return m_StationList; }
+    // Whether the capture buffer holds a packet.
+    bool HasCapturedPackets() const EXCLUDES(m_csCapture);
+    // Test seam, for tests and benchmarks only: the same, writable, to set a case up.
+    NetworkStatistics& StatsForTest() REQUIRES(m_csCapture) { return m_Stats; }
+    TrafficRates& RatesForTest() REQUIRES(m_csCapture) { return m_Rates; }
+    CTrafficHistory& TodayHistoryForTest() REQUIRES(m_csCapture) { return m_TodayHistory; }
+    PacketList& CaptureListForTest() REQUIRES(m_csCapture) { return m_CaptureList; }
+
+    // --- Windows the threads post to -----------------------------------------------------------
+
+    // Each is null while its window is closed; the windows set themselves. From any thread.
+    win::HWND CaptureView() const { return m_hCaptureView.load(); }
+    void SetCaptureView(win::HWND view) { m_hCaptureView.store(view); }
+    // Empties the slot only while it still names `view`: a newer panel may have taken it.
+    void ReleaseCaptureView(win::HWND view) {
+        m_hCaptureView.compare_exchange_strong(view, nullptr);
+    }
+    win::HWND EventView() const { return m_hEventView.load(); }
+    void SetEventView(win::HWND view) { m_hEventView.store(view); }
+    win::HWND StationView() const { return m_hStationView.load(); }
+    void SetStationView(win::HWND view) { m_hStationView.store(view); }
+    // The decoder list that decodes the capture directly; null while none does.
+    win::HWND DirectDecodeView() const { return m_hDirectDecodeView.load(); }
+    void SetDirectDecodeView(win::HWND view) { m_hDirectDecodeView.store(view); }
 
     // --- Adapters and lists --------------------------------------------------------------------
 
@@ -250,6 +336,52 @@ class CaptureEngine {
     MessagePoster* GetPoster() const { return poster_; }
 
   private:
+    // The start-up code binds the library, lists the adapters and reads the files into place.
+    friend class QuendleCore;
+
+    // --- Shared state ---------------------------------------------------------------------------
+
+    CaptureLibrary m_CaptureLib;  // bound at start-up, before any thread runs
+    int m_nOsKind = OS_OTHER;
+    std::vector<std::unique_ptr<AdapterRecord>> m_AdapterList;  // built at start-up
+    int m_nAdapterIndex = 0;
+    uint32_t m_nDriverMajor = 0;
+    uint32_t m_nDriverMinor = 0;
+
+    SystemSettings m_Settings GUARDED_BY(m_csCapture);  // lock (the System Settings copy-back)
+
+    std::atomic<int> m_nCaptureState{CAPTURE_IDLE};       // atomic, changed under the lock
+    int m_bStartTriggered GUARDED_BY(m_csCapture) = 0;    // lock
+    int m_bStopTriggered GUARDED_BY(m_csCapture) = 0;     // lock
+    int m_nPreTriggerCount GUARDED_BY(m_csCapture) = 0;   // lock
+    int m_nPostTriggerCount GUARDED_BY(m_csCapture) = 0;  // lock
+    int m_bFatalError GUARDED_BY(m_csCapture) = 0;        // lock
+    int m_nIdleReads GUARDED_BY(m_csCapture) = 0;         // lock
+    std::atomic<int> m_bDiskLow{0};
+    int m_nNewDocMode = NEW_DOC_EMPTY;  // user-interface thread only
+    int64_t m_timeStart = 0;            // start-up, seconds since 1970
+    // Start-up, on the monotonic clock: a clock set back never makes the run time negative.
+    const std::chrono::steady_clock::time_point m_steadyStart = std::chrono::steady_clock::now();
+    // The application-port ranges: the defaults until start-up reads the file; user-interface
+    // thread only.
+    AppPortTable m_pAppPortTable = DefaultAppPortTable();
+
+    NetworkStatistics& m_Stats GUARDED_BY(m_csCapture);       // lock; single counters atomic
+    TrafficRates m_Rates GUARDED_BY(m_csCapture){};           // lock; single counters atomic
+    win::SYSTEMTIME m_TickTime GUARDED_BY(m_csCapture){};     // lock
+    CTrafficHistory m_TodayHistory GUARDED_BY(m_csCapture);   // lock
+    PacketList m_CaptureList GUARDED_BY(m_csCapture);         // lock
+    PreTriggerList m_PreTriggerList GUARDED_BY(m_csCapture);  // lock
+    StationList m_StationList GUARDED_BY(m_csCapture);        // lock
+    EventLog m_EventLog;                                      // its own lock
+    HdCaptureWriter m_HdWriter;  // its own lock; IsHdCapture is m_bHdCapture
+
+    // Windows that the threads post to; null while closed. Set by the windows themselves.
+    std::atomic<win::HWND> m_hCaptureView{nullptr};
+    std::atomic<win::HWND> m_hEventView{nullptr};
+    std::atomic<win::HWND> m_hStationView{nullptr};
+    std::atomic<win::HWND> m_hDirectDecodeView{nullptr};
+
     struct FilterCondition {
         DecodedFilter decoded{};
         bool active = false;  // the filter sets some criterion

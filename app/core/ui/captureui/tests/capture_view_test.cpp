@@ -81,11 +81,11 @@ class CaptureViewTest : public EngineMachine {
         return PixelAt(*lamp, lamp->StateLampRect().center());
     }
     void SetRates(uint32_t packets, uint32_t bytes) {
-        std::lock_guard lock(engine->m_csCapture);
-        core::StoreCounter(engine->m_Rates.receivedPacketsPerSec, packets);
-        core::StoreCounter(engine->m_Rates.capturedPacketsPerSec, packets / 2);
-        core::StoreCounter(engine->m_Rates.receivedBytesPerSec, bytes);
-        core::StoreCounter(engine->m_Rates.capturedBytesPerSec, bytes / 2);
+        std::lock_guard lock(engine->GlobalLock());
+        core::StoreCounter(engine->RatesForTest().receivedPacketsPerSec, packets);
+        core::StoreCounter(engine->RatesForTest().capturedPacketsPerSec, packets / 2);
+        core::StoreCounter(engine->RatesForTest().receivedBytesPerSec, bytes);
+        core::StoreCounter(engine->RatesForTest().capturedBytesPerSec, bytes / 2);
     }
 
     RecordingHost host;
@@ -94,7 +94,7 @@ class CaptureViewTest : public EngineMachine {
 };
 
 TEST_F(CaptureViewTest, MemoryCaptureShowsItsCountsAndMetersAndHandsOverWhatItKept) {
-    EXPECT_EQ(engine->m_hCaptureView.load(), ui::HandleOf(view.get()));
+    EXPECT_EQ(engine->CaptureView(), ui::HandleOf(view.get()));
     EXPECT_EQ(Item<QPushButton>(IDC_START_CAPTURE)->text(), " &Start Capture");
     EXPECT_FALSE(Item<QPushButton>(IDC_CANCEL_CAPTURE)->isEnabled());
     EXPECT_EQ(Text(IDC_RECEIVED_PACKETS), "0");
@@ -126,7 +126,7 @@ TEST_F(CaptureViewTest, MemoryCaptureShowsItsCountsAndMetersAndHandsOverWhatItKe
 
     Click(IDC_START_CAPTURE);
     EXPECT_EQ(host.sent, std::vector<uint32_t>{core::capture_panel::ID_FILE_NEW});
-    EXPECT_EQ(engine->m_nNewDocMode, core::NEW_DOC_CAPTURE_BUFFER);
+    EXPECT_EQ(engine->NewDocMode(), core::NEW_DOC_CAPTURE_BUFFER);
     EXPECT_EQ(Text(IDC_RECEIVED_PACKETS), "0");
     EXPECT_EQ(received->Value(), 0u);
     // Idle: the timer leaves the counts alone.
@@ -152,21 +152,21 @@ TEST_F(CaptureViewTest, WaitingLampBlinksAndStopWhileWaitingActsAsCancel) {
         view->OnTimer();
     }
     // A stop date reached while waiting does not start the capture.
-    ASSERT_TRUE(ui::PostMessage(engine->m_hCaptureView.load(), core::WM_POST_TRIGGER, 0, 0));
+    ASSERT_TRUE(ui::PostMessage(engine->CaptureView(), core::WM_POST_TRIGGER, 0, 0));
     Pump();
-    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_WAIT_TRIGGER);
+    EXPECT_EQ(engine->CaptureState(), core::CAPTURE_WAIT_TRIGGER);
     EXPECT_EQ(StateLamp(), COLOUR_YELLOW);
 
     Click(IDC_START_CAPTURE);
     EXPECT_EQ(view->Panel().State(), PANEL_IDLE);
-    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_IDLE);
+    EXPECT_EQ(engine->CaptureState(), core::CAPTURE_IDLE);
     EXPECT_FALSE(Item<QPushButton>(IDC_CANCEL_CAPTURE)->isEnabled());
     EXPECT_TRUE(host.sent.empty());
     EXPECT_EQ(StateLamp(), COLOUR_RED);
 
     // The start trigger's message, as the engine posts it, starts the capture.
     Click(IDC_START_CAPTURE);
-    ASSERT_TRUE(ui::PostMessage(engine->m_hCaptureView.load(), core::WM_START_TRIGGER, 0, 0));
+    ASSERT_TRUE(ui::PostMessage(engine->CaptureView(), core::WM_START_TRIGGER, 0, 0));
     Pump();
     EXPECT_EQ(view->Panel().State(), PANEL_CAPTURING);
     EXPECT_EQ(StateLamp(), COLOUR_LIT);
@@ -176,16 +176,16 @@ TEST_F(CaptureViewTest, WaitingLampBlinksAndStopWhileWaitingActsAsCancel) {
     Click(IDC_START_CAPTURE);
     view->OnCommand(core::capture_panel::ID_CLEAR_START_TRIGGER);
     EXPECT_EQ(view->Panel().State(), PANEL_CAPTURING);
-    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_RUNNING);
+    EXPECT_EQ(engine->CaptureState(), core::CAPTURE_RUNNING);
 }
 
 TEST_F(CaptureViewTest, LateDiskLowAndStopDateWhileIdleStartNothing) {
-    const win::HWND handle = engine->m_hCaptureView.load();
+    const win::HWND handle = engine->CaptureView();
     ASSERT_TRUE(ui::PostMessage(handle, core::WM_COMMAND, core::IDC_START_CAPTURE, 0));
     ASSERT_TRUE(ui::PostMessage(handle, core::WM_POST_TRIGGER, 0, 0));
     Pump();
     EXPECT_EQ(view->Panel().State(), PANEL_IDLE);
-    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_IDLE);
+    EXPECT_EQ(engine->CaptureState(), core::CAPTURE_IDLE);
     EXPECT_EQ(StateLamp(), COLOUR_RED);
 
     Click(IDC_START_CAPTURE);
@@ -212,9 +212,9 @@ TEST_F(CaptureViewTest, ClosingMidCaptureLeavesTheEngineIdleWithAnEmptyFilter) {
     Inject(NumberedFrame(1), 1);
     engine->CaptureStep();
     view.reset();
-    EXPECT_EQ(engine->m_nCaptureState.load(), core::CAPTURE_IDLE);
+    EXPECT_EQ(engine->CaptureState(), core::CAPTURE_IDLE);
     EXPECT_EQ(engine->GetCaptureFilter().sizeRanges[0].enabled, 0);
-    EXPECT_EQ(engine->m_hCaptureView.load(), nullptr);
+    EXPECT_EQ(engine->CaptureView(), nullptr);
     EXPECT_TRUE(engine->TakeCapturedPackets().empty());
     EXPECT_TRUE(host.sent.empty());
 }

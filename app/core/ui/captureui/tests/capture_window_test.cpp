@@ -40,8 +40,8 @@ class CaptureWindow : public shell_testing::RunningShell {
             .form();
     }
     bool Captured() {
-        std::lock_guard lock(app.m_Engine.m_csCapture);
-        return !app.m_Engine.m_CaptureList.empty();
+        std::lock_guard lock(app.m_Engine.GlobalLock());
+        return !app.m_Engine.CapturedPackets().empty();
     }
 };
 
@@ -53,7 +53,7 @@ TEST_F(CaptureWindow, OpensOnceWithItsCommandsAndHandsTheCaptureToNew) {
     auto* child = dynamic_cast<captureui::CCaptureFrm*>(app.m_pCaptureFrame.data());
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->windowTitle(), "Capture Panel");
-    EXPECT_EQ(app.m_Engine.m_hCaptureView.load(), ui::HandleOf(&view));
+    EXPECT_EQ(app.m_Engine.CaptureView(), ui::HandleOf(&view));
     EXPECT_FALSE(child->windowFlags() & Qt::WindowMaximizeButtonHint);
 
     QStringList menus;
@@ -86,8 +86,8 @@ TEST_F(CaptureWindow, OpensOnceWithItsCommandsAndHandsTheCaptureToNew) {
     int newDocMode = -1;
     ui::CDocTemplate::Factories decoder = shell_testing::PlainFactories();
     decoder.document = [&] {
-        newDocMode = app.m_Engine.m_nNewDocMode;
-        app.m_Engine.m_nNewDocMode = core::NEW_DOC_EMPTY;
+        newDocMode = app.m_Engine.NewDocMode();
+        app.m_Engine.SetNewDocMode(core::NEW_DOC_EMPTY);
         return new ui::CDocument;
     };
     app.SetTemplateFactories(129, decoder);
@@ -96,7 +96,7 @@ TEST_F(CaptureWindow, OpensOnceWithItsCommandsAndHandsTheCaptureToNew) {
     start->click();  // nothing kept: no New
     EXPECT_EQ(newDocMode, -1);
     start->click();
-    EXPECT_EQ(app.m_Engine.m_nCaptureState.load(), core::CAPTURE_RUNNING);
+    EXPECT_EQ(app.m_Engine.CaptureState(), core::CAPTURE_RUNNING);
     for (size_t adapter = 0; adapter < drivers::testing::AdapterCount(); ++adapter)
         drivers::testing::InjectFrame(adapter, BroadcastFrame());
     ASSERT_TRUE(SettleUntil([&] { return Captured(); }));
@@ -105,13 +105,13 @@ TEST_F(CaptureWindow, OpensOnceWithItsCommandsAndHandsTheCaptureToNew) {
     EXPECT_TRUE(frame->grab().save(ScreenshotPath("capture_window.png")));
     start->click();
     EXPECT_EQ(newDocMode, core::NEW_DOC_CAPTURE_BUFFER);
-    EXPECT_EQ(app.m_Engine.m_nCaptureState.load(), core::CAPTURE_IDLE);
+    EXPECT_EQ(app.m_Engine.CaptureState(), core::CAPTURE_IDLE);
     app.SetTemplateFactories(129, {});
 
     child->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(app.m_pCaptureFrame);
-    EXPECT_EQ(app.m_Engine.m_hCaptureView.load(), nullptr);
+    EXPECT_EQ(app.m_Engine.CaptureView(), nullptr);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ CChildFrame::CChildFrame(shell::CQuendleApp& app)
         const core::FrameRect r = core::DecoderFramePlacement(client.width(), client.height());
         return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
     });
-    if (app_.m_Engine.m_hDirectDecodeView.load())
+    if (app_.m_Engine.DirectDecodeView())
         RunDirectDecodeTimer();
     // Print contents: one setting for every decoder window.
     for (const auto& entry : {std::pair{kPrintAnalysis, 0}, std::pair{kPrintDump, 1}}) {
@@ -85,7 +85,7 @@ void CChildFrame::RunDirectDecodeTimer() {
     directDecodeTicks_.start();
     directDecodeSteps_ = 0;
     ui::SetTimer(this, kDirectDecodeTimer, kDirectDecodePeriodMs, [this] {
-        win::HWND view = app_.m_Engine.m_hDirectDecodeView.load();
+        win::HWND view = app_.m_Engine.DirectDecodeView();
         if (!view) {
             ui::KillTimer(this, kDirectDecodeTimer);
             return;

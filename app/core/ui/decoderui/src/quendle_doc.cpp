@@ -167,7 +167,7 @@ void CQuendleDoc::OnLoadSpecified() {
 
 void CQuendleDoc::OnOpenInThisWindow() {
     // Not offered in the direct-decoding window: its rows are the run's.
-    if (app_.m_Engine.m_hDirectDecodeView.load() == data_.m_hOwnView)
+    if (app_.m_Engine.DirectDecodeView() == data_.m_hOwnView)
         return;
     if (!SaveModified())
         return;

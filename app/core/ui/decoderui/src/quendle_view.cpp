@@ -140,7 +140,7 @@ core::DecoderCommandContext CQuendleView::CommandContext() const {
     if (const CQuendleDoc* doc = Doc()) {
         const shell::CQuendleApp& app = doc->App();
         context.capturePanelOpen = !app.m_pCaptureFrame.isNull();
-        context.captureState = app.m_Engine.m_nCaptureState.load();
+        context.captureState = app.m_Engine.CaptureState();
     }
     context.isDirectDecodingView = IsDirectDecodingView();
     return context;
@@ -148,7 +148,7 @@ core::DecoderCommandContext CQuendleView::CommandContext() const {
 
 bool CQuendleView::IsDirectDecodingView() const {
     const CQuendleDoc* doc = Doc();
-    return doc && handle_ && doc->App().m_Engine.m_hDirectDecodeView.load() == handle_;
+    return doc && handle_ && doc->App().m_Engine.DirectDecodeView() == handle_;
 }
 
 void CQuendleView::OnStartDirectDecoding() {

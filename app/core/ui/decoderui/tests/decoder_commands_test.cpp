@@ -74,7 +74,7 @@ TEST_F(DecoderCommands, MakeIndexThenLoadPosition) {
 }
 
 TEST_F(DecoderCommands, StopOnAnEarlyFailureEndsWithTheCancelResult) {
-    core::DecoderDocument data(app.m_Engine.m_Settings);
+    core::DecoderDocument data(app.m_Engine.CopySettings());
     data.m_szCapturePath = (dir.path() / "missing.tnw").string();
     data.m_szIndexPath = (dir.path() / "missing.tnx").string();
     decoderui::CMakeIndexDlg dialog(data);
@@ -93,11 +93,11 @@ TEST_F(DecoderCommands, DirectDecodingFillsRowsOneStepAtATimeAndStops) {
     // A second start while one runs does nothing.
     list->OnStartDirectDecoding();
     {
-        std::lock_guard lock(app.m_Engine.m_csCapture);
+        std::lock_guard lock(app.m_Engine.GlobalLock());
         for (const Bytes& frameBytes : {UdpFrame(), ArpFrame()}) {
             PacketCheckInfo info{};
             CheckPacket(frameBytes.data(), static_cast<int>(frameBytes.size()), &info);
-            app.m_Engine.m_CaptureList.push_back(
+            app.m_Engine.CaptureListForTest().push_back(
                 core::NewPacketEntry(info, {0x60000000, 0}, frameBytes.data(),
                                      static_cast<uint32_t>(frameBytes.size())));
         }
@@ -113,8 +113,8 @@ TEST_F(DecoderCommands, DirectDecodingFillsRowsOneStepAtATimeAndStops) {
     // Closing the window stops the run first.
     frame->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(app.m_Engine.m_hDirectDecodeView.load(), nullptr);
-    EXPECT_EQ(app.m_Engine.m_nCaptureState.load(), core::CAPTURE_IDLE);
+    EXPECT_EQ(app.m_Engine.DirectDecodeView(), nullptr);
+    EXPECT_EQ(app.m_Engine.CaptureState(), core::CAPTURE_IDLE);
 }
 
 }  // namespace

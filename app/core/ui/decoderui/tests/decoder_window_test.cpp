@@ -196,7 +196,7 @@ namespace {
 using namespace decoder_testing;
 
 TEST_F(DecoderWindow, PagesOfALargerFileRefillTheList) {
-    app.m_Engine.m_Settings.PacketNum = 2;
+    app.m_Engine.ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 2; });
     ASSERT_TRUE(app.OpenDocumentFile(
         QString::fromStdString(WriteCapture({UdpFrame(), ArpFrame(), UdpFrame()}))));
     decoderui::CChildFrame* frame = LastFrame();
@@ -230,10 +230,10 @@ QAction* ToolAction(decoderui::CChildFrame* frame, win::UINT id) {
 }
 
 TEST_F(DecoderWindow, HdCaptureWindowNamesItsPageOnce) {
-    app.m_Engine.m_Settings.PacketNum = 2;
+    app.m_Engine.ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 2; });
     const std::string path = WriteCapture({UdpFrame(), ArpFrame(), UdpFrame()}, "s2.tnw");
-    app.m_Engine.m_HdWriter.ArmHdCapture(path);
-    app.m_Engine.m_nNewDocMode = core::NEW_DOC_HD_FILE;
+    app.m_Engine.HdWriter().ArmHdCapture(path);
+    app.m_Engine.SetNewDocMode(core::NEW_DOC_HD_FILE);
     ui::CDocTemplate* decoder = app.FindTemplate(129);
     ASSERT_NE(decoder, nullptr);
     ASSERT_NE(decoder->OpenDocumentFile(app.m_pMainFrame->MdiArea(), QString()), nullptr);
@@ -245,7 +245,7 @@ TEST_F(DecoderWindow, HdCaptureWindowNamesItsPageOnce) {
 }
 
 TEST_F(DecoderWindow, EachToolbarShowsAndRunsItsOwnWindow) {
-    app.m_Engine.m_Settings.PacketNum = 2;
+    app.m_Engine.ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 2; });
     ASSERT_TRUE(app.OpenDocumentFile(
         QString::fromStdString(WriteCapture({UdpFrame(), ArpFrame(), UdpFrame()}, "paged.tnw"))));
     decoderui::CChildFrame* paged = LastFrame();

@@ -15,12 +15,12 @@ constexpr win::UINT kSendTemplate = 140;
 // holding it. A slot nobody took is emptied, so a later New starts empty.
 void HandOverToDecoder(shell::CQuendleApp& app, std::unique_ptr<core::PacketEntry> packet) {
     app.m_pHandOverPacket = std::move(packet);
-    app.m_Engine.m_nNewDocMode = core::NEW_DOC_HAND_OVER;
+    app.m_Engine.SetNewDocMode(core::NEW_DOC_HAND_OVER);
     if (app.m_pMainFrame)
         app.m_pMainFrame->Router().Route(ui::ID_FILE_NEW);
     if (app.m_pHandOverPacket) {
         app.m_pHandOverPacket.reset();
-        app.m_Engine.m_nNewDocMode = core::NEW_DOC_EMPTY;
+        app.m_Engine.SetNewDocMode(core::NEW_DOC_EMPTY);
     }
 }
 

@@ -29,8 +29,8 @@ class ProbedDecoderDoc : public ui::CDocument {
   public:
     ProbedDecoderDoc(shell::CQuendleApp& app, DecoderProbe& probe) : app_(app), probe_(probe) {}
     bool OnNewDocument() override {
-        probe_.mode = app_.m_Engine.m_nNewDocMode;
-        app_.m_Engine.m_nNewDocMode = core::NEW_DOC_EMPTY;
+        probe_.mode = app_.m_Engine.NewDocMode();
+        app_.m_Engine.SetNewDocMode(core::NEW_DOC_EMPTY);
         probe_.packet = std::move(app_.m_pHandOverPacket);
         return ui::CDocument::OnNewDocument();
     }
@@ -132,7 +132,7 @@ TEST_F(SendWindow, DecoderOpensADecoderWindowOverTheHandedPacket) {
     app.SetTemplateFactories(129, {});
     Click(view, CSendView::IDC_DECODER);
     EXPECT_EQ(app.m_pHandOverPacket, nullptr);
-    EXPECT_EQ(app.m_Engine.m_nNewDocMode, core::NEW_DOC_EMPTY);
+    EXPECT_EQ(app.m_Engine.NewDocMode(), core::NEW_DOC_EMPTY);
 }
 
 TEST_F(SendWindow, ClosingWhileWaitingOutALongIntervalReturnsAtOnce) {

@@ -224,7 +224,7 @@ void CEnvAplication::UseDefaults() {
 }
 
 bool CEnvAplication::OnApply() {
-    Engine().m_pAppPortTable = list_->table();
+    Engine().SetAppPorts(list_->table());
     core::ShowFileMessage(core::WriteAppPortTable(Settings().InstallDir, list_->table()));
     return true;
 }

@@ -104,19 +104,19 @@ void CEnvGeneral::OnInitDialog() {
     const core::GeneralPageInput texts = core::GeneralPageTexts(Settings());
     core::CaptureEngine& engine = Engine();
     auto* adapters = Item<QComboBox>(IDC_ADAPTER);
-    for (const auto& adapter : engine.m_AdapterList)
+    for (const auto& adapter : engine.Adapters())
         adapters->addItem(ui::FromAnsi(std::string_view(
             adapter->description, strnlen(adapter->description, sizeof adapter->description))));
     // The index straight, not GetCurrentAdapter: an empty list must not raise the fatal flag
     // when the sheet opens because no adapter could be opened.
-    if (engine.m_nAdapterIndex >= 0 && engine.m_nAdapterIndex < adapters->count())
-        adapters->setCurrentIndex(engine.m_nAdapterIndex);
+    if (engine.AdapterIndex() >= 0 && engine.AdapterIndex() < adapters->count())
+        adapters->setCurrentIndex(engine.AdapterIndex());
     for (const SpinRow& row : kCaptureRows)
         Item<QLineEdit>(row.edit)->setText(QString::fromStdString(texts.*row.text));
     Item<QLineEdit>(kHdRow.edit)->setText(QString::fromStdString(texts.hdMbytes));
     Item<QCheckBox>(IDC_HD_CYCLIC)->setChecked(texts.hdCyclic);
     // The slice size and the file form cannot change under an armed HD capture.
-    hdGroup_->setEnabled(!engine.m_HdWriter.IsHdCapture());
+    hdGroup_->setEnabled(!engine.HdWriter().IsHdCapture());
 }
 
 bool CEnvGeneral::eventFilter(QObject* watched, QEvent* event) {
@@ -142,8 +142,8 @@ bool CEnvGeneral::OnApply() {
     core::GeneralPageInput input;
     core::CaptureEngine& engine = Engine();
     const int selected = Item<QComboBox>(IDC_ADAPTER)->currentIndex();
-    if (selected >= 0 && static_cast<size_t>(selected) < engine.m_AdapterList.size())
-        input.adapterName = engine.m_AdapterList[static_cast<size_t>(selected)]->name;
+    if (selected >= 0 && static_cast<size_t>(selected) < engine.Adapters().size())
+        input.adapterName = engine.Adapters()[static_cast<size_t>(selected)]->name;
     for (const SpinRow& row : kCaptureRows)
         input.*row.text = EditText(GetDlgItem(row.edit));
     input.hdMbytes = EditText(GetDlgItem(IDC_HD_SIZE));

@@ -77,8 +77,7 @@ void CEnvSummary::OnInitDialog() {
     const core::SummaryBoxes boxes = core::SummaryBoxesOf(Settings().SysEnv);
     const core::CaptureEngine& engine = Engine();
     // Direct decoding lays its list out from these while it runs.
-    locked_ = engine.m_hDirectDecodeView.load() != nullptr &&
-              engine.m_nCaptureState != core::CAPTURE_IDLE;
+    locked_ = engine.DirectDecodeView() != nullptr && engine.CaptureState() != core::CAPTURE_IDLE;
     auto* time = Item<QCheckBox>(IDC_TIME);
     const QSignalBlocker quiet(time);
     time->setChecked(boxes.time);

@@ -47,7 +47,7 @@ CSetEnv::CSetEnv(const QString& caption, const SystemSettings& settings,
     setWindowIcon(QIcon::fromTheme("preferences-system", SettingsIcon()));
     AddPage(new CEnvGeneral);
     AddPage(new CEnvSummary);
-    AddPage(new CEnvAplication(engine.m_pAppPortTable));
+    AddPage(new CEnvAplication(engine.AppPorts()));
 }
 
 CSetEnv::~CSetEnv() = default;

@@ -130,24 +130,26 @@ TEST_F(ApplicationPageTest, OkReplacesTheTableAndWritesTheFile) {
     Open(2);
     TakeOutRow(0);
     ASSERT_TRUE(sheet->PressOk());
-    EXPECT_EQ(engine.m_pAppPortTable[1].inUse, 0u);
+    EXPECT_EQ(engine.AppPorts()[1].inUse, 0u);
     std::vector<char> bytes = FileBytes();
     ASSERT_EQ(bytes.size(), 480u);
-    EXPECT_EQ(std::memcmp(bytes.data(), engine.m_pAppPortTable.data(), bytes.size()), 0);
+    EXPECT_EQ(std::memcmp(bytes.data(), engine.AppPorts().data(), bytes.size()), 0);
 }
 
 TEST_F(ApplicationPageTest, DefaultsThenCancelKeepFileAndTable) {
-    engine.m_pAppPortTable[0].inUse = 0;
-    ASSERT_FALSE(core::WriteAppPortTable(settings.InstallDir, engine.m_pAppPortTable));
+    core::AppPortTable edited = engine.AppPorts();
+    edited[0].inUse = 0;
+    engine.SetAppPorts(edited);
+    ASSERT_FALSE(core::WriteAppPortTable(settings.InstallDir, engine.AppPorts()));
     const std::vector<char> before = FileBytes();
-    const core::AppPortTable table = engine.m_pAppPortTable;
+    const core::AppPortTable table = engine.AppPorts();
     Open(2);
     EXPECT_EQ(List()->topLevelItemCount(), 10);
     Click(CEnvAplication::IDC_USE_DEFAULTS);
     EXPECT_EQ(List()->topLevelItemCount(), 11);
     sheet->PressCancel();
     EXPECT_EQ(FileBytes(), before);
-    EXPECT_EQ(std::memcmp(&table, &engine.m_pAppPortTable, sizeof table), 0);
+    EXPECT_EQ(std::memcmp(&table, &engine.AppPorts(), sizeof table), 0);
 }
 
 }  // namespace

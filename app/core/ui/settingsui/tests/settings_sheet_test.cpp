@@ -95,7 +95,7 @@ TEST_F(SheetTest, EveryEditFieldIsNamedByItsLabel) {
 }
 
 TEST_F(SheetTest, GeneralPageShowsAndStoresTheRecord) {
-    engine.m_nAdapterIndex = 1;
+    engine.SelectAdapter(1);
     Open(0);
     auto* adapters = Control<QComboBox>(CEnvGeneral::IDC_ADAPTER);
     ASSERT_EQ(adapters->count(), 2);
@@ -141,14 +141,14 @@ TEST_F(SheetTest, SpinStepsInsideItsRangeAndFocusLossChecksTheHdSize) {
 }
 
 TEST_F(SheetTest, HdGroupIsDisabledWhileHdCaptureIsArmed) {
-    engine.m_HdWriter.SetHdCapture(true);
+    engine.HdWriter().SetHdCapture(true);
     Open(0);
     auto* page = static_cast<CEnvGeneral*>(sheet->GetPage(0));
     EXPECT_FALSE(page->hdGroup()->isEnabled());
     EXPECT_FALSE(Control<QLineEdit>(CEnvGeneral::IDC_HD_SIZE)->isEnabled());
     EXPECT_FALSE(Control<QCheckBox>(CEnvGeneral::IDC_HD_CYCLIC)->isEnabled());
     EXPECT_TRUE(Control<QLineEdit>(CEnvGeneral::IDC_PACKET_NUM)->isEnabled());
-    engine.m_HdWriter.SetHdCapture(false);
+    engine.HdWriter().SetHdCapture(false);
 }
 
 const int kColumnBoxes[] = {
@@ -203,9 +203,9 @@ TEST_F(SheetTest, SummaryTimeCharacterChoosesTheBoxes) {
 
 TEST_F(SheetTest, SummaryBoxesAreDisabledWhileDirectDecodingCaptures) {
     static int view;
-    engine.m_hDirectDecodeView = reinterpret_cast<win::HWND>(&view);
+    engine.SetDirectDecodeView(reinterpret_cast<win::HWND>(&view));
     for (int state : {core::CAPTURE_IDLE, core::CAPTURE_RUNNING}) {
-        engine.m_nCaptureState = state;
+        engine.SetCaptureState(state);
         Open(1);
         const bool enabled = state == core::CAPTURE_IDLE;
         EXPECT_EQ(Control<QCheckBox>(CEnvSummary::IDC_TIME)->isEnabled(), enabled);
@@ -214,8 +214,8 @@ TEST_F(SheetTest, SummaryBoxesAreDisabledWhileDirectDecodingCaptures) {
         for (int control : kColumnBoxes)
             EXPECT_EQ(Control<QCheckBox>(control)->isEnabled(), enabled) << control;
     }
-    engine.m_nCaptureState = core::CAPTURE_IDLE;
-    engine.m_hDirectDecodeView = nullptr;
+    engine.SetCaptureState(core::CAPTURE_IDLE);
+    engine.SetDirectDecodeView(nullptr);
 }
 
 TEST_F(SheetTest, EveryPageFitsFromTheFirstShow) {

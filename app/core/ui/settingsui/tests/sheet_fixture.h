@@ -26,7 +26,7 @@ class SheetTest : public ::testing::Test {
             auto adapter = std::make_unique<core::AdapterRecord>();
             std::strcpy(adapter->name, name);
             std::strcpy(adapter->description, (std::string("Adapter ") + name).c_str());
-            engine.m_AdapterList.push_back(std::move(adapter));
+            engine.AddAdapter(std::move(adapter));
         }
         std::strcpy(settings.Adapter, "eth0");
         settings.InstallDir = dir.path().string();

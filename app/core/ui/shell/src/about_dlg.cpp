@@ -82,7 +82,7 @@ bool CAboutDlg::TimerRunning() const {
 
 void CAboutDlg::OnInitDialog() {
     core::CaptureEngine& e = app_.m_Engine;
-    SetField(DriverVersion, core::DriverVersionText(e.m_nDriverMajor, e.m_nDriverMinor));
+    SetField(DriverVersion, core::DriverVersionText(e.DriverMajor(), e.DriverMinor()));
     SetField(SubProgramVersion, app_.m_szSubProgram);
     const core::AdapterRecord* adapter = e.GetCurrentAdapter();
     if (!adapter)
@@ -97,8 +97,8 @@ void CAboutDlg::OnInitDialog() {
     SetField(EventLogSize, core::CountText(s.EventNum));
     SetField(HistoryStoringDays, core::CountText(s.HistoryNum));
     bufferSize_ = 0;
-    if (e.m_CaptureLib.m_pfnDriverGetPara &&
-        e.m_CaptureLib.m_pfnDriverGetPara(TARNWICK_PRODUCT_KEY, "RcvBuf", &bufferSize_) != 0)
+    if (e.CaptureLib().m_pfnDriverGetPara &&
+        e.CaptureLib().m_pfnDriverGetPara(TARNWICK_PRODUCT_KEY, "RcvBuf", &bufferSize_) != 0)
         bufferSize_ = 0;
     if (bufferSize_ != 0)
         ShowUtilisation(false);

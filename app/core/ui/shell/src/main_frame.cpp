@@ -439,7 +439,7 @@ void CMainFrame::OnTimer() {
         closePending_ = timerRunning_;
     }
     if (tick.diskLow) {
-        if (win::HWND view = app_.m_Engine.m_hCaptureView.load())
+        if (win::HWND view = app_.m_Engine.CaptureView())
             ui::PostMessage(view, core::WM_COMMAND, core::ID_DISK_LOW_STOP, 0);
     }
     // A close under a running dialog would destroy windows it still uses: wait until it ends.

@@ -114,8 +114,8 @@ TEST_F(MainFrame, ExitQuestionNoKeepsRunning) {
 TEST_F(MainFrame, FatalFlagShowsErrorOneAndClosesUnasked) {
     frame->show();
     {
-        std::lock_guard lock(app.m_Engine.m_csCapture);
-        app.m_Engine.m_bFatalError = 1;
+        std::lock_guard lock(app.m_Engine.GlobalLock());
+        app.m_Engine.RaiseFatalError();
     }
     frame->OnTimer();
     Settle();
@@ -131,8 +131,8 @@ TEST_F(MainFrame, FatalCloseWaitsForARunningDialog) {
     QDialog dialog(frame);
     QTimer::singleShot(0, [&] {
         {
-            std::lock_guard lock(app.m_Engine.m_csCapture);
-            app.m_Engine.m_bFatalError = 1;
+            std::lock_guard lock(app.m_Engine.GlobalLock());
+            app.m_Engine.RaiseFatalError();
         }
         frame->OnTimer();
         Settle();
@@ -156,31 +156,31 @@ TEST_F(MainFrame, LowDiskPostsTheStopToTheCaptureViewWithinTenTicks) {
     int stops = 0;
     ui::OnMessage(&view, core::WM_COMMAND,
                   [&](ui::WPARAM w, ui::LPARAM) { stops += w == core::ID_DISK_LOW_STOP; });
-    app.m_Engine.m_hCaptureView = ui::HandleOf(&view);
+    app.m_Engine.SetCaptureView(ui::HandleOf(&view));
     frame->SetFreeSpaceQuery([](const std::string&, uint64_t& free) {
         free = 99ull << 20;
         return true;
     });
-    app.m_Engine.m_HdWriter.ArmHdCapture((Folder("tmp") / "hd.tnw").string());
-    app.m_Engine.m_HdWriter.SetHdCapture(true);
-    app.m_Engine.m_nCaptureState = core::CAPTURE_RUNNING;
+    app.m_Engine.HdWriter().ArmHdCapture((Folder("tmp") / "hd.tnw").string());
+    app.m_Engine.HdWriter().SetHdCapture(true);
+    app.m_Engine.SetCaptureState(core::CAPTURE_RUNNING);
     for (int tick = 0; tick < 10; ++tick)
         frame->OnTimer();
     Settle();
     EXPECT_EQ(stops, 1);
-    app.m_Engine.m_HdWriter.SetHdCapture(false);
-    app.m_Engine.m_nCaptureState = core::CAPTURE_IDLE;
-    app.m_Engine.m_hCaptureView = nullptr;
+    app.m_Engine.HdWriter().SetHdCapture(false);
+    app.m_Engine.SetCaptureState(core::CAPTURE_IDLE);
+    app.m_Engine.SetCaptureView(nullptr);
 }
 
 TEST_F(MainFrame, IdleAdapterClosedThenReopenedByTheTimer) {
     // Only the timer touches the idle count now.
     app.m_Engine.StopCaptureThread();
     app.m_Engine.StopStatisticsThread();
-    core::AdapterRecord& adapter = *app.m_Engine.m_AdapterList[0];
+    core::AdapterRecord& adapter = *app.m_Engine.Adapters()[0];
     {
-        std::lock_guard lock(app.m_Engine.m_csCapture);
-        app.m_Engine.m_nIdleReads = 301;
+        std::lock_guard lock(app.m_Engine.GlobalLock());
+        app.m_Engine.SetIdleReadsForTest(301);
     }
     frame->OnTimer();
     EXPECT_EQ(adapter.handle, nullptr);
@@ -263,7 +263,8 @@ TEST_F(MainFrame, ChildMenusReplaceTheFramesWhileActive) {
 TEST_F(MainFrame, PlacementOpensAsStored) {
     frame->ShowPlaced();
     EXPECT_TRUE(frame->isMaximized());
-    ParseWindowPlacement("10,40,410,340,1", app.m_Engine.m_Settings);
+    app.m_Engine.ChangeSettings(
+        [](SystemSettings& settings) { ParseWindowPlacement("10,40,410,340,1", settings); });
     frame->showNormal();
     frame->ShowPlaced();
     EXPECT_FALSE(frame->isMaximized());

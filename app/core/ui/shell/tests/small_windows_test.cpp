@@ -18,8 +18,8 @@ class SmallWindows : public RunningShell {};
 TEST_F(SmallWindows, AboutShowsTheConfigurationAndUtilisation) {
     // The statistics thread would put the driver's own buffer use in.
     app.m_Engine.StopStatisticsThread();
-    core::StoreCounter<uint64_t>(app.m_Engine.m_Stats.bufferUsed, 9000);
-    core::StoreCounter<uint64_t>(app.m_Engine.m_Stats.bufferPeak, 0xFFFFFFFF);
+    core::StoreCounter<uint64_t>(app.m_Engine.StatsForTest().bufferUsed, 9000);
+    core::StoreCounter<uint64_t>(app.m_Engine.StatsForTest().bufferPeak, 0xFFFFFFFF);
     shell::CAboutDlg about(app, frame);
     using F = shell::CAboutDlg;
     EXPECT_EQ(about.FieldText(F::DriverVersion), "4.00");
