@@ -63,9 +63,10 @@ std::optional<UnboundReceiver> ReceiverSpares::take(const ReceiverKind& kind) {
             failed_ = false;
         }
         const bool follows = lastTake_ && now - *lastTake_ < limits_.burstGap;
-        if (!follows && !bursting_)
+        opensInBurst_ = follows ? opensInBurst_ + 1 : 1;
+        if (opensInBurst_ == 1)
             failed_ = false;
-        bursting_ = follows || (bursting_ && !expired(now));
+        bursting_ = opensInBurst_ >= limits_.burstOpens || (bursting_ && !expired(now));
         lastTake_ = now;
         // One being made is ready sooner than one the caller would begin.
         if (kind_.space && spares_.empty() && making_ > 0) {

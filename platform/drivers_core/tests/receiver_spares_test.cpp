@@ -47,6 +47,7 @@ SpareLimits Limits(std::chrono::milliseconds idle = std::chrono::hours(1)) {
     SpareLimits limits;
     limits.makers = 2;
     limits.mostSpares = 3;
+    limits.burstOpens = 2;
     limits.burstGap = std::chrono::hours(1);
     limits.idle = idle;
     return limits;

@@ -19,7 +19,7 @@
 // port costs: a start-up that probes hundreds of adapters in turn would wait for each. While
 // opens come in a burst, receivers with their ring are made ahead on other threads, one for
 // each taken. They are bound to no interface, so they receive nothing until an open binds one;
-// a burst's last ones are released soon after it ends. A single open makes none.
+// a burst's last ones are released soon after it ends.
 namespace drivers {
 
 // Receivers made in one namespace for one RcvBuf.
@@ -37,7 +37,9 @@ struct SpareLimits {
     size_t makers = 2;                    // threads that make them
     size_t mostSpares = 4;                // held ready at a time
     size_t mostBytes = size_t{32} << 20;  // of rings held ready; at least one is
-    // Opens this close together are a burst.
+    // This many opens, each this soon after the last, are a burst: a start-up among a few
+    // interfaces makes none.
+    size_t burstOpens = 4;
     std::chrono::milliseconds burstGap{50};
     // Spares are released once no open has come for this long.
     std::chrono::milliseconds idle{500};
@@ -73,6 +75,7 @@ class ReceiverSpares {
     ReceiverKind kind_;
     std::deque<UnboundReceiver> spares_;
     size_t making_ = 0;
+    size_t opensInBurst_ = 0;
     bool bursting_ = false;
     bool failed_ = false;  // a make failed in this burst: the opens make their own
     bool stopping_ = false;
