@@ -213,11 +213,11 @@ bool InterfacePort::unbound() const {
 // The frames that came before the interface went may still sit in the ring's open block, which
 // the kernel hands over only at its retire time: gone counts once that time has passed.
 bool InterfacePort::vanished() const {
-    // A ring that cannot be mapped holds no frame for the reader: the port is as good as gone,
-    // and the watchdog opens it again.
-    if (const int error = ring_->mapFailure()) {
-        if (!saidMapFailure_.exchange(true))
-            SayOpenFailure(name_, {"mmap", error});
+    // A ring that cannot be cut or mapped at its first use holds no frame for the reader: the
+    // port is as good as gone, and the watchdog opens it again.
+    if (const OpenFailure failure = ring_->firstUseFailure(); failure.error) {
+        if (!saidFirstUseFailure_.exchange(true))
+            SayOpenFailure(name_, failure);
         return true;
     }
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();

@@ -1,5 +1,6 @@
 #include "drivers_core/packet_ring.h"
 
+#include <linux/filter.h>
 #include <linux/if_packet.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -88,19 +89,31 @@ PacketRing::~PacketRing() {
         munmap(map, geometry_.bytes());
 }
 
+bool PacketRing::cut() const {
+    if (!cut_)
+        return true;
+    sock_filter accept{BPF_RET | BPF_K, 0, 0, cut_};
+    sock_fprog program{1, &accept};
+    return setsockopt(fd_, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof(program)) == 0;
+}
+
 bool PacketRing::mapNow() const {
     std::call_once(mapOnce_, [this] {
+        if (!cut()) {
+            firstUseFailure_ = {"SO_ATTACH_FILTER", errno};
+            return;
+        }
         void* map = mmap(nullptr, geometry_.bytes(), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
         if (map == MAP_FAILED)
-            mapError_ = errno;
+            firstUseFailure_ = {"mmap", errno};
         else
             map_.store(static_cast<uint8_t*>(map));
     });
     return map_.load(std::memory_order_acquire) != nullptr;
 }
 
-int PacketRing::mapFailure() const {
-    return mapped() ? 0 : mapError_;
+OpenFailure PacketRing::firstUseFailure() const {
+    return mapped() ? OpenFailure{} : firstUseFailure_;
 }
 
 bool PacketRing::blockReady(uint32_t index) const {

@@ -1,7 +1,6 @@
 #include "drivers_core/receiver_socket.h"
 
 #include <arpa/inet.h>
-#include <linux/filter.h>
 #include <linux/if_ether.h>
 #include <linux/if_packet.h>
 #include <sys/socket.h>
@@ -17,14 +16,6 @@ namespace {
 
 // What a ring block holds beside its frame: the block's, the frame's and the offload header.
 constexpr uint32_t kBlockOverhead = 256;
-
-// The kernel copies no more of a frame into the ring than a record can carry, or with offload
-// headers than a block holds, so that a super-frame arrives whole to be split.
-bool CutInKernel(int fd, uint32_t limit) {
-    sock_filter accept{BPF_RET | BPF_K, 0, 0, limit};
-    sock_fprog program{1, &accept};
-    return setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof(program)) == 0;
-}
 
 bool Failed(std::string_view step, OpenFailure* failure) {
     *failure = {step, errno};
@@ -63,12 +54,10 @@ std::optional<UnboundReceiver> MakeReceiver(const RingPlan& plan, OpenFailure* f
     made.ring = PacketRing::Create(fd, geometry, offloads, failure);
     if (!made.ring)
         return std::nullopt;
-    const uint32_t cut =
-        offloads ? geometry.blockSize - kBlockOverhead : static_cast<uint32_t>(kMaxCapturedFrame);
-    if (!CutInKernel(fd, cut)) {
-        Failed("SO_ATTACH_FILTER", failure);
-        return std::nullopt;
-    }
+    // No more of a frame than a record can carry, or with offload headers than a block holds,
+    // so that a super-frame arrives whole to be split.
+    made.ring->cutAtFirstUse(offloads ? geometry.blockSize - kBlockOverhead
+                                      : static_cast<uint32_t>(kMaxCapturedFrame));
     return made;
 }
 

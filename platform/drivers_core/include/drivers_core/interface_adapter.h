@@ -93,7 +93,7 @@ class InterfacePort : public AdapterPort {
     // Pieces of the last super-frame go out before the next frame of the ring.
     OffloadSplitter offloads_;
 
-    mutable std::atomic<bool> saidMapFailure_{false};
+    mutable std::atomic<bool> saidFirstUseFailure_{false};
     // When the socket was first seen unbound, on the steady clock; 0 until then.
     mutable std::atomic<int64_t> unboundSince_{0};
     // When a read that found nothing last asked whether the socket is still bound.

@@ -44,10 +44,10 @@ struct RingFrame {
 class PacketRing {
   public:
     // Asks the kernel for the ring on `fd` (a packet socket set to TPACKET_V3); nullptr when it
-    // refuses, with `failure` (when given) saying why. The ring is mapped at its first use: a
-    // port opened and closed unread, as start-up probes every adapter, never pays for mapping
-    // its pages. `fd` must stay open while the ring is used. `offloadHeaders`: the socket puts
-    // one before each frame.
+    // refuses, with `failure` (when given) saying why. The ring is mapped at its first use, and
+    // the socket's cut (below) set then: a port opened and closed unread, as start-up probes
+    // every adapter, pays for neither. `fd` must stay open while the ring is used.
+    // `offloadHeaders`: the socket puts one before each frame.
     static std::unique_ptr<PacketRing> Create(int fd, const RingGeometry& geometry,
                                               bool offloadHeaders = false,
                                               OpenFailure* failure = nullptr);
@@ -71,13 +71,16 @@ class PacketRing {
     void resetPeak();
 
     const RingGeometry& geometry() const { return geometry_; }
-    // The error that kept the ring from being mapped (it then holds no frames), else 0.
-    int mapFailure() const;
+    // From the first use on, the kernel copies no more than `bytes` of a frame into the ring.
+    void cutAtFirstUse(uint32_t bytes) { cut_ = bytes; }
+    // The step that kept the ring from its first use (it then holds no frames), else none.
+    OpenFailure firstUseFailure() const;
 
   private:
     PacketRing(int fd, const RingGeometry& geometry, bool offloadHeaders);
     bool mapped() const { return map_.load(std::memory_order_acquire) || mapNow(); }
     bool mapNow() const;
+    bool cut() const;
     uint8_t* block(uint32_t index) const {
         return map_.load(std::memory_order_relaxed) + size_t{index} * geometry_.blockSize;
     }
@@ -88,9 +91,10 @@ class PacketRing {
     void notePeak(uint32_t blocks) const;
 
     int fd_;
+    uint32_t cut_ = 0;
     mutable std::once_flag mapOnce_;
     mutable std::atomic<uint8_t*> map_{nullptr};
-    mutable int mapError_ = 0;
+    mutable OpenFailure firstUseFailure_;
     RingGeometry geometry_;
     bool offloadHeaders_;
     std::atomic<uint32_t> current_{0};
