@@ -540,6 +540,11 @@ INSTANTIATE_TEST_SUITE_P(EachLibrary, InterfaceCapture, ::testing::ValuesIn(kLib
 class InterfaceCapture2000 : public InterfaceCapture {};
 
 TEST_P(InterfaceCapture2000, FramesWrittenAtOneEndAreReadAtTheOther) {
+    // Probed in a burst first, as start-up probes every adapter: the two opens below take
+    // receivers made ahead, which must read and count as freshly made ones.
+    for (int round = 0; round < 3; ++round)
+        for (const std::string& name : names_)
+            ASSERT_FALSE(addressOf(name).empty());
     AdapterHandleBlock* reader = open(0);
     AdapterHandleBlock* writer = open(1);
     ASSERT_NE(reader, nullptr);
