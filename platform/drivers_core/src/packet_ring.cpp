@@ -89,7 +89,7 @@ PacketRing::~PacketRing() {
         munmap(map, geometry_.bytes());
 }
 
-bool PacketRing::cut() const {
+bool PacketRing::attachCut() const {
     if (!cut_)
         return true;
     sock_filter accept{BPF_RET | BPF_K, 0, 0, cut_};
@@ -99,7 +99,7 @@ bool PacketRing::cut() const {
 
 bool PacketRing::mapNow() const {
     std::call_once(mapOnce_, [this] {
-        if (!cut()) {
+        if (!attachCut()) {
             firstUseFailure_ = {"SO_ATTACH_FILTER", errno};
             return;
         }

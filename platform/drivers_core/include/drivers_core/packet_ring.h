@@ -80,7 +80,7 @@ class PacketRing {
     PacketRing(int fd, const RingGeometry& geometry, bool offloadHeaders);
     bool mapped() const { return map_.load(std::memory_order_acquire) || mapNow(); }
     bool mapNow() const;
-    bool cut() const;
+    bool attachCut() const;
     uint8_t* block(uint32_t index) const {
         return map_.load(std::memory_order_relaxed) + size_t{index} * geometry_.blockSize;
     }
