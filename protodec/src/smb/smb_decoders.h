@@ -19,6 +19,7 @@ SmbNext SmbCloseRequest(SmbBlock& b, const char* title);
 SmbNext SmbFlushRequest(SmbBlock& b, const char* title);
 SmbNext SmbDeleteRequest(SmbBlock& b, const char* title);
 SmbNext SmbRenameRequest(SmbBlock& b, const char* title);
+// The name keeps the design's spelling, as the lines it makes do ("SMB_QueryInfomation").
 SmbNext SmbQueryInfomationRequest(SmbBlock& b, const char* title);
 SmbNext SmbQueryInfomationResponse(SmbBlock& b, const char* title);
 SmbNext SmbCheckDirectoryRequest(SmbBlock& b, const char* title);

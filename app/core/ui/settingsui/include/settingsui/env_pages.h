@@ -86,6 +86,7 @@ class CEnvSummary : public CEnvPage {
     bool locked_ = false;
 };
 
+// The Application page; the class keeps the design's spelling of its name.
 class CEnvAplication : public CEnvPage {
   public:
     enum Control : int {
