@@ -23,6 +23,7 @@ function(tw_library name)
     target_link_libraries(${name} PUBLIC tw_export ${arg_LINKS} PRIVATE ${arg_PRIVATE_LINKS})
     if(arg_QT)
         set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
+        tw_precompile(${name} QT)
     endif()
     if(kind STREQUAL "SHARED")
         # clang puts the sanitizer and fuzzer runtimes into the executable only, so the fuzz
@@ -36,11 +37,51 @@ function(tw_library name)
     endif()
 endfunction()
 
-# tw_test_debug_lines(<target>): a test executable's own code keeps line tables only: a failure's
-# backtrace still names file and line, and the tests compile faster than with full debug
-# information.
-function(tw_test_debug_lines target)
-    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+# Headers that most test files or most windows include. Parsing GoogleTest's and Qt's headers is
+# most of what a test file or a window costs to compile, so each target that uses them parses
+# them once, into a precompiled header, instead of once a file.
+set(tw_pch_std <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <filesystem> <fstream>
+    <functional> <map> <memory> <optional> <sstream> <string> <thread> <vector>)
+set(tw_pch_qt <QApplication> <QCheckBox> <QComboBox> <QDialog> <QElapsedTimer> <QFont>
+    <QFontMetrics> <QGridLayout> <QGroupBox> <QHBoxLayout> <QHeaderView> <QIcon> <QKeyEvent>
+    <QLabel> <QLineEdit> <QMainWindow> <QMdiArea> <QMdiSubWindow> <QMenu> <QMouseEvent>
+    <QPainter> <QPixmap> <QPointer> <QPushButton> <QScrollBar> <QString> <QTableView> <QTimer>
+    <QVBoxLayout> <QWidget>)
+
+# tw_precompile(<target> [TESTS] [QT]): the standard headers, and GoogleTest's (TESTS), Qt's
+# (QT) or both with QTest's, precompiled for <target>.
+function(tw_precompile target)
+    cmake_parse_arguments(arg "TESTS;QT" "" "" ${ARGN})
+    if(NOT TARNWICK_PCH)
+        return()
+    endif()
+    set(headers ${tw_pch_std})
+    if(arg_TESTS)
+        list(APPEND headers <gtest/gtest.h>)
+    endif()
+    if(arg_QT)
+        list(APPEND headers ${tw_pch_qt})
+    endif()
+    if(arg_TESTS AND arg_QT)
+        list(APPEND headers <QTest>)
+    endif()
+    target_precompile_headers(${target} PRIVATE ${headers})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        # Without its time of making, clang's precompiled header is the same each build, so the
+        # compiler cache can know it again.
+        target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    endif()
+endfunction()
+
+# tw_test_code(<target>): a test executable's own code is optimised less and keeps line tables
+# only: the libraries it tests keep the preset's optimisation and debug information, a failure's
+# backtrace still names file and line, and the tests compile in about half the time. At -O1
+# GCC 12 reports the same impossible bounds in libstdc++'s inlined string copies as at -O3.
+function(tw_test_code target)
+    set(relwithdebinfo_gcc $<AND:$<CONFIG:RelWithDebInfo>,$<CXX_COMPILER_ID:GNU>>)
+    target_compile_options(${target} PRIVATE
+        $<$<CONFIG:Debug,RelWithDebInfo>:-g1> $<$<CONFIG:RelWithDebInfo>:-O1>
+        $<${relwithdebinfo_gcc}:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread>)
 endfunction()
 
 # tw_tests(<library> [QT] [LINKS <targets>...]): tests/*.cpp of the current folder into
@@ -56,7 +97,7 @@ function(tw_tests name)
         return()
     endif()
     add_executable(${name}_tests ${srcs})
-    tw_test_debug_lines(${name}_tests)
+    tw_test_code(${name}_tests)
     target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
                                                      ${CMAKE_CURRENT_SOURCE_DIR}/src)
     if(arg_QT)
@@ -77,6 +118,9 @@ function(tw_tests name)
     if(arg_QT)
         set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
         target_link_libraries(${name}_tests PRIVATE Qt6::Test Qt6::Widgets)
+        tw_precompile(${name}_tests TESTS QT)
+    else()
+        tw_precompile(${name}_tests TESTS)
     endif()
     gtest_discover_tests(${name}_tests
         DISCOVERY_TIMEOUT 60
