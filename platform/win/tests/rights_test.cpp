@@ -92,10 +92,10 @@ TEST(Rights, TheProgramKeepsItsRightsAndWhatItStartsGetsNone) {
         char line[200];
         const int size = std::snprintf(
             line, sizeof line, "%llx %llx %d %llx %llx %llx %llx",
-            (unsigned long long)Field(before, "CapEff"), (unsigned long long)Field(before, "CapAmb"),
-            cleared, (unsigned long long)Field(own, "CapEff"),
-            (unsigned long long)Field(own, "CapAmb"), (unsigned long long)Field(after, "CapEff"),
-            (unsigned long long)Field(after, "CapAmb"));
+            (unsigned long long)Field(before, "CapEff"),
+            (unsigned long long)Field(before, "CapAmb"), cleared,
+            (unsigned long long)Field(own, "CapEff"), (unsigned long long)Field(own, "CapAmb"),
+            (unsigned long long)Field(after, "CapEff"), (unsigned long long)Field(after, "CapAmb"));
         ::_exit(::write(report[1], line, static_cast<size_t>(size)) == size ? 0 : 3);
     }
     ASSERT_GT(child, 0);
