@@ -199,12 +199,12 @@ bool RootMayUse(const fs::path& folder) {
 
 // Said once for each refused folder: start-up reads the registry more than once.
 void WarnOfRefusedFolder(const std::string& refused, const std::string& used) {
-    static std::mutex mutex;
-    static std::string told;
-    std::lock_guard lock(mutex);
-    if (told == refused)
+    static auto* mutex = new std::mutex;
+    static auto* told = new std::string;
+    std::lock_guard lock(*mutex);
+    if (*told == refused)
         return;
-    told = refused;
+    *told = refused;
     std::fprintf(stderr,
                  "registry: %s belongs to another user or others may write it; using %s "
                  "(TARNWICK_REGISTRY names another)\n",
