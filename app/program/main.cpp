@@ -11,9 +11,12 @@
 #include "ui/fixed_dialogs.h"
 #include "ui/owner_activation.h"
 #include "ui/presenter.h"
+#include "win/rights.h"
 #include "window_types.h"
 
 int main(int argc, char** argv) {
+    // Rights given to run the capture are this process's own, not the desktop's or a helper's.
+    win::ClearAmbientRights();
     // The machine's capture drivers are there before the program, and stay until it has gone.
     drivers::Boot();
     QApplication qt(argc, argv);

@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <fstream>
+#include <optional>
 #include <thread>
 
 #include "capture_fixtures.h"
 #include "core/capture_reader.h"
 #include "file_size_limit.h"
 #include "win_testing/scripted_presenter.h"
+#include "win_testing/second_user.h"
 #include "win_testing/temp_dir.h"
 
 namespace {
@@ -231,6 +237,49 @@ TEST_F(HdCaptureTest, DeviceIsRefusedAsCaptureFile) {
     EXPECT_TRUE(std::filesystem::exists("/dev/null"));
     ASSERT_EQ(presenter.shown().size(), 1u);
     EXPECT_EQ(presenter.shown()[0].text, msgbox::MessageText(msgbox::Severity::Error, 203));
+}
+
+// The create writes in place, so it follows a link itself: only one the kernel's rule for shared
+// folders allows, and never to make a new file.
+TEST_F(HdCaptureTest, CreateFollowsNoPlantedLinkAndMakesNoFileThroughOne) {
+    namespace fs = std::filesystem;
+    std::optional<win_testing::SecondUser> other;
+    if (::geteuid() == 0)
+        other.emplace();
+    const fs::path secrets = dir.path() / "secrets";
+    fs::create_directory(secrets);
+    ASSERT_EQ(::chmod(secrets.c_str(), 0700), 0);
+    const fs::path secret = secrets / "secret";
+    std::ofstream(secret) << "root's";
+    const fs::path shared = dir.path() / "shared";
+    fs::create_directory(shared);
+    win_testing::MakeShared(shared);
+    const struct {
+        const char* name;
+        fs::path to;
+        bool others;
+    } cases[] = {{"to no file", secrets / "new.tnw", false},
+                 {"another user's, in a shared folder", secret, true}};
+    for (const auto& c : cases) {
+        if (c.others && !other)
+            continue;  // needs root, to make a second user
+        SCOPED_TRACE(c.name);
+        presenter.clear();
+        const fs::path link = shared / "cap.tnw";
+        fs::create_symlink(c.to, link);
+        if (c.others)
+            other->Own(link);
+        writer.ArmHdCapture(link.string());
+        EXPECT_EQ(writer.CreateHdCaptureFile(kMiB, 0), 0);
+        EXPECT_FALSE(writer.IsHdCapture());
+        ASSERT_EQ(presenter.shown().size(), 1u);
+        EXPECT_EQ(presenter.shown()[0].text, msgbox::MessageText(msgbox::Severity::Error, 203));
+        EXPECT_FALSE(fs::exists(secrets / "new.tnw"));
+        std::ifstream in(secret);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "root's");
+        EXPECT_TRUE(fs::is_symlink(link));
+        fs::remove(link);
+    }
 }
 
 TEST_F(HdCaptureTest, FailedWriteStopsTheDiskCaptureCountsOnlyWhatWasWrittenAndIsReported) {

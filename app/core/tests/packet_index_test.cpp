@@ -1,14 +1,18 @@
 #include "core/decoder/packet_index.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "core/decoder/decoder_commands.h"
 #include "core/decoder/decoder_document.h"
 #include "core/decoder/load_by_position.h"
 #include "decoder_fixtures.h"
+#include "win_testing/second_user.h"
 
 namespace {
 
@@ -214,6 +218,36 @@ TEST_F(PacketIndexTest, LoadSpecifiedMakesTheIndexAndLoadsFromThePosition) {
     EXPECT_TRUE(presenter.shown().empty());
     EXPECT_EQ(doc.PacketCount(), 1u);
     EXPECT_EQ(dialogs.makeIndexRuns, 1);
+}
+
+// Another user's capture beside a link of theirs that names a file in a folder of root's: Yes to
+// "Make it?" makes nothing there and says that the index cannot be made.
+TEST_F(PacketIndexTest, MakeIndexMakesNoFileThroughALink) {
+    namespace fs = std::filesystem;
+    std::optional<win_testing::SecondUser> other;
+    if (::geteuid() == 0)
+        other.emplace();
+    const fs::path theirs = dir.path() / "theirs";
+    const fs::path rootOnly = dir.path() / "root-only";
+    fs::create_directory(theirs);
+    fs::create_directory(rootOnly);
+    ASSERT_EQ(::chmod(rootOnly.c_str(), 0700), 0);
+    const std::string capture = Write(SequentialFile(1, 10, {64}), "theirs/cap.tnw");
+    fs::create_symlink(rootOnly / "cap.tnx", theirs / "cap.tnx");
+    if (other) {
+        for (const fs::path& path : {theirs, fs::path(capture), theirs / "cap.tnx"})
+            other->Own(path);
+    }
+    core::DecoderDocument doc(PageOf(4));
+    ASSERT_EQ(doc.OnOpenDocument(capture), 1);
+    ScriptedDialogs dialogs;
+    presenter.queueAnswer(win::IDYES);
+    dialogs.position = 6;
+    EXPECT_EQ(core::OnLoadSpecified(doc, dialogs), 0);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{core::kIndexDoesNotExist,
+                                                 "Index Create Error. (permission)"}));
+    EXPECT_FALSE(fs::exists(rootOnly / "cap.tnx"));
+    EXPECT_TRUE(fs::is_empty(rootOnly));
 }
 
 TEST_F(PacketIndexTest, ChangedLastTimeStampAsksToRemake) {

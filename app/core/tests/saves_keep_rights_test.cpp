@@ -2,7 +2,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "aliasdb/alias_api.h"
@@ -12,10 +14,12 @@
 #include "core/settings/app_ports.h"
 #include "core/text_file.h"
 #include "core_testing/installed_machine.h"
+#include "msgbox/message_table.h"
 #include "netutil/filter_settings.h"
 #include "packetfiles/packet_file.h"
 #include "win/file_access.h"
 #include "win/registry.h"
+#include "win_testing/second_user.h"
 
 namespace {
 
@@ -177,6 +181,105 @@ TEST_F(SavesKeepRights, SavingThroughALinkReplacesWhatItPointsToAndKeepsTheLink)
         EXPECT_EQ(fs::read_symlink(saver.target), real);
         EXPECT_NE(StatOf(real).st_ino, before);
         EXPECT_EQ(StatOf(real).st_mode & 07777, saver.kept);
+    }
+}
+
+std::string TextOf(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool HoldsATemporaryFile(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().find(".tw-tmp.") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// What a writer shows when its file cannot be made; the callers of the quiet ones show theirs.
+std::vector<std::string> RefusalShownBy(const std::string& saver) {
+    const auto error = [](int number) {
+        return std::vector<std::string>{msgbox::MessageText(msgbox::Severity::Error, number)};
+    };
+    if (saver == "packet index")
+        return {"Index Create Error. (permission)"};
+    if (saver == "driver update")
+        return error(14);
+    if (saver == "capture file" || saver == "alias file" || saver == "filter file" ||
+        saver == "text file")
+        return error(203);
+    return {};
+}
+
+// Puts a folder's mode back when the test ends, whatever it asserted.
+class ModeKeeper {
+  public:
+    explicit ModeKeeper(const fs::path& folder) : folder_(folder) {
+        struct stat info {};
+        ::stat(folder.c_str(), &info);
+        mode_ = info.st_mode & 07777;
+    }
+    ~ModeKeeper() { ::chmod(folder_.c_str(), mode_); }
+
+  private:
+    fs::path folder_;
+    mode_t mode_ = 0;
+};
+
+// Save As /tmp/cap.tnw, where another user has put a link to a file of root's: Yes to
+// "replace?" writes nothing anywhere, for every writer. The registry is left out: root does
+// not use a folder that others may write at all.
+TEST_F(SavesKeepRights, NoWriterFollowsAnotherUsersLinkInASharedFolder) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to make a second user";
+    win_testing::SecondUser other;
+    win_testing::TempDir secrets;
+    const fs::path secret = secrets.path() / "secret";
+    for (const Saver& saver : Savers()) {
+        if (std::string(saver.name) == "registry")
+            continue;
+        SCOPED_TRACE(saver.name);
+        ASSERT_TRUE(saver.save());
+        std::ofstream(secret) << "root's";
+        ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+        const fs::path folder = saver.target.parent_path();
+        const ModeKeeper mode(folder);
+        win_testing::MakeShared(folder);
+        fs::remove(saver.target);
+        fs::create_symlink(secret, saver.target);
+        other.Own(saver.target);
+        presenter_.clear();
+        EXPECT_FALSE(saver.save());
+        EXPECT_EQ(ShownTexts(), RefusalShownBy(saver.name));
+        EXPECT_EQ(TextOf(secret), "root's");
+        EXPECT_EQ(StatOf(secret).st_mode & 07777, 0600u);
+        EXPECT_EQ(fs::read_symlink(saver.target), secret);
+        EXPECT_FALSE(HoldsATemporaryFile(folder));
+        EXPECT_FALSE(HoldsATemporaryFile(secrets.path()));
+        fs::remove(saver.target);
+        EXPECT_TRUE(saver.save()) << "the writers after it need its file";
+    }
+}
+
+// A link to no file, in a folder of the user's own: the save would make the file wherever the
+// link says, so it makes none.
+TEST_F(SavesKeepRights, NoWriterMakesAFileThroughALink) {
+    win_testing::TempDir elsewhere;
+    for (const Saver& saver : Savers()) {
+        SCOPED_TRACE(saver.name);
+        ASSERT_TRUE(saver.save());
+        const fs::path named = elsewhere.path() / saver.target.filename();
+        fs::remove(saver.target);
+        fs::create_symlink(named, saver.target);
+        presenter_.clear();
+        EXPECT_FALSE(saver.save());
+        EXPECT_EQ(ShownTexts(), RefusalShownBy(saver.name));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(named)));
+        EXPECT_TRUE(fs::is_symlink(saver.target));
+        EXPECT_FALSE(HoldsATemporaryFile(saver.target.parent_path()));
+        fs::remove(saver.target);
+        EXPECT_TRUE(saver.save()) << "the writers after it need its file";
     }
 }
 

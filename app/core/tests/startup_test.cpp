@@ -253,6 +253,42 @@ TEST_F(Startup, PurgeKeepsHistoryNumDaysAndEveryOtherName) {
         EXPECT_TRUE(fs::exists(Folder("log") / name)) << name;
 }
 
+// The purges delete regular files directly in their folders: a folder or an entry that is a
+// link leads them nowhere else, and what lies in subfolders stays.
+TEST_F(Startup, PurgesFollowNoLinks) {
+    core::QuendleCore app;
+    app.m_Engine.ChangeSettings([&](SystemSettings& settings) {
+        settings.InstallDir = machine_.installDir().string();
+        settings.HistoryNum = 7;
+    });
+    win_testing::TempDir elsewhere;
+    const fs::path kept = elsewhere.path() / "kept.tnw";
+    const fs::path oldLog = elsewhere.path() / DayLogName(30);
+    for (const fs::path& file : {kept, oldLog})
+        Touch(file);
+    fs::create_directory(Folder("tmp") / "sub");
+    for (const fs::path& file : {Folder("tmp") / "old.tnw", Folder("tmp") / "sub" / "x.tnw"})
+        Touch(file);
+    fs::create_symlink(kept, Folder("tmp") / "link.tnw");
+    fs::create_symlink(oldLog, Folder("log") / DayLogName(20));
+    app.PurgeTmpFolder();
+    app.PurgeLogFolder();
+    EXPECT_FALSE(fs::exists(Folder("tmp") / "old.tnw"));
+    EXPECT_TRUE(fs::exists(Folder("tmp") / "sub" / "x.tnw"));
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_TRUE(fs::exists(oldLog));
+
+    // Whole folders that are links to another folder.
+    for (const char* name : {"tmp", "log"}) {
+        fs::remove_all(Folder(name));
+        fs::create_symlink(elsewhere.path(), Folder(name));
+    }
+    app.PurgeTmpFolder();
+    app.PurgeLogFolder();
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_TRUE(fs::exists(oldLog));
+}
+
 TEST(DayLogName, OnlyRealDates) {
     const std::pair<const char*, bool> cases[] = {
         {"20240229.trf", true},  {"20240101.TRF", true},  {"20230229.trf", false},

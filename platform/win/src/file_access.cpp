@@ -87,18 +87,77 @@ void RemoveLeftoversOf(const fs::path& target, const fs::path& folder) {
     }
 }
 
+// Every link that reaching `path` follows, its folders' included, passes LinkMayBeFollowed.
+bool LinksOnTheWayMayBeFollowed(const fs::path& path) {
+    fs::path prefix;
+    for (const fs::path& part : path) {
+        prefix /= part;
+        if (part != prefix.root_path() && !LinkMayBeFollowed(prefix))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
+bool LinkMayBeFollowed(const fs::path& link) {
+    struct stat own {};
+    if (::lstat(link.c_str(), &own) != 0 || !S_ISLNK(own.st_mode))
+        return true;
+    const fs::path folder = link.has_parent_path() ? link.parent_path() : fs::path(".");
+    struct stat shared {};
+    if (::stat(folder.c_str(), &shared) != 0)
+        return false;
+    const bool othersMayPlant = (shared.st_mode & S_ISVTX) && (shared.st_mode & S_IWOTH);
+    return !othersMayPlant || own.st_uid == ::geteuid() || own.st_uid == shared.st_uid;
+}
+
 fs::path ReplacedFile(const fs::path& target) {
-    fs::path file = target;
-    std::error_code error;
-    for (int hop = 0; hop < kMostLinks && fs::is_symlink(fs::symlink_status(file, error)); ++hop) {
-        const fs::path next = fs::read_symlink(file, error);
-        if (error)
-            break;
-        file = next.is_absolute() ? next : file.parent_path() / next;
+    try {
+        fs::path file = target;
+        for (int hop = 0;; ++hop) {
+            if (!LinksOnTheWayMayBeFollowed(file)) {
+                errno = EACCES;
+                return {};
+            }
+            struct stat info {};
+            if (::lstat(file.c_str(), &info) != 0) {
+                // Through a link, a missing file would be made wherever the link says.
+                if (errno == ENOENT && hop > 0) {
+                    errno = EACCES;
+                    return {};
+                }
+                return file;
+            }
+            if (!S_ISLNK(info.st_mode))
+                return file;
+            if (hop == kMostLinks) {
+                errno = ELOOP;
+                return {};
+            }
+            std::error_code error;
+            const fs::path next = fs::read_symlink(file, error);
+            if (error) {
+                errno = error.value();
+                return {};
+            }
+            file = next.is_absolute() ? next : file.parent_path() / next;
+        }
+    } catch (...) {
+        errno = ENOMEM;
+        return {};
     }
-    return file;
+}
+
+int OpenForWriting(const fs::path& path, int flags, mode_t mode) {
+    const fs::path file = ReplacedFile(path);
+    if (file.empty())
+        return -1;
+    const int fd = ::open(file.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+    // A link put there since it was looked at is refused like any other.
+    if (fd < 0 && errno == ELOOP)
+        errno = EACCES;
+    return fd;
 }
 
 int OpenRegularFile(const fs::path& path) {
@@ -128,6 +187,8 @@ int CreateTemporaryFor(const fs::path& target, const fs::path& folder, fs::path&
     static std::atomic<unsigned long> sequence{0};
     try {
         const fs::path replaced = ReplacedFile(target);
+        if (replaced.empty())
+            return -1;
         const fs::path where = folder.empty() ? replaced.parent_path() : folder;
         const std::string stem = TemporaryPrefix(target) + std::to_string(::getpid()) + ".";
         std::error_code error;
@@ -162,7 +223,9 @@ int FlushFile(int fd) {
 int ReplaceWithTemporary(const fs::path& temporary, const fs::path& target) {
     int error = 0;
     try {
-        if (::rename(temporary.c_str(), ReplacedFile(target).c_str()) != 0)
+        // Looked at again: the links may have changed since the temporary file was made.
+        const fs::path replaced = ReplacedFile(target);
+        if (replaced.empty() || ::rename(temporary.c_str(), replaced.c_str()) != 0)
             error = errno;
     } catch (...) {
         error = ENOMEM;

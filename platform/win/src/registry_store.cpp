@@ -151,6 +151,66 @@ int MakePrivateFolder(const fs::path& folder) {
     return 0;
 }
 
+std::string NamedFolder() {
+    if (const char* folder = std::getenv("TARNWICK_REGISTRY"); folder && *folder)
+        return folder;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
+        return (fs::path(config) / "tarnwick" / "registry").string();
+    }
+    return (fs::path(HomeFolder()) / ".config" / "tarnwick" / "registry").string();
+}
+
+std::string RootsOwnFolder() {
+    const passwd* root = getpwuid(0);
+    const fs::path home = root && root->pw_dir && *root->pw_dir ? root->pw_dir : "/root";
+    return (home / ".config" / "tarnwick" / "registry").string();
+}
+
+// Neither the entry itself (which may be a link) nor what it leads to belongs to another user or
+// may be written by others. A missing entry passes.
+bool OnlyRootsOwn(const fs::path& entry) {
+    struct stat own {};
+    if (::lstat(entry.c_str(), &own) != 0)
+        return errno == ENOENT;
+    if (own.st_uid != ::geteuid())
+        return false;
+    struct stat reached {};
+    if (S_ISLNK(own.st_mode) && ::stat(entry.c_str(), &reached) != 0)
+        return errno == ENOENT;
+    const struct stat& judged = S_ISLNK(own.st_mode) ? reached : own;
+    return judged.st_uid == ::geteuid() && (judged.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Settings that someone else could have written are not root's: the folder and its files must
+// be root's alone, and a folder not made yet must not be made inside another user's folder.
+bool RootMayUse(const fs::path& folder) {
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(folder, error))) {
+        fs::path above = folder.parent_path();
+        while (above.has_relative_path() && !fs::exists(above, error))
+            above = above.parent_path();
+        struct stat info {};
+        return ::stat(above.empty() ? "." : above.c_str(), &info) == 0 &&
+               info.st_uid == ::geteuid();
+    }
+    return OnlyRootsOwn(folder) && OnlyRootsOwn(folder / kLocalMachineFile) &&
+           OnlyRootsOwn(folder / kCurrentUserFile);
+}
+
+// Said once for each refused folder: start-up reads the registry more than once.
+void WarnOfRefusedFolder(const std::string& refused, const std::string& used) {
+    static auto* mutex = new std::mutex;
+    static auto* told = new std::string;
+    std::lock_guard lock(*mutex);
+    if (*told == refused)
+        return;
+    *told = refused;
+    std::fprintf(stderr,
+                 "registry: %s belongs to another user or others may write it; using %s "
+                 "(TARNWICK_REGISTRY names another)\n",
+                 refused.c_str(), used.c_str());
+}
+
 }  // namespace
 
 std::mutex& Mutex() {
@@ -159,12 +219,13 @@ std::mutex& Mutex() {
 }
 
 std::string Folder() {
-    if (const char* folder = std::getenv("TARNWICK_REGISTRY"); folder && *folder)
-        return folder;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
-        return (fs::path(config) / "tarnwick" / "registry").string();
-    }
-    return (fs::path(HomeFolder()) / ".config" / "tarnwick" / "registry").string();
+    const std::string named = NamedFolder();
+    if (::geteuid() != 0 || RootMayUse(named))
+        return named;
+    const std::string own = RootsOwnFolder();
+    if (own != named)
+        WarnOfRefusedFolder(named, own);
+    return own;
 }
 
 std::string FileName(HKEY root) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "win_testing/fifo.h"
+#include "win_testing/second_user.h"
 #include "win_testing/stale_temporary.h"
 #include "win_testing/temp_dir.h"
 
@@ -181,14 +182,12 @@ TEST(FileAccess, SavingThroughALinkReplacesWhatItPointsToAndKeepsTheLink) {
     ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
     const fs::path direct = folder.path() / "links" / "frame.pkt";
     const fs::path chained = folder.path() / "links" / "again.pkt";
-    const fs::path dangling = folder.path() / "links" / "fresh.pkt";
     fs::create_symlink("../real/frame.pkt", direct);
     fs::create_symlink("frame.pkt", chained);
-    fs::create_symlink(folder.path() / "real" / "fresh.pkt", dangling);
     const struct {
         fs::path link;
         fs::path file;
-    } cases[] = {{direct, real}, {chained, real}, {dangling, folder.path() / "real" / "fresh.pkt"}};
+    } cases[] = {{direct, real}, {chained, real}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link);
         const fs::path pointsTo = fs::read_symlink(c.link);
@@ -205,6 +204,135 @@ TEST(FileAccess, SavingThroughALinkReplacesWhatItPointsToAndKeepsTheLink) {
             EXPECT_EQ(entry.path().filename().string().find(".tw-tmp."), std::string::npos)
                 << entry.path() << " left behind";
     }
+}
+
+// A save the way every writer makes one, stopped at its first failure: 0 or that errno.
+int TrySave(const fs::path& target, const std::string& text) {
+    fs::path temporary;
+    const int fd = win::CreateTemporaryFor(target, {}, temporary);
+    if (fd < 0)
+        return errno;
+    const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    ::close(fd);
+    return written ? win::ReplaceWithTemporary(temporary, target) : EIO;
+}
+
+// What an open in place writes, as the HD capture does: 0 or the errno of the open.
+int TryWriteInPlace(const fs::path& target, const std::string& text) {
+    const int fd = win::OpenForWriting(target, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0)
+        return errno;
+    const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    ::close(fd);
+    return written ? 0 : EIO;
+}
+
+bool NoTemporaryIn(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().find(".tw-tmp.") != std::string::npos)
+            return false;
+    }
+    return true;
+}
+
+TEST(FileAccess, ANewFileIsNeverMadeThroughALink) {
+    win_testing::TempDir folder;
+    const fs::path named = folder.path() / "elsewhere" / "new.tnx";
+    fs::create_directories(named.parent_path());
+    const fs::path dangling = folder.path() / "cap.tnx";
+    fs::create_symlink(named, dangling);
+    errno = 0;
+    EXPECT_TRUE(win::ReplacedFile(dangling).empty());
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(TrySave(dangling, "index"), EACCES);
+    EXPECT_EQ(TryWriteInPlace(dangling, "capture"), EACCES);
+    EXPECT_FALSE(fs::exists(named));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_TRUE(NoTemporaryIn(folder.path()));
+    EXPECT_TRUE(NoTemporaryIn(named.parent_path()));
+}
+
+// Another user's links, made as the kernel's protected_symlinks judges them (which this
+// machine may not do): refused only in a sticky folder that others may write, unless the link
+// is the folder owner's.
+TEST(FileAccess, AnotherUsersLinkInASharedFolderIsFollowedOnlyAsTheKernelWould) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to make a second user";
+    win_testing::SecondUser other;
+    win_testing::TempDir root;
+    const fs::path secrets = root.path() / "secrets";
+    fs::create_directory(secrets);
+    ASSERT_EQ(::chmod(secrets.c_str(), 0700), 0);
+    const fs::path secret = secrets / "secret";
+    std::ofstream(secret) << "root's";
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    const fs::path mine = root.path() / "mine.tnw";
+    const fs::path shared = root.path() / "shared";
+    const fs::path othersShared = root.path() / "others-shared";
+    const fs::path plain = root.path() / "plain";
+    for (const fs::path& folder : {shared, othersShared, plain})
+        fs::create_directory(folder);
+    win_testing::MakeShared(shared);
+    win_testing::MakeShared(othersShared);
+    other.Own(othersShared);
+
+    enum Owner { Root, Other };
+    const struct {
+        fs::path link;
+        fs::path to;
+        Owner owner;
+        fs::path saved;  // what a save writes; empty when refused
+    } cases[] = {
+        {shared / "cap.tnw", secret, Other, {}},
+        {shared / "folder", secrets, Other, {}},  // saved as shared/folder/secret
+        {shared / "cap.tnw", mine, Root, mine},
+        {othersShared / "cap.tnw", mine, Other, mine},
+        {plain / "cap.tnw", mine, Other, mine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        fs::create_symlink(c.to, c.link);
+        if (c.owner == Other)
+            other.Own(c.link);
+        const fs::path target = c.to == secrets ? c.link / "secret" : c.link;
+        for (auto write : {TrySave, TryWriteInPlace}) {
+            std::ofstream(mine) << "old";
+            EXPECT_EQ(write(target, "capture"), c.saved.empty() ? EACCES : 0);
+            EXPECT_EQ(TextOf(secret), "root's");
+            if (!c.saved.empty()) {
+                EXPECT_EQ(TextOf(c.saved), "capture");
+            }
+            EXPECT_TRUE(fs::is_symlink(c.link));
+        }
+        EXPECT_TRUE(NoTemporaryIn(c.link.parent_path()));
+        EXPECT_TRUE(NoTemporaryIn(secrets));
+        fs::remove(c.link);
+    }
+    EXPECT_EQ(StatOf(secret).st_mode & 07777, 0600u);
+}
+
+// The links are judged again at the rename: one given away while the file was written leads
+// nowhere.
+TEST(FileAccess, ALinkGivenAwayDuringASaveIsRefusedAtTheRename) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to make a second user";
+    win_testing::SecondUser other;
+    win_testing::TempDir root;
+    const fs::path shared = root.path() / "shared";
+    fs::create_directory(shared);
+    win_testing::MakeShared(shared);
+    const fs::path file = root.path() / "file.tnw";
+    std::ofstream(file) << "old";
+    const fs::path link = shared / "cap.tnw";
+    fs::create_symlink(file, link);
+    fs::path temporary;
+    const int fd = win::CreateTemporaryFor(link, {}, temporary);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    other.Own(link);
+    EXPECT_EQ(win::ReplaceWithTemporary(temporary, link), EACCES);
+    EXPECT_EQ(TextOf(file), "old");
+    EXPECT_FALSE(fs::exists(temporary));
 }
 
 std::vector<std::pair<win::SaveStep, fs::path>> g_steps;

@@ -1,12 +1,15 @@
 #include "win/registry.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -15,6 +18,7 @@
 
 #include "win_testing/fifo.h"
 #include "win_testing/registry_sandbox.h"
+#include "win_testing/second_user.h"
 #include "win_testing/stale_temporary.h"
 
 namespace {
@@ -560,6 +564,8 @@ TEST(Registry, TheFolderAndItsFilesAreTheUsersAloneAtAnyUmask) {
     } openUmask;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.before && ::geteuid() == 0)
+            continue;  // root does not use a folder others may write (below)
         std::filesystem::remove_all(above);
         if (c.before) {
             std::filesystem::create_directories(folder);
@@ -575,6 +581,88 @@ TEST(Registry, TheFolderAndItsFilesAreTheUsersAloneAtAnyUmask) {
         }
         for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
             EXPECT_EQ(ModeOf(RegistryFilePath(root)), 0600u) << RegistryFilePath(root);
+    }
+}
+
+// As root, settings that another user could have written are not taken: not from a home that
+// sudo -E kept, nor from a folder named for it. Only the folder is asked for, so that the test
+// leaves root's own registry alone.
+TEST(Registry, RootTakesNoFolderThatIsNotRootsAlone) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to make a second user";
+    namespace fs = std::filesystem;
+    win_testing::SecondUser other;
+    win_testing::RegistrySandbox sandbox;
+    const passwd* root = ::getpwuid(0);
+    ASSERT_NE(root, nullptr);
+    const std::string own = (fs::path(root->pw_dir) / ".config" / "tarnwick" / "registry").string();
+    static const fs::path machineFile = "HKEY_LOCAL_MACHINE.twreg";
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& folder)> make;
+        bool used;
+    } cases[] = {
+        {"root's alone", [](const fs::path& folder) { WriteText(folder / machineFile, "x"); },
+         true},
+        {"another user's folder",
+         [&](const fs::path& folder) {
+             WriteText(folder / machineFile, "x");
+             other.Own(folder);
+         },
+         false},
+        {"another user's file",
+         [&](const fs::path& folder) {
+             WriteText(folder / machineFile, "x");
+             other.Own(folder / machineFile);
+         },
+         false},
+        {"a folder others may write",
+         [](const fs::path& folder) {
+             fs::create_directories(folder);
+             ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+         },
+         false},
+        {"a file its group may write",
+         [](const fs::path& folder) {
+             WriteText(folder / machineFile, "x");
+             ASSERT_EQ(::chmod((folder / machineFile).c_str(), 0620), 0);
+         },
+         false},
+        {"another user's link to a folder of root's",
+         [&](const fs::path& folder) {
+             const fs::path real = folder.parent_path() / "real";
+             fs::create_directories(real);
+             fs::create_symlink(real, folder);
+             other.Own(folder);
+         },
+         false},
+        {"to be made in another user's folder",
+         [&](const fs::path& folder) {
+             fs::create_directories(folder.parent_path());
+             other.Own(folder.parent_path());
+         },
+         false},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = sandbox.folder() / std::to_string(made++) / "registry";
+        fs::create_directories(folder.parent_path());
+        c.make(folder);
+        ::setenv("TARNWICK_REGISTRY", folder.c_str(), 1);
+        ResetRegistry();
+        testing::internal::CaptureStderr();
+        const std::string used = RegistryFolder();
+        const std::string told = testing::internal::GetCapturedStderr();
+        if (c.used) {
+            EXPECT_EQ(used, folder.string());
+            EXPECT_EQ(told, "");
+            continue;
+        }
+        EXPECT_EQ(used, own);
+        EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+        EXPECT_NE(told.find(folder.string()), std::string::npos) << told;
+        EXPECT_NE(told.find("TARNWICK_REGISTRY"), std::string::npos) << told;
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "framebytes/reader.h"
 #include "posix_file.h"
+#include "win/file_access.h"
 #include "win/path.h"
 
 namespace core {
@@ -109,8 +110,7 @@ int HdCaptureWriter::CreateHdCaptureFile(uint32_t hdSliceNum, uint32_t hdCyclic)
 
         // The user chose this file and confirmed replacing it; old bytes behind a capture that
         // breaks off would read as records, so it starts empty.
-        int fd = ::open(win::NativePath(m_szHdPath).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC,
-                        0666);
+        int fd = win::OpenForWriting(win::NativePath(m_szHdPath), O_RDWR | O_CREAT | O_TRUNC, 0666);
         struct stat st {};
         if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
             // A device or pipe is no capture file, and Cancel would delete its name.

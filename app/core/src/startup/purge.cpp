@@ -1,9 +1,17 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <ctime>
 #include <filesystem>
-#include <system_error>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "core/startup/app_core.h"
+#include "files/posix_file.h"
 #include "netutil/time_fields.h"
 #include "win/time.h"
 
@@ -23,16 +31,38 @@ int DaysInMonth(int year, int month) {
     return days[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
 }
 
-// Calls `remove` for every entry of the folder that is not a directory and that `take` accepts.
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+// Regular files only, directly in `folder`, reached without following a link: neither the
+// folder nor an entry of it can lead the purge into another folder.
+std::vector<std::string> RegularFilesIn(int folderFd) {
+    std::vector<std::string> names;
+    files::UniqueFd listed(::dup(folderFd));
+    std::unique_ptr<DIR, DirCloser> dir(listed.valid() ? ::fdopendir(listed.get()) : nullptr);
+    if (!dir)
+        return names;
+    listed.release();  // the listing owns it now
+    while (const dirent* entry = ::readdir(dir.get())) {
+        struct stat info {};
+        if (::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode))
+            names.emplace_back(entry->d_name);
+    }
+    return names;
+}
+
+// Removes every regular file of the folder that `take` accepts.
 template <typename Take>
 void RemoveFiles(const fs::path& folder, Take take) {
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code kind;
-        if (it->is_directory(kind))
-            continue;
-        if (take(it->path().filename().string()))
-            fs::remove(it->path(), kind);
+    const files::UniqueFd fd(
+        ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid())
+        return;
+    for (const std::string& name : RegularFilesIn(fd.get())) {
+        if (take(name))
+            ::unlinkat(fd.get(), name.c_str(), 0);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 
 #include "tw/export.h"
@@ -13,15 +15,28 @@ namespace win {
 // a regular file.
 TW_API int OpenRegularFile(const std::filesystem::path& path);
 
+// The kernel's rule for links in shared folders (protected_symlinks), kept whatever the machine
+// sets: a link in a sticky folder that others may write is followed only when it belongs to this
+// process's effective user or to the folder's owner. True for a path that is no link.
+TW_API bool LinkMayBeFollowed(const std::filesystem::path& link);
+
 // A save of `target` replaces the file at the end of its chain of symbolic links (the links
-// stay), or `target` itself when it is no link.
+// stay), or `target` itself when it is no link. Empty, with errno set, when the save must write
+// nothing: EACCES for a link on the way that may not be followed (LinkMayBeFollowed) or a chain
+// that ends at no file (a new file is never made through a link), ELOOP for too long a chain.
 TW_API std::filesystem::path ReplacedFile(const std::filesystem::path& target);
+
+// Opens `path` for writing in place, with `flags` (O_RDWR, O_CREAT, O_TRUNC...) and `mode` for a
+// new file: the file ReplacedFile names, opened without following a link at its end. Returns the
+// descriptor (close-on-exec), or -1 with errno set (EACCES where a link is refused).
+TW_API int OpenForWriting(const std::filesystem::path& path, int flags, mode_t mode);
 
 // Creates, exclusively, the temporary file of a save of `target` in `folder` (the folder of the
 // file the save replaces when empty). It takes the replaced file's mode and, where this process
 // may set it, its group; with no file there yet, the ordinary permissions less the umask. Its
 // name tells whose it is: the target's name, a fixed marker and the id of this process. Returns
-// the descriptor (write-only, close-on-exec) and its path in `temporary`, or -1 with errno set.
+// the descriptor (write-only, close-on-exec) and its path in `temporary`, or -1 with errno set
+// (that of ReplacedFile when the save may write nothing).
 TW_API int CreateTemporaryFor(const std::filesystem::path& target,
                               const std::filesystem::path& folder,
                               std::filesystem::path& temporary);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace win_testing {
+
+// A user of the test's own, unprivileged, made with useradd and removed with userdel when it
+// ends: the other person on the machine that tests of the program run as root play against.
+// Needs root; throws std::runtime_error when the user cannot be made.
+class SecondUser {
+  public:
+    SecondUser();
+    ~SecondUser();
+    SecondUser(const SecondUser&) = delete;
+    SecondUser& operator=(const SecondUser&) = delete;
+
+    const std::string& name() const { return name_; }
+    uid_t uid() const { return uid_; }
+    gid_t gid() const { return gid_; }
+
+    // Makes `path` (a link itself when it is one) this user's, as if the user had made it.
+    void Own(const std::filesystem::path& path) const;
+
+  private:
+    std::string name_;
+    uid_t uid_ = 0;
+    gid_t gid_ = 0;
+};
+
+// Makes `folder` shared the way /tmp is: sticky, and anyone may write it (1777).
+void MakeShared(const std::filesystem::path& folder);
+
+}  // namespace win_testing
