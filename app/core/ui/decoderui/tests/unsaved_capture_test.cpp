@@ -180,9 +180,8 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<Entry, Answer>>& 
 
 INSTANTIATE_TEST_SUITE_P(
     EntryPointsAndAnswers, UnsavedCaptureQuestion,
-    ::testing::Combine(::testing::Values(Entry::CloseBox, Entry::FileClose,
-                                         Entry::OpenInThisWindow, Entry::StartDirectDecoding,
-                                         Entry::Exit),
+    ::testing::Combine(::testing::Values(Entry::CloseBox, Entry::FileClose, Entry::OpenInThisWindow,
+                                         Entry::StartDirectDecoding, Entry::Exit),
                        ::testing::Values(Answer::Cancel, Answer::No, Answer::YesSaveAsCancelled,
                                          Answer::YesSaved)),
     CaseName);
