@@ -148,6 +148,12 @@ TEST_F(DecoderDocumentTest, NewDocumentModes) {
     EXPECT_EQ(one.OnNewDocument(engine, handOver).result, 1);
     EXPECT_EQ(one.PacketCount(), 1u);
     EXPECT_EQ(handOver, nullptr);
+    EXPECT_EQ(one.IsModified(), 0);  // the panel still holds its frame
+
+    DecoderDocument nothingCaptured(PageOf(10));
+    engine.SetNewDocMode(core::NEW_DOC_CAPTURE_BUFFER);
+    EXPECT_EQ(nothingCaptured.OnNewDocument(engine, handOver).result, 1);
+    EXPECT_EQ(nothingCaptured.IsModified(), 0);
 
     info.markFlag = 1;
     engine.CaptureListForTest().push_back(core::NewPacketEntry(info, {1, 1}, frame, sizeof frame));
@@ -159,6 +165,10 @@ TEST_F(DecoderDocumentTest, NewDocumentModes) {
     EXPECT_EQ(buffer.PacketCount(), 2u);
     EXPECT_EQ(buffer.MarkCount(), 1u);
     EXPECT_TRUE(engine.CapturedPackets().empty());
+    // The frames exist nowhere else until they are saved.
+    EXPECT_EQ(buffer.IsModified(), 1);
+    ASSERT_EQ(buffer.OnSaveDocument(PathOf("saved.tnw"), ""), 1);
+    EXPECT_EQ(buffer.IsModified(), 0);
 
     std::string path = Write(SequentialFile(2, 3, {64}), "hd.tnw");
     engine.HdWriter().ArmHdCapture(path);
@@ -168,6 +178,7 @@ TEST_F(DecoderDocumentTest, NewDocumentModes) {
     EXPECT_EQ(opened.result, 1);
     EXPECT_EQ(opened.openedPath, path);
     EXPECT_EQ(hd.PacketCount(), 3u);
+    EXPECT_EQ(hd.IsModified(), 0);
 }
 
 TEST_F(DecoderDocumentTest, TheCheckedCharacterCodeChangesNothing) {

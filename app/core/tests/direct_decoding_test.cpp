@@ -5,6 +5,7 @@
 #include "core/decoder/decoder_document.h"
 #include "core/decoder/summary_rows.h"
 #include "core/engine/capture_engine.h"
+#include "win_testing/temp_dir.h"
 
 namespace {
 
@@ -125,6 +126,27 @@ TEST_F(DirectDecodingTest, TheNextRowIsTheDocumentsLastPacketWhateverLeftItMeanw
     EXPECT_EQ(run.RowCount(), 2u);
     EXPECT_EQ(rows.Text(1, COLUMN_NO, *doc.PacketAt(1)), "2");
     run.Stop(engine, ViewHandle(1));
+}
+
+TEST_F(DirectDecodingTest, TakenRowsCountAsChangedUntilSavedAndAgainAfterTheNextRow) {
+    engine.ChangeSettings([&](SystemSettings& settings) { settings.PacketNum = 10; });
+    DecoderDocument doc(settings);
+    SummaryTextStore rows;
+    DirectDecoding run;
+    ASSERT_EQ(run.Start(engine, doc, rows, ViewHandle(1), [] { return true; }), 1);
+    run.Step(engine, doc, rows, ViewHandle(1));
+    EXPECT_EQ(doc.IsModified(), 0);
+    Arrive(2);
+    ASSERT_TRUE(run.Step(engine, doc, rows, ViewHandle(1)).took);
+    EXPECT_EQ(doc.IsModified(), 1);
+    win_testing::TempDir dir;
+    ASSERT_EQ(doc.OnSaveDocument((dir.path() / "run.tnw").string(), ""), 1);
+    EXPECT_EQ(doc.IsModified(), 0);
+    ASSERT_TRUE(run.Step(engine, doc, rows, ViewHandle(1)).took);
+    EXPECT_EQ(doc.IsModified(), 1);
+    // The run stopped, its rows are still the only copy.
+    run.Stop(engine, ViewHandle(1));
+    EXPECT_EQ(doc.IsModified(), 1);
 }
 
 TEST_F(DirectDecodingTest, RefusedSaveQuestionChangesNothing) {

@@ -711,6 +711,8 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     // A row selected fills the tree and the dump.
     app.m_pMainFrame->MdiArea()->setActiveSubWindow(decoder);
     auto* doc = static_cast<decoderui::CQuendleDoc*>(decoder->GetActiveDocument());
+    // The capture exists nowhere else until it is saved.
+    EXPECT_TRUE(doc->IsModified());
     // The rows are the injected TCP frames, byte for byte, in the order they were sent, and
     // the summary says so of each.
     EXPECT_EQ(PacketsOf(doc->Data()), TcpFramesOf(mix));
@@ -753,10 +755,13 @@ TEST_F(Scenario, StartCaptureDecodeAndMonitor) {
     presenter_.queueFile(saved);
     ASSERT_TRUE(frame->Router().Route(ui::ID_FILE_SAVE_AS));
     ASSERT_TRUE(std::filesystem::exists(saved));
+    EXPECT_FALSE(doc->IsModified());
+    const size_t boxesBeforeClose = presenter_.shown().size();
     decoder->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Settle(10);
     EXPECT_TRUE(LastDecoder() == nullptr);
+    EXPECT_EQ(presenter_.shown().size(), boxesBeforeClose);
     presenter_.queueFile(saved);
     ASSERT_TRUE(frame->Router().Route(ui::ID_FILE_OPEN));
     Settle(20);

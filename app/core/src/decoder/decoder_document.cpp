@@ -76,6 +76,7 @@ NewDocumentResult DecoderDocument::OnNewDocument(CaptureEngine& engine,
         case NEW_DOC_CAPTURE_BUFFER:
             m_Packets = engine.TakeCapturedPackets();
             CountMarks();
+            HoldsUnsavedCapture();
             break;
         case NEW_DOC_HD_FILE:
             result.openedPath = engine.HdWriter().HdPath();
@@ -253,7 +254,14 @@ int DecoderDocument::TakeNextCapturedPacket(CaptureEngine& engine) {
     if (!entry)
         return 0;
     AppendPacket(std::move(entry));
+    HoldsUnsavedCapture();
     return 1;
+}
+
+// Captured frames exist nowhere but here until they are saved: closing must ask first.
+void DecoderDocument::HoldsUnsavedCapture() {
+    if (!m_Packets.empty())
+        m_bModified = 1;
 }
 
 int DecoderDocument::SavePacketFile(const std::string& path) {

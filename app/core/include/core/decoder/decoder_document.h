@@ -129,6 +129,8 @@ class DecoderDocument {
     uint32_t GetCurrentPacket() const { return m_nCurrentPacket; }
     int SelectedRow() const { return m_nSelectedRow; }
     uint32_t MarkCount() const { return m_nMarkCount; }
+    // 1 until saved when the page differs from every file: frames taken from a capture, or
+    // packets the loading filter dropped or that were deleted.
     int IsModified() const { return m_bModified; }
     int HexDirty() const { return m_bHexDirty; }
     int TreeDirty() const { return m_bTreeDirty; }
@@ -177,6 +179,7 @@ class DecoderDocument {
   private:
     void RecordPageStart();
     void CountMarks();
+    void HoldsUnsavedCapture();
 
     PacketList m_Packets;  // owned, in file or capture order
     uint32_t m_nCurrentPacket = 0;

@@ -90,6 +90,7 @@ bool CQuendleDoc::OnNewDocument() {
         data_.OnNewDocument(app_.m_Engine, app_.m_pHandOverPacket);
     if (!result.result)
         return false;
+    SetModifiedFlag(data_.IsModified() != 0);
     if (!result.openedPath.empty()) {
         // The file's own path, as File Open gives it: the list view's first update names the page.
         SetPathName(QtOf(result.openedPath));

@@ -187,6 +187,8 @@ void CQuendleView::OnDirectDecode() {
     const core::DirectDecodeStep step =
         direct_.Step(doc->App().m_Engine, doc->Data(), model_->Store(), handle_);
     scrollToLastRow_ = scrollToLastRow_ || step.scrollToRow;
+    if (step.took)
+        doc->SetModifiedFlag(true);
     if (step.firstRow) {
         ShowDirectRows();
         SelectRow(0);

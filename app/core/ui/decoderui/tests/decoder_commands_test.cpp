@@ -110,7 +110,9 @@ TEST_F(DecoderCommands, DirectDecodingFillsRowsOneStepAtATimeAndStops) {
     ASSERT_NE(capturePane, nullptr);
     SettleUntil([&] { return capturePane->text() == "Capture on"; });
     EXPECT_EQ(capturePane->text(), "Capture on");
-    // Closing the window stops the run first.
+    // Closing the window, once its rows may go, stops the run first.
+    win_testing::ScriptedPresenter presenter;
+    presenter.queueAnswer(win::IDNO);
     frame->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(app.m_Engine.DirectDecodeView(), nullptr);
