@@ -58,6 +58,24 @@ inline Bytes SequentialFile(uint8_t version, uint32_t count, std::vector<uint32_
     return file;
 }
 
+// Where each record of SequentialFile(_, count, lengths) begins, and where the last one ends.
+inline std::vector<uint64_t> SequentialOffsets(uint32_t count,
+                                               const std::vector<uint32_t>& lengths) {
+    std::vector<uint64_t> offsets{CAPTURE_MAGIC_SIZE};
+    for (uint32_t i = 0; i < count; ++i)
+        offsets.push_back(offsets.back() + CAPTURE_RECORD_HEADER_SIZE +
+                          lengths[i % lengths.size()]);
+    return offsets;
+}
+
+// The number of whole records that the first `size` bytes of such a file hold.
+inline uint32_t WholeRecords(const std::vector<uint64_t>& offsets, uint64_t size) {
+    uint32_t whole = 0;
+    while (whole + 1 < offsets.size() && offsets[whole + 1] <= size)
+        ++whole;
+    return whole;
+}
+
 inline Bytes RingHeaderBytes(uint32_t slots, uint32_t next, uint8_t wrapped) {
     Bytes file = Magic(3);
     Put32(file, slots);

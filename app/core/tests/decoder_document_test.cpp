@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <numeric>
 
 #include "core/decoder/decoder_commands.h"
 #include "core/decoder/document_paths.h"
@@ -236,14 +237,73 @@ TEST_F(DecoderDocumentTest, PageSavedOverItsFileIsNoLongerPaged) {
     EXPECT_EQ(ReadFile(path).size(), 4u + 2 * 74 + 10);
 }
 
-TEST_F(DecoderDocumentTest, DamagedPageLeavesAFailedEmptyDocument) {
-    DecoderDocument doc(PageOf(10));
-    Bytes file = SequentialFile(1, 3, {64}, false);
-    ASSERT_EQ(doc.OnOpenDocument(Write(file)), 0);
-    EXPECT_EQ(doc.PacketCount(), 0u);
-    EXPECT_EQ(doc.m_bFailed, 1);
-    ASSERT_EQ(presenter.shown().size(), 1u);
-    EXPECT_EQ(presenter.shown()[0].text, msgbox::MessageText(msgbox::Severity::Error, 201));
+TEST_F(DecoderDocumentTest, FileThatEndsEarlyOpensWithItsWholeRecordsAndSavesThemEnded) {
+    const std::vector<uint32_t> lengths = {60, 300};
+    const auto offsets = SequentialOffsets(20, lengths);
+    struct Case {
+        const char* name;
+        uint8_t version;
+        uint64_t size;  // the 20 records cut to this length, no end record
+        uint32_t rows;
+    };
+    const Case cases[] = {
+        {"unended slice", 2, offsets[20], 20},
+        {"cut inside the last frame", 1, offsets[20] - 5, 19},
+        {"cut inside the last header", 1, offsets[19] + 6, 19},
+        {"slice with no record yet", 2, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter.clear();
+        Bytes file = SequentialFile(c.version, 20, lengths, false);
+        file.resize(c.size);
+        std::string path = Write(file);
+        DecoderDocument doc(PageOf(100));
+        ASSERT_EQ(doc.OnOpenDocument(path), 1);
+        EXPECT_EQ(Texts(),
+                  std::vector<std::string>{msgbox::MessageText(msgbox::Severity::Error, 201)});
+        EXPECT_EQ(doc.m_bFailed, 0);
+        ASSERT_EQ(doc.PacketCount(), c.rows);
+        for (uint32_t i = 0; i < c.rows; ++i) {
+            const core::PacketEntry& entry = *doc.PacketAt(i);
+            EXPECT_EQ(entry.time.timeLow, i);
+            EXPECT_EQ(Bytes(entry.frame.get(), entry.frame.get() + entry.length),
+                      Frame(i, lengths[i % 2]));
+        }
+        EXPECT_EQ(doc.m_nRecordsRead, c.rows);
+        EXPECT_FALSE(core::CanLoadNext(doc));
+        EXPECT_EQ(doc.SetPathName(path), path);
+
+        presenter.clear();
+        std::string saved = PathOf("saved.tnw");
+        ASSERT_EQ(doc.OnSaveDocument(saved, ""), 1);
+        EXPECT_EQ(std::filesystem::file_size(saved), offsets[c.rows] + 10);
+        core::CaptureFileReader reader;
+        ASSERT_EQ(reader.Open(saved), 1);
+        Walk walk = WalkAll(reader);
+        EXPECT_EQ(walk.status, core::RecordStatus::End);
+        EXPECT_EQ(walk.records.size(), c.rows);
+        EXPECT_TRUE(presenter.shown().empty());
+    }
+}
+
+TEST_F(DecoderDocumentTest, PagingStopsAtTheBreak) {
+    DecoderDocument doc(PageOf(8));
+    std::string path = Write(SequentialFile(2, 20, {64}, false));
+    ASSERT_EQ(doc.OnOpenDocument(path), 1);
+    ASSERT_EQ(doc.LoadNext(), 1);
+    EXPECT_TRUE(presenter.shown().empty());
+    ASSERT_EQ(doc.LoadNext(), 1);
+    EXPECT_EQ(RowNumbers(doc), (std::vector<uint32_t>{16, 17, 18, 19}));
+    EXPECT_EQ(Texts(), std::vector<std::string>{msgbox::MessageText(msgbox::Severity::Error, 201)});
+    EXPECT_EQ(doc.m_bFailed, 0);
+    EXPECT_EQ(doc.SetPathName(path), PathOf("day-17-20.tnw"));
+    EXPECT_FALSE(core::CanLoadNext(doc));
+    EXPECT_EQ(doc.LoadNext(), 0);
+    ASSERT_TRUE(core::CanLoadPrevious(doc));
+    ASSERT_EQ(doc.LoadPrevious(), 1);
+    EXPECT_EQ(RowNumbers(doc).front(), 8u);
+    EXPECT_EQ(presenter.shown().size(), 1u);
 }
 
 TEST_F(DecoderDocumentTest, AFileThatCannotBeOpenedEmptiesTheDocumentItWasOpenedIn) {
@@ -258,25 +318,36 @@ TEST_F(DecoderDocumentTest, AFileThatCannotBeOpenedEmptiesTheDocumentItWasOpened
     EXPECT_TRUE(doc.m_szCapturePath.empty());
 }
 
-TEST_F(DecoderDocumentTest, LoadsOverAFileCutAtEveryOffsetStayInsideIt) {
-    Bytes file = SequentialFile(1, 7, {60, 1, 300});
+TEST_F(DecoderDocumentTest, FileCutAtEveryOffsetPagesThroughEveryWholeRecordAndSays201Once) {
+    const std::vector<uint32_t> lengths = {60, 1, 300};
+    const auto offsets = SequentialOffsets(7, lengths);
+    Bytes file = SequentialFile(1, 7, lengths);
     std::string path = PathOf("cut.tnw");
-    for (size_t cut = file.size(); cut-- > 0;) {
+    // Below the magic the file is refused; from it on, the end record is cut at the least.
+    for (size_t cut = file.size(); cut-- > CAPTURE_MAGIC_SIZE;) {
         SCOPED_TRACE(cut);
+        presenter.clear();
         WriteFile(path, Bytes(file.begin(), file.begin() + static_cast<long>(cut)));
         DecoderDocument doc(PageOf(3));
-        uint32_t rows = 0;
-        if (doc.OnOpenDocument(path)) {
-            rows += doc.PacketCount();
-            for (int page = 0; page < 5 && core::CanLoadNext(doc); ++page) {
-                if (doc.LoadNext())
-                    rows += doc.PacketCount();
+        std::vector<uint32_t> rows;
+        auto take = [&] {
+            for (const auto& entry : doc.Packets()) {
+                rows.push_back(entry->time.timeLow);
+                EXPECT_EQ(Bytes(entry->frame.get(), entry->frame.get() + entry->length),
+                          Frame(entry->time.timeLow, entry->length));
             }
+        };
+        ASSERT_EQ(doc.OnOpenDocument(path), 1);
+        take();
+        for (int page = 0; page < 5 && core::CanLoadNext(doc); ++page) {
+            ASSERT_EQ(doc.LoadNext(), 1);
+            take();
         }
-        EXPECT_LE(rows, 7u);
-        for (const auto& entry : doc.Packets())
-            EXPECT_EQ(Bytes(entry->frame.get(), entry->frame.get() + entry->length),
-                      Frame(entry->time.timeLow, entry->length));
+        std::vector<uint32_t> whole(WholeRecords(offsets, cut));
+        std::iota(whole.begin(), whole.end(), 0u);
+        EXPECT_EQ(rows, whole);
+        EXPECT_EQ(Texts(),
+                  std::vector<std::string>{msgbox::MessageText(msgbox::Severity::Error, 201)});
     }
 }
 

@@ -1,17 +1,22 @@
 #include "core/hd_capture.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <fstream>
 #include <optional>
 #include <thread>
 
 #include "capture_fixtures.h"
 #include "core/capture_reader.h"
+#include "core/decoder/decoder_document.h"
+#include "decoder_fixtures.h"
 #include "file_size_limit.h"
 #include "win_testing/scripted_presenter.h"
 #include "win_testing/second_user.h"
@@ -32,6 +37,26 @@ Bytes DriverRecord(uint32_t number, uint32_t frameLength) {
     record.insert(record.end(), frame.begin(), frame.end());
     return record;
 }
+
+// Both ends of a pipe, closed when it goes.
+struct Pipe {
+    Pipe() {
+        if (::pipe(ends) != 0)
+            ends[0] = ends[1] = -1;
+    }
+    ~Pipe() {
+        Close(0);
+        Close(1);
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    void Close(int end) {
+        if (ends[end] >= 0)
+            ::close(ends[end]);
+        ends[end] = -1;
+    }
+    int ends[2];
+};
 
 class HdCaptureTest : public ::testing::Test {
   protected:
@@ -340,6 +365,63 @@ TEST_F(HdCaptureTest, StopWaitsForTheWriterAndLaterWritesFindTheFileClosed) {
         EXPECT_EQ(walk.records.size(), counted);
     }
     EXPECT_TRUE(presenter.shown().empty());
+}
+
+// A child process captures, says through a pipe that its records are flushed, and is killed: no
+// end record, and for the ring a header on disk older than the last records.
+TEST_F(HdCaptureTest, CaptureKilledAfterAFlushOpensWithEveryFlushedRecord) {
+    constexpr uint32_t kRecords = 1050;  // the ring header on disk was last written at 1000
+    auto frameLength = [](uint32_t i) { return 60 + i * 37 % 1455; };
+    const std::pair<uint32_t, uint32_t> cases[] = {{0, 1024 * kMiB}, {1, 4 * kMiB}};
+    for (const auto& [cyclic, sliceNum] : cases) {
+        SCOPED_TRACE(cyclic);
+        presenter.clear();
+        const std::string path = PathOf(cyclic ? "killed-ring.tnw" : "killed.tnw");
+        Pipe flushed, hold;
+        ASSERT_GE(flushed.ends[0], 0);
+        ASSERT_GE(hold.ends[0], 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            core::HdCaptureWriter capture;
+            capture.ArmHdCapture(path);
+            if (capture.CreateHdCaptureFile(sliceNum, cyclic) != 1 || !capture.IsHdCapture())
+                ::_exit(1);
+            for (uint32_t i = 0; i < kRecords; ++i) {
+                Bytes record = DriverRecord(i, frameLength(i));
+                capture.WriteHdRecord(record.data(), static_cast<uint32_t>(record.size()));
+            }
+            capture.FlushHdRecords();
+            const char word = 1;
+            if (::write(flushed.ends[1], &word, 1) != 1)
+                ::_exit(1);
+            hold.Close(1);
+            char never = 0;
+            // Returns only if the test process has gone; the kill comes first.
+            [[maybe_unused]] ssize_t ignored = ::read(hold.ends[0], &never, 1);
+            ::_exit(1);
+        }
+        flushed.Close(1);
+        char word = 0;
+        const ssize_t got = ::read(flushed.ends[0], &word, 1);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_EQ(got, 1) << "the child did not flush its records";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        core::DecoderDocument doc(PageOf(2 * kRecords));
+        ASSERT_EQ(doc.OnOpenDocument(path), 1);
+        ASSERT_EQ(doc.PacketCount(), kRecords);
+        for (uint32_t i = 0; i < kRecords; ++i) {
+            const core::PacketEntry& entry = *doc.PacketAt(i);
+            ASSERT_EQ(entry.time.timeLow, i);
+            ASSERT_EQ(Bytes(entry.frame.get(), entry.frame.get() + entry.length),
+                      Frame(i, frameLength(i)));
+        }
+        ASSERT_EQ(presenter.shown().size(), 1u);
+        EXPECT_EQ(presenter.shown()[0].text, msgbox::MessageText(msgbox::Severity::Error, 201));
+    }
 }
 
 }  // namespace

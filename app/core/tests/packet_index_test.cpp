@@ -151,18 +151,54 @@ TEST_F(PacketIndexTest, BuildRefusesFilesThatAreNotCaptureFiles) {
     }
 }
 
-TEST_F(PacketIndexTest, BuildsOverAFileCutAtEveryOffsetIndexOnlyWholeRecords) {
-    Bytes file = SequentialFile(2, 6, {60, 1, 300});
+TEST_F(PacketIndexTest, BuildsOverAFileCutAtEveryOffsetIndexEveryWholeRecord) {
+    const std::vector<uint32_t> lengths = {60, 1, 300};
+    const auto offsets = SequentialOffsets(6, lengths);
+    Bytes file = SequentialFile(2, 6, lengths);
     std::string capture = PathOf("cut.tnw");
     std::string index = PathOf("cut.tnx");
-    for (size_t cut = file.size(); cut-- > 0;) {
+    // A magic and a byte are the least the build reads.
+    for (size_t cut = file.size(); cut-- > CAPTURE_MAGIC_SIZE + 1;) {
         SCOPED_TRACE(cut);
         WriteFile(capture, Bytes(file.begin(), file.begin() + static_cast<long>(cut)));
         std::filesystem::remove(index);
-        if (Build(capture, index) != IndexBuildResult::Written)
-            continue;
-        for (uint64_t entry : IndexEntries(ReadFile(index)))
-            EXPECT_LE(entry + 10, cut);
+        ASSERT_EQ(Build(capture, index), IndexBuildResult::Written);
+        std::vector<uint64_t> whole(offsets.begin(), offsets.begin() + WholeRecords(offsets, cut));
+        EXPECT_EQ(IndexEntries(ReadFile(index)), whole);
+    }
+    EXPECT_TRUE(presenter.shown().empty());
+}
+
+TEST_F(PacketIndexTest, IndexOfAFileThatEndsEarlyStopsWhereItsPagesStop) {
+    const std::vector<uint32_t> lengths = {64, 300};
+    const auto offsets = SequentialOffsets(20, lengths);
+    const std::pair<uint64_t, uint32_t> cases[] = {
+        {offsets[20], 20},      // an unended slice
+        {offsets[20] - 5, 19},  // cut inside its 20th record
+    };
+    for (const auto& [size, whole] : cases) {
+        SCOPED_TRACE(whole);
+        presenter.clear();
+        Bytes file = SequentialFile(2, 20, lengths, false);
+        file.resize(size);
+        std::string capture = Write(file);
+        std::filesystem::remove(PathOf("day.tnx"));
+        core::DecoderDocument doc(PageOf(8));
+        ASSERT_EQ(doc.OnOpenDocument(capture), 1);
+        ScriptedDialogs dialogs;
+        dialogs.position = whole;
+        presenter.queueAnswer(win::IDYES);
+        ASSERT_EQ(core::OnLoadSpecified(doc, dialogs), 1);
+        EXPECT_EQ(dialogs.totals, std::vector<uint32_t>{whole});
+        EXPECT_EQ(IndexEntries(ReadFile(doc.m_szIndexPath)),
+                  std::vector<uint64_t>(offsets.begin(), offsets.begin() + whole));
+        ASSERT_EQ(doc.PacketCount(), 1u);
+        EXPECT_EQ(doc.PacketAt(0)->time.timeLow, whole - 1);
+        EXPECT_FALSE(core::CanLoadNext(doc));
+        // The build says nothing of the break; the page that reaches it does.
+        EXPECT_EQ(Texts(),
+                  std::vector<std::string>({core::kIndexDoesNotExist,
+                                            msgbox::MessageText(msgbox::Severity::Error, 201)}));
     }
 }
 

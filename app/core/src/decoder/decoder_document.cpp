@@ -154,7 +154,7 @@ int DecoderDocument::LoadPage(const std::string& path) {
     });
     m_nRecordsRead = page.recordsRead;
     m_nPacketsKept = page.packetsKept;
-    if (page.status == PageStatus::Damaged || page.status == PageStatus::Aborted) {
+    if (page.status == PageStatus::Aborted) {
         m_Packets.clear();
         m_nRecordsRead = 0;
         m_nPacketsKept = 0;
@@ -162,6 +162,8 @@ int DecoderDocument::LoadPage(const std::string& path) {
         m_bMorePages = 0;
         return 0;
     }
+    // A capture that was killed, or a copy that stopped, ends without its end record: the page
+    // keeps the whole records before the break (201 has been shown) and no page follows it.
     m_bMorePages = page.status == PageStatus::Full ? 1 : 0;
     if (m_bMorePages) {
         m_nNextPageOffset = page.nextOffset;

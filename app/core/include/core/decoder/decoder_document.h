@@ -108,7 +108,8 @@ class DecoderDocument {
     int OnOpenDocument(const std::string& path);
     // Writes the page as a version-1 file. 1/0 (shown).
     int OnSaveDocument(const std::string& path, const std::string& installDir);
-    // Loads one page from the page offset. 1/0 (shown; failed is set).
+    // Loads one page from the page offset. 1/0 (shown; failed is set). Data that breaks off
+    // shows 201 and leaves the page of the whole records before the break, the last page.
     int LoadPage(const std::string& path);
     // 1 when a page was loaded; the window then refills, retitles and sets the path name.
     int LoadNext();
