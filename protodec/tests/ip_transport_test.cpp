@@ -94,7 +94,7 @@ TEST(TcpDecoder, EveryOptionKind) {
         {"[Kind] 3 (Window Scale = 7)", 111, 2, 54, 56, 5, 3},
         {"[Kind]  8 (Timestamps)", 111, 2, 57, 58, 5, 3},
         {"[TS Value] 305419896 (0x12345678) ", 111, 2, 59, 62, 5, 3},
-        {"[TS Echo Reply] -1 (0xFFFFFFFF) ", 111, 2, 63, 66, 5, 3},
+        {"[TS Echo Reply] 4294967295 (0xFFFFFFFF) ", 111, 2, 63, 66, 5, 3},
         {"[Kind] 5 (SACK) [Left Edge] 1000 [Right Edge] 2000", 111, 2, 67, 76, 5, 3},
         {"[Kind] 6 (Echo)", 111, 2, 77, 78, 5, 3},
         {"[Echo Data] 01 02 03 04 ", 111, 2, 77, 82, 5, 3},
@@ -103,6 +103,25 @@ TEST(TcpDecoder, EveryOptionKind) {
         {"[Kind] 0 (End of option list)", 111, 2, 89, 89, 5, 3},
     };
     EXPECT_EQ(TcpOptionLines(options), want);
+}
+
+// The time stamps are unsigned 32-bit clocks, shown as such on both sides of 2^31.
+TEST(TcpDecoder, TimestampsAreUnsigned) {
+    struct Case {
+        Bytes value;
+        const char* text;
+    } cases[] = {
+        {{0x7F, 0xFF, 0xFF, 0xFF}, "2147483647 (0x7FFFFFFF) "},
+        {{0x80, 0x00, 0x00, 0x00}, "2147483648 (0x80000000) "},
+        {{0xCF, 0x6F, 0xD2, 0xCA}, "3480212170 (0xCF6FD2CA) "},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Line> lines =
+            TcpOptionLines(Bytes{8, 10} + c.value + c.value + Bytes{0, 0});
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(lines[2].text, std::string("[TS Value] ") + c.text);
+        EXPECT_EQ(lines[3].text, std::string("[TS Echo Reply] ") + c.text);
+    }
 }
 
 TEST(TcpDecoder, OptionWalkEndsOnBadLengthsUnknownKindsAndTheHeaderEnd) {

@@ -121,10 +121,9 @@ class OptionWalk {
         if (!value || !echoReply)
             return 0;
         tcp_.line(at(position, 0, 1), "[Kind]  8 (Timestamps)");
-        tcp_.line(at(position, 2, 5), "[TS Value] %d (0x%.4X) ", static_cast<int32_t>(*value),
-                  *value);
-        tcp_.line(at(position, 6, 9), "[TS Echo Reply] %d (0x%.4X) ",
-                  static_cast<int32_t>(*echoReply), *echoReply);
+        // Both are unsigned 32-bit clocks: a value past 2^31 is not negative.
+        tcp_.line(at(position, 2, 5), "[TS Value] %u (0x%.4X) ", *value, *value);
+        tcp_.line(at(position, 6, 9), "[TS Echo Reply] %u (0x%.4X) ", *echoReply, *echoReply);
         return 10;
     }
 
