@@ -69,6 +69,60 @@ TEST(TcpDecoder, ChecksumVerdictsForBothVersions) {
     EXPECT_EQ(checksumOf(withField(v6, 54 + kTcpChecksum, 0)), "[Checksum] None");
 }
 
+// The "[Checksum]" line of the first section titled `title`.
+std::string ChecksumLineOf(const Bytes& frame, const std::string& title) {
+    for (const Line& line : Section(Analyze(frame).lines, title))
+        if (line.text.rfind("[Checksum]", 0) == 0)
+            return line.text;
+    return "no checksum line";
+}
+
+// A frame that holds only part of what its IP length claims (cut at 1514, or by a snap length)
+// gives no verdict on a checksum over the missing bytes; the headers it holds whole keep theirs.
+TEST(TransportChecksum, NoVerdictOverBytesTheFrameDoesNotHold) {
+    const Bytes longTcp = tcpIpv4(1600);
+    const Bytes udp6 = ethernet(0x86DD, ipv6({.nextHeader = kUdp}, udp(546, 547, filler(30))));
+    const Bytes withOptions =
+        ethernet(0x0800, ipv4({.protocol = kUdp, .options = {1, 1, 1, 0}}, udp(67, 68, filler(8))));
+    const auto field = [](const Bytes& frame, size_t at) {
+        return "[Checksum] 0x" + Hex4(get16(frame, at));
+    };
+    struct Case {
+        const char* name;
+        Bytes frame;
+        const char* section;
+        std::string line;
+    } cases[] = {
+        {"whole TCP segment", tcpIpv4(100), "TCP Header",
+         ChecksumOk(tcpIpv4(100), kTransport + kTcpChecksum)},
+        {"whole TCP segment, wrong", flipped(tcpIpv4(100), kTransport + 25), "TCP Header",
+         field(tcpIpv4(100), kTransport + kTcpChecksum) + " (NG)"},
+        {"TCP cut at 1514", head(longTcp, 1514), "TCP Header",
+         field(longTcp, kTransport + kTcpChecksum)},
+        {"TCP cut at 1514, wrong", flipped(head(longTcp, 1514), 100), "TCP Header",
+         field(longTcp, kTransport + kTcpChecksum)},
+        {"IPv4 header of a cut frame", head(longTcp, 1514), "IP Header",
+         ChecksumOk(longTcp, kIpChecksum)},
+        {"UDP cut by a snap length", head(udpDns(), kTransport + 12), "UDP Header",
+         field(udpDns(), kTransport + kUdpChecksum)},
+        {"UDP cut, no checksum", head(withField(udpDns(), kTransport + kUdpChecksum, 0), 50),
+         "UDP Header", "[Checksum] None"},
+        {"ICMP cut", head(icmpEcho(), kTransport + 10), "ICMP Header",
+         field(icmpEcho(), kTransport + kIcmpChecksum)},
+        {"IPv4 header cut inside itself", head(withOptions, kIp + 22), "IP Header",
+         field(withOptions, kIpChecksum)},
+        {"whole UDP over IPv6", udp6, "UDP Header", ChecksumOk(udp6, kIp + 40 + kUdpChecksum)},
+        {"UDP over IPv6 cut", head(udp6, udp6.size() - 10), "UDP Header",
+         field(udp6, kIp + 40 + kUdpChecksum)},
+        {"TCP over IPv6 cut", head(tcpIpv6(), tcpIpv6().size() - 4), "TCP Header",
+         field(tcpIpv6(), kIp + 40 + kTcpChecksum)},
+        {"ICMPv6 cut", head(icmpv6Echo(), icmpv6Echo().size() - 4), "ICMPv6 Header",
+         field(icmpv6Echo(), kIp + 40 + kIcmpChecksum)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChecksumLineOf(c.frame, c.section), c.line) << c.name;
+}
+
 TEST(TcpDecoder, MssNopNopSackPermitted) {
     const std::vector<Line> want = {
         {"[Options]", 48, 1, 54, 61, 5, 3},

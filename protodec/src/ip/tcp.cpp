@@ -153,10 +153,7 @@ void headerLines(DecodeUnit& tcp, size_t dataOffset, const IpCarrier& carrier) {
              (flags >> 4u) & 1u, (flags >> 3u) & 1u, (flags >> 2u) & 1u, (flags >> 1u) & 1u,
              flags & 1u);
     tcp.line(kStyle.field(tcp.at(14, 15)), "[Window] %u (0x%.4X) byte(s)", window, window);
-    tcp.use([&] {
-        AddTransportChecksumLine(ctx, kStyle, tcp.data(), kChecksumAt, carrier.version,
-                                 carrier.pseudoHeader, carrier.moreFragments);
-    });
+    tcp.use([&] { AddTransportChecksumLine(ctx, kStyle, tcp.data(), kChecksumAt, carrier); });
     tcp.line(kStyle.field(tcp.at(18, 19)), "[Urgent Pointer] %u", tcp.be16(18));
     if (dataOffset <= kFixedHeader) {
         tcp.line({kStyle.fieldImage(), 1, kNoRange, 0, 0}, "[Options] None");
@@ -169,8 +166,7 @@ void headerLines(DecodeUnit& tcp, size_t dataOffset, const IpCarrier& carrier) {
 
 }  // namespace
 
-void TcpOutput(DecodeContext& ctx, tw::FrameView segment, int ipVersion, tw::FrameView pseudoHeader,
-               bool moreFragments) {
+void TcpOutput(DecodeContext& ctx, tw::FrameView segment, const IpCarrier& carrier) {
     if (segment.size() < kFixedHeader) {
         AddDataDump(ctx, segment);
         return;
@@ -187,7 +183,7 @@ void TcpOutput(DecodeContext& ctx, tw::FrameView segment, int ipVersion, tw::Fra
     ctx.markInnermost();
     tcp.title(kStyle.banner(Within(ctx, segment, 0, static_cast<int64_t>(headerLength) - 1)),
               "TCP Header [%u] --> [%u]", source, destination);
-    headerLines(tcp, dataOffset, {ipVersion, pseudoHeader, moreFragments});
+    headerLines(tcp, dataOffset, carrier);
     if (tcp.failed())
         return;
     const tw::FrameView rest = ctx.handOver(segment, headerLength);
