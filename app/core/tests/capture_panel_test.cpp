@@ -112,6 +112,9 @@ TEST_F(CapturePanelTest, HdCaptureOpensAWindowOnlyForAFileWithRecords) {
     EXPECT_FALSE(request.open);
     EXPECT_EQ(request.defaultExtension, "tnw");
     EXPECT_EQ(request.filter, "Tarnwick files (*.tnw)|*.tnw|All Files (*.*)||");
+    EXPECT_EQ(request.kind, win::FileKind::Captures);
+    // The second opens where the first chose its file.
+    EXPECT_EQ(presenter.fileDialogs().at(1).initialDirectory, dir.path().string());
 }
 
 TEST_F(CapturePanelTest, HdCaptureRefusesANetworkPathAndAMissingFolderAndToggles) {

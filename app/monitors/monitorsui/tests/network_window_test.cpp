@@ -188,6 +188,7 @@ TEST_F(NetworkWindow, ExportWritesTheChosenFile) {
     win::SetPresenter(before);
     EXPECT_FALSE(presenter.asked.open);
     EXPECT_EQ(presenter.asked.defaultExtension, "PRN");
+    EXPECT_EQ(presenter.asked.kind, win::FileKind::Exports);
 
     std::ifstream file(path, std::ios::binary);
     ASSERT_TRUE(file);
