@@ -150,10 +150,12 @@ void classifyIpv4(const tw::FrameView& packet, size_t at, PacketCheckInfo& info)
     info.transportOffset = static_cast<uint16_t>(at + headerLength);
     const size_t claimed = total > headerLength ? total - headerLength : 0;
     const tw::FrameView segment = packet.sub(headerLength, claimed);
-    const PseudoHeader header{pseudo, !moreFragments};
+    // A segment the capture cut short gets no verdict: its missing bytes are not known.
+    const bool whole = segment.size() == claimed;
+    const PseudoHeader header{pseudo, !moreFragments && whole};
     switch (info.upperProtocol) {
         case tw::kIpProtocolIcmp:
-            classifyIcmp(segment, !moreFragments, info);
+            classifyIcmp(segment, !moreFragments && whole, info);
             break;
         case tw::kIpProtocolTcp:
             classifyTcp(segment, header, info);
@@ -162,7 +164,8 @@ void classifyIpv4(const tw::FrameView& packet, size_t at, PacketCheckInfo& info)
             // The datagram's own length bounds what its checksum covers.
             const size_t covered = udpCoveredLength(segment.be16(4).value_or(0), claimed);
             setIpv4PseudoHeaderLength(pseudo, covered);
-            classifyUdp(segment.sub(0, covered), header, info);
+            const PseudoHeader datagram{pseudo, !moreFragments && covered <= segment.size()};
+            classifyUdp(segment.sub(0, covered), datagram, info);
             break;
         }
         case tw::kIpProtocolIpv6:
@@ -192,7 +195,8 @@ void classifyIpv6(const tw::FrameView& packet, size_t at, bool verifyChecksums,
     packet.copy(8, pseudo, 32);
     const size_t payloadLength = *packet.be16(4);
     const tw::FrameView payload = packet.sub(kIpv6Header, payloadLength);
-    classifyIpv6Payload(payload, *packet.u8(6), pseudo, verifyChecksums, info);
+    const bool whole = payload.size() == payloadLength;
+    classifyIpv6Payload(payload, *packet.u8(6), pseudo, verifyChecksums && whole, info);
 }
 
 }  // namespace protodec

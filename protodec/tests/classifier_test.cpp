@@ -320,8 +320,16 @@ std::vector<Case> ipv4Cases() {
                   r.dsap = r.ssap = 0xAA;
                   r.etherType = 0x8864;
               })},
-        {"total length beyond the frame: summed over what is there", longClaim,
-         ipv4Record(kTcp, 1025, 80, 0x18, CHK_ERROR | CHK_TCP)},
+        {"total length beyond the frame: no transport verdict", longClaim,
+         ipv4Record(kTcp, 1025, 80, 0x18)},
+        {"TCP cut at 1514, even a wrong one", flipped(head(tcpIpv4(1600), 1514), 100),
+         ipv4Record(kTcp, 1025, 80, 0x18)},
+        {"cut frame: the whole IPv4 header is still tested",
+         flipped(head(tcpIpv4(1600), 1514), kIp + 8),
+         ipv4Record(kTcp, 1025, 80, 0x18, CHK_ERROR | CHK_IP_HEADER)},
+        {"UDP cut by a snap length", head(udpDns(), kTransport + 12),
+         ipv4Record(kUdp, 5353, 53, 0)},
+        {"ICMP cut", head(icmpEcho(), kTransport + 10), ipv4Record(kIcmp, 0, 0, 8)},
         {"header length below 20: no segment", shortHeaderLength,
          with(ipv4Record(kTcp, 0, 0, 0, CHK_ERROR | CHK_IP_HEADER),
               [](PacketCheckInfo& r) { r.transportOffset = r.networkOffset; })},
@@ -365,6 +373,9 @@ std::vector<Case> ipv6Cases() {
                   r.frameKind = FRAME_IEEE8022_SNAP;
                   r.dsap = r.ssap = 0xAA;
               })},
+        {"TCP cut", head(tcpIpv6(), tcpIpv6().size() - 4), ipv6Record(kTcp, 1025, 443, 0x02)},
+        {"UDP cut", head(udp6, udp6.size() - 10), ipv6Record(kUdp, 546, 547, 0)},
+        {"ICMPv6 cut", head(icmpv6Echo(), icmpv6Echo().size() - 4), ipv6Record(kIcmpv6, 0, 0, 128)},
         {"IPv6 header cut short", head(tcpIpv6(), kIp + 39),
          cutAt(linkRecord(FRAME_ETHERNET_II, 0, 0, PROTO_IPV6, 0x86DD), kIp)},
     };
@@ -429,6 +440,10 @@ TEST(CheckPacket, StaysInsideEveryShorterFrame) {
             if (g.info.transportOffset > g.info.networkOffset) {
                 ASSERT_LE(g.info.networkOffset + 20u, length);
                 ASSERT_LE(g.info.transportOffset, length);
+            }
+            // A checksum over bytes the cut took away gets no verdict.
+            if (c.expected.checksumFlags == 0) {
+                ASSERT_EQ(g.info.checksumFlags, 0);
             }
         }
     }

@@ -134,11 +134,11 @@ Expectation EachValue(const char* format, unsigned long factor = 1) {
         return out;
     };
 }
-// A 32-bit time stamp, shown signed and in hexadecimal.
+// A 32-bit time stamp, in decimal and in hexadecimal.
 Expectation Timestamp(const char* format) {
     return [format](const Fields&, const std::vector<std::string>& v) {
         const auto n = static_cast<uint32_t>(Number(v[0]));
-        return std::vector<std::string>{Format(format, static_cast<int32_t>(n), n)};
+        return std::vector<std::string>{Format(format, n, n)};
     };
 }
 Expectation ChecksumOf(const char* field) {
@@ -296,8 +296,8 @@ const std::map<std::string, Expectation>& Expectations() {
         {"tcp.option_kind", Nothing()},  // compared in order below
         {"tcp.options.mss_val", Value("(Maximum Segment Size = %lu (0x%.4lX) byte(s))")},
         {"tcp.options.wscale.shift", Text("(Window Scale = %s)")},
-        {"tcp.options.timestamp.tsval", Timestamp("[TS Value] %d (0x%.4X) ")},
-        {"tcp.options.timestamp.tsecr", Timestamp("[TS Echo Reply] %d (0x%.4X) ")},
+        {"tcp.options.timestamp.tsval", Timestamp("[TS Value] %u (0x%.4X) ")},
+        {"tcp.options.timestamp.tsecr", Timestamp("[TS Echo Reply] %u (0x%.4X) ")},
         {"tcp.len",
          [](const Fields&, const std::vector<std::string>& v) {
              const unsigned long n = Number(v[0]);

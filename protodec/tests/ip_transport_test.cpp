@@ -69,6 +69,60 @@ TEST(TcpDecoder, ChecksumVerdictsForBothVersions) {
     EXPECT_EQ(checksumOf(withField(v6, 54 + kTcpChecksum, 0)), "[Checksum] None");
 }
 
+// The "[Checksum]" line of the first section titled `title`.
+std::string ChecksumLineOf(const Bytes& frame, const std::string& title) {
+    for (const Line& line : Section(Analyze(frame).lines, title))
+        if (line.text.rfind("[Checksum]", 0) == 0)
+            return line.text;
+    return "no checksum line";
+}
+
+// A frame that holds only part of what its IP length claims (cut at 1514, or by a snap length)
+// gives no verdict on a checksum over the missing bytes; the headers it holds whole keep theirs.
+TEST(TransportChecksum, NoVerdictOverBytesTheFrameDoesNotHold) {
+    const Bytes longTcp = tcpIpv4(1600);
+    const Bytes udp6 = ethernet(0x86DD, ipv6({.nextHeader = kUdp}, udp(546, 547, filler(30))));
+    const Bytes withOptions =
+        ethernet(0x0800, ipv4({.protocol = kUdp, .options = {1, 1, 1, 0}}, udp(67, 68, filler(8))));
+    const auto field = [](const Bytes& frame, size_t at) {
+        return "[Checksum] 0x" + Hex4(get16(frame, at));
+    };
+    struct Case {
+        const char* name;
+        Bytes frame;
+        const char* section;
+        std::string line;
+    } cases[] = {
+        {"whole TCP segment", tcpIpv4(100), "TCP Header",
+         ChecksumOk(tcpIpv4(100), kTransport + kTcpChecksum)},
+        {"whole TCP segment, wrong", flipped(tcpIpv4(100), kTransport + 25), "TCP Header",
+         field(tcpIpv4(100), kTransport + kTcpChecksum) + " (NG)"},
+        {"TCP cut at 1514", head(longTcp, 1514), "TCP Header",
+         field(longTcp, kTransport + kTcpChecksum)},
+        {"TCP cut at 1514, wrong", flipped(head(longTcp, 1514), 100), "TCP Header",
+         field(longTcp, kTransport + kTcpChecksum)},
+        {"IPv4 header of a cut frame", head(longTcp, 1514), "IP Header",
+         ChecksumOk(longTcp, kIpChecksum)},
+        {"UDP cut by a snap length", head(udpDns(), kTransport + 12), "UDP Header",
+         field(udpDns(), kTransport + kUdpChecksum)},
+        {"UDP cut, no checksum", head(withField(udpDns(), kTransport + kUdpChecksum, 0), 50),
+         "UDP Header", "[Checksum] None"},
+        {"ICMP cut", head(icmpEcho(), kTransport + 10), "ICMP Header",
+         field(icmpEcho(), kTransport + kIcmpChecksum)},
+        {"IPv4 header cut inside itself", head(withOptions, kIp + 22), "IP Header",
+         field(withOptions, kIpChecksum)},
+        {"whole UDP over IPv6", udp6, "UDP Header", ChecksumOk(udp6, kIp + 40 + kUdpChecksum)},
+        {"UDP over IPv6 cut", head(udp6, udp6.size() - 10), "UDP Header",
+         field(udp6, kIp + 40 + kUdpChecksum)},
+        {"TCP over IPv6 cut", head(tcpIpv6(), tcpIpv6().size() - 4), "TCP Header",
+         field(tcpIpv6(), kIp + 40 + kTcpChecksum)},
+        {"ICMPv6 cut", head(icmpv6Echo(), icmpv6Echo().size() - 4), "ICMPv6 Header",
+         field(icmpv6Echo(), kIp + 40 + kIcmpChecksum)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChecksumLineOf(c.frame, c.section), c.line) << c.name;
+}
+
 TEST(TcpDecoder, MssNopNopSackPermitted) {
     const std::vector<Line> want = {
         {"[Options]", 48, 1, 54, 61, 5, 3},
@@ -94,7 +148,7 @@ TEST(TcpDecoder, EveryOptionKind) {
         {"[Kind] 3 (Window Scale = 7)", 111, 2, 54, 56, 5, 3},
         {"[Kind]  8 (Timestamps)", 111, 2, 57, 58, 5, 3},
         {"[TS Value] 305419896 (0x12345678) ", 111, 2, 59, 62, 5, 3},
-        {"[TS Echo Reply] -1 (0xFFFFFFFF) ", 111, 2, 63, 66, 5, 3},
+        {"[TS Echo Reply] 4294967295 (0xFFFFFFFF) ", 111, 2, 63, 66, 5, 3},
         {"[Kind] 5 (SACK) [Left Edge] 1000 [Right Edge] 2000", 111, 2, 67, 76, 5, 3},
         {"[Kind] 6 (Echo)", 111, 2, 77, 78, 5, 3},
         {"[Echo Data] 01 02 03 04 ", 111, 2, 77, 82, 5, 3},
@@ -103,6 +157,25 @@ TEST(TcpDecoder, EveryOptionKind) {
         {"[Kind] 0 (End of option list)", 111, 2, 89, 89, 5, 3},
     };
     EXPECT_EQ(TcpOptionLines(options), want);
+}
+
+// The time stamps are unsigned 32-bit clocks, shown as such on both sides of 2^31.
+TEST(TcpDecoder, TimestampsAreUnsigned) {
+    struct Case {
+        Bytes value;
+        const char* text;
+    } cases[] = {
+        {{0x7F, 0xFF, 0xFF, 0xFF}, "2147483647 (0x7FFFFFFF) "},
+        {{0x80, 0x00, 0x00, 0x00}, "2147483648 (0x80000000) "},
+        {{0xCF, 0x6F, 0xD2, 0xCA}, "3480212170 (0xCF6FD2CA) "},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Line> lines =
+            TcpOptionLines(Bytes{8, 10} + c.value + c.value + Bytes{0, 0});
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(lines[2].text, std::string("[TS Value] ") + c.text);
+        EXPECT_EQ(lines[3].text, std::string("[TS Echo Reply] ") + c.text);
+    }
 }
 
 TEST(TcpDecoder, OptionWalkEndsOnBadLengthsUnknownKindsAndTheHeaderEnd) {

@@ -112,6 +112,9 @@ TEST_F(CapturePanelTest, HdCaptureOpensAWindowOnlyForAFileWithRecords) {
     EXPECT_FALSE(request.open);
     EXPECT_EQ(request.defaultExtension, "tnw");
     EXPECT_EQ(request.filter, "Tarnwick files (*.tnw)|*.tnw|All Files (*.*)||");
+    EXPECT_EQ(request.kind, win::FileKind::Captures);
+    // The second opens where the first chose its file.
+    EXPECT_EQ(presenter.fileDialogs().at(1).initialDirectory, dir.path().string());
 }
 
 TEST_F(CapturePanelTest, HdCaptureRefusesANetworkPathAndAMissingFolderAndToggles) {
@@ -163,6 +166,34 @@ TEST_F(CapturePanelTest, StopWhileWaitingCancelsAndClearingTheStartTriggerStarts
     EXPECT_EQ(panel->State(), PANEL_CAPTURING);
     EXPECT_EQ(engine->CaptureState(), core::CAPTURE_RUNNING);
     EXPECT_FALSE(panel->StartTriggerSet());
+}
+
+// Armed after a capture of 18, a stop trigger at 10 captured packets counts only the next
+// capture's packets, whichever its base.
+TEST_F(CapturePanelTest, StopTriggerArmedAfterACaptureCountsOnlyTheNextOne) {
+    for (int32_t base : {EVENT_BASE_CURRENT, EVENT_BASE_DEFAULT}) {
+        SCOPED_TRACE(base);
+        panel->OnCommand(IDC_START_CAPTURE);
+        CaptureFrames(18);
+        panel->OnCommand(IDC_START_CAPTURE);
+        engine->TakeCapturedPackets();
+        dialogs.editEvent = [base](EventInfo& info) {
+            info.countItems[2].enabled = 1;
+            info.countItems[2].armed = 1;
+            info.countItems[2].base = base;
+            info.countItems[2].value = 10;
+        };
+        panel->OnCommand(ID_SET_STOP_TRIGGER);
+        ASSERT_TRUE(panel->StopTriggerSet());
+
+        panel->OnCommand(IDC_START_CAPTURE);
+        CaptureFrames(21);
+        EXPECT_EQ(Kept(), 10u);
+        EXPECT_EQ(engine->CaptureState(), core::CAPTURE_IDLE);
+        panel->OnMessage(core::WM_STOP_TRIGGER, 0, 0);
+        EXPECT_EQ(panel->State(), PANEL_IDLE);
+        engine->TakeCapturedPackets();
+    }
 }
 
 TEST_F(CapturePanelTest, ClosingThePanelMidCaptureDiscardsItAndEmptiesTheCaptureFilter) {

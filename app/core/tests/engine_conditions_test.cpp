@@ -6,6 +6,7 @@
 #include "core/engine/capture_engine.h"
 #include "core/engine/conditions.h"
 #include "engine_fixtures.h"
+#include "eventcore/event_info.h"
 #include "win_testing/manual_clock.h"
 
 namespace {
@@ -87,6 +88,69 @@ TEST(ItemTest, MeasuredValuesFollowTheirItemsAndLeaveOutUnkeptCounters) {
     EXPECT_EQ(core::ErrorItemValue(*stats, 3), 3u);
     EXPECT_EQ(core::ErrorItemValue(*stats, 4), 2u);
     EXPECT_EQ(core::ErrorItemValue(*stats, 5), std::nullopt);
+}
+
+// Zeroing the captured counters lowers only the armed "Current Value" thresholds on them, in
+// every record; received and error items, "Default Value" and still pending items keep theirs.
+TEST_F(ConditionsTest, ZeroedCapturedCountersLowerOnlyTheirCurrentValueThresholds) {
+    struct Case {
+        const char* name;
+        bool error;
+        int item;
+        int32_t base;
+        bool pending;
+        uint64_t expected;
+    };
+    const Case cases[] = {
+        {"captured packets, current", false, 2, EVENT_BASE_CURRENT, false, 100},
+        {"captured bytes, current", false, 3, EVENT_BASE_CURRENT, false, 100},
+        {"captured packets, default", false, 2, EVENT_BASE_DEFAULT, false, 100},
+        {"captured bytes, default", false, 3, EVENT_BASE_DEFAULT, false, 100},
+        {"captured packets, pending", false, 2, EVENT_BASE_CURRENT, true, 1800 + 100},
+        {"received packets, current", false, 0, EVENT_BASE_CURRENT, false, 5000 + 100},
+        {"received bytes, current", false, 1, EVENT_BASE_CURRENT, false, 700000 + 100},
+        {"errors, current", false, 4, EVENT_BASE_CURRENT, false, 7 + 100},
+        {"crc errors, current", true, 0, EVENT_BASE_CURRENT, false, 7 + 100},
+    };
+    for (core::EventRecordId which :
+         {core::START_TRIGGER, core::STOP_TRIGGER, core::EVENT_CONFIG}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << which << ": " << c.name);
+            {
+                std::lock_guard lock(engine->GlobalLock());
+                NetworkStatistics& stats = engine->StatsForTest();
+                stats.receivedFrames = 5000;
+                stats.receivedBytes = 700000;
+                stats.capturedFrames = 1800;
+                stats.capturedBytes = 90000;
+                stats.crcErrors = 7;
+                EventInfo info = engine->CopyEventInfo(which);
+                CountEventItem& item = (c.error ? info.errorItems : info.countItems)[c.item];
+                item.enabled = 1;
+                item.armed = 1;
+                item.base = c.base;
+                item.value = 100;
+                tw::events::SumEvtCheck(&info, &stats);
+                if (c.item == 3 && c.base == EVENT_BASE_CURRENT) {
+                    ASSERT_EQ(item.threshold, 90000u + 100);
+                }
+                item.armed = c.pending ? 1 : 0;
+                engine->ReplaceEventInfo(which, info);
+            }
+            engine->ClearCaptureBuffers();
+            const EventInfo info = engine->CopyEventInfo(which);
+            EXPECT_EQ((c.error ? info.errorItems : info.countItems)[c.item].threshold, c.expected);
+            engine->ClearEventInfo(which);
+        }
+    }
+}
+
+// A threshold already passed before the counters were zeroed is reached at once, not wrapped.
+TEST(ItemTest, LoweredThresholdsStopAtZero) {
+    EventInfo info{};
+    info.countItems[2] = {1, 0, 0, EVENT_BASE_CURRENT, 100, 150, 0, 0};
+    core::LowerCapturedThresholds(info, 400, 0);
+    EXPECT_EQ(info.countItems[2].threshold, 0u);
 }
 
 TEST_F(ConditionsTest, StartTriggerRateItemFiresOnlyWhileWaitingAndOnce) {

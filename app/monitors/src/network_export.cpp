@@ -93,8 +93,8 @@ void StatusTables(ExportLines& out, const NetworkCounters& c, const TimeFields& 
         out.Line({title, out.Status(value)});
 }
 
-// A page's table: its summary rows against the received frames, its detail rows against the
-// gate (the received frames where the page has no summary rows).
+// A page's table: its summary rows against the received frames; the detail rows that follow
+// against the page's export base.
 void DistributionTable(ExportLines& out, const DistributionPage& page, const NetworkCounters& c) {
     out.Blank();
     out.Title(page.caption);
@@ -119,7 +119,7 @@ std::string NetworkExportText(const NetworkCounters& c, const InUseAppPorts& por
     StatusTables(out, c, now, runSeconds);
     for (const DistributionPage& page : DistributionPages()) {
         DistributionTable(out, page, c);
-        const uint64_t base = page.gate(c);
+        const uint64_t base = page.exportBase(c);
         for (const CountedRow& row : page.detailRows)
             out.Counted(row.title, row.value(c), base);
     }

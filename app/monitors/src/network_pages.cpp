@@ -18,6 +18,11 @@ uint64_t Unicast(const NetworkCounters& c) {
     return c.receivedFrames - c.broadcastFrames - c.multicastFrames;
 }
 
+// The IP page's detail rows count IPv6 packets too.
+uint64_t IpFrames(const NetworkCounters& c) {
+    return c.ipv4Frames + c.ipv6Frames;
+}
+
 uint64_t Applications(const NetworkCounters& c) {
     return c.tcpFrames + c.udpFrames;
 }
@@ -106,6 +111,7 @@ constexpr DistributionPage kPages[] = {
      "Packet Size",
      "Packet Type",
      kSizes,
+     kReceivedFrames,
      kReceivedFrames},
     {"Address Type Distribution",
      159,
@@ -118,6 +124,7 @@ constexpr DistributionPage kPages[] = {
      "Address Type",
      "Address Type",
      kAddresses,
+     kReceivedFrames,
      kReceivedFrames},
     {"Frame Type Distribution",
      160,
@@ -130,13 +137,16 @@ constexpr DistributionPage kPages[] = {
      "Frame Type",
      "Frame Type",
      kFrameTypes,
+     kReceivedFrames,
      kReceivedFrames},
     {"Network Packet Distribution", 161, 1031, 1084, 1085, 1086, kReceived, kNetworkSummary,
-     "Packet Type", "Packet Type", kNetworkTypes, &Counter<&NetworkCounters::networkFrames>},
+     "Packet Type", "Packet Type", kNetworkTypes, &Counter<&NetworkCounters::networkFrames>,
+     &Counter<&NetworkCounters::networkFrames>},
     {"IP Packet Distribution", 162, 1032, 1087, 1088, 1089, kReceived, kIpSummary, "Packet Type",
-     "Packet Type", kIpTypes, &Counter<&NetworkCounters::ipv4Frames>},
+     "Packet Type", kIpTypes, &Counter<&NetworkCounters::ipv4Frames>, &IpFrames},
     {"IPX Packet Distribution", 163, 1033, 1093, 1094, 1095, kReceived, kIpxSummary, "Packet Type",
-     "Packet Type", kIpxTypes, &Counter<&NetworkCounters::ipxFrames>},
+     "Packet Type", kIpxTypes, &Counter<&NetworkCounters::ipxFrames>,
+     &Counter<&NetworkCounters::ipxFrames>},
     {"Application Packet Distribution",
      164,
      1034,
@@ -148,6 +158,7 @@ constexpr DistributionPage kPages[] = {
      "Packet Type",
      "Packet Type",
      {},
+     &Applications,
      &Applications},
 };
 

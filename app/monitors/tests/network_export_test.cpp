@@ -79,7 +79,7 @@ TEST(NetworkExportTest, LineCases) {
     c.crcErrors = 0x100000000u;
     c.packetLoss = 0xFFFFFFFFu;
     c.ipv4Frames = 2;
-    c.tcpFrames = 3;  // IPv6 TCP on an IPv4 base
+    c.tcpFrames = 3;  // more than the IP packets: a share is not capped
     c.udpFrames = 1;
     const LineCase cases[] = {
         {"no commas in CSV", TextLayout::Comma, 5, "Total Packets,1234567"},
@@ -95,6 +95,33 @@ TEST(NetworkExportTest, LineCases) {
     };
     for (const LineCase& k : cases)
         EXPECT_EQ(Export(c, k.layout).at(k.line), k.text) << k.what;
+}
+
+// The IP page's detail shares are of every IP packet, as the window shows them: with IPv6 in
+// the counts they add up to 100%, and IPv4-only traffic exports as before.
+TEST(NetworkExportTest, IpSharesAreOfIpv4AndIpv6Together) {
+    struct Case {
+        uint64_t ipv6;
+        uint64_t icmpv6;
+        std::vector<std::string> lines;  // TCP, UDP, ICMP, ICMPv6
+    };
+    const Case cases[] = {
+        {50, 50, {"TCP,150,20.00", "UDP,450,60.00", "ICMP,100,13.33", "ICMPv6,50,6.67"}},
+        {0, 0, {"TCP,150,21.43", "UDP,450,64.28", "ICMP,100,14.29", "ICMPv6,0,0.00"}},
+    };
+    for (const Case& k : cases) {
+        NetworkCounters c{};
+        c.receivedFrames = 700 + k.ipv6;
+        c.ipv4Frames = 700;
+        c.ipv6Frames = k.ipv6;
+        c.tcpFrames = 150;
+        c.udpFrames = 450;
+        c.icmpFrames = 100;
+        c.icmpv6Frames = k.icmpv6;
+        const auto lines = Export(c, TextLayout::Comma);
+        for (size_t i = 0; i < k.lines.size(); ++i)
+            EXPECT_EQ(lines.at(56 + i), k.lines[i]) << "ipv6 " << k.ipv6;
+    }
 }
 
 TEST(NetworkExportTest, RecordLinesCountTheirPortsAndOtherTheRest) {

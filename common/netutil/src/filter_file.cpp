@@ -91,6 +91,7 @@ bool ChooseFilterFile(bool open, std::string& path) {
     request.fileName = open ? "" : kFilterDefaultName;
     request.fileMustExist = open;
     request.overwritePrompt = !open;
+    request.kind = win::FileKind::Filters;
     const bool chosen = win::ChooseFile(request);
     DspDelay();
     if (!chosen || request.fileName.empty())

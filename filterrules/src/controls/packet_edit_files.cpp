@@ -101,6 +101,7 @@ int PacketEditModel::SaveAs() {
     request.filter = files.filter;
     request.fileName = rememberedName(mode_);
     request.overwritePrompt = true;
+    request.kind = win::FileKind::Packets;
     const bool chosen = win::ChooseFile(request);
     DspDelay();
     if (!chosen)
@@ -131,6 +132,7 @@ int PacketEditModel::OpenFile() {
     request.defaultExtension = files.extension;
     request.filter = files.filter;
     request.fileMustExist = true;
+    request.kind = win::FileKind::Packets;
     if (mode_ == kPatternMode)
         request.fileName = patternName_;
     const bool chosen = win::ChooseFile(request);

@@ -94,6 +94,8 @@ bool CDocument::DoSave(const QString& path, bool replace) {
     if (target.isEmpty() || replace) {
         win::FileDialogRequest request;
         request.open = false;
+        // The program's documents are its capture files.
+        request.kind = win::FileKind::Captures;
         request.fileName = QFile::encodeName(target.isEmpty() ? title_ : target).toStdString();
         if (template_) {
             request.filter = ToAnsi(template_->Filter() + "|");

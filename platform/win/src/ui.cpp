@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "win/file_folders.h"
+
 namespace win {
 namespace {
 
@@ -45,9 +47,14 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
 }
 
 bool ChooseFile(FileDialogRequest& request) {
-    if (Presenter* presenter = g_presenter.load())
-        return presenter->chooseFile(request);
-    return false;
+    Presenter* presenter = g_presenter.load();
+    if (!presenter)
+        return false;
+    StartInFileFolder(request);
+    if (!presenter->chooseFile(request))
+        return false;
+    RememberFileFolder(request.kind, request.fileName);
+    return true;
 }
 
 void PumpEvents(int maxMessages) {

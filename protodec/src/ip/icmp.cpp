@@ -24,7 +24,7 @@ constexpr size_t kWholeMessage = 0;
 
 // What follows the type line, by type.
 struct Body {
-    void (*lines)(DecodeUnit& icmp, bool moreFragments);
+    void (*lines)(DecodeUnit& icmp, bool partial);
     // Where the data dump starts, or kNoDump.
     size_t (*dumpFrom)(const DecodeUnit& icmp);
 };
@@ -41,8 +41,8 @@ LineAttrs field(const DecodeUnit& icmp, int64_t first, int64_t last) {
     return kStyle.field(icmp.at(first, last));
 }
 
-void checksumLine(DecodeUnit& icmp, bool moreFragments) {
-    icmp.use([&] { AddIcmpChecksumLine(icmp.ctx(), kStyle, icmp.data(), moreFragments); });
+void checksumLine(DecodeUnit& icmp, bool partial) {
+    icmp.use([&] { AddIcmpChecksumLine(icmp.ctx(), kStyle, icmp.data(), partial); });
 }
 
 void plainCodeLine(DecodeUnit& icmp) {
@@ -62,36 +62,36 @@ void routerAddressLine(DecodeUnit& icmp, const char* label, size_t at) {
               Ipv4NickText(address).c_str());
 }
 
-void echoLines(DecodeUnit& icmp, bool moreFragments) {
+void echoLines(DecodeUnit& icmp, bool partial) {
     plainCodeLine(icmp);
-    checksumLine(icmp, moreFragments);
+    checksumLine(icmp, partial);
     idAndSequenceLines(icmp);
 }
 
-void codeAndChecksumLines(DecodeUnit& icmp, bool moreFragments) {
+void codeAndChecksumLines(DecodeUnit& icmp, bool partial) {
     plainCodeLine(icmp);
-    checksumLine(icmp, moreFragments);
+    checksumLine(icmp, partial);
 }
 
-void unreachableLines(DecodeUnit& icmp, bool moreFragments) {
+void unreachableLines(DecodeUnit& icmp, bool partial) {
     const uint8_t code = icmp.u8(1);
     icmp.line(field(icmp, 1, 1), "[Code] %u %s", code,
               NickNameText(IcmpUnreachableCodeToName(code)).c_str());
-    checksumLine(icmp, moreFragments);
+    checksumLine(icmp, partial);
 }
 
-void redirectLines(DecodeUnit& icmp, bool moreFragments) {
+void redirectLines(DecodeUnit& icmp, bool partial) {
     const uint8_t code = icmp.u8(1);
     icmp.line(field(icmp, 1, 1), "[Code] %u %s", code,
               NickNameText(IcmpRedirectCodeToName(code)).c_str());
-    checksumLine(icmp, moreFragments);
+    checksumLine(icmp, partial);
     routerAddressLine(icmp, "Router IP Address", 4);
 }
 
-void routerAdvertisementLines(DecodeUnit& icmp, bool moreFragments) {
+void routerAdvertisementLines(DecodeUnit& icmp, bool partial) {
     const uint8_t count = icmp.u8(4);
     const uint8_t entrySize = icmp.u8(5);
-    codeAndChecksumLines(icmp, moreFragments);
+    codeAndChecksumLines(icmp, partial);
     icmp.line(field(icmp, 4, 4), "[Number Of Address] %u", count);
     icmp.line(field(icmp, 5, 5), "[Address Entry Size] %u (%u bits.words)", entrySize,
               entrySize * 16u);
@@ -109,7 +109,7 @@ void routerAdvertisementLines(DecodeUnit& icmp, bool moreFragments) {
     }
 }
 
-void timeExceededLines(DecodeUnit& icmp, bool moreFragments) {
+void timeExceededLines(DecodeUnit& icmp, bool partial) {
     const uint8_t code = icmp.u8(1);
     const LineAttrs attrs = field(icmp, 1, 1);
     if (code == 0)
@@ -118,10 +118,10 @@ void timeExceededLines(DecodeUnit& icmp, bool moreFragments) {
         icmp.line(attrs, "[Code] 1 (fragment reassembly time exceeded)");
     else
         icmp.line(attrs, "[Code] %u", code);
-    checksumLine(icmp, moreFragments);
+    checksumLine(icmp, partial);
 }
 
-void parameterProblemLines(DecodeUnit& icmp, bool moreFragments) {
+void parameterProblemLines(DecodeUnit& icmp, bool partial) {
     const uint8_t code = icmp.u8(1);
     const LineAttrs attrs = field(icmp, 1, 1);
     if (code == 0) {
@@ -132,18 +132,18 @@ void parameterProblemLines(DecodeUnit& icmp, bool moreFragments) {
     } else {
         icmp.line(attrs, "[Code] %u (Unknown)", code);
     }
-    checksumLine(icmp, moreFragments);
+    checksumLine(icmp, partial);
 }
 
-void timestampLines(DecodeUnit& icmp, bool moreFragments) {
-    echoLines(icmp, moreFragments);
+void timestampLines(DecodeUnit& icmp, bool partial) {
+    echoLines(icmp, partial);
     icmp.line(field(icmp, 8, 11), "[Originate Timestamp] %u ", icmp.be32(8));
     icmp.line(field(icmp, 12, 15), "[Receive Timestamp] %u ", icmp.be32(12));
     icmp.line(field(icmp, 16, 19), "[Transmit Timestamp] %u ", icmp.be32(16));
 }
 
-void addressMaskLines(DecodeUnit& icmp, bool moreFragments) {
-    echoLines(icmp, moreFragments);
+void addressMaskLines(DecodeUnit& icmp, bool partial) {
+    echoLines(icmp, partial);
     Ipv4Address mask{};
     if (!icmp.data().copy(8, mask.data(), mask.size()))
         return;
@@ -193,7 +193,7 @@ const TypeRow& rowOf(uint8_t type) {
 
 }  // namespace
 
-void IcmpOutput(DecodeContext& ctx, tw::FrameView message, bool moreFragments) {
+void IcmpOutput(DecodeContext& ctx, tw::FrameView message, bool partial) {
     if (message.size() < kFewestBytes) {
         AddDataDump(ctx, message);
         return;
@@ -213,7 +213,7 @@ void IcmpOutput(DecodeContext& ctx, tw::FrameView message, bool moreFragments) {
               NickNameText(IcmpTypeInfoToName(type)).c_str());
     if (icmp.failed() || message.size() < row.needs)
         return;
-    row.body.lines(icmp, moreFragments);
+    row.body.lines(icmp, partial);
     if (icmp.failed())
         return;
     const size_t dumpFrom = row.body.dumpFrom(icmp);

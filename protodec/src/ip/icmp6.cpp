@@ -62,11 +62,16 @@ void addressLine(DecodeUnit& icmp, const char* label, const tw::FrameView& view,
     icmp.line(field(icmp, base + at, base + at + 15), "[%s] %s", label, text);
 }
 
-void checksumLine(DecodeUnit& icmp, const tw::FrameView& pseudoHeader) {
+void checksumLine(DecodeUnit& icmp, const tw::FrameView& pseudoHeader, bool cut) {
     const uint16_t checksum = icmp.be16(2);
     const LineAttrs attrs = field(icmp, 2, 3);
     if (checksum == 0) {
         icmp.line(attrs, "[Checksum] None");
+        return;
+    }
+    // The frame lacks bytes the sum covers.
+    if (cut) {
+        icmp.line(attrs, "[Checksum] 0x%.4X", checksum);
         return;
     }
     // One sum over pseudo header and message: two separately folded sums can both come out
@@ -213,7 +218,7 @@ bool dumpsFromHeader(uint8_t type) {
 
 }  // namespace
 
-void Icmp6Output(DecodeContext& ctx, tw::FrameView message, tw::FrameView pseudoHeader) {
+void Icmp6Output(DecodeContext& ctx, tw::FrameView message, tw::FrameView pseudoHeader, bool cut) {
     if (message.size() < kHeader) {
         AddDataDump(ctx, message);
         return;
@@ -230,7 +235,7 @@ void Icmp6Output(DecodeContext& ctx, tw::FrameView message, tw::FrameView pseudo
               NickNameText(IcmpV6TypeInfoToName(type)).c_str());
     icmp.line(field(icmp, 1, 1), "[Code] %u %s", code,
               NickNameText(Icmp6CodeToName(type, code)).c_str());
-    checksumLine(icmp, pseudoHeader);
+    checksumLine(icmp, pseudoHeader, cut);
     const size_t optionsFrom = bodyLines(icmp, type);
     if (icmp.failed())
         return;

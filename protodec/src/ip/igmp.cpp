@@ -14,7 +14,7 @@ constexpr size_t kMessage = 8;
 
 // The version is the high nibble and the type the low one, as in the first IGMP form: an
 // IGMPv2 report (0x16) shows version 1 and type 6.
-void IgmpOutput(DecodeContext& ctx, tw::FrameView message, bool moreFragments) {
+void IgmpOutput(DecodeContext& ctx, tw::FrameView message, bool partial) {
     if (message.size() < kMessage) {
         AddDataDump(ctx, message);
         return;
@@ -33,7 +33,7 @@ void IgmpOutput(DecodeContext& ctx, tw::FrameView message, bool moreFragments) {
         igmp.line(typeAttrs, "[Type] 2 (Host Membership Report)");
     else
         igmp.line(typeAttrs, "[Type] %u", type);
-    igmp.use([&] { AddIcmpChecksumLine(ctx, kStyle, message, moreFragments); });
+    igmp.use([&] { AddIcmpChecksumLine(ctx, kStyle, message, partial); });
     igmp.line(kStyle.field(igmp.at(4, 7)), "[Group Address] %u.%u.%u.%u", igmp.u8(4), igmp.u8(5),
               igmp.u8(6), igmp.u8(7));
 }

@@ -138,11 +138,13 @@ void headerLines(DecodeUnit& ip, size_t headerLength) {
 
 void payloadOutput(DecodeUnit& ip, tw::FrameView payload) {
     const bool moreFragments = (ip.u8(6) & kMoreFragments) != 0;
+    // The capture kept less than the total length claims.
+    const bool cut = ip.size() < ip.be16(2);
     std::array<uint8_t, kFixedHeader> fixed{};
     ip.data().copy(0, fixed.data(), fixed.size());
     std::array<uint8_t, kPseudoHeader> pseudo{};
     IpPsuadoHeder(fixed.data(), pseudo.data());
-    const IpCarrier carrier{4, tw::FrameView(pseudo.data(), pseudo.size()), moreFragments};
+    const IpCarrier carrier{4, tw::FrameView(pseudo.data(), pseudo.size()), moreFragments, cut};
     IpProtocolOutput(ip.ctx(), payload, ip.u8(9), carrier);
 }
 

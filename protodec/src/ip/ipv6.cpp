@@ -84,7 +84,7 @@ size_t hopByHopLines(DecodeUnit& hop) {
 
 // Passes the Hop-by-Hop headers, each at least 8 bytes, then hands the rest to the transport.
 void nextHeaderOutput(DecodeContext& ctx, tw::FrameView data, uint8_t nextHeader,
-                      PseudoHeader& pseudo) {
+                      PseudoHeader& pseudo, bool cut) {
     while (nextHeader == tw::kIpProtocolHopByHop) {
         if (data.size() < 2) {
             AddDataDump(ctx, data);
@@ -99,7 +99,7 @@ void nextHeaderOutput(DecodeContext& ctx, tw::FrameView data, uint8_t nextHeader
         if (data.size() <= 1)
             return;
     }
-    const IpCarrier carrier{6, pseudo.view(data.size(), nextHeader), false};
+    const IpCarrier carrier{6, pseudo.view(data.size(), nextHeader), false, cut};
     IpProtocolOutput(ctx, data, nextHeader, carrier);
 }
 
@@ -130,7 +130,7 @@ void Ipv6Output(DecodeContext& ctx, tw::FrameView data) {
     const uint8_t nextHeader = ip.u8(6);
     PseudoHeader pseudo(source, destination);
     const tw::FrameView payload = ctx.handOver(data, kHeader).sub(0, payloadLength);
-    nextHeaderOutput(ctx, payload, nextHeader, pseudo);
+    nextHeaderOutput(ctx, payload, nextHeader, pseudo, payload.size() < payloadLength);
 }
 
 }  // namespace protodec

@@ -15,22 +15,22 @@ struct ProtocolRoute {
 };
 
 void icmp(DecodeContext& ctx, tw::FrameView payload, const IpCarrier& carrier) {
-    IcmpOutput(ctx, payload, carrier.moreFragments);
+    IcmpOutput(ctx, payload, carrier.moreFragments || carrier.cut);
 }
 void igmp(DecodeContext& ctx, tw::FrameView payload, const IpCarrier& carrier) {
-    IgmpOutput(ctx, payload, carrier.moreFragments);
+    IgmpOutput(ctx, payload, carrier.moreFragments || carrier.cut);
 }
 void tcp(DecodeContext& ctx, tw::FrameView payload, const IpCarrier& carrier) {
-    TcpOutput(ctx, payload, carrier.version, carrier.pseudoHeader, carrier.moreFragments);
+    TcpOutput(ctx, payload, carrier);
 }
 void udp(DecodeContext& ctx, tw::FrameView payload, const IpCarrier& carrier) {
-    UdpOutput(ctx, payload, carrier.version, carrier.pseudoHeader, carrier.moreFragments);
+    UdpOutput(ctx, payload, carrier);
 }
 void ipv6(DecodeContext& ctx, tw::FrameView payload, const IpCarrier&) {
     Ipv6Output(ctx, payload);
 }
 void icmp6(DecodeContext& ctx, tw::FrameView payload, const IpCarrier& carrier) {
-    Icmp6Output(ctx, payload, carrier.pseudoHeader);
+    Icmp6Output(ctx, payload, carrier.pseudoHeader, carrier.cut);
 }
 
 constexpr ProtocolRoute kIpv4Routes[] = {

@@ -121,10 +121,9 @@ class OptionWalk {
         if (!value || !echoReply)
             return 0;
         tcp_.line(at(position, 0, 1), "[Kind]  8 (Timestamps)");
-        tcp_.line(at(position, 2, 5), "[TS Value] %d (0x%.4X) ", static_cast<int32_t>(*value),
-                  *value);
-        tcp_.line(at(position, 6, 9), "[TS Echo Reply] %d (0x%.4X) ",
-                  static_cast<int32_t>(*echoReply), *echoReply);
+        // Both are unsigned 32-bit clocks: a value past 2^31 is not negative.
+        tcp_.line(at(position, 2, 5), "[TS Value] %u (0x%.4X) ", *value, *value);
+        tcp_.line(at(position, 6, 9), "[TS Echo Reply] %u (0x%.4X) ", *echoReply, *echoReply);
         return 10;
     }
 
@@ -154,10 +153,7 @@ void headerLines(DecodeUnit& tcp, size_t dataOffset, const IpCarrier& carrier) {
              (flags >> 4u) & 1u, (flags >> 3u) & 1u, (flags >> 2u) & 1u, (flags >> 1u) & 1u,
              flags & 1u);
     tcp.line(kStyle.field(tcp.at(14, 15)), "[Window] %u (0x%.4X) byte(s)", window, window);
-    tcp.use([&] {
-        AddTransportChecksumLine(ctx, kStyle, tcp.data(), kChecksumAt, carrier.version,
-                                 carrier.pseudoHeader, carrier.moreFragments);
-    });
+    tcp.use([&] { AddTransportChecksumLine(ctx, kStyle, tcp.data(), kChecksumAt, carrier); });
     tcp.line(kStyle.field(tcp.at(18, 19)), "[Urgent Pointer] %u", tcp.be16(18));
     if (dataOffset <= kFixedHeader) {
         tcp.line({kStyle.fieldImage(), 1, kNoRange, 0, 0}, "[Options] None");
@@ -170,8 +166,7 @@ void headerLines(DecodeUnit& tcp, size_t dataOffset, const IpCarrier& carrier) {
 
 }  // namespace
 
-void TcpOutput(DecodeContext& ctx, tw::FrameView segment, int ipVersion, tw::FrameView pseudoHeader,
-               bool moreFragments) {
+void TcpOutput(DecodeContext& ctx, tw::FrameView segment, const IpCarrier& carrier) {
     if (segment.size() < kFixedHeader) {
         AddDataDump(ctx, segment);
         return;
@@ -188,7 +183,7 @@ void TcpOutput(DecodeContext& ctx, tw::FrameView segment, int ipVersion, tw::Fra
     ctx.markInnermost();
     tcp.title(kStyle.banner(Within(ctx, segment, 0, static_cast<int64_t>(headerLength) - 1)),
               "TCP Header [%u] --> [%u]", source, destination);
-    headerLines(tcp, dataOffset, {ipVersion, pseudoHeader, moreFragments});
+    headerLines(tcp, dataOffset, carrier);
     if (tcp.failed())
         return;
     const tw::FrameView rest = ctx.handOver(segment, headerLength);

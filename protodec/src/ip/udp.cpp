@@ -16,8 +16,7 @@ constexpr size_t kChecksumAt = 6;
 
 }  // namespace
 
-void UdpOutput(DecodeContext& ctx, tw::FrameView segment, int ipVersion, tw::FrameView pseudoHeader,
-               bool moreFragments) {
+void UdpOutput(DecodeContext& ctx, tw::FrameView segment, const IpCarrier& carrier) {
     if (segment.size() < kHeader) {
         AddDataDump(ctx, segment);
         return;
@@ -36,18 +35,18 @@ void UdpOutput(DecodeContext& ctx, tw::FrameView segment, int ipVersion, tw::Fra
     });
     udp.use([&] { AddDataLengthLine(ctx, kStyle.field(udp.at(4, 5)), length); });
     udp.use([&] {
-        if (ipVersion != 4 || pseudoHeader.size() != kIpv4PseudoHeaderSize) {
-            return AddTransportChecksumLine(ctx, kStyle, segment, kChecksumAt, ipVersion,
-                                            pseudoHeader, moreFragments);
-        }
-        // The datagram's own length bounds what its checksum covers.
+        if (carrier.version != 4 || carrier.pseudoHeader.size() != kIpv4PseudoHeaderSize)
+            return AddTransportChecksumLine(ctx, kStyle, segment, kChecksumAt, carrier);
+        // The datagram's own length bounds what its checksum covers, and so whether the frame
+        // holds all of that.
         uint8_t pseudo[kIpv4PseudoHeaderSize];
-        pseudoHeader.copy(0, pseudo, sizeof pseudo);
+        carrier.pseudoHeader.copy(0, pseudo, sizeof pseudo);
         const size_t covered = udpCoveredLength(length, ipv4PseudoHeaderLength(pseudo));
         setIpv4PseudoHeaderLength(pseudo, covered);
+        const IpCarrier datagram{4, tw::FrameView(pseudo, sizeof pseudo), carrier.moreFragments,
+                                 covered > segment.size()};
         return AddTransportChecksumLine(ctx, kStyle, segment.sub(0, covered), kChecksumAt,
-                                        ipVersion, tw::FrameView(pseudo, sizeof pseudo),
-                                        moreFragments);
+                                        datagram);
     });
     if (udp.failed())
         return;

@@ -31,6 +31,7 @@ void CapturePanel::OnHdCapture() {
     request.fileName = "untitled";
     request.filter = "Tarnwick files (*.tnw)|*.tnw|All Files (*.*)||";
     request.overwritePrompt = true;
+    request.kind = win::FileKind::Captures;
     if (!win::ChooseFile(request))
         return;
     const std::string& path = request.fileName;

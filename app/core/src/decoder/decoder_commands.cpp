@@ -94,6 +94,7 @@ win::FileDialogRequest OpenInThisWindowRequest() {
     request.defaultExtension = "tnw";
     request.filter = "Tarnwick files (*.tnw)|*.tnw|All Files (*.*)||";
     request.fileMustExist = true;
+    request.kind = win::FileKind::Captures;
     return request;
 }
 
@@ -104,6 +105,7 @@ win::FileDialogRequest SavePacketFileRequest() {
     request.fileName = "Packet";
     request.filter = "Packet Files (*.pkt)|*.pkt|All Files (*.*)|*.*||";
     request.overwritePrompt = true;
+    request.kind = win::FileKind::Packets;
     return request;
 }
 

@@ -49,6 +49,7 @@ win::FileDialogRequest SaveRequest(const std::string& documentTitle, const char*
     request.fileName = InitialName(documentTitle);
     request.filter = filter;
     request.overwritePrompt = true;
+    request.kind = win::FileKind::Exports;
     return request;
 }
 

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "adapter_lease.h"
+#include "core/engine/conditions.h"
 #include "core/engine/counters.h"
 #include "netutil/filter_match.h"
 #include "win/sync.h"
@@ -96,6 +97,10 @@ void CaptureEngine::EmptyCaptureBuffers() {
     // The next capture refills them without touching fresh memory.
     spareEntries_.Keep(m_CaptureList, m_Settings.PacketNum);
     m_PreTriggerList.clear();
+    const uint64_t frames = LoadCounter(m_Stats.capturedFrames);
+    const uint64_t bytes = LoadCounter(m_Stats.capturedBytes);
+    for (EventInfo& info : events_)
+        LowerCapturedThresholds(info, frames, bytes);
     StoreCounter<uint64_t>(m_Stats.capturedFrames, 0);
     StoreCounter<uint64_t>(m_Stats.capturedBytes, 0);
 }

@@ -1,5 +1,7 @@
 #include "core/engine/conditions.h"
 
+#include <algorithm>
+
 #include "core/engine/statistics.h"
 
 namespace core {
@@ -18,6 +20,8 @@ constexpr Counter kCountItemCounters[EVENT_COUNT_ITEMS] = {
 };
 
 constexpr int kErrorSumItem = 4;
+constexpr int kCapturedFramesItem = 2;
+constexpr int kCapturedBytesItem = 3;
 
 constexpr Counter kErrorSumCounters[] = {
     &NetworkStatistics::crcErrors,     &NetworkStatistics::alignmentErrors,
@@ -37,6 +41,12 @@ bool Compare(int32_t indication, uint64_t measured, uint64_t threshold) {
     if (indication == EVENT_INDICATION_ABOVE)
         return measured >= threshold;
     return false;
+}
+
+void LowerThreshold(CountEventItem& item, uint64_t zeroed) {
+    if (item.enabled != 1 || item.armed != 0 || item.base != EVENT_BASE_CURRENT)
+        return;
+    item.threshold -= std::min(item.threshold, zeroed);
 }
 
 }  // namespace
@@ -75,6 +85,11 @@ std::optional<uint64_t> ErrorItemValue(const NetworkStatistics& stats, int item)
     if (!IsKept(value))
         return std::nullopt;
     return value;
+}
+
+void LowerCapturedThresholds(EventInfo& info, uint64_t frames, uint64_t bytes) {
+    LowerThreshold(info.countItems[kCapturedFramesItem], frames);
+    LowerThreshold(info.countItems[kCapturedBytesItem], bytes);
 }
 
 }  // namespace core

@@ -31,6 +31,7 @@ win::FileDialogRequest TextLayoutsSaveRequest() {
     request.fileName = "untitled";
     request.filter = TEXT_LAYOUTS_FILTER;
     request.overwritePrompt = true;
+    request.kind = win::FileKind::Exports;
     return request;
 }
 

@@ -42,6 +42,7 @@ struct DistributionPage {
     const char* exportDetailTitle;           // the export heads the size table otherwise
     std::span<const CountedRow> detailRows;  // empty for the application page
     CounterOf gate;
+    CounterOf exportBase;  // the export's base of the detail shares
 };
 
 // Tabs 2 to 7, then the application page (its detail rows are the application records).

@@ -66,7 +66,7 @@ QTreeWidget* ReportList(QWidget* parent, const QRect& place, const QFont& font,
         "QTreeView::item { border: 0px; border-right: 1px solid #d0d0d0; "
         "border-bottom: 1px solid #d0d0d0; padding: 0px; }");
     list->setIconSize(QSize(16, 16));
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setHeaderLabels(titles);
     list->header()->setStretchLastSection(false);
     for (int column = 1; column < titles.size(); ++column)

@@ -53,6 +53,7 @@ int CNetworkDoc::OnExport() {
     request.defaultExtension = monitors::NETWORK_EXPORT_DEFAULT_EXTENSION;
     request.fileName = monitors::NETWORK_EXPORT_FILE_NAME;
     request.filter = monitors::NETWORK_EXPORT_FILTER;
+    request.kind = win::FileKind::Exports;
     if (!win::ChooseFile(request))
         return 0;
     DspDelay();

@@ -184,6 +184,7 @@ int ExportTcpSeqLadder(const core::TcpSeqHandOver& ladder, const std::string& ti
     request.fileName = title.substr(0, title.find('.'));
     request.filter = "Text (*.txt)|*.txt||";
     request.overwritePrompt = true;
+    request.kind = win::FileKind::Exports;
     if (!win::ChooseFile(request))
         return 0;
     DspDelay();

@@ -6,8 +6,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "chartsui/pie_chart.h"
 #include "drivers/testing.h"
+#include "monitors/network_pages.h"
 #include "monitorsui/network_pages_ui.h"
 #include "monitorsui/network_window.h"
 #include "shell/main_frame.h"
@@ -149,6 +152,32 @@ TEST_F(NetworkWindow, PagesShowInjectedTrafficAfterTheirTimer) {
         EXPECT_TRUE(view->page(tab)->IsCreated()) << tab;
 }
 
+// The application list's columns keep their widths; when they are wider than the list, its
+// scroll bar reaches the last one.
+TEST_F(NetworkWindow, AReportListScrollsToColumnsPastItsWidth) {
+    monitorsui::CNetworkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->sheet()->tabBar()->setCurrentIndex(7);
+    Settle(30);
+    auto* page = dynamic_cast<monitorsui::CNetDistributionPage*>(view->page(7));
+    ASSERT_NE(page, nullptr);
+    for (QTreeWidget* list : {page->summaryList(), page->detailList()}) {
+        const std::array<int, 3> widths =
+            monitors::DistributionColumnWidths(list->width() - 2 * list->frameWidth());
+        int total = 0;
+        for (int column = 0; column < 3; ++column) {
+            EXPECT_EQ(list->columnWidth(column), widths[column]) << column;
+            total += widths[column];
+        }
+        QScrollBar* bar = list->horizontalScrollBar();
+        const int shown = list->viewport()->width();
+        EXPECT_EQ(bar->isVisible(), total > shown);
+        EXPECT_LE(total - bar->maximum(), shown);
+    }
+    EXPECT_GT(page->detailList()->horizontalScrollBar()->maximum(), 0)
+        << "the application rows overflow the list's height, so its columns overflow its width";
+}
+
 TEST_F(NetworkWindow, ExportWritesTheChosenFile) {
     ASSERT_NE(Open(), nullptr);
     const auto path = std::filesystem::path(::testing::TempDir()) /
@@ -159,6 +188,7 @@ TEST_F(NetworkWindow, ExportWritesTheChosenFile) {
     win::SetPresenter(before);
     EXPECT_FALSE(presenter.asked.open);
     EXPECT_EQ(presenter.asked.defaultExtension, "PRN");
+    EXPECT_EQ(presenter.asked.kind, win::FileKind::Exports);
 
     std::ifstream file(path, std::ios::binary);
     ASSERT_TRUE(file);

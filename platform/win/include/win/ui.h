@@ -31,6 +31,10 @@ constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
+// What a file dialog chooses. A dialog of a kind other than Other opens, this run, in the
+// folder last chosen in a dialog of its kind, unless its request names a folder itself.
+enum class FileKind { Other, Captures, Filters, Packets, Exports };
+
 // One open or save file dialog. `filter` is in the MFC form "Text (*.txt)|*.txt|All (*.*)|*.*||".
 struct FileDialogRequest {
     bool open = true;              // false: a save dialog
@@ -41,6 +45,7 @@ struct FileDialogRequest {
     std::string initialDirectory;
     bool overwritePrompt = true;  // save: ask before replacing a file
     bool fileMustExist = true;    // open: only existing files
+    FileKind kind = FileKind::Other;
 };
 
 class Presenter {
@@ -67,6 +72,7 @@ TW_API Presenter* SetPresenter(Presenter* presenter);
 TW_API Presenter* GetPresenter();
 
 TW_API int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
+// Asks the presenter, starting in the folder of the request's kind (FileFolders).
 TW_API bool ChooseFile(FileDialogRequest& request);
 TW_API void PumpEvents(int maxMessages);
 

@@ -207,7 +207,8 @@ class CaptureEngine {
 
     // The current adapter, or null (which also raises the fatal flag when the list is empty).
     AdapterRecord* GetCurrentAdapter() EXCLUDES(m_csCapture);
-    // Empties the capture buffer and the pre-trigger list; the captured counters become 0.
+    // Empties the capture buffer and the pre-trigger list; the captured counters become 0, and
+    // the "Current Value" thresholds armed on them drop by as much.
     void ClearCaptureBuffers() EXCLUDES(m_csCapture);
     void EmptyCaptureBuffers() REQUIRES(m_csCapture);
     void ClearStationList() EXCLUDES(m_csCapture);

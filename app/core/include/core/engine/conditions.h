@@ -29,4 +29,9 @@ uint64_t CountItemValue(const NetworkStatistics& stats, int item);
 // alignment, short, long, overrun, packet loss); no value when the driver does not keep it.
 std::optional<uint64_t> ErrorItemValue(const NetworkStatistics& stats, int item);
 
+// The captured counters were zeroed from `frames` and `bytes`. An armed "Current Value" item on
+// either keeps counting from the value it was armed at, so its threshold drops by what was
+// zeroed (never below 0); every other item is left as it is.
+void LowerCapturedThresholds(EventInfo& info, uint64_t frames, uint64_t bytes);
+
 }  // namespace core

@@ -282,6 +282,7 @@ void CQuendleApp::OnFileOpen() {
         filter += t->Filter();
     win::FileDialogRequest request;
     request.filter = ui::ToAnsi(filter + "All Files (*.*)|*.*||");
+    request.kind = win::FileKind::Captures;
     if (win::ChooseFile(request))
         OpenDocumentFile(QFile::decodeName(request.fileName.c_str()));
 }
