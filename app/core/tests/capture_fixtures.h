@@ -76,9 +76,9 @@ inline uint32_t WholeRecords(const std::vector<uint64_t>& offsets, uint64_t size
     return whole;
 }
 
-inline Bytes RingHeaderBytes(uint32_t slots, uint32_t next, uint8_t wrapped) {
+inline Bytes RingHeaderBytes(uint32_t slotCount, uint32_t next, uint8_t wrapped) {
     Bytes file = Magic(3);
-    Put32(file, slots);
+    Put32(file, slotCount);
     Put32(file, next);
     file.push_back(1);
     file.push_back(wrapped);
