@@ -24,6 +24,8 @@ function(tw_library name)
     if(arg_QT)
         set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
         tw_precompile(${name} QT)
+    else()
+        tw_precompile(${name})
     endif()
     if(kind STREQUAL "SHARED")
         # clang puts the sanitizer and fuzzer runtimes into the executable only, so the fuzz
@@ -37,9 +39,9 @@ function(tw_library name)
     endif()
 endfunction()
 
-# Headers that most test files or most windows include. Parsing GoogleTest's and Qt's headers is
-# most of what a test file or a window costs to compile, so each target that uses them parses
-# them once, into a precompiled header, instead of once a file.
+# Headers that most files, most test files or most windows include. Parsing the standard
+# library's, GoogleTest's and Qt's headers is most of what a file costs to compile, so each target
+# parses them once, into a precompiled header, instead of once a file.
 set(tw_pch_std <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <filesystem> <fstream>
     <functional> <map> <memory> <optional> <sstream> <string> <thread> <vector>)
 set(tw_pch_qt <QApplication> <QCheckBox> <QComboBox> <QDialog> <QElapsedTimer> <QFont>
@@ -48,11 +50,25 @@ set(tw_pch_qt <QApplication> <QCheckBox> <QComboBox> <QDialog> <QElapsedTimer> <
     <QPainter> <QPixmap> <QPointer> <QPushButton> <QScrollBar> <QString> <QTableView> <QTimer>
     <QVBoxLayout> <QWidget>)
 
-# tw_precompile(<target> [TESTS] [QT]): the standard headers, and GoogleTest's (TESTS), Qt's
-# (QT) or both with QTest's, precompiled for <target>.
+# tw_precompile(<target> [TESTS] [QT] [REUSED]): the standard headers, and GoogleTest's (TESTS),
+# Qt's (QT) or both with QTest's, precompiled for <target>. Making the precompiled header costs as
+# much as compiling several files, and loading it costs a file a little: a target of few files,
+# or of files that include little (the decoders), is compiled without one, unless other targets
+# reuse its header (REUSED).
 function(tw_precompile target)
-    cmake_parse_arguments(arg "TESTS;QT" "" "" ${ARGN})
+    cmake_parse_arguments(arg "TESTS;QT;REUSED" "" "" ${ARGN})
     if(NOT TARNWICK_PCH)
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    list(LENGTH sources files)
+    if(arg_TESTS OR arg_QT)
+        set(fewest 3)
+    else()
+        set(fewest 10)
+    endif()
+    if(files LESS fewest AND NOT arg_REUSED)
         return()
     endif()
     set(headers ${tw_pch_std})
@@ -75,13 +91,10 @@ endfunction()
 
 # tw_test_code(<target>): a test executable's own code is optimised less and keeps line tables
 # only: the libraries it tests keep the preset's optimisation and debug information, a failure's
-# backtrace still names file and line, and the tests compile in about half the time. At -O1
-# GCC 12 reports the same impossible bounds in libstdc++'s inlined string copies as at -O3.
+# backtrace still names file and line, and the tests compile in about half the time.
 function(tw_test_code target)
-    set(relwithdebinfo_gcc $<AND:$<CONFIG:RelWithDebInfo>,$<CXX_COMPILER_ID:GNU>>)
-    target_compile_options(${target} PRIVATE
-        $<$<CONFIG:Debug,RelWithDebInfo>:-g1> $<$<CONFIG:RelWithDebInfo>:-O1>
-        $<${relwithdebinfo_gcc}:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread>)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>
+                                             $<$<CONFIG:RelWithDebInfo>:-O1>)
 endfunction()
 
 # tw_tests(<library> [QT] [LINKS <targets>...]): tests/*.cpp of the current folder into
