@@ -71,10 +71,12 @@ class CAPABILITY("mutex") CriticalSection {
     }
     bool try_lock() TRY_ACQUIRE(true) { return mutex_.try_lock(); }
     // Waits at most `limit` for the lock: for a thread that has other work to do meanwhile.
+    // The deadline is on the wall clock, whose timed wait ThreadSanitizer follows; a change of
+    // the clock meanwhile only makes this wait as long as lock() would.
     bool try_lock_for(std::chrono::microseconds limit) TRY_ACQUIRE(true) {
         if (mutex_.try_lock())
             return true;
-        return mutex_.try_lock_for(limit);
+        return mutex_.try_lock_until(std::chrono::system_clock::now() + limit);
     }
     void unlock() RELEASE() { mutex_.unlock(); }
 
