@@ -91,10 +91,11 @@ TEST_F(CaptureTest, AnIdleEngineCountsEveryFrameAndLearnsItsStations) {
     EXPECT_EQ(first.ipv4[3], 2);
     EXPECT_NE(first.rxStart.year, 0);
     EXPECT_NE(first.txStart.year, 0);
+    // One notice for the pass's new stations, naming the newest.
     std::vector<PostedMessage> added = poster.Of(core::WM_STATION_ADD);
-    ASSERT_EQ(added.size(), 2u);
+    ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0].window, kStationView);
-    EXPECT_EQ(engine->Stations().FindById(static_cast<core::StationId>(added[1].lParam)),
+    EXPECT_EQ(engine->Stations().FindById(static_cast<core::StationId>(added[0].lParam)),
               &engine->Stations().at(1));
 }
 

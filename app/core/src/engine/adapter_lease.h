@@ -11,8 +11,8 @@ namespace core {
 class CaptureEngine::AdapterLease {
   public:
     explicit AdapterLease(CaptureEngine& engine) : engine_(engine) {
-        AdapterRecord* adapter = engine.GetCurrentAdapter();
         win::CriticalSectionLock lock(engine.m_csCapture);
+        AdapterRecord* adapter = engine.CurrentAdapter();
         if (adapter && adapter->handle) {
             adapter_ = adapter;
             handle_ = adapter->handle;

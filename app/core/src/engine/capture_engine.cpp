@@ -50,9 +50,7 @@ CaptureEngine::CaptureEngine(MessagePoster* poster)
           [this](int64_t frames, int64_t bytes) { CountHdRecords(frames, bytes); },
           [this](FileMessage) { Post(m_hCaptureView.load(), WM_COMMAND, IDC_START_CAPTURE, 0); }),
       poster_(poster),
-      m_pCaptureFilter(std::make_unique<FilterSettings>()),
-      runBuffer_(new uint8_t[size_t{kRunFrames} * CAPTURE_READ_BUFFER_SIZE]),
-      run_(new RunFrame[kRunFrames]) {
+      m_pCaptureFilter(std::make_unique<FilterSettings>()) {
     ResetFilter(m_pCaptureFilter.get());
     DecodeCondition(*m_pCaptureFilter, captureFilter_.decoded, captureFilter_.active);
     for (int i = 0; i < 3; ++i)
@@ -79,6 +77,10 @@ void CaptureEngine::Post(win::HWND window, win::UINT message, MessageWParam wPar
 
 AdapterRecord* CaptureEngine::GetCurrentAdapter() {
     win::CriticalSectionLock lock(m_csCapture);
+    return CurrentAdapter();
+}
+
+AdapterRecord* CaptureEngine::CurrentAdapter() {
     if (m_AdapterList.empty()) {
         m_bFatalError = 1;
         return nullptr;
@@ -163,8 +165,15 @@ StationListExtent CaptureEngine::ReadStationExtent() const {
 }
 
 StationRecord* CaptureEngine::FindOrAddStation(const uint8_t mac[6], int& isNew) {
-    win::CriticalSectionLock lock(m_csCapture);
-    return AddStation(mac, isNew);
+    StationRecord* station = nullptr;
+    StationId announce = 0;
+    {
+        win::CriticalSectionLock lock(m_csCapture);
+        station = AddStation(mac, isNew);
+        announce = std::exchange(stationToAnnounce_, 0);
+    }
+    AnnounceStation(announce);
+    return station;
 }
 
 StationRecord* CaptureEngine::AddStation(const uint8_t mac[6], int& isNew) {
@@ -174,9 +183,16 @@ StationRecord* CaptureEngine::AddStation(const uint8_t mac[6], int& isNew) {
         return nullptr;
     }
     if (isNew)
-        Post(m_hStationView.load(), WM_STATION_ADD, 0,
-             static_cast<MessageLParam>(m_StationList.IdAt(m_StationList.size() - 1)));
+        stationToAnnounce_ = m_StationList.IdAt(m_StationList.size() - 1);
     return station;
+}
+
+void CaptureEngine::AnnounceStation(StationId id) {
+    const win::HWND view = m_hStationView.load();
+    if (id == 0 || !view || !poster_ || stationNoticePending_.exchange(true))
+        return;
+    if (!poster_->Post(view, WM_STATION_ADD, 0, static_cast<MessageLParam>(id)))
+        stationNoticePending_.store(false);
 }
 
 void CaptureEngine::CloseAdapter(AdapterRecord& adapter, win::CriticalSectionLock& lock) {

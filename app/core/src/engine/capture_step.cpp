@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "adapter_lease.h"
 #include "core/engine/capture_engine.h"
@@ -44,6 +46,12 @@ constexpr win::DWORD kQuietWaitMilliseconds = 100;
 // microseconds (a virtual machine's host backs it then), so a few at a time, well inside what
 // the adapter's ring holds meanwhile.
 constexpr uint64_t kSpareEntriesPerTopUp = 32;
+
+// While another thread holds the global lock and the adapter has nothing more, the capture
+// thread waits this long for the lock before it looks at the adapter again.
+constexpr std::chrono::microseconds kLockPoll{200};
+// Staged frames handled in one hold of the lock: a backlog goes in steps, reads between them.
+constexpr size_t kHoldFrames = 128;
 
 bool IsUnset(const TimeFields& time) {
     return time.year == 0;
@@ -89,81 +97,135 @@ bool FillPreTrigger(PreTriggerEntry& entry, const uint8_t* record, uint32_t reco
 }  // namespace
 
 int CaptureEngine::CaptureStep() {
-    quietPass_ = false;
     AdapterLease lease(*this);
-    if (!lease.handle() || !m_CaptureLib.m_pfnDriverReadAdapter)
-        return 0;
-    int frames = 0;
+    return CapturePass(lease).frames;
+}
+
+CaptureEngine::PassProgress CaptureEngine::CapturePass(const AdapterLease& lease) {
+    quietPass_ = false;
+    PassProgress pass;
+    if (!lease.handle() || !m_CaptureLib.m_pfnDriverReadAdapter) {
+        pass.ended = true;
+        return pass;
+    }
     framesSinceClock_ = 0;
-    bool more = true;
-    while (more && frames < CAPTURE_FRAMES_PER_PASS) {
-        int count = 0;
-        bool idle = false;
-        more = ReadRun(lease.handle(), std::min(kRunFrames, CAPTURE_FRAMES_PER_PASS - frames),
-                       count, idle);
-        quietPass_ = idle && frames == 0 && count == 0;
-        frames += count;
-        if (!HandleRun(lease, count, idle))
+    for (bool firstRun = true;; firstRun = false) {
+        const bool open = pass.more && pass.frames < CAPTURE_FRAMES_PER_PASS;
+        if (!pass.ended && (open || pass.polling) && staging_.HasRoom()) {
+            const int limit =
+                open ? std::min(kRunFrames, CAPTURE_FRAMES_PER_PASS - pass.frames) : kRunFrames;
+            const bool idle = ReadRun(lease.handle(), limit, pass);
+            quietPass_ = quietPass_ || (firstRun && idle && pass.frames == 0);
+        }
+        pass.polling = false;
+        if (staging_.empty() && !pass.readSucceeded)
             break;
+        const bool reading =
+            !pass.ended && pass.more && pass.frames < CAPTURE_FRAMES_PER_PASS && staging_.HasRoom();
+        const LockWait wait = reading                             ? LockWait::Try
+                              : !pass.ended && staging_.HasRoom() ? LockWait::Poll
+                                                                  : LockWait::Block;
+        const HoldOutcome outcome = HandleStaged(lease, wait, pass);
+        if (outcome == HoldOutcome::Fatal) {
+            pass.fatal = pass.ended = true;
+            break;
+        }
+        // The lock is still taken and the adapter has nothing more: look at it again.
+        pass.polling = outcome == HoldOutcome::Busy && wait == LockWait::Poll;
     }
     // What this pass wrote reaches the disk now, not when the buffer fills.
     m_HdWriter.FlushHdRecords();
-    return frames;
+    return pass;
 }
 
-// Reads up to `limit` frames and classifies them, without the lock; true when each read gave a
-// frame, so that more may be waiting.
-bool CaptureEngine::ReadRun(AdapterHandleBlock* handle, int limit, int& count, bool& idle) {
+// Reads up to `limit` frames into the staging and classifies them, without the lock; true when
+// a read found nothing pending.
+bool CaptureEngine::ReadRun(AdapterHandleBlock* handle, int limit, PassProgress& pass) {
     const DriverReadAdapterProc read = m_CaptureLib.m_pfnDriverReadAdapter;
-    while (count < limit) {
-        uint8_t* record = runBuffer_.get() + size_t(count) * CAPTURE_READ_BUFFER_SIZE;
+    for (int count = 0; count < limit && staging_.HasRoom(); ++count) {
+        uint8_t* record = staging_.Slot();
         uint32_t got = 0;
-        if (read(handle, record, CAPTURE_READ_BUFFER_SIZE, &got) != 1)
-            return false;
-        if (got == 0) {
-            idle = true;
+        // A failed read, or a record too short for its time stamp or longer than the buffer.
+        if (read(handle, record, CAPTURE_READ_BUFFER_SIZE, &got) != 1 ||
+            (got != 0 && (got < kHeader || got > CAPTURE_READ_BUFFER_SIZE))) {
+            pass.more = false;
+            pass.ended = true;
             return false;
         }
-        // A record too short for its time stamp, or longer than the buffer, is a failed read.
-        if (got < kHeader || got > CAPTURE_READ_BUFFER_SIZE)
-            return false;
-        RunFrame& frame = run_[count++];
+        pass.readSucceeded = true;
+        if (got == 0) {
+            pass.more = false;
+            return true;
+        }
+        CaptureStaging::Frame& frame = staging_.Keep(got);
         const uint32_t length = got - kHeader;
-        frame.recordLength = got;
         frame.addressed = length >= kAddressedLength;
         frame.info = PacketCheckInfo{};
         CheckPacket(record + kHeader, static_cast<int>(length), &frame.info);
         if (framesSinceClock_++ % kFramesPerClockRead == 0)
             passNow_ = NowTimeValue();
         frame.now = passNow_;
+        ++pass.frames;
     }
+    pass.more = true;
+    return false;
+}
+
+bool CaptureEngine::TakeGlobalLock(LockWait wait) {
+    switch (wait) {
+        case LockWait::Try:
+            return m_csCapture.try_lock();
+        case LockWait::Poll:
+            return m_csCapture.try_lock_for(kLockPoll);
+        case LockWait::Block:
+            break;
+    }
+    m_csCapture.lock();
     return true;
 }
 
-// The frames of a run in the order they were read, under one hold of the lock.
-bool CaptureEngine::HandleRun(const AdapterLease& lease, int count, bool idle) {
-    if (count == 0 && !idle)
-        return false;
-    win::CriticalSectionLock lock(m_csCapture);
-    m_nIdleReads = 0;
-    // The stations of the frames ahead are fetched into the cache while this one is handled.
-    PrefetchStations(0, count, false);
-    PrefetchStations(1, count, false);
-    PrefetchStations(0, count, true);
-    for (int i = 0; i < count; ++i) {
-        PrefetchStations(i + 2, count, false);
-        PrefetchStations(i + 1, count, true);
-        if (!HandleFrame(runBuffer_.get() + size_t(i) * CAPTURE_READ_BUFFER_SIZE, run_[i]))
-            return false;
+// The oldest staged frames in the order they were read, in one hold of the lock; the stations
+// that hold made are announced after it.
+CaptureEngine::HoldOutcome CaptureEngine::HandleStaged(const AdapterLease& lease, LockWait wait,
+                                                       PassProgress& pass) {
+    if (!TakeGlobalLock(wait))
+        return HoldOutcome::Busy;
+    StationId announce = 0;
+    {
+        win::CriticalSectionLock lock(m_csCapture, std::adopt_lock);
+        if (std::exchange(pass.readSucceeded, false)) {
+            m_nIdleReads = 0;
+            uncountedLoops_ = 0;
+        }
+        HandOverSpareEntries();
+        const size_t count = std::min(staging_.size(), kHoldFrames);
+        // The stations of the frames ahead are fetched into the cache while this one is handled.
+        PrefetchStations(0, count, false);
+        PrefetchStations(1, count, false);
+        PrefetchStations(0, count, true);
+        for (size_t i = 0; i < count; ++i) {
+            PrefetchStations(i + 2, count, false);
+            PrefetchStations(i + 1, count, true);
+            CaptureStaging::Frame& frame = staging_.at(i);
+            if (!HandleFrame(staging_.RecordOf(frame), frame)) {
+                staging_.Clear();
+                return HoldOutcome::Fatal;
+            }
+        }
+        staging_.Drop(count);
+        // A close of the adapter has begun: leave the handle to it once the staged frames are in.
+        if (!lease.StillCurrent())
+            pass.ended = true;
+        announce = std::exchange(stationToAnnounce_, 0);
     }
-    // A close of the adapter has begun: leave the handle to it.
-    return count > 0 && lease.StillCurrent();
+    AnnounceStation(announce);
+    return HoldOutcome::Handled;
 }
 
-void CaptureEngine::PrefetchStations(int index, int count, bool records) {
-    if (index >= count || !run_[index].addressed)
+void CaptureEngine::PrefetchStations(size_t index, size_t count, bool records) {
+    if (index >= count || !staging_.at(index).addressed)
         return;
-    const uint8_t* frame = runBuffer_.get() + size_t(index) * CAPTURE_READ_BUFFER_SIZE + kHeader;
+    const uint8_t* frame = staging_.RecordOf(staging_.at(index)) + kHeader;
     for (const uint8_t* mac : {frame, frame + 6}) {
         if (records)
             m_StationList.PrefetchRecord(mac);
@@ -180,7 +242,7 @@ const TimeFields& CaptureEngine::FieldsOf(int64_t second) {
     return fields_;
 }
 
-bool CaptureEngine::HandleFrame(const uint8_t* record, RunFrame& run) {
+bool CaptureEngine::HandleFrame(const uint8_t* record, CaptureStaging::Frame& run) {
     const uint8_t* frame = record + kHeader;
     const uint32_t length = run.recordLength - kHeader;
     PacketCheckInfo& info = run.info;
@@ -343,10 +405,13 @@ PreTriggerEntry* CaptureEngine::StorePreTriggerPacket(const uint8_t* record, uin
     return m_PreTriggerList.back().get();
 }
 
+// Neither hold is waited for: entries made while another thread holds the lock are handed over
+// at a later hold.
 bool CaptureEngine::TopUpSpareEntries() {
     size_t wanted = 0;
-    {
-        win::CriticalSectionLock lock(m_csCapture);
+    if (m_csCapture.try_lock()) {
+        win::CriticalSectionLock lock(m_csCapture, std::adopt_lock);
+        HandOverSpareEntries();
         // Only the frames stored before the buffer is full take new entries.
         const uint64_t held = m_Stats.capturedFrames + spareEntries_.size();
         if (m_nCaptureState != CAPTURE_IDLE && !m_HdWriter.IsHdCapture() &&
@@ -355,10 +420,19 @@ bool CaptureEngine::TopUpSpareEntries() {
     }
     if (wanted == 0)
         return false;
-    SpareEntries::Entries made = SpareEntries::Make(wanted, CAPTURE_READ_BUFFER_SIZE - kHeader);
-    win::CriticalSectionLock lock(m_csCapture);
-    spareEntries_.Add(std::move(made));
+    madeSpares_ = SpareEntries::Make(wanted, CAPTURE_READ_BUFFER_SIZE - kHeader);
+    if (m_csCapture.try_lock()) {
+        win::CriticalSectionLock lock(m_csCapture, std::adopt_lock);
+        HandOverSpareEntries();
+    }
     return true;
+}
+
+void CaptureEngine::HandOverSpareEntries() {
+    if (madeSpares_.empty())
+        return;
+    spareEntries_.Add(std::move(madeSpares_));
+    madeSpares_.clear();
 }
 
 size_t CaptureEngine::SpareEntryCount() const {
@@ -377,38 +451,52 @@ void CaptureEngine::FlushPreTrigger() {
     }
 }
 
-// Without a lease: a close of the adapter (watchdog, shut-down) ends the wait instead of waiting
-// for it.
-int CaptureEngine::WaitOnAdapter() {
+// With the thread's lease: a close waits at most this long, and only a close of an adapter that
+// still answers its reads (the watchdog closes one whose reads fail, which has no lease).
+int CaptureEngine::WaitOnAdapter(const AdapterLease& lease) {
     const DriverWaitAdapterProc wait = m_CaptureLib.m_pfnDriverWaitAdapter;
-    AdapterRecord* adapter = wait ? GetCurrentAdapter() : nullptr;
-    AdapterHandleBlock* handle = nullptr;
-    if (adapter) {
-        win::CriticalSectionLock lock(m_csCapture);
-        handle = adapter->handle;
-    }
-    if (!handle)
+    if (!wait || !lease.handle())
         return DRIVER_WAIT_CANNOT_TELL;
-    return wait(handle, m_evStopCapture.get(), kQuietWaitMilliseconds);
+    return wait(lease.handle(), m_evStopCapture.get(), kQuietWaitMilliseconds);
+}
+
+// The loop's count for the watchdog and the fatal flag. While another thread holds the lock the
+// loop is counted at the next hold instead: a successful read makes the count 0 in any case.
+bool CaptureEngine::CountCaptureLoop() {
+    if (!m_csCapture.try_lock()) {
+        ++uncountedLoops_;
+        return true;
+    }
+    win::CriticalSectionLock lock(m_csCapture, std::adopt_lock);
+    if (m_bFatalError)
+        return false;
+    m_nIdleReads += 1 + std::exchange(uncountedLoops_, 0);
+    return true;
 }
 
 void CaptureEngine::CaptureThread() {
     bool woken = false;  // the last wait ended because the adapter had input
+    // Kept from pass to pass while the adapter answers, so that the thread never waits for the
+    // lock between passes; a pass lets go of it when a read fails or it meets a close.
+    std::optional<AdapterLease> lease;
     for (;;) {
-        {
-            win::CriticalSectionLock lock(m_csCapture);
-            if (m_bFatalError)
-                break;
-            ++m_nIdleReads;
-        }
+        if (!CountCaptureLoop())
+            break;
+        if (!lease)
+            lease.emplace(*this);
+        const PassProgress pass = CapturePass(*lease);
+        if (pass.fatal)
+            break;
+        if (pass.ended)
+            lease.reset();
         // A full pass leaves more pending: look at the stop event without sleeping.
-        const bool full = CaptureStep() >= CAPTURE_FRAMES_PER_PASS;
+        const bool full = pass.frames >= CAPTURE_FRAMES_PER_PASS;
         const bool toppedUp = !full && TopUpSpareEntries();
         // A quiet wire is waited on until a frame comes, at most a while; a pass that read frames
         // or failed, a wake that brought nothing and the making of spare entries keep the
         // one-millisecond rhythm.
-        const bool quiet = quietPass_ && !woken && !toppedUp;
-        const int answer = quiet ? WaitOnAdapter() : DRIVER_WAIT_CANNOT_TELL;
+        const bool quiet = quietPass_ && !woken && !toppedUp && lease.has_value();
+        const int answer = quiet ? WaitOnAdapter(*lease) : DRIVER_WAIT_CANNOT_TELL;
         woken = answer == DRIVER_WAIT_INPUT;
         if (answer == DRIVER_WAIT_EVENT) {
             PauseBeforeEnd();

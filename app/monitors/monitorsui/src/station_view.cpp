@@ -75,6 +75,8 @@ int CStationView::RowCount() const {
 }
 
 void CStationView::OnStationAdd() {
+    // Taken before the pick-up: a station added after it is announced again or picked up here.
+    engine_.TakeStationNotice();
     // A burst of new stations costs one pick-up, not one per message.
     if (pickUpScheduled_)
         return;

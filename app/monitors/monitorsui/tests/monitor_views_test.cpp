@@ -98,6 +98,32 @@ TEST_F(MonitorViewsTest, StationListFillsSortsAndFollowsNewStations) {
     EXPECT_EQ(view.RowCount(), 1);
 }
 
+// Passes the engine's messages on to the windows, as the program does.
+class WindowPoster : public core::MessagePoster {
+  public:
+    bool Post(win::HWND window, win::UINT message, core::MessageWParam wParam,
+              core::MessageLParam lParam) override {
+        ++posted;
+        return ui::PostMessage(window, message, wParam, lParam);
+    }
+    int posted = 0;
+};
+
+TEST(MonitorViewsNoticeTest, TakingEachNoticeLetsTheNextNewStationsBeAnnounced) {
+    WindowPoster poster;
+    core::CaptureEngine engine{&poster};
+    monitorsui::CStationView view(engine);
+    AddStation(engine, 1, 10);
+    AddStation(engine, 2, 10);  // covered by the notice still queued
+    EXPECT_EQ(poster.posted, 1);
+    Pump();
+    EXPECT_EQ(view.RowCount(), 2);
+    AddStation(engine, 3, 10);
+    Pump();
+    EXPECT_EQ(poster.posted, 2);
+    EXPECT_EQ(view.RowCount(), 3);
+}
+
 TEST_F(MonitorViewsTest, RefreshTakesFreshCountersAndTheViewUnregisters) {
     AddStation(engine, 1, 30);
     {

@@ -70,6 +70,14 @@ class CAPABILITY("mutex") CriticalSection {
             mutex_.lock();
     }
     bool try_lock() TRY_ACQUIRE(true) { return mutex_.try_lock(); }
+    // Waits at most `limit` for the lock: for a thread that has other work to do meanwhile.
+    // The deadline is on the wall clock, whose timed wait ThreadSanitizer follows; a change of
+    // the clock meanwhile only makes this wait as long as lock() would.
+    bool try_lock_for(std::chrono::microseconds limit) TRY_ACQUIRE(true) {
+        if (mutex_.try_lock())
+            return true;
+        return mutex_.try_lock_until(std::chrono::system_clock::now() + limit);
+    }
     void unlock() RELEASE() { mutex_.unlock(); }
 
   private:
@@ -95,7 +103,7 @@ class CAPABILITY("mutex") CriticalSection {
 
     static constexpr std::chrono::microseconds kSpinTime{50};
     static constexpr int kTriesPerClockRead = 32;
-    std::recursive_mutex mutex_;
+    std::recursive_timed_mutex mutex_;
 };
 using CRITICAL_SECTION = CriticalSection;
 
@@ -106,6 +114,9 @@ class SCOPED_CAPABILITY CriticalSectionLock {
     explicit CriticalSectionLock(CriticalSection& section) ACQUIRE(section) : section_(section) {
         section_.lock();
     }
+    // Takes over a hold that the caller got (try_lock, try_lock_for).
+    CriticalSectionLock(CriticalSection& section, std::adopt_lock_t) REQUIRES(section)
+        : section_(section) {}
     ~CriticalSectionLock() RELEASE() {
         if (held_)
             section_.unlock();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/engine/capture_library.h"
+#include "core/engine/capture_staging.h"
 #include "core/engine/engine_types.h"
 #include "core/engine/event_log.h"
 #include "core/engine/message_poster.h"
@@ -42,9 +43,13 @@ enum EventRecordId : int {
 // Which trigger flag a time trigger raises.
 enum class TriggerFlag { Start, Stop };
 
-// Frames one capture pass reads at most, and the buffer one driver read fills.
+// Frames one capture pass reads at most (more only while another thread holds the global lock),
+// and the buffer one driver read fills.
 constexpr int CAPTURE_FRAMES_PER_PASS = 10000;
 constexpr uint32_t CAPTURE_READ_BUFFER_SIZE = 1600;
+// What the capture thread reads ahead at most while another thread holds the global lock.
+constexpr size_t CAPTURE_STAGING_FRAMES = 16384;
+constexpr size_t CAPTURE_STAGING_BYTES = size_t{4} << 20;
 // What one hold of the global lock reads at most for a window: stations copied, and ports of
 // each port table summed.
 constexpr size_t STATION_SLICE = 256;
@@ -198,7 +203,14 @@ class CaptureEngine {
     win::HWND EventView() const { return m_hEventView.load(); }
     void SetEventView(win::HWND view) { m_hEventView.store(view); }
     win::HWND StationView() const { return m_hStationView.load(); }
-    void SetStationView(win::HWND view) { m_hStationView.store(view); }
+    void SetStationView(win::HWND view) {
+        m_hStationView.store(view);
+        stationNoticePending_.store(false);
+    }
+    // New stations are announced to the Station Information view by one WM_STATION_ADD at a
+    // time: until the view says it has taken it (before it looks for the new stations), the
+    // notice covers every station added after it as well.
+    void TakeStationNotice() { stationNoticePending_.store(false); }
     // The decoder list that decodes the capture directly; null while none does.
     win::HWND DirectDecodeView() const { return m_hDirectDecodeView.load(); }
     void SetDirectDecodeView(win::HWND view) { m_hDirectDecodeView.store(view); }
@@ -218,8 +230,8 @@ class CaptureEngine {
     std::unique_ptr<PacketEntry> TakeOldestCapturedPacket() EXCLUDES(m_csCapture);
 
     StationRecord* FindStation(const uint8_t mac[6]) EXCLUDES(m_csCapture);
-    // Tells the Station Information view of a new station; null (and the fatal flag) when
-    // memory is short.
+    // Tells the Station Information view of a new station (after the lock is let go); null (and
+    // the fatal flag) when memory is short.
     StationRecord* FindOrAddStation(const uint8_t mac[6], int& isNew) EXCLUDES(m_csCapture);
     // Copies of the stations with an id of at least `firstId`, at most `maxCount` of them, in
     // list order. Each slice of STATION_SLICE is copied in a hold of the lock of its own, so that
@@ -279,7 +291,11 @@ class CaptureEngine {
 
     // --- Capture thread (one pass, and the thread around it) -----------------------------------
 
-    // One capture pass of at most CAPTURE_FRAMES_PER_PASS frames; returns the frames read.
+    // One capture pass of at most CAPTURE_FRAMES_PER_PASS frames; returns the frames read. It
+    // reads without the global lock and takes the lock for each run of frames read; while
+    // another thread holds it, the pass goes on reading into its staging and waits for the lock
+    // only once that is full or the adapter is being closed. Frames are handled in read order,
+    // and every frame read is handled before the pass ends.
     int CaptureStep() EXCLUDES(m_csCapture);
     // Makes some of the entries that capturing to memory will still need, so that a burst finds
     // them made; the thread calls it after a pass that left nothing pending. True when it made
@@ -401,20 +417,26 @@ class CaptureEngine {
     class AdapterLease;
 
     // Capture pass.
-    // A frame read and classified before the lock, handled with the others of its run under it.
-    struct RunFrame {
-        uint32_t recordLength = 0;
-        bool addressed = false;
-        int64_t now = 0;
-        PacketCheckInfo info{};
+    struct PassProgress {
+        int frames = 0;              // read in this pass
+        bool more = true;            // each read of the last run found a frame
+        bool ended = false;          // a read failed or the adapter is being closed: no more reads
+        bool readSucceeded = false;  // since the last hold: the watchdog's count goes to 0
+        bool polling = false;        // the lock was busy and the adapter had no more: look again
+        bool fatal = false;          // memory ran short: the thread ends
     };
+    enum class LockWait { Try, Poll, Block };
+    enum class HoldOutcome { Handled, Busy, Fatal };
     static constexpr int kRunFrames = 32;
-    bool ReadRun(AdapterHandleBlock* handle, int limit, int& count, bool& idle);
-    bool HandleRun(const AdapterLease& lease, int count, bool idle) EXCLUDES(m_csCapture);
+    PassProgress CapturePass(const AdapterLease& lease) EXCLUDES(m_csCapture);
+    bool ReadRun(AdapterHandleBlock* handle, int limit, PassProgress& pass);
+    bool TakeGlobalLock(LockWait wait) TRY_ACQUIRE(true, m_csCapture) NO_THREAD_SAFETY_ANALYSIS;
+    HoldOutcome HandleStaged(const AdapterLease& lease, LockWait wait, PassProgress& pass)
+        EXCLUDES(m_csCapture);
     // One of the DRIVER_WAIT_ answers for the current adapter.
-    int WaitOnAdapter() EXCLUDES(m_csCapture);
-    bool HandleFrame(const uint8_t* record, RunFrame& run) REQUIRES(m_csCapture);
-    void PrefetchStations(int index, int count, bool records) REQUIRES(m_csCapture);
+    int WaitOnAdapter(const AdapterLease& lease) EXCLUDES(m_csCapture);
+    bool HandleFrame(const uint8_t* record, CaptureStaging::Frame& run) REQUIRES(m_csCapture);
+    void PrefetchStations(size_t index, size_t count, bool records) REQUIRES(m_csCapture);
     PacketCheckInfo* RouteFrame(const uint8_t* record, uint32_t recordLength, PacketCheckInfo& info,
                                 uint32_t now) REQUIRES(m_csCapture);
     PacketEntry* StoreCapturedPacket(const uint8_t* record, uint32_t recordLength,
@@ -426,7 +448,15 @@ class CaptureEngine {
                         int64_t now) REQUIRES(m_csCapture);
     const TimeFields& FieldsOf(int64_t second);
     StationRecord* AddStation(const uint8_t mac[6], int& isNew) REQUIRES(m_csCapture);
+    // Posts WM_STATION_ADD for the newest station `id` (0: none) unless a notice is pending;
+    // never with the lock held, so that the capture thread never waits on the windows' locks
+    // while it holds the one every thread needs.
+    void AnnounceStation(StationId id) EXCLUDES(m_csCapture);
+    bool CountCaptureLoop() EXCLUDES(m_csCapture);
+    void HandOverSpareEntries() REQUIRES(m_csCapture);
     void CaptureThread() EXCLUDES(m_csCapture);
+    // GetCurrentAdapter in a hold of the lock the caller has.
+    AdapterRecord* CurrentAdapter() REQUIRES(m_csCapture);
 
     // Conditions, with the lock held.
     void CheckStartAndConfigCount(CountEventItem& start, CountEventItem& config,
@@ -472,19 +502,23 @@ class CaptureEngine {
         m_csCapture) = {};  // lock: the interval items' last stamp
 
     // Users of the current adapter's handle; a close waits until there are none.
-    int adapterUsers_ GUARDED_BY(m_csCapture) = 0;         // lock
-    DriverLogBase driverLogBase_ GUARDED_BY(m_csCapture);  // lock: what the log counts add to
-    SpareEntries spareEntries_ GUARDED_BY(m_csCapture);    // lock
+    int adapterUsers_ GUARDED_BY(m_csCapture) = 0;             // lock
+    DriverLogBase driverLogBase_ GUARDED_BY(m_csCapture);      // lock: what the log counts add to
+    SpareEntries spareEntries_ GUARDED_BY(m_csCapture);        // lock
+    StationId stationToAnnounce_ GUARDED_BY(m_csCapture) = 0;  // lock: newest not yet announced
+    std::atomic<bool> stationNoticePending_{false};
     std::condition_variable_any adapterIdle_;
 
     // Capture thread only.
-    std::unique_ptr<uint8_t[]> runBuffer_;  // kRunFrames records of CAPTURE_READ_BUFFER_SIZE
-    std::unique_ptr<RunFrame[]> run_;
+    CaptureStaging staging_{CAPTURE_STAGING_FRAMES, CAPTURE_STAGING_BYTES,
+                            CAPTURE_READ_BUFFER_SIZE};
     int previousState_ = CAPTURE_IDLE;
     int64_t fieldsSecond_ = -1;
     int64_t passNow_ = 0;
     int framesSinceClock_ = 0;
-    bool quietPass_ = false;  // the last pass's first read found nothing
+    int uncountedLoops_ = 0;            // loops not yet in m_nIdleReads: the lock was busy
+    SpareEntries::Entries madeSpares_;  // made while the lock was busy, not yet handed over
+    bool quietPass_ = false;            // the last pass's first read found nothing
     TimeFields fields_{};
 
     // Statistics thread only.
