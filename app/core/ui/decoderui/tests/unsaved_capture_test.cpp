@@ -128,7 +128,7 @@ TEST_P(UnsavedCaptureQuestion, AsksBeforeTheCapturedFramesGo) {
     EXPECT_EQ(SaveQuestions(), 1);
     if (answer == Answer::YesSaveAsCancelled || answer == Answer::YesSaved) {
         ASSERT_FALSE(presenter.fileDialogs().empty());
-        const win::FileDialogRequest& saveAs = presenter.fileDialogs().front();
+        const win::FileDialogRequest saveAs = presenter.fileDialogs().front();
         EXPECT_FALSE(saveAs.open);
         EXPECT_EQ(saveAs.fileName, "untitled");
         EXPECT_EQ(saveAs.defaultExtension, "tnw");
