@@ -126,8 +126,7 @@ function(tw_tests name)
     target_link_libraries(${name}_tests PRIVATE ${name} ${arg_LINKS} ${support}
                                                 GTest::gtest GTest::gmock ${test_main})
     target_compile_definitions(${name}_tests PRIVATE
-        TW_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
-        TW_BUILD_DIR="${CMAKE_BINARY_DIR}")
+        TW_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
     if(arg_QT)
         set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
         target_link_libraries(${name}_tests PRIVATE Qt6::Test Qt6::Widgets)

@@ -29,6 +29,7 @@
 #include "ui/dialog_item.h"
 #include "ui/property_sheet.h"
 #include "ui_testing/fit_check.h"
+#include "win_testing/build_folder.h"
 #include "win_testing/manual_clock.h"
 #include "win_testing/scripted_presenter.h"
 #include "win_testing/temp_dir.h"
@@ -352,7 +353,7 @@ TEST(SetEvnetDlg, OkHandsTheEditedRecordBack) {
 TEST(EventSettings, SavesScreenshots) {
     const auto info = ClearedRecord();
     info->rateItems[0].enabled = 1;
-    const std::filesystem::path folder = std::filesystem::path(TW_BUILD_DIR) / "screenshots";
+    const std::filesystem::path folder = win_testing::BuildFolder() / "screenshots";
     std::filesystem::create_directories(folder);
     CEventSetDlg settings(QStringLiteral("Event Configuration"), *info);
     CTrafficEventDlg traffic(TrafficItemsOf(*info));

@@ -16,6 +16,7 @@
 #include "ui/property_sheet.h"
 #include "ui_testing/sheet_fit.h"
 #include "win/ui.h"
+#include "win_testing/build_folder.h"
 #include "win_testing/scripted_presenter.h"
 
 namespace {
@@ -189,7 +190,8 @@ struct Wizard {
 // whole, the window keeps its size from page to page, and every title fits its title bar.
 TEST(Wizard, EveryPageFitsFromTheFirstShow) {
     Wizard z;
-    EXPECT_EQ(ui_testing::SheetFaults(z.sheet, QStringLiteral(TW_BUILD_DIR "/screenshots"),
+    EXPECT_EQ(ui_testing::SheetFaults(z.sheet,
+                                      QString::fromStdString(win_testing::BuildPath("screenshots")),
                                       QStringLiteral("wizard_page")),
               QStringList());
 }

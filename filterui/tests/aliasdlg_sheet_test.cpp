@@ -18,6 +18,7 @@
 #include "filterui/controls/ip_addr_ctrl.h"
 #include "ui_testing/sheet_fit.h"
 #include "win/ui.h"
+#include "win_testing/build_folder.h"
 
 namespace {
 
@@ -269,7 +270,8 @@ TEST_F(AliasSheet, TabGoesLeftToRightThroughTheButtons) {
 
 TEST_F(AliasSheet, EveryPageFitsFromTheFirstShow) {
     Sheet s;
-    EXPECT_EQ(ui_testing::SheetFaults(s.sheet, QStringLiteral(TW_BUILD_DIR "/screenshots"),
+    EXPECT_EQ(ui_testing::SheetFaults(s.sheet,
+                                      QString::fromStdString(win_testing::BuildPath("screenshots")),
                                       QStringLiteral("alias_sheet")),
               QStringList());
 }

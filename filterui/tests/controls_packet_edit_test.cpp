@@ -15,6 +15,7 @@
 #include "filterui/controls/packet_edit.h"
 #include "ui/window_handle.h"
 #include "win/virtual_keys.h"
+#include "win_testing/build_folder.h"
 #include "win_testing/fifo.h"
 #include "win_testing/scripted_presenter.h"
 #include "win_testing/stale_temporary.h"
@@ -445,7 +446,7 @@ TEST(PacketEdit, TypingIntoTheWidgetPostsToTheOwnerAndIsSavedAsAScreenshot) {
     QCoreApplication::processEvents();
     EXPECT_EQ(notify.changes, 16);
 
-    const QDir shots(QStringLiteral(TW_BUILD_DIR "/screenshots"));
+    const QDir shots(QString::fromStdString(win_testing::BuildPath("screenshots")));
     shots.mkpath(".");
     ASSERT_TRUE(page.grab().save(shots.filePath("packet_edit.png")));
 

@@ -32,6 +32,7 @@
 #include "filterui/filterdlg/protocol_filter.h"
 #include "ui/dialog_item.h"
 #include "ui_testing/sheet_fit.h"
+#include "win_testing/build_folder.h"
 
 namespace {
 
@@ -228,7 +229,7 @@ TEST_F(FilterSheet, LeavingAComboWithBadTextWarnsAndPutsAllPacketsBack) {
     Type(combo, "gateway");
     Leave(combo);
     EXPECT_TRUE(shownTexts().empty());
-    page->grab().save(QStringLiteral(TW_BUILD_DIR "/filterdlg_ip_page.png"));
+    page->grab().save(QString::fromStdString(win_testing::BuildPath("filterdlg_ip_page.png")));
     ASSERT_TRUE(sheet_->PressOk());
     EXPECT_EQ(sheet_->Working().ipEntries[2].bSet, 1u);
     EXPECT_EQ(sheet_->Working().ipEntries[2].addrB.bytes[0], 10);
@@ -375,7 +376,7 @@ TEST_F(FilterSheet, DirectionButtonShowsEachStateAndFourClicksReturnToOff) {
     for (int number : {kIconBothWays, kIconBToA, kIconOn, kIconAToB, kIconOff}) {
         EXPECT_FALSE(FilterIcon(number).isNull()) << number;
         FilterIcon(number).pixmap(32).save(
-            QStringLiteral(TW_BUILD_DIR "/filterdlg_icon_%1.png").arg(number));
+            QString::fromStdString(win_testing::BuildPath("filterdlg_icon_%1.png")).arg(number));
     }
     EXPECT_EQ(page->Direction(0), 0);
     EXPECT_TRUE(page->IsModified());
@@ -443,7 +444,8 @@ TEST_F(FilterSheet, ProtocolAliasChoiceIsStoredAndUncheckingKeepsTheUserBytes) {
     ASSERT_EQ(page->NameCombo()->count(), 1);
     page->ChooseAlias(page->NameCombo()->itemText(0));
     EXPECT_EQ(page->DsapEdit()->text(), QStringLiteral("F0"));
-    sheet_->grab().save(QStringLiteral(TW_BUILD_DIR "/filterdlg_protocol_page.png"));
+    sheet_->grab().save(
+        QString::fromStdString(win_testing::BuildPath("filterdlg_protocol_page.png")));
     ASSERT_TRUE(sheet_->PressOk());
     FilterSettings stored = sheet_->Working();
     EXPECT_EQ(stored.protocols.userDsap, 0xF0);
@@ -552,8 +554,10 @@ TEST_F(FilterSheet, SizeBarOfTheWholeRangeIsDarkBlueAcrossItsWidth) {
     CFrameSizeBar* bar = page->Bar(0);
     ASSERT_GT(bar->width(), 100);
     const QImage image = bar->grab().toImage();
-    ASSERT_TRUE(image.save(QStringLiteral(TW_BUILD_DIR "/filterdlg_size_bar.png")));
-    page->grab().save(QStringLiteral(TW_BUILD_DIR "/filterdlg_frame_size_page.png"));
+    ASSERT_TRUE(
+        image.save(QString::fromStdString(win_testing::BuildPath("filterdlg_size_bar.png"))));
+    page->grab().save(
+        QString::fromStdString(win_testing::BuildPath("filterdlg_frame_size_page.png")));
     const QColor darkBlue(0, 0, 160);
     for (int x : {0, 1, image.width() / 4, image.width() * 3 / 4, image.width() - 1})
         EXPECT_EQ(image.pixelColor(x, 1), darkBlue) << x;
@@ -563,7 +567,7 @@ TEST_F(FilterSheet, SizeBarOfTheWholeRangeIsDarkBlueAcrossItsWidth) {
 
     page->MoveMaximum(0, 1);  // one size: white with a single blue line
     const QImage single = bar->grab().toImage();
-    single.save(QStringLiteral(TW_BUILD_DIR "/filterdlg_size_bar_single.png"));
+    single.save(QString::fromStdString(win_testing::BuildPath("filterdlg_size_bar_single.png")));
     const int x1 = bar->width() * 1 / 1514;
     EXPECT_EQ(single.pixelColor(x1, 1), QColor(0, 0, 255));
     EXPECT_EQ(single.pixelColor(bar->width() - 1, 1), QColor(255, 255, 255));
@@ -654,7 +658,7 @@ TEST_F(FilterSheet, PatternScrollBarFollowsTheEditor) {
     QApplication::processEvents();
     scroll->setSliderPosition(10);
     EXPECT_EQ(editor->model().topRow(), 10);
-    page->grab().save(QStringLiteral(TW_BUILD_DIR "/filterdlg_pattern_page.png"));
+    page->grab().save(QString::fromStdString(win_testing::BuildPath("filterdlg_pattern_page.png")));
 }
 
 // Side A, the direction button between the sides, then side B, configuration by configuration.
@@ -671,7 +675,8 @@ TEST_F(FilterSheet, TabGoesAcrossEachConfigurationInScreenOrder) {
 // Every page of the eight shows its texts whole and the sheet keeps the size it opened with.
 TEST_F(FilterSheet, EveryPageFitsFromTheFirstShow) {
     Open(PatternedRecord());
-    EXPECT_EQ(ui_testing::SheetFaults(*sheet_, QStringLiteral(TW_BUILD_DIR "/screenshots"),
+    EXPECT_EQ(ui_testing::SheetFaults(*sheet_,
+                                      QString::fromStdString(win_testing::BuildPath("screenshots")),
                                       QStringLiteral("filter_sheet")),
               QStringList());
     // The packet editor's last row is whole, inside the editor and inside the page.

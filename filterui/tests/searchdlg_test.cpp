@@ -13,6 +13,7 @@
 #include "ui/code_page.h"
 #include "ui_testing/sheet_fit.h"
 #include "win/ui.h"
+#include "win_testing/build_folder.h"
 #include "win_testing/scripted_presenter.h"
 
 namespace {
@@ -152,8 +153,9 @@ TEST_F(SearchDialog, DoubleByteCharactersStopAtThirtyTwoBytes) {
 TEST_F(SearchDialog, EveryPageFitsFromTheFirstShow) {
     Pattern pattern;
     run(pattern, [](CSerch& sheet) {
-        EXPECT_EQ(ui_testing::SheetFaults(sheet, QStringLiteral(TW_BUILD_DIR "/screenshots"),
-                                          QStringLiteral("search_sheet")),
+        EXPECT_EQ(ui_testing::SheetFaults(
+                      sheet, QString::fromStdString(win_testing::BuildPath("screenshots")),
+                      QStringLiteral("search_sheet")),
                   QStringList());
         sheet.PressCancel();
     });

@@ -31,6 +31,7 @@
 #include "ip_test_support.h"
 #include "long_aliases.h"
 #include "protodec/decoder.h"
+#include "win_testing/build_folder.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ void WriteDigests(const std::map<std::string, std::string>& digests) {
 std::filesystem::path LinesPath(const std::string& key, const char* kind) {
     std::string name = key;
     std::replace(name.begin(), name.end(), '/', '.');
-    return std::filesystem::path(TW_BUILD_DIR) / "decoder_digest_lines" / (name + kind);
+    return win_testing::BuildFolder() / "decoder_digest_lines" / (name + kind);
 }
 
 void WriteLines(const std::filesystem::path& path, const LineTexts& texts) {

@@ -7,6 +7,7 @@
 
 #include "aliasdb/alias_store.h"
 #include "protodec/names.h"
+#include "win_testing/build_folder.h"
 
 namespace {
 
@@ -102,7 +103,8 @@ TEST_F(PortToNameTest, ThePortAliasComesFirst) {
 
 // The exports other programs bind by name.
 TEST(ExportsTest, TheSharedLibraryExportsEveryEntryPointAndTable) {
-    void* library = dlopen(TW_PROTODEC_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    void* library =
+        dlopen(win_testing::BuildPath("bin/libprotodec.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
     for (const char* name : {"AnalyzeOutput",          "HexOutput",          "DelDspBuffer",
                              "IpProtocolToName",       "PortToName",         "NwPacketToName",

@@ -15,6 +15,7 @@
 #include "drivers/testing.h"
 #include "drivers_testing/stand_in_machine.h"
 #include "engine_fixtures.h"
+#include "win_testing/build_folder.h"
 
 namespace engine_testing {
 
@@ -27,7 +28,7 @@ class SegmentSuite : public ::testing::Test {
   public:
     static void SetUpTestSuite() {
         machine_ = std::make_unique<drivers_testing::StandInMachine>("2000", 2);
-        std::filesystem::copy_file(std::filesystem::path(TW_BUILD_DIR) / "bin" / "libgrab2k.so",
+        std::filesystem::copy_file(win_testing::BuildFolder() / "bin" / "libgrab2k.so",
                                    machine_->binDir() / "libgrab2k.so");
         library_ = std::make_unique<core::CaptureLibrary>();
         int osKind = 0;

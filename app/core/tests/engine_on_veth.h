@@ -1,7 +1,7 @@
 #pragma once
 
 // The engine bound to grab2k with its driver loaded, on a veth pair in a network namespace of the
-// test's own. The including target defines TW_BUILD_DIR and builds grab2k first.
+// test's own. The including target builds grab2k first.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,6 +15,7 @@
 #include "drivers_testing/stand_in_machine.h"
 #include "drivers_testing/veth_pair.h"
 #include "engine_fixtures.h"
+#include "win_testing/build_folder.h"
 
 namespace engine_testing {
 
@@ -35,7 +36,7 @@ class EngineOnVethPair : public ::testing::Test {
         inside_.emplace(*space_);
         ASSERT_TRUE(inside_->ok());
         machine_.emplace("2000", 0);
-        std::filesystem::copy_file(std::filesystem::path(TW_BUILD_DIR) / "bin" / "libgrab2k.so",
+        std::filesystem::copy_file(win_testing::BuildFolder() / "bin" / "libgrab2k.so",
                                    machine_->binDir() / "libgrab2k.so");
         drivers::testing::RebootWithInterfaces({space_->first(), space_->second()});
         engine_.emplace(&poster_);

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "drivers/testing.h"
+#include "win_testing/build_folder.h"
 
 namespace offload_testing {
 
@@ -152,7 +153,7 @@ void OffloadVethFixture::OpenCapture() {
     inside_.emplace(*space_);
     ASSERT_TRUE(inside_->ok());
     machine_.emplace("2000", 0);
-    std::filesystem::copy_file(std::filesystem::path(TW_BUILD_DIR) / "bin" / "libgrab2k.so",
+    std::filesystem::copy_file(win_testing::BuildFolder() / "bin" / "libgrab2k.so",
                                machine_->binDir() / "libgrab2k.so");
     int osKind = 0;
     ASSERT_EQ(core::BindCaptureLibrary(library_, osKind), 1);

@@ -1,7 +1,7 @@
 #pragma once
 
 // A TCP transfer from the host to a peer namespace over a veth pair, captured through grab2k on
-// the host's end. The including target defines TW_BUILD_DIR and builds grab2k first.
+// the host's end. The including target builds grab2k first.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -16,6 +16,7 @@
 #include "drivers_core/unique_fd.h"
 #include "drivers_testing/stand_in_machine.h"
 #include "drivers_testing/veth_pair.h"
+#include "win_testing/build_folder.h"
 
 namespace offload_testing {
 

@@ -17,6 +17,7 @@
 #include "win/registry.h"
 #include "win/shutdown.h"
 #include "win/sync.h"
+#include "win_testing/build_folder.h"
 #include "win_testing/program_folder.h"
 #include "win_testing/temp_dir.h"
 
@@ -161,7 +162,7 @@ TEST_F(Startup, TheCaptureLibraryComesOnlyFromTheProgramsOwnFolder) {
     };
     const Case cases[] = {
         {"installed as set up", machine_.binDir(), win::TRUE, {}},
-        {"a library in both", fs::path(TW_BUILD_DIR) / "bin", win::TRUE, {}},
+        {"a library in both", win_testing::BuildFolder() / "bin", win::TRUE, {}},
         {"a library only below InstallDir", emptyFolder.path(), win::FALSE, {Fatal(8)}},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "win_testing/build_folder.h"
 #include "window_types.h"
 
 namespace x_testing {
@@ -36,7 +37,7 @@ QString ScreenName() {
 }
 
 QPixmap SaveScreen(const QString& name) {
-    const QString folder = QString(TW_BUILD_DIR) + "/screenshots";
+    const QString folder = QString::fromStdString(win_testing::BuildPath("screenshots"));
     QDir().mkpath(folder);
     const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
     EXPECT_TRUE(screen.save(folder + "/x_" + name + ".png"));

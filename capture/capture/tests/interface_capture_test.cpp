@@ -28,6 +28,7 @@
 #include "drivers_testing/veth_pair.h"
 #include "win/module.h"
 #include "win/sync.h"
+#include "win_testing/build_folder.h"
 
 // Real frames through each capture library, on a veth pair inside a namespace of the test's own.
 namespace {
@@ -184,7 +185,7 @@ class InterfaceCapture : public ::testing::TestWithParam<LibraryCase> {
         inside_.emplace(*space_);
         ASSERT_TRUE(inside_->ok());
         machine_.emplace(GetParam().os, 0);
-        std::filesystem::copy_file(std::filesystem::path(TW_BUILD_DIR) / "bin" / GetParam().file,
+        std::filesystem::copy_file(win_testing::BuildFolder() / "bin" / GetParam().file,
                                    machine_->binDir() / GetParam().file);
         const std::string path = machine_->installDir().string() + "\\bin\\" + GetParam().library;
         module_ = win::LoadLibrary(path.c_str());

@@ -8,6 +8,7 @@
 #include "capture/driver_interface.h"
 #include "drivers_testing/stand_in_machine.h"
 #include "win/module.h"
+#include "win_testing/build_folder.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ class Installation : public ::testing::Test {
   protected:
     void SetUp() override {
         for (const char* library : {"libgrab95.so", "libgrabnt.so", "libgrab2k.so"})
-            std::filesystem::copy_file(std::filesystem::path(TW_BUILD_DIR) / "bin" / library,
+            std::filesystem::copy_file(win_testing::BuildFolder() / "bin" / library,
                                        machine_.binDir() / library);
     }
     win::HMODULE load(const char* name) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "win_testing/build_folder.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ const char* const kUtilityExports[] = {
 };
 
 TEST(UtilityExports, EveryNameIsExportedByTheLibraryItself) {
-    const std::string path = std::string(TW_BUILD_DIR) + "/bin/libnetutil.so";
+    const std::string path = win_testing::BuildPath("bin/libnetutil.so");
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
     for (const char* name : kUtilityExports) {

@@ -12,6 +12,7 @@
 #include "ui/fit_text.h"
 #include "ui/property_sheet.h"
 #include "ui/tab_rows.h"
+#include "win_testing/build_folder.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST(MultiRowTabBar, TabsThatDoNotFitOneRowWrapIntoMoreRows) {
     ExpectAllTabsVisible(bar);
     for (int i = 0; i < bar.count(); ++i)
         EXPECT_EQ(bar.tabAt(bar.tabRect(i).center()), i);
-    bar.grab().save(QStringLiteral(TW_BUILD_DIR "/tab_rows_two_rows.png"));
+    bar.grab().save(QString::fromStdString(win_testing::BuildPath("tab_rows_two_rows.png")));
 }
 
 TEST(MultiRowTabBar, TheSelectedRowMovesNextToThePage) {
@@ -150,7 +151,7 @@ TEST(MultiRowTabBar, EveryRowIsDrawnAsTabs) {
                 drawn += image.pixelColor(x, tab.center().y()) != background ? 1 : 0;
             EXPECT_GT(drawn, tab.width() * 3 / 4) << bar.tabText(i).toStdString();
         }
-        image.save(QStringLiteral(TW_BUILD_DIR "/tab_rows_every_row_%1.png")
+        image.save(QString::fromStdString(win_testing::BuildPath("tab_rows_every_row_%1.png"))
                        .arg(side == MultiRowTabBar::Side::Top ? "top" : "bottom"));
     }
 }

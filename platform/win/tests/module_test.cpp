@@ -7,12 +7,13 @@
 
 #include "win/disk.h"
 #include "win/error.h"
+#include "win_testing/build_folder.h"
 
 namespace {
 
 using namespace win;
 
-const std::string kProbe = std::string(TW_BUILD_DIR) + "/bin/twprobe.dll";
+const std::string kProbe = win_testing::BuildPath("bin/twprobe.dll");
 
 std::string WithBackslashes(std::string path) {
     for (char& c : path) {
@@ -60,8 +61,7 @@ TEST(Modules, LoadByDllNameAndLookUpOwnExportsOnly) {
 
 TEST(Modules, TheProgramFolderHoldsTheRunningProgram) {
     std::error_code error;
-    EXPECT_TRUE(
-        std::filesystem::equivalent(ProgramFolder(), std::string(TW_BUILD_DIR) + "/bin", error))
+    EXPECT_TRUE(std::filesystem::equivalent(ProgramFolder(), win_testing::BuildPath("bin"), error))
         << ProgramFolder();
     EXPECT_TRUE(std::filesystem::exists(ProgramFolder() / "platform_win_tests"));
 }
@@ -70,7 +70,7 @@ TEST(Modules, MissingLibraryAndTheSystemKernel) {
     SetLastError(ERROR_SUCCESS);
     EXPECT_EQ(LoadLibrary("no-such-library.dll"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
-    EXPECT_EQ(LoadLibrary((std::string(TW_BUILD_DIR) + "/bin/no-such.dll").c_str()), nullptr);
+    EXPECT_EQ(LoadLibrary((win_testing::BuildPath("bin/no-such.dll")).c_str()), nullptr);
 
     HMODULE kernel = LoadLibrary("kernel32.dll");
     ASSERT_NE(kernel, nullptr);
@@ -78,7 +78,7 @@ TEST(Modules, MissingLibraryAndTheSystemKernel) {
         reinterpret_cast<PFN_GetDiskFreeSpaceExA>(GetProcAddress(kernel, "GetDiskFreeSpaceExA"));
     ASSERT_NE(freeSpace, nullptr);
     ULARGE_INTEGER available{}, total{}, free{};
-    ASSERT_TRUE(freeSpace(TW_BUILD_DIR, &available, &total, &free));
+    ASSERT_TRUE(freeSpace(win_testing::BuildFolder().c_str(), &available, &total, &free));
     EXPECT_GT(total.QuadPart, 0u);
     EXPECT_LE(free.QuadPart, total.QuadPart);
     EXPECT_LE(available.QuadPart, free.QuadPart);

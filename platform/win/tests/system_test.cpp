@@ -13,6 +13,7 @@
 
 #include "win/registry.h"
 #include "win/time.h"
+#include "win_testing/build_folder.h"
 #include "win_testing/manual_clock.h"
 #include "win_testing/registry_sandbox.h"
 
@@ -155,7 +156,7 @@ TEST(Time, FileTimesOfAPath) {
 
 TEST(System, InstallDirComesFromTheRegistryElseBesideTheLibrary) {
     win_testing::RegistrySandbox sandbox;
-    const auto built = std::filesystem::canonical(TW_BUILD_DIR).string();
+    const auto built = std::filesystem::canonical(win_testing::BuildFolder()).string();
     EXPECT_EQ(GetInstallDir(), built);
 
     HKEY key = nullptr;

@@ -18,6 +18,7 @@
 #include "monitorsui/history_view.h"
 #include "monitorsui/traffic_view.h"
 #include "msgbox/message_table.h"
+#include "win_testing/build_folder.h"
 #include "win_testing/manual_clock.h"
 #include "win_testing/scripted_presenter.h"
 #include "win_testing/temp_dir.h"
@@ -36,7 +37,7 @@ std::chrono::system_clock::time_point At(int year, int month, int day, int h, in
 }
 
 void SaveScreenshot(QWidget& widget, const char* name) {
-    const auto folder = std::filesystem::path(TW_BUILD_DIR) / "screenshots";
+    const auto folder = win_testing::BuildFolder() / "screenshots";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(widget.grab().save(QString::fromStdString((folder / name).string())));
 }

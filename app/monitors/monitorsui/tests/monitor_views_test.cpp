@@ -11,6 +11,7 @@
 #include "monitorsui/station_view.h"
 #include "ui/messages.h"
 #include "ui/window_handle.h"
+#include "win_testing/build_folder.h"
 #include "win_testing/scripted_presenter.h"
 #include "win_testing/temp_dir.h"
 
@@ -24,7 +25,7 @@ class NoPoster : public core::MessagePoster {
 };
 
 void SaveScreenshot(QWidget& widget, const char* name) {
-    const auto folder = std::filesystem::path(TW_BUILD_DIR) / "screenshots";
+    const auto folder = win_testing::BuildFolder() / "screenshots";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(widget.grab().save(QString::fromStdString((folder / name).string())));
 }

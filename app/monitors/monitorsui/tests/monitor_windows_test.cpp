@@ -28,6 +28,7 @@
 #include "shell/shell_ids.h"
 #include "ui/window_handle.h"
 #include "ui/window_timers.h"
+#include "win_testing/build_folder.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ class MonitorWindows : public startup_testing::InstalledMachine {
         return child ? dynamic_cast<Wnd*>(child->GetActiveView()) : nullptr;
     }
     void SaveScreenshot(const char* name) {
-        const auto folder = std::filesystem::path(TW_BUILD_DIR) / "screenshots";
+        const auto folder = win_testing::BuildFolder() / "screenshots";
         std::filesystem::create_directories(folder);
         EXPECT_TRUE(frame->grab().save(QString::fromStdString((folder / name).string())));
     }

@@ -15,6 +15,7 @@
 #include "monitorsui/tcpseq_launch_command.h"
 #include "monitorsui/tcpseq_view.h"
 #include "tcpseq_fixtures.h"
+#include "win_testing/build_folder.h"
 #include "win_testing/scripted_presenter.h"
 #include "win_testing/temp_dir.h"
 
@@ -24,7 +25,7 @@ using core::TcpSeqEntry;
 using monitorsui::CTcpSeqView;
 
 void SaveScreenshot(QWidget& widget, const char* name) {
-    const auto folder = std::filesystem::path(TW_BUILD_DIR) / "screenshots";
+    const auto folder = win_testing::BuildFolder() / "screenshots";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(widget.grab().save(QString::fromStdString((folder / name).string())));
 }

@@ -10,6 +10,7 @@
 #include "core/startup/app_core.h"
 #include "core/startup/setup_defaults.h"
 #include "drivers_testing/stand_in_machine.h"
+#include "win_testing/build_folder.h"
 #include "win_testing/scripted_presenter.h"
 #include "win_testing/temp_dir.h"
 
@@ -23,7 +24,7 @@ class InstalledMachine : public ::testing::Test {
   protected:
     explicit InstalledMachine(const char* os = "2000", size_t adapters = 2)
         : machine_(os, adapters), runtime_("XDG_RUNTIME_DIR", runtimeDir_.path().c_str()) {
-        fs::copy_file(fs::path(TW_BUILD_DIR) / "bin" / "libgrab2k.so",
+        fs::copy_file(win_testing::BuildFolder() / "bin" / "libgrab2k.so",
                       machine_.binDir() / "libgrab2k.so");
         for (const char* folder : {"doc", "info", "log", "tmp"})
             fs::create_directories(Folder(folder));

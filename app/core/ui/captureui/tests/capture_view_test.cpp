@@ -19,6 +19,7 @@
 #include "ui/messages.h"
 #include "ui/window_handle.h"
 #include "ui_testing/fit_check.h"
+#include "win_testing/build_folder.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ using core::capture_panel::PANEL_IDLE;
 using core::capture_panel::PANEL_WAITING;
 
 void SaveScreenshot(QWidget& widget, const char* name) {
-    const auto folder = std::filesystem::path(TW_BUILD_DIR) / "screenshots";
+    const auto folder = win_testing::BuildFolder() / "screenshots";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(widget.grab().save(QString::fromStdString((folder / name).string())));
     EXPECT_EQ(ui_testing::CutTexts(widget), QStringList()) << name;

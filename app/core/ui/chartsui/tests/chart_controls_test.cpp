@@ -13,6 +13,7 @@
 #include "chartsui/pie_chart.h"
 #include "chartsui/traffic_graph.h"
 #include "ui/window_handle.h"
+#include "win_testing/build_folder.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ using chartsui::FromColorRef;
 
 QImage Render(QWidget& widget, const char* screenshot) {
     const QImage image = widget.grab().toImage();
-    const auto folder = std::filesystem::path(TW_BUILD_DIR) / "screenshots";
+    const auto folder = win_testing::BuildFolder() / "screenshots";
     std::filesystem::create_directories(folder);
     image.save(QString::fromStdString((folder / screenshot).string()));
     return image;

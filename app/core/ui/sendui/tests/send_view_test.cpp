@@ -18,6 +18,7 @@
 #include "sendui/send_view.h"
 #include "ui/window_handle.h"
 #include "ui_testing/fit_check.h"
+#include "win_testing/build_folder.h"
 #include "win_testing/scripted_presenter.h"
 
 namespace {
@@ -28,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 using send_testing::WizardUdpFrame;
 
 void SaveScreenshot(QWidget& widget, const char* name) {
-    const auto folder = std::filesystem::path(TW_BUILD_DIR) / "screenshots";
+    const auto folder = win_testing::BuildFolder() / "screenshots";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(widget.grab().save(QString::fromStdString((folder / name).string())));
     EXPECT_EQ(ui_testing::CutTexts(widget), QStringList()) << name;

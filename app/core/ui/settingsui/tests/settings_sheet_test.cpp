@@ -17,6 +17,7 @@
 #include "sheet_fixture.h"
 #include "ui_testing/sheet_fit.h"
 #include "win/ui.h"
+#include "win_testing/build_folder.h"
 
 namespace {
 
@@ -220,7 +221,8 @@ TEST_F(SheetTest, SummaryBoxesAreDisabledWhileDirectDecodingCaptures) {
 
 TEST_F(SheetTest, EveryPageFitsFromTheFirstShow) {
     CSetEnv& shown = Open();
-    EXPECT_EQ(ui_testing::SheetFaults(shown, QStringLiteral(TW_BUILD_DIR "/screenshots"),
+    EXPECT_EQ(ui_testing::SheetFaults(shown,
+                                      QString::fromStdString(win_testing::BuildPath("screenshots")),
                                       QStringLiteral("system_settings")),
               QStringList());
 }

@@ -13,6 +13,7 @@
 
 #include "core/engine/capture_engine.h"
 #include "settingsui/set_env.h"
+#include "win_testing/build_folder.h"
 #include "win_testing/scripted_presenter.h"
 #include "win_testing/temp_dir.h"
 
@@ -67,7 +68,7 @@ class SheetTest : public ::testing::Test {
     std::filesystem::path AppFile() const { return dir.path() / "info" / "~apl.inf"; }
 
     void SaveScreenshot(const char* name) const {
-        const std::filesystem::path folder = std::filesystem::path(TW_BUILD_DIR) / "screenshots";
+        const std::filesystem::path folder = win_testing::BuildFolder() / "screenshots";
         std::filesystem::create_directories(folder);
         EXPECT_TRUE(sheet->grab().save(QString::fromStdString((folder / name).string())));
     }

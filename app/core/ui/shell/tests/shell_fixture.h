@@ -18,6 +18,7 @@
 #include "ui/doc_view.h"
 #include "ui/idle_updates.h"
 #include "ui/window_timers.h"
+#include "win_testing/build_folder.h"
 
 namespace shell_testing {
 
@@ -84,7 +85,7 @@ class RunningShell : public startup_testing::InstalledMachine {
         EXPECT_TRUE(SettleUntil([&passes] { return passes >= 2; })) << "no idle updates ran";
     }
     static QString ScreenshotPath(const char* name) {
-        const QString folder = QString(TW_BUILD_DIR) + "/screenshots";
+        const QString folder = QString::fromStdString(win_testing::BuildPath("screenshots"));
         QDir().mkpath(folder);
         return folder + "/" + name;
     }

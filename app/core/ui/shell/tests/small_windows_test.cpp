@@ -8,6 +8,7 @@
 #include "ui/window_timers.h"
 #include "ui_testing/fit_check.h"
 #include "win/system.h"
+#include "win_testing/build_folder.h"
 
 namespace {
 
@@ -76,7 +77,8 @@ TEST(Splash, DisabledShowsNoneEnabledShowsOneForTwoSeconds) {
     shell::CSplashWnd::ShowSplashScreen(nullptr);
     ASSERT_NE(shell::CSplashWnd::Instance(), nullptr);
     shell::CSplashWnd::ShowSplashScreen(nullptr);
-    shell::CSplashWnd::Instance()->grab().save(QString(TW_BUILD_DIR) + "/screenshots/splash.png");
+    shell::CSplashWnd::Instance()->grab().save(
+        QString::fromStdString(win_testing::BuildPath("screenshots/splash.png")));
     EXPECT_TRUE(ui::HasTimer(shell::CSplashWnd::Instance(), shell::SPLASH_TIMER));
     shell::CSplashWnd::HideSplashScreen();
     EXPECT_EQ(shell::CSplashWnd::Instance(), nullptr);
