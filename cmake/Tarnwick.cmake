@@ -50,41 +50,72 @@ set(tw_pch_qt <QApplication> <QCheckBox> <QComboBox> <QDialog> <QElapsedTimer> <
     <QPainter> <QPixmap> <QPointer> <QPushButton> <QScrollBar> <QString> <QTableView> <QTimer>
     <QVBoxLayout> <QWidget>)
 
-# tw_precompile(<target> [TESTS] [QT] [REUSED]): the standard headers, and GoogleTest's (TESTS),
-# Qt's (QT) or both with QTest's, precompiled for <target>. Making the precompiled header costs as
-# much as compiling several files, and loading it costs a file a little: a target of few files,
-# or of files that include little (the decoders), is compiled without one, unless other targets
-# reuse its header (REUSED).
+# tw_pch_carriers(): one precompiled header per kind of target, made once a build by a target of
+# no code of its own and reused by every target of its kind. Each kind compiles with the flags
+# of its consumers (GCC takes a header only with the same position-independence, optimisation,
+# debug level and macros it names): libraries, tests (-O1 -g1, an executable), and both with Qt.
+# QTest and Qt's test target stay out: their macros name each consumer's own folder.
+function(tw_pch_carriers)
+    if(NOT TARNWICK_PCH)
+        return()
+    endif()
+    set(carrier_source ${PROJECT_SOURCE_DIR}/cmake/pch_carrier.cpp)
+    add_library(tw_pch_library STATIC ${carrier_source})
+    target_link_libraries(tw_pch_library PRIVATE tw_export)
+    tw_carry_headers(tw_pch_library ${tw_pch_std})
+    if(TARNWICK_BUILD_GUI)
+        add_library(tw_pch_qt_library STATIC ${carrier_source})
+        target_link_libraries(tw_pch_qt_library PRIVATE tw_export Qt6::Widgets)
+        tw_carry_headers(tw_pch_qt_library ${tw_pch_std} ${tw_pch_qt})
+    endif()
+    if(NOT TARNWICK_BUILD_TESTS)
+        return()
+    endif()
+    add_executable(tw_pch_tests ${carrier_source})
+    tw_test_code(tw_pch_tests)
+    target_link_libraries(tw_pch_tests PRIVATE GTest::gtest GTest::gtest_main)
+    tw_carry_headers(tw_pch_tests ${tw_pch_std} <gtest/gtest.h>)
+    if(TARNWICK_BUILD_GUI)
+        add_executable(tw_pch_qt_tests ${carrier_source})
+        tw_test_code(tw_pch_qt_tests)
+        target_link_libraries(tw_pch_qt_tests PRIVATE GTest::gtest GTest::gtest_main Qt6::Widgets)
+        tw_carry_headers(tw_pch_qt_tests ${tw_pch_std} <gtest/gtest.h> ${tw_pch_qt})
+    endif()
+endfunction()
+
+function(tw_carry_headers carrier)
+    target_precompile_headers(${carrier} PRIVATE ${ARGN})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        # Without its time of making, clang's precompiled header is the same each build, so the
+        # compiler cache can know it again.
+        target_compile_options(${carrier} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    endif()
+endfunction()
+
+# tw_precompile(<target> [TESTS] [QT]): <target> reuses the precompiled header of its kind: the
+# standard headers, and GoogleTest's (TESTS), Qt's (QT) or both. Loading it costs a file a little:
+# a library of few files, or of files that include little (the decoders), does without.
 function(tw_precompile target)
-    cmake_parse_arguments(arg "TESTS;QT;REUSED" "" "" ${ARGN})
+    cmake_parse_arguments(arg "TESTS;QT" "" "" ${ARGN})
     if(NOT TARNWICK_PCH)
         return()
     endif()
     get_target_property(sources ${target} SOURCES)
     list(FILTER sources INCLUDE REGEX "\\.cpp$")
     list(LENGTH sources files)
-    if(arg_TESTS OR arg_QT)
-        set(fewest 3)
-    else()
-        set(fewest 10)
-    endif()
-    if(files LESS fewest AND NOT arg_REUSED)
+    if(NOT arg_TESTS AND NOT arg_QT AND files LESS 10)
         return()
     endif()
-    set(headers ${tw_pch_std})
-    if(arg_TESTS)
-        list(APPEND headers <gtest/gtest.h>)
-    endif()
-    if(arg_QT)
-        list(APPEND headers ${tw_pch_qt})
-    endif()
+    set(carrier tw_pch_library)
     if(arg_TESTS AND arg_QT)
-        list(APPEND headers <QTest>)
+        set(carrier tw_pch_qt_tests)
+    elseif(arg_TESTS)
+        set(carrier tw_pch_tests)
+    elseif(arg_QT)
+        set(carrier tw_pch_qt_library)
     endif()
-    target_precompile_headers(${target} PRIVATE ${headers})
+    target_precompile_headers(${target} REUSE_FROM ${carrier})
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-        # Without its time of making, clang's precompiled header is the same each build, so the
-        # compiler cache can know it again.
         target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
     endif()
 endfunction()

@@ -1,0 +1,1 @@
+// A precompiled header's carrier compiles nothing of its own.
