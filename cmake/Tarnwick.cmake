@@ -120,12 +120,12 @@ function(tw_precompile target)
     endif()
 endfunction()
 
-# tw_test_code(<target>): a test executable's own code is optimised less and keeps line tables
+# tw_test_code(<target>): a test executable's own code is not optimised and keeps line tables
 # only: the libraries it tests keep the preset's optimisation and debug information, a failure's
-# backtrace still names file and line, and the tests compile in about half the time.
+# backtrace still names file and line, and the tests compile in about half the time (under the
+# sanitizers, whose checks the optimiser works through, most of all).
 function(tw_test_code target)
-    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>
-                                             $<$<CONFIG:RelWithDebInfo>:-O1>)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1 -O0>)
 endfunction()
 
 # tw_tests(<library> [QT] [LINKS <targets>...]): tests/*.cpp of the current folder into
