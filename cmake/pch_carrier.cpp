@@ -1,1 +1,0 @@
-// A precompiled header's carrier compiles nothing of its own.
