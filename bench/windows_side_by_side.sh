@@ -17,7 +17,9 @@
 # its own. RATE is the frames per second of all SENDERS tcpreplay processes together (0, the
 # default: each as fast as it can; on a busy machine paced senders offer less than free ones).
 # RUNS runs share one program session: the first offers stations new to the program, the others
-# known ones; one more run follows with Station Information closed. Set EXTRA=0 to skip the
+# known ones (NEW_STATIONS=1: new ones too); one more run follows with Station Information closed
+# (known stations). BUSY=N keeps N busy loops per processor of the script's running beside it;
+# SENDER_NICE=-10 lets the senders keep their rate among them. Set EXTRA=0 to skip the
 # start-up among many interfaces (600 by default), DISPLAY_NUMBER for another X display (99).
 # Screenshots, exports and logs stay in OUT (a new folder under /tmp by default).
 # Nothing is sent on any other interface. Needs root, ip, tcpdump, tcpreplay, python3, Xvfb,
@@ -32,6 +34,9 @@ seconds=${4:-5}
 senders=${5:-6}
 runs=${6:-3}
 extra=${EXTRA:-600}
+newStations=${NEW_STATIONS:-0}
+busy=${BUSY:-0}
+senderNice=${SENDER_NICE:-0}
 display=:${DISPLAY_NUMBER:-99}
 tag=$$
 near=e2enear-$tag
@@ -50,7 +55,7 @@ for tool in ip tcpdump tcpreplay python3 Xvfb openbox xdotool import "$install/b
 done
 
 cleanup() {
-    for pid in ${replays:-} ${dump:-} ${program:-} ${wm:-} ${xserver:-}; do
+    for pid in ${busyLoops:-} ${replays:-} ${dump:-} ${program:-} ${wm:-} ${xserver:-}; do
         kill "$pid" 2>/dev/null || true
     done
     sleep 0.5
@@ -92,21 +97,26 @@ ip -n "$near" addr add 10.255.56.1/30 dev "$nearEnd"
 ip -n "$far" addr add 10.255.56.2/30 dev "$farEnd"
 
 # 10,000 frames of 60 bytes to the near end, each from a source address of its own; IPv4 to an
-# address nobody holds, so the near namespace neither answers nor forwards them.
+# address nobody holds, so the near namespace neither answers nor forwards them. One file a run:
+# stations-N.pcap holds stations of its own (the fourth address byte), stations-0.pcap the
+# first run's.
 mac=$(in_near cat "/sys/class/net/$nearEnd/address")
-python3 - "$mac" "$work/stations.pcap" <<'EOF'
+for set in $(seq 0 "$runs"); do
+python3 - "$mac" "$work/stations-$set.pcap" "$set" <<'EOF'
 import struct, sys
 dst = bytes.fromhex(sys.argv[1].replace(":", ""))
+station_set = int(sys.argv[3])
 with open(sys.argv[2], "wb") as f:
     f.write(struct.pack("<IHHiIII", 0xA1B2C3D4, 2, 4, 0, 0, 65535, 1))
     for i in range(10000):
-        src = bytes([0x02, 0x00, 0x5E, 0x10, i >> 8, i & 0xFF])
+        src = bytes([0x02, 0x00, 0x5E, 0x10 + station_set, i >> 8, i & 0xFF])
         ip = struct.pack("!BBHHHBBH4s4s", 0x45, 0, 46, i, 0, 64, 17, 0,
-                         bytes([10, 200, i >> 8, i & 0xFF]), bytes([10, 255, 56, 3]))
+                         bytes([10, 200 + station_set, i >> 8, i & 0xFF]), bytes([10, 255, 56, 3]))
         udp = struct.pack("!HHHH", 1024 + i % 1000, 9, 26, 0)
         frame = (dst + src + b"\x08\x00" + ip + udp).ljust(60, b"\0")
         f.write(struct.pack("<IIII", i // 1000, (i % 1000) * 1000, 60, 60) + frame)
 EOF
+done
 
 # The program's own installation, set up as a person's would be, with RcvBuf in its settings.
 cp -a "$install" "$work/install"
@@ -263,14 +273,15 @@ program_counts() {
         END { gsub(/,/, "", t); gsub(/,/, "", l); print t + 0, l + 0 }' "$file")
 }
 
-# replay NAME: SENDERS tcpreplay processes from the far end for SECONDS; their sum into sent.
+# replay NAME SET: SENDERS tcpreplay processes from the far end for SECONDS, offering the
+# stations of SET; their sum into sent.
 replay() {
     local each=() pid
     if [ "$rate" -gt 0 ]; then each=(--pps=$((rate / senders))); else each=(--topspeed); fi
     replays=
     for s in $(seq "$senders"); do
-        ip netns exec "$far" tcpreplay -i "$farEnd" -K "${each[@]}" --loop=0 --duration="$seconds" \
-            "$work/stations.pcap" >"$out/$1.replay-$s" 2>&1 &
+        ip netns exec "$far" nice -n "$senderNice" tcpreplay -i "$farEnd" -K "${each[@]}" --loop=0 --duration="$seconds" \
+            "$work/stations-$2.pcap" >"$out/$1.replay-$s" 2>&1 &
         replays="$replays $!"
     done
     for pid in $replays; do wait "$pid" || true; done
@@ -280,13 +291,19 @@ replay() {
 
 program_counts
 total0=$total loss0=$loss
+# The busy machine: loops that never sleep, BUSY on each processor the script may use.
+busyLoops=
+for _ in $(seq $((busy * $(nproc)))); do
+    bash -c 'while :; do :; done' &
+    busyLoops="$busyLoops $!"
+done
 table="run  stations         offered (per s)      veth rx   tcpdump captured/dropped  \
 Tarnwick Total Packets/Packet Loss"
 one_run() {
-    local name=$1 what=$2 rx0 rx captured dropped
+    local name=$1 what=$2 set=$3 rx0 rx captured dropped
     start_dump "$name"
     rx0=$(counter rx_packets)
-    replay "$name"
+    replay "$name" "$set"
     sleep 2
     rx=$(($(counter rx_packets) - rx0))
     stop_dump
@@ -300,7 +317,13 @@ $(printf '%-4s %-15s %9s (%7s) %9s   %9s / %-9s          %9s / %s' "$name" "$wha
     total0=$total loss0=$loss
 }
 for i in $(seq "$runs"); do
-    if [ "$i" -eq 1 ]; then one_run "$i" "10,000 new"; else one_run "$i" "known"; fi
+    if [ "$i" -eq 1 ]; then
+        one_run "$i" "10,000 new" 0
+    elif [ "$newStations" = 1 ]; then
+        one_run "$i" "10,000 new" "$((i - 1))"
+    else
+        one_run "$i" "known" 0
+    fi
 done
 x import -window root "$out/after-runs.png"
 # Station Information closed (Monitor brings it to the front, Ctrl+F4 closes it), Network
@@ -308,8 +331,10 @@ x import -window root "$out/after-runs.png"
 keys alt+m s
 keys ctrl+F4
 keys alt+m n
-one_run "$((runs + 1))" "known, SI shut"
+one_run "$((runs + 1))" "known, SI shut" 0
 x import -window root "$out/station-closed.png"
+[ -z "$busyLoops" ] || kill $busyLoops 2>/dev/null || true
+busyLoops=
 
 kill -TERM "$program"
 wait "$program" || true
@@ -330,7 +355,7 @@ fi
 
 speed="$rate frames/s"
 [ "$rate" -gt 0 ] || speed="top speed"
-echo "RcvBuf $rcvbuf KB; $senders tcpreplay at $speed for $seconds s; output in $out"
+echo "RcvBuf $rcvbuf KB; $senders tcpreplay at $speed for $seconds s; $busy busy loops a processor; output in $out"
 echo "$table"
 echo "quiet wire, 10 s: $idle"
 echo "start-up with $nearEnd alone:$startUps"
