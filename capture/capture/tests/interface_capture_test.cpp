@@ -6,6 +6,7 @@
 #include <linux/if_packet.h>
 #include <net/if.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -314,6 +315,30 @@ class InterfaceCapture : public ::testing::TestWithParam<LibraryCase> {
     Bytes firstMac_, secondMac_;
 };
 
+// Keeps the calling thread on the processor it is on, for as long as it lives. Frames a thread
+// sends from two processors may reach a socket out of order: each processor hands on its own
+// backlog of received frames.
+class StayOnThisProcessor {
+  public:
+    StayOnThisProcessor() {
+        saved_ = sched_getaffinity(0, sizeof(before_), &before_) == 0;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof(one), &one);
+    }
+    ~StayOnThisProcessor() {
+        if (saved_)
+            sched_setaffinity(0, sizeof(before_), &before_);
+    }
+    StayOnThisProcessor(const StayOnThisProcessor&) = delete;
+    StayOnThisProcessor& operator=(const StayOnThisProcessor&) = delete;
+
+  private:
+    cpu_set_t before_{};
+    bool saved_ = false;
+};
+
 // Records carry the frames as sent, except that a frame is cut to 1518 bytes.
 void ExpectFramesInOrder(const std::vector<Record>& records, const std::vector<Bytes>& sent,
                          uint32_t since, uint32_t until) {
@@ -361,6 +386,7 @@ TEST_P(InterfaceCapture, FramesFromAnotherProgramArriveWholeInOrderWithoutLoss) 
     const uint32_t since = SecondsNow();
     constexpr uint32_t kSent = 200;
     auto reading = startReading(block, kSent);
+    const StayOnThisProcessor sentInOrder;
     for (uint32_t i = 0; i < kSent; ++i) {
         const Bytes frame = TestFrame(sizes[i % std::size(sizes)], i, firstMac_, secondMac_);
         longFrames += frame.size() > 1514;
@@ -400,6 +426,7 @@ TEST_P(InterfaceCapture, WritesGoOutOnTheInterfaceAndThePortSeesThem) {
     const uint32_t since = SecondsNow();
     constexpr uint32_t kSent = 100;
     auto reading = startReading(block, kSent);
+    const StayOnThisProcessor sentInOrder;
     for (uint32_t i = 0; i < kSent; ++i) {
         sent.push_back(TestFrame(sizes[i % std::size(sizes)], i, secondMac_, firstMac_));
         reading->awaitRoom(i);
@@ -446,8 +473,13 @@ TEST_P(InterfaceCapture, AFullRingLosesFramesAndTheKernelsCountSaysHowMany) {
     RawSocket other(space_->second());
     ASSERT_TRUE(other.ok());
     constexpr uint32_t kSent = 400;
-    for (uint32_t i = 0; i < kSent; ++i)
-        ASSERT_TRUE(other.send(TestFrame(1000, i, firstMac_, secondMac_)));
+    {
+        // The ring fills in the order the frames arrive; the first ones are kept only when
+        // they arrive in the order sent.
+        const StayOnThisProcessor oneProcessor;
+        for (uint32_t i = 0; i < kSent; ++i)
+            ASSERT_TRUE(other.send(TestFrame(1000, i, firstMac_, secondMac_)));
+    }
     ASSERT_EQ(tap.Count(kSent, std::chrono::seconds(20)), kSent);
     const DriverLog full = log(block);
     EXPECT_EQ(full.bufferUsed, smallRing);
