@@ -54,7 +54,7 @@ set(tw_pch_qt <QApplication> <QCheckBox> <QComboBox> <QDialog> <QElapsedTimer> <
 # no code of its own and reused by every target of its kind. Each kind compiles with the flags
 # of its consumers (GCC takes a header only with the same position-independence, optimisation,
 # debug level and macros it names): libraries, tests (-O1 -g1, an executable), and both with Qt.
-# QTest and Qt's test target stay out: their macros name each consumer's own folder.
+# QTest stays out, and Qt's test target with it: few files include it.
 function(tw_pch_carriers)
     if(NOT TARNWICK_PCH)
         return()
@@ -158,8 +158,12 @@ function(tw_tests name)
     endif()
     target_link_libraries(${name}_tests PRIVATE ${name} ${arg_LINKS} ${support}
                                                 GTest::gtest GTest::gmock ${test_main})
-    target_compile_definitions(${name}_tests PRIVATE
-        TW_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    # Only where there is data: a path in the definitions keeps another clone's compiler cache
+    # from serving the target.
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/data)
+        target_compile_definitions(${name}_tests PRIVATE
+            TW_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    endif()
     if(arg_QT)
         set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
         target_link_libraries(${name}_tests PRIVATE Qt6::Test Qt6::Widgets)
