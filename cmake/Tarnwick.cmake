@@ -53,7 +53,7 @@ set(tw_pch_qt <QApplication> <QCheckBox> <QComboBox> <QDialog> <QElapsedTimer> <
 # tw_pch_carriers(): one precompiled header per kind of target, made once a build by a target of
 # no code of its own and reused by every target of its kind. Each kind compiles with the flags
 # of its consumers (GCC takes a header only with the same position-independence, optimisation,
-# debug level and macros it names): libraries, tests (-O1 -g1, an executable), and both with Qt.
+# debug level and macros it names): libraries, tests (-O0 -g1, an executable), and both with Qt.
 # QTest stays out, and Qt's test target with it: few files include it.
 function(tw_pch_carriers)
     if(NOT TARNWICK_PCH)
@@ -87,10 +87,14 @@ endfunction()
 
 function(tw_carry_headers carrier)
     target_precompile_headers(${carrier} PRIVATE ${ARGN})
+    tw_pch_without_timestamp(${carrier})
+endfunction()
+
+# Without its time of making, clang's precompiled header is the same each build, so the compiler
+# cache can know it again; its makers and users alike say so.
+function(tw_pch_without_timestamp target)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-        # Without its time of making, clang's precompiled header is the same each build, so the
-        # compiler cache can know it again.
-        target_compile_options(${carrier} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+        target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
     endif()
 endfunction()
 
@@ -117,9 +121,7 @@ function(tw_precompile target)
         set(carrier tw_pch_qt_library)
     endif()
     target_precompile_headers(${target} REUSE_FROM ${carrier})
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-        target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
-    endif()
+    tw_pch_without_timestamp(${target})
 endfunction()
 
 # tw_test_code(<target>): a test executable's own code is not optimised and keeps line tables

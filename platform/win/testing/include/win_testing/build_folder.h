@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <string>
-
 #include <string_view>
 
 namespace win_testing {
