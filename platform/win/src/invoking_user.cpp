@@ -124,14 +124,14 @@ StartedAs RunAsInvokingUser(const char* program, KeptRights kept) {
         return StartedAs::kItself;
     std::optional<Person> person = PersonOf(*uid);
     if (!person)
-        return Refuse(program, started + " by uid " + std::to_string(*uid) +
-                                   ", who has no password entry");
+        return Refuse(program,
+                      started + " by uid " + std::to_string(*uid) + ", who has no password entry");
     // sudo tells the group the caller had, which may be another than their entry's.
     if (request->gidVariable) {
         const std::optional<uint32_t> gid = ParseId(request->gid);
         if (!gid)
-            return Refuse(program, started + ", but " + request->gidVariable + " (" +
-                                       request->gid + ") is no group id");
+            return Refuse(program, started + ", but " + request->gidVariable + " (" + request->gid +
+                                       ") is no group id");
         person->gid = *gid;
     }
     const uint64_t rights = kept == KeptRights::kCapture ? kCaptureRights : 0;

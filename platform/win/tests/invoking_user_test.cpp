@@ -87,7 +87,7 @@ std::map<std::string, std::string> Facts(const std::string& out) {
 // The probe started as sudo starts a program: by root, with `environment` alone, with the
 // variables named in `report` reported. `withoutRight` leaves a right out of what root may hold.
 ProbeRun StartProbe(const std::vector<std::string>& environment,
-               const std::vector<std::string>& report = {}, int withoutRight = -1) {
+                    const std::vector<std::string>& report = {}, int withoutRight = -1) {
     const std::string probe = win_testing::BuildPath("bin/tw_person_probe");
     std::vector<std::string> args = {probe};
     args.insert(args.end(), report.begin(), report.end());
@@ -178,9 +178,9 @@ TEST(InvokingUser, ThroughSudoTheProgramIsItsPersonsWithOnlyTheCaptureRights) {
         "TZ=UTC",
     };
     const std::vector<std::string> dropped = {
-        "XDG_CONFIG_HOME", "QT_PLUGIN_PATH",     "QT_QPA_GENERIC_PLUGINS", "QT_QPA_PLATFORMTHEME",
-        "GTK_MODULES",     "LIBGL_DRIVERS_PATH", "GCONV_PATH",             "BROWSER",
-        "LD_LIBRARY_PATH"};
+        "XDG_CONFIG_HOME",      "QT_PLUGIN_PATH", "QT_QPA_GENERIC_PLUGINS",
+        "QT_QPA_PLATFORMTHEME", "GTK_MODULES",    "LIBGL_DRIVERS_PATH",
+        "GCONV_PATH",           "BROWSER",        "LD_LIBRARY_PATH"};
     std::vector<std::string> report = {"HOME", "USER", "LOGNAME", "DISPLAY", "TZ"};
     report.insert(report.end(), dropped.begin(), dropped.end());
 
@@ -230,21 +230,43 @@ TEST(InvokingUser, AStartThatCannotBecomeThePersonWholeEndsAtOnce) {
         bool started;
         std::string uids;
     } cases[] = {
-        {"a user id that is none", {"SUDO_UID=12ab", "SUDO_GID=" + gid}, -1,
-         "started through sudo, but SUDO_UID (12ab) is no user id; not started", false, ""},
-        {"a group id that is none", {"SUDO_UID=" + uid, "SUDO_GID=-1"}, -1,
-         "started through sudo, but SUDO_GID (-1) is no group id; not started", false, ""},
-        {"a user with no password entry", {"SUDO_UID=" + std::to_string(UnusedUid())}, -1,
-         "who has no password entry; not started", false, ""},
-        {"groups that cannot be set", {"SUDO_UID=" + uid, "SUDO_GID=" + gid}, CAP_SETGID,
-         "; cannot run as " + name + " (initgroups: Operation not permitted); not started", false,
+        {"a user id that is none",
+         {"SUDO_UID=12ab", "SUDO_GID=" + gid},
+         -1,
+         "started through sudo, but SUDO_UID (12ab) is no user id; not started",
+         false,
          ""},
-        {"a user id that cannot be set once the groups are", {"SUDO_UID=" + uid, "SUDO_GID=" + gid},
-         CAP_SETUID, "; cannot run as " + name + " (setresuid: Operation not permitted); not started",
-         false, ""},
+        {"a group id that is none",
+         {"SUDO_UID=" + uid, "SUDO_GID=-1"},
+         -1,
+         "started through sudo, but SUDO_GID (-1) is no group id; not started",
+         false,
+         ""},
+        {"a user with no password entry",
+         {"SUDO_UID=" + std::to_string(UnusedUid())},
+         -1,
+         "who has no password entry; not started",
+         false,
+         ""},
+        {"groups that cannot be set",
+         {"SUDO_UID=" + uid, "SUDO_GID=" + gid},
+         CAP_SETGID,
+         "; cannot run as " + name + " (initgroups: Operation not permitted); not started",
+         false,
+         ""},
+        {"a user id that cannot be set once the groups are",
+         {"SUDO_UID=" + uid, "SUDO_GID=" + gid},
+         CAP_SETUID,
+         "; cannot run as " + name + " (setresuid: Operation not permitted); not started",
+         false,
+         ""},
         {"root for root", {"SUDO_UID=0", "SUDO_GID=0"}, -1, "", true, "0 0 0"},
-        {"a user named by pkexec", {"PKEXEC_UID=" + uid}, -1, "started through pkexec by " + name,
-         true, ids},
+        {"a user named by pkexec",
+         {"PKEXEC_UID=" + uid},
+         -1,
+         "started through pkexec by " + name,
+         true,
+         ids},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -51,7 +51,7 @@ void SayVariable(const char* name) {
 void SayWhatItMade() {
     win::HKEY key = nullptr;
     win::LONG status = win::RegCreateKeyEx(win::HKEY_LOCAL_MACHINE, "SOFTWARE\\Ostrel\\Tarnwick", 0,
-                                      nullptr, 0, win::KEY_ALL_ACCESS, nullptr, &key, nullptr);
+                                           nullptr, 0, win::KEY_ALL_ACCESS, nullptr, &key, nullptr);
     if (status == win::ERROR_SUCCESS) {
         const win::DWORD value = 4321;
         status = win::RegSetValueEx(key, "PacketNum", 0, win::REG_DWORD,
