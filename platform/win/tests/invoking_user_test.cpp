@@ -219,6 +219,7 @@ TEST(InvokingUser, AStartThatCannotBecomeThePersonWholeEndsAtOnce) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root, to start the program as sudo does";
     win_testing::SecondUser user;
+    Home home(user);
     const std::string uid = std::to_string(user.uid()), gid = std::to_string(user.gid());
     const std::string name = user.name();
     const std::string ids = uid + " " + uid + " " + uid;

@@ -47,8 +47,13 @@ void SayVariable(const char* name) {
         std::printf("unset %s\n", name);
 }
 
-// The registry and the lock, each as the program makes them at start-up.
+// The registry and the lock, each as the program makes them at start-up. Still root, it makes
+// neither: they would be root's own.
 void SayWhatItMade() {
+    if (::geteuid() == 0) {
+        std::printf("registry root\nlock root\n");
+        return;
+    }
     win::HKEY key = nullptr;
     win::LONG status = win::RegCreateKeyEx(win::HKEY_LOCAL_MACHINE, "SOFTWARE\\Ostrel\\Tarnwick", 0,
                                            nullptr, 0, win::KEY_ALL_ACCESS, nullptr, &key, nullptr);
