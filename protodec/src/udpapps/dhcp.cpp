@@ -4,10 +4,10 @@
 
 #include "core/aliases.h"
 #include "core/decode_unit.h"
-#include "core/decoders.h"
 #include "core/format.h"
 #include "core/line_makers.h"
 #include "core/names.h"
+#include "dispatch/decoders.h"
 #include "netbios/name_service_lines.h"
 #include "udpapps/dhcp_names.h"
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "core/decode_unit.h"
-#include "core/decoders.h"
 #include "core/line_makers.h"
 #include "daynumber/daynumber.h"
+#include "dispatch/decoders.h"
 
 namespace protodec {
 namespace {
