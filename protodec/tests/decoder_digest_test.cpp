@@ -31,6 +31,7 @@
 #include "ip_test_support.h"
 #include "long_aliases.h"
 #include "protodec/decoder.h"
+#include "test_data.h"
 #include "win_testing/build_folder.h"
 
 namespace {
@@ -110,7 +111,7 @@ void AddLines(Digest& digest, LineTexts& texts, size_t frame, const DspBuffer& b
 // a choice byte (bit 7: UTF-8 code page), the two little-endian time words, then the frame.
 std::vector<Input> CorpusInputs() {
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(TW_DECODER_CORPUS_DIR)) {
+    for (const auto& entry : std::filesystem::directory_iterator(testdata::DecoderCorpusFolder())) {
         if (entry.is_regular_file())
             files.push_back(entry.path());
     }
@@ -285,7 +286,7 @@ TEST_F(DecoderDigestTest, EveryGroupDecodesToTheCommittedLines) {
     }
     const auto expected = ReadDigests();
     ASSERT_FALSE(expected.empty()) << "no digests in " << DigestPath();
-    ASSERT_GT(std::stoi(digests.at("corpus/frames")), 0) << TW_DECODER_CORPUS_DIR;
+    ASSERT_GT(std::stoi(digests.at("corpus/frames")), 0) << testdata::DecoderCorpusFolder();
     bool allMatch = true;
     for (const auto& [key, value] : expected) {
         const auto found = digests.find(key);

@@ -30,6 +30,7 @@
 #include "packet_records/packet_check_info.h"
 #include "protodec/classifier.h"
 #include "protodec/decoder.h"
+#include "test_data.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ constexpr size_t kMaxFrame = 1514;
 constexpr size_t kShownDifferences = 8;
 
 std::filesystem::path LinesFolder() {
-    return std::filesystem::path(TW_TEST_DATA_DIR) / "lines";
+    return testdata::DataFolder() / "lines";
 }
 
 struct Case {
@@ -160,7 +161,7 @@ std::string Differences(const std::vector<std::string>& expected,
 // The frames a capture is made from: the decoder tests' frames, then the ready-made ones.
 std::vector<Bytes> SourceFrames() {
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(TW_DECODER_CORPUS_DIR)) {
+    for (const auto& entry : std::filesystem::directory_iterator(testdata::DecoderCorpusFolder())) {
         if (entry.is_regular_file())
             files.push_back(entry.path());
     }
