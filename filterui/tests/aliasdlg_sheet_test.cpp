@@ -261,8 +261,7 @@ TEST_F(AliasSheet, ControlDlgImportsWhileUpAndKeepsNothingOfTheCallersStations) 
 TEST_F(AliasSheet, NamesTheCodePageCannotHoldAreRefusedWithTheCharacterSelected) {
     const QString peer = QString::fromUtf8("Peer-\xc3\xbcn\xc3\xaf-\xe6\x97\xa5\xe6\x9c\xac");
     const std::string refusal =
-        "The selected character cannot be stored: code page 932 has no such character.\n"
-        "Aliases are kept in that code page.";
+        "Code page 932 cannot store the selected character.\nAliases are kept in that code page.";
     Sheet s;
     // Each page with its address typed, and the edit of its name.
     const struct {
@@ -345,7 +344,7 @@ TEST_F(AliasSheet, TheRefusalFollowsTheCodePage) {
     Click(page->addButton());
     const Texts shown = takeShown();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].find("code page 1252"), std::string::npos);
+    EXPECT_EQ(shown[0].rfind("Code page 1252 ", 0), 0u);
     EXPECT_EQ(page->aliasEdit()->selectionStart(), 9);
     page->aliasEdit()->setText(QString::fromUtf8("Peer-\xc3\xbcn\xc3\xaf"));
     Click(page->addButton());

@@ -134,9 +134,9 @@ bool CAliasEditPage::TypedTextFits() {
     const qsizetype units = edit->text()[at].isHighSurrogate() ? 2 : 1;
     edit->setFocus();
     edit->setSelection(static_cast<int>(at), static_cast<int>(units));
-    const std::string text = "The selected character cannot be stored: code page " +
-                             std::to_string(ui::AnsiCodePage()) +
-                             " has no such character.\nAliases are kept in that code page.";
+    const std::string text = "Code page " + std::to_string(ui::AnsiCodePage()) +
+                             " cannot store the selected character.\nAliases are kept in that "
+                             "code page.";
     win::MessageBox(ui::HandleOf(window()), text.c_str(), "Information",
                     win::MB_OK | win::MB_ICONINFORMATION);
     return false;
