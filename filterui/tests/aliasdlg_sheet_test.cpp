@@ -5,7 +5,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -252,6 +254,103 @@ TEST_F(AliasSheet, ControlDlgImportsWhileUpAndKeepsNothingOfTheCallersStations) 
     EXPECT_EQ(column, 1);
     EXPECT_EQ(GetStationCnt(), 1);
     EXPECT_TRUE(takeShown().empty());
+}
+
+// A name the ANSI code page cannot store is refused where it is typed, its first such character
+// selected; what the code page holds is stored as its bytes.
+TEST_F(AliasSheet, NamesTheCodePageCannotHoldAreRefusedWithTheCharacterSelected) {
+    const QString peer = QString::fromUtf8("Peer-\xc3\xbcn\xc3\xaf-\xe6\x97\xa5\xe6\x9c\xac");
+    const std::string refusal =
+        "Code page 932 cannot store the selected character.\nAliases are kept in that code page.";
+    Sheet s;
+    // Each page with its address typed, and the edit of its name.
+    const struct {
+        Page page;
+        std::function<QLineEdit*()> fill;
+        std::function<std::size_t()> count;
+    } pages[] = {
+        {kStation,
+         [&] {
+             s.sheet.stationPage()->macEdit()->setText("00A0C9123456");
+             return s.sheet.stationPage()->aliasEdit();
+         },
+         [] { return Aliases().stations.size(); }},
+        {kProtocol,
+         [&] {
+             s.sheet.protocolPage()->typeEdit()->setText("0800");
+             return s.sheet.protocolPage()->nameEdit();
+         },
+         [] { return Aliases().protocols.size(); }},
+        {kIp,
+         [&] {
+             s.sheet.ipPage()->addressCtrl()->SetAddress(10, 0, 0, 1);
+             return s.sheet.ipPage()->aliasEdit();
+         },
+         [] { return Aliases().ips.size(); }},
+        {kIpv6,
+         [&] {
+             const std::array<std::uint8_t, 16> address{0x20, 0x01, 0x0D, 0xB8, 0, 0, 0, 0,
+                                                        0,    0,    0,    0,    0, 0, 0, 1};
+             s.sheet.ipv6Page()->addressEdit()->SetAddress(address.data());
+             return s.sheet.ipv6Page()->aliasEdit();
+         },
+         [] { return Aliases().ip6s.size(); }},
+        {kPort,
+         [&] {
+             s.sheet.portPage()->portEdit()->setText("80");
+             return s.sheet.portPage()->aliasEdit();
+         },
+         [] { return Aliases().ports.size(); }},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.page);
+        s.open(p.page);
+        QLineEdit* name = p.fill();
+        name->setText(peer);
+        Click(p.page == kStation    ? s.sheet.stationPage()->addButton()
+              : p.page == kProtocol ? s.sheet.protocolPage()->addButton()
+              : p.page == kIp       ? s.sheet.ipPage()->addButton()
+              : p.page == kIpv6     ? s.sheet.ipv6Page()->addButton()
+                                    : s.sheet.portPage()->addButton());
+        EXPECT_EQ(takeShown(), Texts{refusal});
+        EXPECT_EQ(p.count(), 0u);
+        EXPECT_EQ(name->text(), peer);
+        EXPECT_EQ(name->selectionStart(), 5);
+        EXPECT_EQ(name->selectedText(), QString::fromUtf8("\xc3\xbc"));
+    }
+    s.sheet.grab().save(QString::fromStdString(win_testing::BuildPath("screenshots")) +
+                        "/alias_sheet_refused.png");
+
+    // What the code page holds goes into the file byte for byte.
+    s.open(kStation);
+    s.sheet.stationPage()->macEdit()->setText("00A0C9123456");
+    s.sheet.stationPage()->aliasEdit()->setText(QString::fromUtf8("Peer-\xe6\x97\xa5\xe6\x9c\xac"));
+    Click(s.sheet.stationPage()->addButton());
+    EXPECT_TRUE(takeShown().empty());
+    ASSERT_TRUE(s.sheet.PressOk());
+    EXPECT_EQ(readInfo("~Station.inf"), "SORT=0\r\n00A0C9123456\r\nPeer-\x93\xfa\x96\x7b\r\n");
+}
+
+// Another code page holds other characters: the same name stops at its first kanji instead.
+TEST_F(AliasSheet, TheRefusalFollowsTheCodePage) {
+    struct CodePage1252 {
+        CodePage1252() { ::setenv("TARNWICK_ACP", "1252", 1); }
+        ~CodePage1252() { ::unsetenv("TARNWICK_ACP"); }
+    } codePage;
+    Sheet s;
+    CStationCtl* page = s.sheet.stationPage();
+    page->macEdit()->setText("00A0C9123456");
+    page->aliasEdit()->setText(QString::fromUtf8("Peer-\xc3\xbcn\xc3\xaf-\xe6\x97\xa5"));
+    Click(page->addButton());
+    const Texts shown = takeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Code page 1252 ", 0), 0u);
+    EXPECT_EQ(page->aliasEdit()->selectionStart(), 9);
+    page->aliasEdit()->setText(QString::fromUtf8("Peer-\xc3\xbcn\xc3\xaf"));
+    Click(page->addButton());
+    EXPECT_TRUE(takeShown().empty());
+    EXPECT_EQ(Aliases().stations.snapshot(),
+              (std::vector<StationAlias>{{"00A0C9123456", "Peer-\xfcn\xef"}}));
 }
 
 TEST_F(AliasSheet, TabGoesLeftToRightThroughTheButtons) {

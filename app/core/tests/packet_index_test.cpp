@@ -256,6 +256,37 @@ TEST_F(PacketIndexTest, LoadSpecifiedMakesTheIndexAndLoadsFromThePosition) {
     EXPECT_EQ(dialogs.makeIndexRuns, 1);
 }
 
+// Without a file in the window there is nothing to index: no question, no dialog, no file.
+TEST_F(PacketIndexTest, LoadSpecifiedNeedsAFileInTheWindow) {
+    const std::string capture = Write(SequentialFile(1, 3, {64}));
+    const std::string junk = Write(Bytes(40, 0xE7), "junk.tnw");
+    const struct {
+        const char* name;
+        const char* opened;  // null: a new, empty window
+        bool offered;
+    } cases[] = {{"empty window", nullptr, false},
+                 {"failed open", junk.c_str(), false},
+                 {"capture file", capture.c_str(), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        core::DecoderDocument doc(PageOf(4));
+        if (c.opened)
+            doc.OnOpenDocument(c.opened);
+        EXPECT_EQ(core::CanLoadSpecified(doc), c.offered);
+        if (c.offered)
+            continue;
+        presenter.clear();
+        ScriptedDialogs dialogs;
+        dialogs.position = 1;
+        presenter.queueAnswer(win::IDYES);
+        EXPECT_EQ(core::OnLoadSpecified(doc, dialogs), 0);
+        EXPECT_TRUE(presenter.shown().empty());
+        EXPECT_EQ(dialogs.makeIndexRuns, 0);
+        EXPECT_TRUE(dialogs.totals.empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(PathOf("junk.tnx")));
+}
+
 // Another user's capture beside a link of theirs that names a file in a folder of root's: Yes to
 // "Make it?" makes nothing there and says that the index cannot be made.
 TEST_F(PacketIndexTest, MakeIndexMakesNoFileThroughALink) {
@@ -334,6 +365,7 @@ TEST_F(PacketIndexTest, CaptureFileGoneBeforeTheLoadGives204AndAnEmptyDocument) 
     EXPECT_EQ(doc.PacketCount(), 0u);
     EXPECT_FALSE(core::CanLoadNext(doc));
     EXPECT_FALSE(core::CanLoadPrevious(doc));
+    EXPECT_FALSE(core::CanLoadSpecified(doc));
 }
 
 }  // namespace

@@ -8,12 +8,15 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <string>
 
 #include "aliasdlg/page_icons.h"
 #include "ui/code_page.h"
 #include "ui/dialog_item.h"
 #include "ui/fit_text.h"
 #include "ui/fonts.h"
+#include "ui/window_handle.h"
+#include "win/ui.h"
 
 namespace tw::aliasdlg {
 namespace {
@@ -121,6 +124,22 @@ void CAliasEditPage::Refill() {
         }
     }
     table_->setCurrentCell(-1, -1);
+}
+
+bool CAliasEditPage::TypedTextFits() {
+    QLineEdit* edit = TextEdit();
+    const qsizetype at = edit ? ui::FirstUnheld(edit->text()) : -1;
+    if (at < 0)
+        return true;
+    const qsizetype units = edit->text()[at].isHighSurrogate() ? 2 : 1;
+    edit->setFocus();
+    edit->setSelection(static_cast<int>(at), static_cast<int>(units));
+    const std::string text = "Code page " + std::to_string(ui::AnsiCodePage()) +
+                             " cannot store the selected character.\nAliases are kept in that "
+                             "code page.";
+    win::MessageBox(ui::HandleOf(window()), text.c_str(), "Information",
+                    win::MB_OK | win::MB_ICONINFORMATION);
+    return false;
 }
 
 void CAliasEditPage::UseEditFont(QLineEdit& edit, int maxLength) {

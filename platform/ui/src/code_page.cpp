@@ -36,9 +36,10 @@ class Converter {
 
     bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
-    // Converts `in`; on an input sequence it cannot take, writes `replacement` and skips
-    // `skipUnit` bytes of input.
-    std::string run(std::string_view in, std::string_view replacement, size_t skipUnit) const {
+    // Converts `in`; on an input sequence it cannot take, writes `replacement`, skips
+    // `skipUnit` bytes of input and counts it in `replaced`.
+    std::string run(std::string_view in, std::string_view replacement, size_t skipUnit,
+                    size_t* replaced = nullptr) const {
         // A kept descriptor may hold the shift state of its last text.
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         std::string out;
@@ -56,6 +57,8 @@ class Converter {
                 continue;
             // EILSEQ or a truncated sequence at the end (EINVAL): replace and go on.
             out.append(replacement);
+            if (replaced)
+                ++*replaced;
             size_t skip = skipUnit < inLeft ? skipUnit : inLeft;
             inPtr += skip;
             inLeft -= skip;
@@ -131,21 +134,50 @@ QString FromAnsi(std::string_view bytes) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+namespace {
+
+const Converter& ToAnsiConverter() {
+    thread_local KeptConverter kept("", "UTF-32LE");
+    return kept.For(AnsiCodePage());
+}
+
+std::string Utf32Bytes(const std::u32string& wide) {
+    std::string bytes;
+    bytes.reserve(wide.size() * 4);
+    for (char32_t ch : wide) {
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<char>(ch >> shift & 0xFF));
+    }
+    return bytes;
+}
+
+}  // namespace
+
 std::string ToAnsi(const QString& text) {
     if (text.isEmpty())
         return {};
-    const std::u32string wide = text.toStdU32String();
-    thread_local KeptConverter kept("", "UTF-32LE");
-    const Converter& converter = kept.For(AnsiCodePage());
+    const Converter& converter = ToAnsiConverter();
     if (!converter.valid())
         return text.toLatin1().toStdString();
-    std::string in;
-    in.reserve(wide.size() * 4);
-    for (char32_t ch : wide) {
-        for (int shift = 0; shift < 32; shift += 8)
-            in.push_back(static_cast<char>(ch >> shift & 0xFF));
+    return converter.run(Utf32Bytes(text.toStdU32String()), "?", 4);
+}
+
+qsizetype FirstUnheld(const QString& text) {
+    const Converter& converter = ToAnsiConverter();
+    for (qsizetype at = 0; at < text.size();) {
+        const bool pair =
+            text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+        const qsizetype units = pair ? 2 : 1;
+        size_t replaced = 0;
+        if (converter.valid())
+            converter.run(Utf32Bytes(text.mid(at, units).toStdU32String()), "?", 4, &replaced);
+        else
+            replaced = text[at].unicode() > 0xFF ? 1 : 0;
+        if (replaced)
+            return at;
+        at += units;
     }
-    return converter.run(in, "?", 4);
+    return -1;
 }
 
 }  // namespace ui

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "ui/code_page.h"
+#include "ui/recent_files.h"
 #include "win/ui.h"
 
 namespace ui {
@@ -33,9 +34,11 @@ void CDocument::SetTitle(const QString& title) {
     emit titleChanged();
 }
 
-void CDocument::SetPathName(const QString& path) {
+void CDocument::SetPathName(const QString& path, bool addToRecent) {
     path_ = path;
     SetTitle(QFileInfo(path).fileName());
+    if (addToRecent)
+        AddToRecentFileList(path);
 }
 
 void CDocument::AddView(CView* view) {

@@ -1,13 +1,42 @@
 #include "ui/recent_files.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <string>
 
+#include "ui/commands.h"
+#include "ui/doc_view.h"
 #include "win/error.h"
 #include "win/registry.h"
 
 namespace ui {
+namespace {
+
+constexpr const char* kEntryName = "RecentFileEntry";
+
+CRecentFileList* g_recentFiles = nullptr;
+
+void ShowEntries(QMenu& menu, QAction& placeholder, const CommandRouter& router) {
+    for (QAction* action : menu.actions()) {
+        if (action->objectName() == kEntryName) {
+            menu.removeAction(action);
+            delete action;
+        }
+    }
+    const CRecentFileList* list = g_recentFiles;
+    const int count = list ? static_cast<int>(list->Files().size()) : 0;
+    for (int i = 0; i < count; ++i) {
+        QAction* action = router.MakeAction(ID_FILE_MRU_FILE1 + static_cast<win::UINT>(i),
+                                            list->MenuText(i), &menu);
+        action->setObjectName(kEntryName);
+        menu.insertAction(&placeholder, action);
+    }
+    placeholder.setVisible(count == 0);
+}
+
+}  // namespace
 
 CRecentFileList::CRecentFileList(QString profileKey, QString application, int size)
     : profileKey_(std::move(profileKey)), application_(std::move(application)), size_(size) {}
@@ -71,7 +100,31 @@ void CRecentFileList::WriteList() const {
 QString CRecentFileList::MenuText(int index) const {
     if (index < 0 || index >= files_.size())
         return QString();
-    return QStringLiteral("&%1 %2").arg(index + 1).arg(QFileInfo(files_[index]).fileName());
+    QString name = QFileInfo(files_[index]).fileName();
+    name.replace('&', "&&");
+    return QStringLiteral("&%1 %2").arg(index + 1).arg(name);
+}
+
+void SetRecentFileList(CRecentFileList* list) {
+    g_recentFiles = list;
+}
+
+CRecentFileList* GetRecentFileList() {
+    return g_recentFiles;
+}
+
+void AddToRecentFileList(const QString& path) {
+    if (g_recentFiles && !path.isEmpty())
+        g_recentFiles->Add(path);
+}
+
+void AddRecentFileItems(QMenu& menu, const CommandRouter& router) {
+    // The placeholder carries no command: routing would enable it.
+    QAction* placeholder = menu.addAction(QStringLiteral("Recent File"));
+    placeholder->setEnabled(false);
+    ShowEntries(menu, *placeholder, router);
+    QObject::connect(&menu, &QMenu::aboutToShow, placeholder,
+                     [&menu, placeholder, &router] { ShowEntries(menu, *placeholder, router); });
 }
 
 }  // namespace ui

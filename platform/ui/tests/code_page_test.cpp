@@ -35,6 +35,34 @@ TEST(CodePage, FollowsThePlatformCodePage) {
     EXPECT_EQ(ui::AnsiCodePage(), 932u);
 }
 
+// The first character that would become '?' (what the code page maps to another character of
+// its own, as 932 does the yen sign and the wave dash, it holds).
+TEST(CodePage, FirstUnheldCharacterIsFoundByTheCodePage) {
+    const struct {
+        const char* codePage;
+        const char* utf8;
+        qsizetype first;
+    } cases[] = {
+        {"932", "Peer-\xc3\xbcn\xc3\xaf-\xe6\x97\xa5\xe6\x9c\xac", 5},
+        {"932", "\xe6\x97\xa5\xe6\x9c\xac ABC", -1},
+        {"932", "x\xe2\x82\xacy", 1},
+        {"932", "a\xf0\x9f\x98\x80", 1},
+        {"932", "\xc2\xa5\xe3\x80\x9c", -1},
+        {"932", "", -1},
+        {"1252", "Peer-\xc3\xbcn\xc3\xaf-\xe6\x97\xa5\xe6\x9c\xac", 9},
+        {"65001", "Peer-\xc3\xbcn\xc3\xaf-\xe6\x97\xa5 \xf0\x9f\x98\x80", -1},
+    };
+    for (const auto& c : cases) {
+        ::setenv("TARNWICK_ACP", c.codePage, 1);
+        const QString text = QString::fromUtf8(c.utf8);
+        EXPECT_EQ(ui::FirstUnheld(text), c.first) << c.codePage << " " << c.utf8;
+        // Exactly where ToAnsi first writes a '?' for a character that is not one.
+        const std::string bytes = ui::ToAnsi(text);
+        EXPECT_EQ(c.first < 0, bytes.find('?') == std::string::npos) << c.utf8;
+    }
+    ::unsetenv("TARNWICK_ACP");
+}
+
 // What iconv itself makes of `bytes` in code page `codePage`, as UTF-8.
 std::string IconvToUtf8(unsigned codePage, std::string bytes) {
     const std::string name = codePage == 65001   ? "UTF-8"

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMdiArea>
+#include <QMenu>
 
 #include "main_app.h"
 #include "ui/commands.h"
@@ -111,6 +112,83 @@ TEST(RecentFileList, KeepsFourNewestInTheProfile) {
     read.ReadList();
     EXPECT_EQ(read.Files(), (QStringList{"/c.tnw", "/e.tnw", "/d.tnw", "/b.tnw"}));
     EXPECT_EQ(read.MenuText(1), "&2 e.tnw");
+}
+
+// Installs a list of its own as the framework's for the test's length.
+class FrameworkRecentFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TestApp();
+        ui::SetRecentFileList(&list_);
+    }
+    void TearDown() override { ui::SetRecentFileList(nullptr); }
+
+    win_testing::RegistrySandbox registry_;
+    ui::CRecentFileList list_{"Ostrel", "Tarnwick", 4};
+};
+
+TEST_F(FrameworkRecentFiles, OpenAndSaveAsFeedTheListAndAFailedOpenDoesNot) {
+    win_testing::ScriptedPresenter presenter;
+    ui::CDocTemplate::Factories factories = TestFactories();
+    factories.document = [] {
+        struct Refusing : SavingDocument {
+            bool OnOpenDocument(const QString& path) override { return !path.contains("bad"); }
+        };
+        return new Refusing;
+    };
+    ui::CDocTemplate decoder(129, kResource, factories);
+    QMdiArea area;
+    ASSERT_NE(decoder.OpenDocumentFile(&area, "/data/day.tnw"), nullptr);
+    EXPECT_EQ(decoder.OpenDocumentFile(&area, "/data/bad.tnw"), nullptr);
+    ui::CDocument* made = decoder.OpenDocumentFile(&area, QString());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(list_.Files(), QStringList{"/data/day.tnw"});
+
+    presenter.queueFile("/data/saved.tnw");
+    ASSERT_TRUE(made->DoSave(QString(), true));
+    EXPECT_EQ(list_.Files(), (QStringList{"/data/saved.tnw", "/data/day.tnw"}));
+    // A cancelled Save As, an emptied path and a path given without the list leave it alone.
+    EXPECT_FALSE(made->DoSave(QString(), true));
+    made->SetPathName(QString());
+    made->SetPathName("/data/page-1-10.tnw", false);
+    EXPECT_EQ(list_.Files(), (QStringList{"/data/saved.tnw", "/data/day.tnw"}));
+}
+
+TEST_F(FrameworkRecentFiles, AMenuShowsTheEntriesAtTheirPlaceOrRecentFileGreyed) {
+    ui::CommandMap app;
+    std::vector<win::UINT> opened;
+    for (win::UINT i = 0; i < 4; ++i)
+        app.On(ui::ID_FILE_MRU_FILE1 + i, [&opened, i] { opened.push_back(i); });
+    ui::CommandRouter router([&] { return std::vector<const ui::CommandMap*>{&app}; });
+    QMenu menu("&File");
+    menu.addAction("&Open...");
+    menu.addSeparator();
+    ui::AddRecentFileItems(menu, router);
+    menu.addSeparator();
+    menu.addAction("E&xit");
+    auto shown = [&menu, &router] {
+        emit menu.aboutToShow();
+        router.UpdateActions(menu.actions());
+        QStringList texts;
+        for (QAction* action : menu.actions()) {
+            if (action->isVisible())
+                texts << (action->isSeparator() ? "-" : action->text()) +
+                             (action->isEnabled() ? "" : " (greyed)");
+        }
+        return texts;
+    };
+    EXPECT_EQ(shown(), (QStringList{"&Open...", "-", "Recent File (greyed)", "-", "E&xit"}));
+
+    ui::AddToRecentFileList("/data/a.tnw");
+    ui::AddToRecentFileList("/data/R&D.tnw");
+    EXPECT_EQ(shown(), (QStringList{"&Open...", "-", "&1 R&&D.tnw", "&2 a.tnw", "-", "E&xit"}));
+    menu.actions()[3]->trigger();
+    EXPECT_EQ(opened, std::vector<win::UINT>{1});
+
+    list_.Remove(0);
+    EXPECT_EQ(shown(), (QStringList{"&Open...", "-", "&1 a.tnw", "-", "E&xit"}));
+    list_.Remove(0);
+    EXPECT_EQ(shown(), (QStringList{"&Open...", "-", "Recent File (greyed)", "-", "E&xit"}));
 }
 
 TEST(WindowTimers, ById) {

@@ -84,6 +84,10 @@ bool CanLoadPrevious(const DecoderDocument& document) {
                                        (document.m_bIndexMode == 1 && document.m_nFirstPacket > 0));
 }
 
+bool CanLoadSpecified(const DecoderDocument& document) {
+    return document.m_bFailed == 0 && !document.m_szCapturePath.empty();
+}
+
 bool CanSavePacketFile(const DecoderDocument& document) {
     return document.PacketAt(document.GetCurrentPacket()) != nullptr;
 }

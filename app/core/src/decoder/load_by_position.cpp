@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/decoder/decoder_commands.h"
 #include "core/decoder/decoder_document.h"
 #include "core/decoder/packet_index.h"
 #include "msgbox/msgbox.h"
@@ -56,6 +57,8 @@ std::optional<uint32_t> AcceptLoadPosition(std::string_view text, uint32_t total
 }
 
 int OnLoadSpecified(DecoderDocument& document, PositionLoadDialogs& dialogs) {
+    if (!CanLoadSpecified(document))
+        return 0;
     const std::string& indexPath = document.m_szIndexPath;
     std::error_code error;
     if (!indexPath.empty() && std::filesystem::exists(win::NativePath(indexPath), error)) {

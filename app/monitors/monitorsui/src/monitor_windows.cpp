@@ -19,7 +19,11 @@ QMenu* StationFileMenu(shell::CMainFrame& frame) {
 
 QMenu* EventFileMenu(shell::CMainFrame& frame) {
     return OwnMenu(frame, "EventFileMenu", "&File",
-                   {{ui::ID_FILE_OPEN, nullptr}, {0, ""}, {shell::ID_APP_EXIT, nullptr}});
+                   {{ui::ID_FILE_OPEN, nullptr},
+                    {0, ""},
+                    {RECENT_FILES, nullptr},
+                    {0, ""},
+                    {shell::ID_APP_EXIT, nullptr}});
 }
 
 QMenu* EventMenu(shell::CMainFrame& frame) {

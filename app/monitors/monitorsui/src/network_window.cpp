@@ -17,14 +17,14 @@
 namespace monitorsui {
 namespace {
 
-// File menu of the window: Open, Export, the recent files (greyed) and Exit.
+// File menu of the window: Open, Export, the recent files and Exit.
 QMenu* NetworkFileMenu(shell::CMainFrame& frame) {
     return OwnMenu(frame, "NetworkFileMenu", "&File",
                    {{ui::ID_FILE_OPEN, nullptr},
                     {0, ""},
                     {monitors::ID_NETWORK_EXPORT, "&Export", monitors::EXPORT_PROMPT},
                     {0, ""},
-                    {GREYED_ITEM, "Recent File"},
+                    {RECENT_FILES, nullptr},
                     {0, ""},
                     {shell::ID_APP_EXIT, nullptr}});
 }

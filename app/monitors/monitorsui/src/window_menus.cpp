@@ -4,6 +4,7 @@
 
 #include "shell/command_icons.h"
 #include "shell/main_frame.h"
+#include "ui/recent_files.h"
 
 namespace monitorsui {
 
@@ -16,8 +17,8 @@ QMenu* OwnMenu(shell::CMainFrame& frame, const char* name, const char* title,
     for (const MenuItem& item : items) {
         if (item.id == 0) {
             menu->addSeparator();
-        } else if (item.id == GREYED_ITEM) {
-            menu->addAction(item.text)->setEnabled(false);
+        } else if (item.id == RECENT_FILES) {
+            ui::AddRecentFileItems(*menu, frame.Router());
         } else if (!item.text) {
             if (QAction* action = frame.ActionOf(item.id))
                 menu->addAction(action);

@@ -12,8 +12,8 @@ class CMainFrame;
 
 namespace monitorsui {
 
-// A greyed item that stands for a list the window does not keep (the recent files).
-inline constexpr win::UINT GREYED_ITEM = 0xFFFFFFFF;
+// Where the framework's recent-file list stands.
+inline constexpr win::UINT RECENT_FILES = 0xFFFFFFFF;
 
 struct MenuItem {
     win::UINT id;      // 0: a separator

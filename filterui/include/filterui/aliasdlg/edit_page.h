@@ -48,6 +48,8 @@ class TW_API CAliasEditPage : public ui::PropertyPage {
 
     // The page's input controls, added to `row`.
     virtual void MakeInputs(QBoxLayout& row) = 0;
+    // The edit where a name is typed freely (alias or protocol name).
+    virtual QLineEdit* TextEdit() const = 0;
     // Column titles and the widths in w of every column but the last.
     virtual QStringList ColumnTitles() const = 0;
     virtual std::vector<int> ColumnWidths() const = 0;
@@ -62,6 +64,10 @@ class TW_API CAliasEditPage : public ui::PropertyPage {
 
     // Rewrites the table from the model's rows.
     void Refill();
+    // False, with the first character that the ANSI code page cannot store selected and a
+    // message that says so, when the typed name holds one: the alias files keep their bytes in
+    // that code page, and such a character would be stored as '?'.
+    bool TypedTextFits();
     // An edit in the page's font, limited to `maxLength` characters.
     void UseEditFont(QLineEdit& edit, int maxLength);
 
@@ -107,6 +113,8 @@ class CAliasEditPageT : public CAliasEditPage {
         return texts;
     }
     void OnAdd() override {
+        if (!TypedTextFits())
+            return;
         if (model_.Add(ReadInput()) != AddResult::Added)
             return;
         ClearInput();

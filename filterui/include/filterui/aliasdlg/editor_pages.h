@@ -19,6 +19,7 @@ class TW_API CStationCtl : public CAliasEditPageT<alias::StationAlias> {
 
   protected:
     void MakeInputs(QBoxLayout& row) override;
+    QLineEdit* TextEdit() const override { return alias_; }
     QStringList ColumnTitles() const override;
     std::vector<int> ColumnWidths() const override { return {14}; }
     StationInput ReadInput() override;
@@ -40,6 +41,7 @@ class TW_API CProtocolCtl : public CAliasEditPageT<alias::ProtocolAlias> {
 
   protected:
     void MakeInputs(QBoxLayout& row) override;
+    QLineEdit* TextEdit() const override { return name_; }
     QStringList ColumnTitles() const override;
     std::vector<int> ColumnWidths() const override { return {15, 6, 6}; }
     ProtocolInput ReadInput() override;
@@ -61,6 +63,7 @@ class TW_API CIpCtl : public CAliasEditPageT<alias::IpAlias> {
 
   protected:
     void MakeInputs(QBoxLayout& row) override;
+    QLineEdit* TextEdit() const override { return alias_; }
     QStringList ColumnTitles() const override;
     std::vector<int> ColumnWidths() const override { return {17}; }
     IpInput ReadInput() override;
@@ -80,6 +83,7 @@ class TW_API CIpv6Ctl : public CAliasEditPageT<alias::Ip6Alias> {
 
   protected:
     void MakeInputs(QBoxLayout& row) override;
+    QLineEdit* TextEdit() const override { return alias_; }
     QStringList ColumnTitles() const override;
     std::vector<int> ColumnWidths() const override { return {39}; }
     Ip6Input ReadInput() override;
@@ -99,6 +103,7 @@ class TW_API CPortCtl : public CAliasEditPageT<alias::PortAlias> {
 
   protected:
     void MakeInputs(QBoxLayout& row) override;
+    QLineEdit* TextEdit() const override { return alias_; }
     QStringList ColumnTitles() const override;
     std::vector<int> ColumnWidths() const override { return {9}; }
     PortInput ReadInput() override;

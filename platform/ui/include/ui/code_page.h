@@ -17,5 +17,8 @@ TW_API unsigned AnsiCodePage();
 TW_API QString FromAnsi(std::string_view bytes);
 // Characters the code page cannot hold become '?'.
 TW_API std::string ToAnsi(const QString& text);
+// Where the first character that the code page cannot hold starts in `text` (one ToAnsi would
+// make '?'), or -1 when it holds every one.
+TW_API qsizetype FirstUnheld(const QString& text);
 
 }  // namespace ui

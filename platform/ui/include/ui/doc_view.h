@@ -40,8 +40,9 @@ class TW_API CDocument : public QObject, public CommandTarget {
     const QString& GetTitle() const { return title_; }
     void SetTitle(const QString& title);
     const QString& GetPathName() const { return path_; }
-    // The title becomes the file's name.
-    void SetPathName(const QString& path);
+    // The title becomes the file's name; a path joins the framework's recent-file list unless
+    // `addToRecent` is false.
+    void SetPathName(const QString& path, bool addToRecent = true);
     bool IsModified() const { return modified_; }
     void SetModifiedFlag(bool modified = true) { modified_ = modified; }
     CDocTemplate* GetDocTemplate() const { return template_; }

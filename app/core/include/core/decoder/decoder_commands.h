@@ -59,6 +59,9 @@ bool CanReplaceContents(const DecoderCommandContext& context);
 // page exists.
 bool CanLoadNext(const DecoderDocument& document);
 bool CanLoadPrevious(const DecoderDocument& document);
+// Load Specified only while the window shows a file: a capture taken over, an empty window or a
+// failed load has no file to index.
+bool CanLoadSpecified(const DecoderDocument& document);
 bool CanSavePacketFile(const DecoderDocument& document);
 
 // The file dialogs of Open in this window and Save Packet File.

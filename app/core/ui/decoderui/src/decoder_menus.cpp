@@ -10,7 +10,6 @@
 #include "core/decoder/decoder_commands.h"
 #include "shell/command_icons.h"
 #include "shell/main_frame.h"
-#include "shell/quendle_app.h"
 #include "shell/shell_ids.h"
 #include "ui/doc_view.h"
 #include "ui/menu_mnemonics.h"
@@ -100,6 +99,7 @@ const std::vector<MenuSpec>& MenuSpecs() {
           57606,
           32827,
           32826,
+          kToolSeparator,
           kRecentFiles,
           kToolSeparator,
           shell::ID_APP_EXIT}},
@@ -123,28 +123,6 @@ const std::vector<MenuSpec>& MenuSpecs() {
     return specs;
 }
 
-constexpr const char* kRecentFileName = "RecentFile";
-
-// The recent-file entries as the list holds them now, in front of `before`.
-void FillRecentFiles(shell::CMainFrame& frame, QMenu& menu, QAction* before) {
-    for (QAction* action : menu.actions()) {
-        if (action->objectName() == kRecentFileName) {
-            menu.removeAction(action);
-            delete action;
-        }
-    }
-    const shell::CQuendleApp* app = shell::GetApp();
-    const ui::CRecentFileList* list = app ? app->m_pRecentFileList.get() : nullptr;
-    const int count = list ? static_cast<int>(list->Files().size()) : 0;
-    for (int i = 0; i < count; ++i) {
-        QAction* action = frame.Router().MakeAction(
-            ui::ID_FILE_MRU_FILE1 + static_cast<win::UINT>(i), list->MenuText(i), &menu);
-        action->setObjectName(kRecentFileName);
-        menu.insertAction(before, action);
-    }
-    before->setVisible(count > 0);
-}
-
 QAction* DecoderAction(shell::CMainFrame& frame, win::UINT id, QMenu* menu) {
     // The main frame's own commands keep their texts and prompts.
     if (QAction* own = frame.ActionOf(id))
@@ -160,14 +138,13 @@ QAction* DecoderAction(shell::CMainFrame& frame, win::UINT id, QMenu* menu) {
 QMenu* BuildMenu(shell::CMainFrame& frame, const MenuSpec& spec) {
     auto* menu = new QMenu(QString::fromLatin1(spec.title), &frame);
     QActionGroup* charCodes = nullptr;
-    QAction* recentEnd = nullptr;
     for (win::UINT id : spec.items) {
         if (id == kToolSeparator) {
             menu->addSeparator();
             continue;
         }
         if (id == kRecentFiles) {
-            recentEnd = menu->addSeparator();
+            ui::AddRecentFileItems(*menu, frame.Router());
             continue;
         }
         QAction* action = DecoderAction(frame, id, menu);
@@ -178,13 +155,8 @@ QMenu* BuildMenu(shell::CMainFrame& frame, const MenuSpec& spec) {
         }
         menu->addAction(action);
     }
-    if (recentEnd)
-        FillRecentFiles(frame, *menu, recentEnd);
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [&frame, menu, recentEnd] {
-        if (recentEnd)
-            FillRecentFiles(frame, *menu, recentEnd);
-        frame.Router().UpdateActions(menu->actions());
-    });
+    QObject::connect(menu, &QMenu::aboutToShow, menu,
+                     [&frame, menu] { frame.Router().UpdateActions(menu->actions()); });
     return menu;
 }
 

@@ -10,6 +10,7 @@
 #include "decoderui/decoder_window.h"
 #include "decoderui/view_hints.h"
 #include "shell/quendle_app.h"
+#include "ui/recent_files.h"
 
 namespace decoderui {
 namespace {
@@ -65,6 +66,8 @@ void CQuendleDoc::RegisterCommands() {
     Commands().OnUpdate(core::ID_LOAD_PREVIOUS,
                         [this](ui::CmdUI& cmd) { cmd.Enable(core::CanLoadPrevious(data_)); });
     Commands().On(core::ID_LOAD_SPECIFIED, [this] { OnLoadSpecified(); });
+    Commands().OnUpdate(core::ID_LOAD_SPECIFIED,
+                        [this](ui::CmdUI& cmd) { cmd.Enable(core::CanLoadSpecified(data_)); });
     Commands().On(core::ID_OPEN_IN_THIS_WINDOW, [this] { OnOpenInThisWindow(); });
     Commands().On(core::ID_SAVE_PACKET_FILE, [this] { core::OnSavePacketFile(data_); });
     Commands().OnUpdate(core::ID_SAVE_PACKET_FILE,
@@ -93,9 +96,7 @@ bool CQuendleDoc::OnNewDocument() {
     SetModifiedFlag(data_.IsModified() != 0);
     if (!result.openedPath.empty()) {
         // The file's own path, as File Open gives it: the list view's first update names the page.
-        SetPathName(QtOf(result.openedPath));
-        if (app_.m_pRecentFileList)
-            app_.m_pRecentFileList->Add(QtOf(result.openedPath));
+        SetPathName(QtOf(result.openedPath), data_.m_bFailed == 0);
     }
     return true;
 }
@@ -122,8 +123,9 @@ void CQuendleDoc::SetDecoderTitle(const QString& title) {
 }
 
 void CQuendleDoc::SetDecoderPathName(const QString& path) {
+    // A page's own name is no file yet: the recent files keep the file's.
     const QString given = QtOf(data_.SetPathName(NativeOf(path)));
-    SetPathName(given);
+    SetPathName(given, false);
     if (data_.m_bFailed)
         SetTitle("untitled");
 }
@@ -132,8 +134,8 @@ void CQuendleDoc::AfterLoad(const QString& title, const QString& path) {
     SetModifiedFlag(data_.IsModified() != 0);
     SetDecoderTitle(title);
     SetDecoderPathName(path);
-    if (app_.m_pRecentFileList && !data_.m_bFailed)
-        app_.m_pRecentFileList->Add(path);
+    if (!data_.m_bFailed)
+        ui::AddToRecentFileList(path);
     UpdateAllViews(nullptr, HINT_REFILL);
 }
 

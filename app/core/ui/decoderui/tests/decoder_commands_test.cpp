@@ -3,8 +3,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <filesystem>
 
@@ -13,6 +17,7 @@
 #include "decoderui/decoder_dialogs.h"
 #include "decoderui/view_hints.h"
 #include "protodec/classifier.h"
+#include "shell/shell_ids.h"
 #include "win_testing/scripted_presenter.h"
 
 namespace {
@@ -71,6 +76,40 @@ TEST_F(DecoderCommands, MakeIndexThenLoadPosition) {
     position.grab().save(ScreenshotPath("load_position_dialog.png"));
     position.accept();
     EXPECT_EQ(position.Chosen(), 12345u);
+}
+
+// A window without a file offers no Load Specified, in its File menu or on its toolbar, and the
+// command asks nothing there; a window with a file offers it.
+TEST_F(DecoderCommands, LoadSpecifiedIsOfferedOnlyWithAFile) {
+    auto offered = [this](decoderui::CChildFrame* window) {
+        app.m_pMainFrame->MdiArea()->setActiveSubWindow(window);
+        SettleIdle();
+        QAction* tool = nullptr;
+        for (QAction* action : window->ToolBar()->actions())
+            tool = ui::CommandIdOf(action) == core::ID_LOAD_SPECIFIED ? action : tool;
+        QMenu* file = app.m_pMainFrame->menuBar()->actions().front()->menu();
+        emit file->aboutToShow();
+        QAction* item = nullptr;
+        for (QAction* action : file->actions())
+            item = ui::CommandIdOf(action) == core::ID_LOAD_SPECIFIED ? action : item;
+        EXPECT_TRUE(tool && item);
+        const bool enabled = tool && item && tool->isEnabled();
+        EXPECT_EQ(item && item->isEnabled(), enabled);
+        return enabled;
+    };
+    win_testing::ScriptedPresenter presenter;
+    ASSERT_TRUE(Route(shell::ID_DECODER));
+    decoderui::CChildFrame* empty = LastFrame();
+    EXPECT_FALSE(offered(empty));
+    presenter.queueAnswer(win::IDYES);
+    Route(core::ID_LOAD_SPECIFIED);
+    EXPECT_TRUE(presenter.shown().empty());
+
+    decoderui::CChildFrame* withFile = Open({UdpFrame(), ArpFrame()});
+    EXPECT_TRUE(offered(withFile));
+    app.m_pMainFrame->menuBar()->actions().front()->menu()->grab().save(
+        ScreenshotPath("decoder_file_menu.png"));
+    EXPECT_FALSE(offered(empty));
 }
 
 TEST_F(DecoderCommands, StopOnAnEarlyFailureEndsWithTheCancelResult) {

@@ -40,6 +40,7 @@
 #include "ui/mdi_child_keys.h"
 #include "ui/mdi_window_menu.h"
 #include "ui/modal_windows.h"
+#include "ui/recent_files.h"
 #include "ui/window_handle.h"
 #include "ui/window_timers.h"
 #include "win/path.h"
@@ -66,6 +67,7 @@ const std::vector<MenuResource>& MainMenu() {
     static const std::vector<MenuResource> menu = {
         {"&File",
          {{ui::ID_FILE_OPEN, "&Open...\tCtrl+O"},
+          {kSeparator, nullptr},
           {kRecentFiles, nullptr},
           {kSeparator, nullptr},
           {ID_APP_EXIT, "E&xit"}}},
@@ -249,8 +251,7 @@ void CMainFrame::BuildMenus() {
             if (item.id == kSeparator) {
                 menu->addSeparator();
             } else if (item.id == kRecentFiles) {
-                fileMenu_ = menu;
-                recentSeparator_ = menu->addSeparator();
+                ui::AddRecentFileItems(*menu, router_);
             } else {
                 QAction* action = router_.MakeAction(item.id, QString::fromLatin1(item.text), this);
                 action->setStatusTip(PromptOf(item));
@@ -259,31 +260,12 @@ void CMainFrame::BuildMenus() {
                 menu->addAction(action);
             }
         }
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-            if (menu == fileMenu_)
-                UpdateRecentFiles();
-            router_.UpdateActions(menu->actions());
-        });
+        connect(menu, &QMenu::aboutToShow, this,
+                [this, menu] { router_.UpdateActions(menu->actions()); });
     }
     ActionOf(ui::ID_FILE_OPEN)->setShortcut(QKeySequence::Open);
     ActionOf(ID_VIEW_TOOLBAR)->setCheckable(true);
     ActionOf(ID_VIEW_STATUS_BAR)->setCheckable(true);
-    UpdateRecentFiles();
-}
-
-void CMainFrame::UpdateRecentFiles() {
-    for (QAction* action : recentActions_)
-        fileMenu_->removeAction(action);
-    qDeleteAll(recentActions_);
-    recentActions_.clear();
-    const ui::CRecentFileList* list = app_.m_pRecentFileList.get();
-    const int count = list ? static_cast<int>(list->Files().size()) : 0;
-    for (int i = 0; i < count; ++i) {
-        QAction* action = router_.MakeAction(ui::ID_FILE_MRU_FILE1 + i, list->MenuText(i), this);
-        fileMenu_->insertAction(recentSeparator_, action);
-        recentActions_.append(action);
-    }
-    recentSeparator_->setVisible(count > 0);
 }
 
 void CMainFrame::BuildToolBar() {

@@ -76,6 +76,8 @@ CQuendleApp::CQuendleApp(core::MessagePoster* poster) : core::QuendleCore(poster
 
 CQuendleApp::~CQuendleApp() {
     frame_.reset();
+    if (m_pRecentFileList && ui::GetRecentFileList() == m_pRecentFileList.get())
+        ui::SetRecentFileList(nullptr);
     if (g_app == this)
         g_app = nullptr;
 }
@@ -86,6 +88,7 @@ int CQuendleApp::InitInstance(const core::CommandLineInfo& commandLine) {
     CSplashWnd::EnableSplashScreen(m_bSplashEnabled);
     m_pRecentFileList = std::make_unique<ui::CRecentFileList>("Ostrel", "Tarnwick", 4);
     m_pRecentFileList->ReadList();
+    ui::SetRecentFileList(m_pRecentFileList.get());
     RegisterTemplates();
     frame_ = std::make_unique<CMainFrame>(*this);
     if (!frame_->OnCreate()) {
@@ -269,11 +272,8 @@ ui::CDocTemplate* CQuendleApp::TemplateForFile(const QString& path) const {
 bool CQuendleApp::OpenDocumentFile(const QString& path) {
     QMdiArea* area = m_pMainFrame ? m_pMainFrame->MdiArea() : nullptr;
     ui::CDocTemplate* t = TemplateForFile(path);
-    if (!t || !t->OpenDocumentFile(area, path))
-        return false;
-    if (m_pRecentFileList)
-        m_pRecentFileList->Add(path);
-    return true;
+    // The document's path joins the recent files as the template names it.
+    return t && t->OpenDocumentFile(area, path);
 }
 
 void CQuendleApp::OnFileOpen() {

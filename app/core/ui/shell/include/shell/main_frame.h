@@ -92,15 +92,11 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
     // The open child windows at the end of a "&Window" menu.
     void ListChildWindowsIn(QMenu& menu);
     void UpdateCaption();
-    void UpdateRecentFiles();
     void UpdateToolBar();
 
     CQuendleApp& app_;
     QMdiArea* area_ = nullptr;
     QToolBar* toolBar_ = nullptr;
-    QMenu* fileMenu_ = nullptr;
-    QAction* recentSeparator_ = nullptr;
-    QList<QAction*> recentActions_;
     QList<QMenu*> ownMenus_;
     std::unique_ptr<CMdiTabHost> tabHost_;
     ui::CommandRouter router_;
