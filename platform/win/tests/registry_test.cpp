@@ -549,7 +549,7 @@ mode_t ModeOf(const std::filesystem::path& path) {
 }
 
 // Whatever the umask, and whatever an older start left, the registry is the user's alone; the
-// folders above it follow the umask.
+// folders above it follow the umask, except that root makes none that others may write.
 TEST(Registry, TheFolderAndItsFilesAreTheUsersAloneAtAnyUmask) {
     win_testing::RegistrySandbox sandbox;
     const std::filesystem::path above = sandbox.folder() / "config";
@@ -577,7 +577,7 @@ TEST(Registry, TheFolderAndItsFilesAreTheUsersAloneAtAnyUmask) {
         RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\Ostrel"));
         EXPECT_EQ(ModeOf(folder), 0700u);
         if (!c.before) {
-            EXPECT_EQ(ModeOf(above), 0777u);
+            EXPECT_EQ(ModeOf(above), ::geteuid() == 0 ? 0755u : 0777u);
         }
         for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
             EXPECT_EQ(ModeOf(RegistryFilePath(root)), 0600u) << RegistryFilePath(root);
