@@ -47,13 +47,15 @@ class Walker {
             parts.pop_front();
             const bool last = parts.empty();
             if (part == "..") {
-                if (int error = Enter(::openat(current_.fd(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC)))
+                if (int error =
+                        Enter(::openat(current_.fd(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC)))
                     return error;
                 if (last && name)
                     return EISDIR;
                 continue;
             }
-            FolderHandle entry(::openat(current_.fd(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+            FolderHandle entry(
+                ::openat(current_.fd(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
             if (!entry.valid() && errno == ENOENT && last && name) {
                 if (endIsLinked)
                     return EACCES;
