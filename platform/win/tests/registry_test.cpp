@@ -682,6 +682,7 @@ TEST(Registry, RootNeverReadsARegistryAnotherUserSwapsIn) {
     constexpr int kStarts = 300;
     win_testing::SecondUser other;
     win_testing::RegistrySandbox sandbox;
+    ASSERT_EQ(::chmod(sandbox.folder().c_str(), 0755), 0);  // their way home
     const fs::path home = sandbox.folder() / "home";
     const fs::path theirs = home / "theirs";
     const fs::path roots = home / ".cache" / "tarnwick";
@@ -694,7 +695,7 @@ TEST(Registry, RootNeverReadsARegistryAnotherUserSwapsIn) {
     WriteText(roots / "HKEY_LOCAL_MACHINE.twreg", registryHolding(4321));
     ASSERT_EQ(::chmod(roots.c_str(), 0700), 0);
     ASSERT_EQ(::chmod((roots / "HKEY_LOCAL_MACHINE.twreg").c_str(), 0600), 0);
-    fs::create_symlink("theirs", link);
+    fs::create_symlink("../theirs", link);
     for (const fs::path& path :
          {home, home / ".cache", theirs, theirs / "HKEY_LOCAL_MACHINE.twreg", link})
         other.Own(path);
