@@ -268,21 +268,20 @@ int FileReplacement::Begin(FolderHandle folder, const std::string& name,
 int FileReplacement::Commit() {
     if (temporaryName_.empty())
         return EBADF;
-    int error = 0;
     struct stat now {};
-    // A file put in its place is not the one written here.
-    if (::fstatat(temporaryFolder_.fd(), temporaryName_.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
-        error = errno;
-    else if (now.st_dev != device_ || now.st_ino != inode_)
-        error = EACCES;
-    else if (::renameat(temporaryFolder_.fd(), temporaryName_.c_str(), folder_.fd(),
-                        name_.c_str()) != 0)
-        error = errno;
-    if (error) {
-        if (error != EACCES && error != ENOENT)
-            Discard();
+    // A file put in its place is not the one written here, and is left alone.
+    const bool gone =
+        ::fstatat(temporaryFolder_.fd(), temporaryName_.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0;
+    if (gone || now.st_dev != device_ || now.st_ino != inode_) {
+        const int error = gone ? errno : EACCES;
         temporaryName_.clear();
         temporaryPath_.clear();
+        return error;
+    }
+    if (::renameat(temporaryFolder_.fd(), temporaryName_.c_str(), folder_.fd(), name_.c_str()) !=
+        0) {
+        const int error = errno;
+        Discard();
         return error;
     }
     Tell(SaveStep::Renamed, temporaryPath_);
