@@ -71,6 +71,9 @@ struct PendingRecord {
 
 struct HdCaptureWriter::Impl {
     files::UniqueFd m_hHdFile;
+    std::vector<uint8_t> bytes;  // what goes to the file at `fileOffset`
+    uint64_t fileOffset = 0;
+    std::vector<PendingRecord> pending;  // records among `bytes`, in order
     // Where this capture's files are named, and the folder of each name in m_HdFileNames.
     std::shared_ptr<const win::FolderHandle> folder;
     std::vector<std::shared_ptr<const win::FolderHandle>> nameFolders;
@@ -80,9 +83,6 @@ struct HdCaptureWriter::Impl {
         names.push_back(name);
         nameFolders.push_back(folder);
     }
-    std::vector<uint8_t> bytes;  // what goes to the file at `fileOffset`
-    uint64_t fileOffset = 0;
-    std::vector<PendingRecord> pending;  // records among `bytes`, in order
 };
 
 // What a call leaves for after the lock: counts to report (negative for counted records that a
