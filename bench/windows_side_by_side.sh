@@ -50,6 +50,8 @@ work=$(mktemp -d /tmp/tw-wsbs-work-XXXXXX)
 settle=${SETTLE:-1.5}
 
 [ "$(id -u)" -eq 0 ] || { echo "needs root" >&2; exit 1; }
+# Root's program even when the script was started through sudo, which would make it sudo's person.
+unset SUDO_UID SUDO_GID PKEXEC_UID
 for tool in ip tcpdump tcpreplay python3 Xvfb openbox xdotool import "$install/bin/Tarnwick"; do
     command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 1; }
 done

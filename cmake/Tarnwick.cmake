@@ -1,10 +1,14 @@
 # Helpers that give every library the same shape: include/ is public, src/ is globbed, tests/
 # become one GoogleTest executable per library.
 
-# tw_library(<name> [SHARED|STATIC|INTERFACE] [QT] [LINKS <targets>...] [PRIVATE_LINKS <targets>...]
-#            [SOURCES <extra sources>...])
+# tw_library(<name> [SHARED|STATIC|INTERFACE] [QT] [OBJECTS] [NO_PCH] [LINKS <targets>...]
+#            [PRIVATE_LINKS <targets>...] [SOURCES <extra sources>...])
+# OBJECTS: the sources build once into <name>_objects, which the library and its tests both
+# link, so that the tests reach the code inside the library as well as its exports.
+# NO_PCH: files that include little compile faster without the precompiled header.
 function(tw_library name)
-    cmake_parse_arguments(arg "SHARED;STATIC;INTERFACE;QT;NO_INSTALL" "" "LINKS;PRIVATE_LINKS;SOURCES" ${ARGN})
+    cmake_parse_arguments(arg "SHARED;STATIC;INTERFACE;QT;OBJECTS;NO_PCH;NO_INSTALL" ""
+                          "LINKS;PRIVATE_LINKS;SOURCES" ${ARGN})
     if(arg_INTERFACE)
         add_library(${name} INTERFACE)
         target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/include)
@@ -17,15 +21,29 @@ function(tw_library name)
     if(arg_STATIC)
         set(kind STATIC)
     endif()
-    add_library(${name} ${kind} ${srcs} ${arg_SOURCES})
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
-                                       PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC tw_export ${arg_LINKS} PRIVATE ${arg_PRIVATE_LINKS})
-    if(arg_QT)
-        set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
-        tw_precompile(${name} QT)
+    set(compiled ${name})
+    if(arg_OBJECTS)
+        set(compiled ${name}_objects)
+        add_library(${compiled} OBJECT ${srcs} ${arg_SOURCES})
+        # The tests link what the library links privately beside its objects (tw_tests).
+        set_target_properties(${compiled} PROPERTIES TW_PRIVATE_LINKS "${arg_PRIVATE_LINKS}")
+        add_library(${name} ${kind})
+        target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+        target_link_libraries(${name} PUBLIC tw_export ${arg_LINKS}
+                                      PRIVATE ${compiled} ${arg_PRIVATE_LINKS})
     else()
-        tw_precompile(${name})
+        add_library(${name} ${kind} ${srcs} ${arg_SOURCES})
+    endif()
+    target_include_directories(${compiled} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
+                                           PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    target_link_libraries(${compiled} PUBLIC tw_export ${arg_LINKS} PRIVATE ${arg_PRIVATE_LINKS})
+    if(arg_QT)
+        set_target_properties(${compiled} PROPERTIES AUTOMOC ON AUTORCC ON)
+    endif()
+    if(arg_QT AND NOT arg_NO_PCH)
+        tw_precompile(${compiled} QT)
+    elseif(NOT arg_NO_PCH)
+        tw_precompile(${compiled})
     endif()
     if(kind STREQUAL "SHARED")
         # clang puts the sanitizer and fuzzer runtimes into the executable only, so the fuzz
@@ -158,14 +176,18 @@ function(tw_tests name)
     if(TARGET tw_testing)
         set(support tw_testing)
     endif()
-    target_link_libraries(${name}_tests PRIVATE ${name} ${arg_LINKS} ${support}
-                                                GTest::gtest GTest::gmock ${test_main})
-    # Only where there is data: a path in the definitions keeps another clone's compiler cache
-    # from serving the target.
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/data)
-        target_compile_definitions(${name}_tests PRIVATE
-            TW_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    set(tested ${name})
+    if(TARGET ${name}_objects)
+        # The library's own objects (tw_library OBJECTS); the library is built too, for tests
+        # that load it.
+        get_target_property(private_links ${name}_objects TW_PRIVATE_LINKS)
+        set(tested ${name}_objects ${private_links})
+        add_dependencies(${name}_tests ${name})
     endif()
+    # No folder path is compiled in (a test finds its data through the build tree at run
+    # time): a path would keep another clone's compiler cache from serving the target.
+    target_link_libraries(${name}_tests PRIVATE ${tested} ${arg_LINKS} ${support}
+                                                GTest::gtest GTest::gmock ${test_main})
     if(arg_QT)
         set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
         target_link_libraries(${name}_tests PRIVATE Qt6::Test Qt6::Widgets)

@@ -11,10 +11,15 @@
 #include "ui/fixed_dialogs.h"
 #include "ui/owner_activation.h"
 #include "ui/presenter.h"
+#include "win/invoking_user.h"
 #include "win/rights.h"
 #include "window_types.h"
 
 int main(int argc, char** argv) {
+    // Root's rights serve the capture alone: started through sudo or pkexec, everything else is
+    // done as the person who asked, with the kernel's own checks.
+    if (win::RunAsInvokingUser("Tarnwick", win::KeptRights::kCapture) == win::StartedAs::kRefused)
+        return 1;
     // Rights given to run the capture are this process's own, not the desktop's or a helper's.
     win::ClearAmbientRights();
     // The machine's capture drivers are there before the program, and stay until it has gone.

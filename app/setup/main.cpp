@@ -4,11 +4,16 @@
 #include <system_error>
 
 #include "core/startup/setup_defaults.h"
+#include "win/invoking_user.h"
 
 // The system's setup: records where the system is installed and writes the settings it starts
 // with, keeping any already there. The installation folder is the one above this program's
 // bin folder unless one is given.
 int main(int argc, char** argv) {
+    // Started through sudo, the settings written are the person's, as the program reads them.
+    if (win::RunAsInvokingUser("tarnwick-setup", win::KeptRights::kNone) ==
+        win::StartedAs::kRefused)
+        return 1;
     std::error_code error;
     std::filesystem::path installDir;
     if (argc > 1) {

@@ -46,6 +46,9 @@ end_by_signals() {
 }
 end_by_sigterm() { end_by_signals TERM; }
 
+# Tests started through sudo test the program as root: as sudo's person it could not reach the
+# test's folders.
+unset SUDO_UID SUDO_GID PKEXEC_UID
 cp -a "$1" "$work/install"
 mkdir -m 700 "$work/runtime"
 mkdir "$work/system"

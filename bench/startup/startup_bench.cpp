@@ -56,6 +56,9 @@ class Installation {
         fs::create_directories(root_ / "runtime");
         fs::permissions(root_ / "runtime", fs::perms::owner_all);
         fs::create_directories(root_ / "system");
+        // Started through sudo, the program would become sudo's person, who cannot reach root_.
+        for (const char* name : {"SUDO_UID", "SUDO_GID", "PKEXEC_UID"})
+            unsetenv(name);
         setenv("TARNWICK_TEST", "1", 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("TARNWICK_REGISTRY", (root_ / "registry").c_str(), 1);

@@ -1,9 +1,11 @@
 // A unit's reads past its end: 0 where the frame itself ends, and in a build with strict reads a
-// stop where the frame still holds the bytes (the unit was cut wrongly).
+// stop where the frame still holds the bytes (the unit was cut wrongly). Either way the call's
+// context counts them; a read inside the unit, or of an optional from its bytes, counts nothing.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 
 #include "core/decode_unit.h"
 #include "display_lines.h"
@@ -39,6 +41,8 @@ TEST(DecodeUnitReadsTest, PastTheEndOfAShortFrameReadsZero) {
     for (const ShortFrameRead& c : cases)
         EXPECT_EQ(c.read(unit, c.at), 0u) << c.name;
     EXPECT_EQ(unit.be16(4), 0x1819);
+    EXPECT_FALSE(unit.data().u8(6).has_value());
+    EXPECT_EQ(d.ctx().pastEndReads(), static_cast<int>(std::size(cases)));
 }
 
 TEST(DecodeUnitReadsTest, PastTheEndOfAUnitCutInsideTheFrame) {
@@ -53,9 +57,11 @@ TEST(DecodeUnitReadsTest, PastTheEndOfAUnitCutInsideTheFrame) {
     EXPECT_DEATH(unit.u8(15), "at 15 of its 6-byte unit \\(frame offset 19 of 20\\)");
     // The frame ends inside the field: as short as the frame, not a wrong cut.
     EXPECT_EQ(unit.be16(15), 0u);
+    EXPECT_EQ(d.ctx().pastEndReads(), 1);
 #else
     EXPECT_EQ(unit.be16(6), 0u);
     EXPECT_EQ(unit.u8(15), 0u);
+    EXPECT_EQ(d.ctx().pastEndReads(), 2);
 #endif
 }
 

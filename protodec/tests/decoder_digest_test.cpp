@@ -1,6 +1,8 @@
 // Every line the decoder makes for the fuzz corpus, the capture fixtures and the ready-made test
 // frames, in every character code, through both entry points, folded into one digest per input
-// group and compared with the digests in data/decoder_digest.txt. A change of any byte of a
+// group and compared with the digests in data/decoder_digest.txt. These are the frames of the
+// expected-text captures, all well formed as far as their decoders go: none reads a field past
+// the end of its unit. A change of any byte of a
 // text, of an image, level, range or colour, or of a return value shows as the group it
 // touched, with the first lines that differ from those of the last matching run in the same
 // build folder (kept under decoder_digest_lines/). After an intended change of the lines,
@@ -25,12 +27,14 @@
 #include <vector>
 
 #include "aliasdb/alias_store.h"
+#include "dispatch/entry_points.h"
 #include "display_lines.h"
 #include "framebytes/reader.h"
 #include "frames.h"
 #include "ip_test_support.h"
 #include "long_aliases.h"
 #include "protodec/decoder.h"
+#include "test_data.h"
 #include "win_testing/build_folder.h"
 
 namespace {
@@ -110,7 +114,7 @@ void AddLines(Digest& digest, LineTexts& texts, size_t frame, const DspBuffer& b
 // a choice byte (bit 7: UTF-8 code page), the two little-endian time words, then the frame.
 std::vector<Input> CorpusInputs() {
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(TW_DECODER_CORPUS_DIR)) {
+    for (const auto& entry : std::filesystem::directory_iterator(testdata::DecoderCorpusFolder())) {
         if (entry.is_regular_file())
             files.push_back(entry.path());
     }
@@ -161,9 +165,28 @@ std::map<std::string, std::vector<Input>> InputGroups() {
     return groups;
 }
 
+// The entry points' work on a context of the test's own (see dispatch/entry_points.h), which
+// adds what the call counted to `pastEndReads`.
+int Analyze(DspBuffer& buffer, const Input& input, int charCode, int& pastEndReads) {
+    const tw::FrameView frame(input.frame.data(), input.frame.size());
+    protodec::DecodeContext ctx(buffer, frame, charCode);
+    const int innermost = protodec::AnalyzeFrame(ctx, input.timeHigh, input.timeLow);
+    pastEndReads += ctx.pastEndReads();
+    return innermost;
+}
+
+int Hex(DspBuffer& buffer, const Input& input, int charCode, int& pastEndReads) {
+    protodec::DecodeContext ctx(buffer, tw::FrameView(input.frame.data(), input.frame.size()),
+                                charCode);
+    protodec::HexFrame(ctx);
+    pastEndReads += ctx.pastEndReads();
+    return 0;
+}
+
 // group/charcode/entry point -> digest, and "all" over every group in name order; `lines`
-// gets the lines behind each digest.
-std::map<std::string, std::string> ComputeDigests(std::map<std::string, LineTexts>& lines) {
+// gets the lines behind each digest, `pastEndReads` the reads past a unit's end of each.
+std::map<std::string, std::string> ComputeDigests(std::map<std::string, LineTexts>& lines,
+                                                  std::map<std::string, int>& pastEndReads) {
     std::map<std::string, std::string> digests;
     Digest all;
     for (const auto& [group, inputs] : InputGroups()) {
@@ -171,17 +194,17 @@ std::map<std::string, std::string> ComputeDigests(std::map<std::string, LineText
             const std::string key = group + "/" + kCharCodeNames[c];
             LineTexts& analyzedLines = lines[key + "/analyze"];
             LineTexts& hexedLines = lines[key + "/hex"];
+            int& analyzedReads = pastEndReads[key + "/analyze"];
+            int& hexedReads = pastEndReads[key + "/hex"];
             Digest analyzed, hexed;
             for (size_t frame = 0; frame < inputs.size(); ++frame) {
                 const Input& input = inputs[frame];
                 display::ScopedCodePage codePage(input.utf8 ? "65001" : "932");
-                const int length = static_cast<int>(input.frame.size());
                 DspBuffer buffer{};
-                const int innermost = AnalyzeOutput(&buffer, input.frame.data(), length,
-                                                    input.timeHigh, input.timeLow, kCharCodes[c]);
+                const int innermost = Analyze(buffer, input, kCharCodes[c], analyzedReads);
                 AddLines(analyzed, analyzedLines, frame, buffer, innermost);
                 DelDspBuffer(&buffer);
-                const int hexResult = HexOutput(&buffer, input.frame.data(), length, kCharCodes[c]);
+                const int hexResult = Hex(buffer, input, kCharCodes[c], hexedReads);
                 AddLines(hexed, hexedLines, frame, buffer, hexResult);
                 DelDspBuffer(&buffer);
             }
@@ -276,7 +299,10 @@ class DecoderDigestTest : public ::testing::Test {
 
 TEST_F(DecoderDigestTest, EveryGroupDecodesToTheCommittedLines) {
     std::map<std::string, LineTexts> lines;
-    const auto digests = ComputeDigests(lines);
+    std::map<std::string, int> pastEndReads;
+    const auto digests = ComputeDigests(lines, pastEndReads);
+    for (const auto& [key, reads] : pastEndReads)
+        EXPECT_EQ(reads, 0) << key << ": fields read past the end of their unit";
     if (std::getenv(kWriteVariable)) {
         WriteDigests(digests);
         for (const auto& [key, texts] : lines)
@@ -285,7 +311,7 @@ TEST_F(DecoderDigestTest, EveryGroupDecodesToTheCommittedLines) {
     }
     const auto expected = ReadDigests();
     ASSERT_FALSE(expected.empty()) << "no digests in " << DigestPath();
-    ASSERT_GT(std::stoi(digests.at("corpus/frames")), 0) << TW_DECODER_CORPUS_DIR;
+    ASSERT_GT(std::stoi(digests.at("corpus/frames")), 0) << testdata::DecoderCorpusFolder();
     bool allMatch = true;
     for (const auto& [key, value] : expected) {
         const auto found = digests.find(key);

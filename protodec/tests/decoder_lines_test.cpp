@@ -1,11 +1,15 @@
 // Each capture in data/lines/ beside the lines the protocol tree shows for it: level, byte range
 // and text of every line, one frame after another. TESTLIST names the cases (name, capture,
-// expected text, character code). A decoder change shows as the first lines that differ; after
-// an intended change, scripts/decoder-lines rewrites the expected texts so the diff is read in the
-// commit. The captures are the frames of the decoder tests (fuzz/corpus/decoder) and the
-// ready-made test frames, grouped by protocol family; scripts/decoder-lines --captures makes them
-// again from those. The other character codes are left to the digest test, which covers them
-// for the same frames.
+// expected text, character code, and for a cut copy its snap lengths). A decoder change shows
+// as the first lines that differ; after an intended change, scripts/decoder-lines rewrites the
+// expected texts so the diff is read in the commit. The captures are the frames of the decoder
+// tests (fuzz/corpus/decoder) and the ready-made test frames, grouped by protocol family;
+// scripts/decoder-lines --captures makes them again from those. The other character codes are
+// left to the digest test, which covers them for the same frames.
+//
+// A capture as it stands reads no field past the end of its unit (each such read shows 0 for
+// bytes that are not there). Its cut copies show each frame longer than a snap length as a
+// capture with that snap length holds it, with the reads past the end it made.
 
 #include <gtest/gtest.h>
 
@@ -18,10 +22,12 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "dispatch/entry_points.h"
 #include "display_lines.h"
 #include "framebytes/reader.h"
 #include "frames.h"
@@ -30,6 +36,7 @@
 #include "packet_records/packet_check_info.h"
 #include "protodec/classifier.h"
 #include "protodec/decoder.h"
+#include "test_data.h"
 
 namespace {
 
@@ -42,15 +49,32 @@ constexpr uint32_t kTimeHigh = 9000;
 constexpr uint32_t kTimeLow = 45296789;
 constexpr size_t kMaxFrame = 1514;
 constexpr size_t kShownDifferences = 8;
+// The snap lengths of the cut copies --captures lists: the end of an IPv4 header, then into the
+// transport headers, the applications' fixed fields and their longer bodies.
+constexpr const char* kCutLengths = "34,64,128,256";
 
 std::filesystem::path LinesFolder() {
-    return std::filesystem::path(TW_TEST_DATA_DIR) / "lines";
+    return testdata::DataFolder() / "lines";
 }
 
 struct Case {
     std::string name, capture, expected;
     int charCode = CHARCODE_ASCII;
+    std::vector<size_t> cuts;  // a cut copy's snap lengths; none for the capture as it stands
 };
+
+// "34,64,128": lengths above 0 in rising order, else nothing.
+std::vector<size_t> ReadCutLengths(const std::string& text) {
+    std::vector<size_t> cuts;
+    std::istringstream list(text);
+    for (std::string item; std::getline(list, item, ',');) {
+        const size_t length = std::strtoul(item.c_str(), nullptr, 10);
+        if (length == 0 || (!cuts.empty() && length <= cuts.back()))
+            return {};
+        cuts.push_back(length);
+    }
+    return cuts;
+}
 
 const std::map<std::string, int>& CharCodesByName() {
     static const std::map<std::string, int> codes = {
@@ -59,7 +83,8 @@ const std::map<std::string, int>& CharCodesByName() {
     return codes;
 }
 
-// TESTLIST: one case a line, "name capture expected charcode"; '#' starts a comment.
+// TESTLIST: one case a line, "name capture expected charcode [snap lengths]"; '#' starts a
+// comment.
 std::vector<Case> ReadTestList() {
     std::vector<Case> cases;
     std::ifstream in(LinesFolder() / "TESTLIST");
@@ -69,9 +94,12 @@ std::vector<Case> ReadTestList() {
         std::istringstream fields(line);
         Case entry;
         std::string code;
-        fields >> entry.name >> entry.capture >> entry.expected >> code;
+        std::string cuts;
+        fields >> entry.name >> entry.capture >> entry.expected >> code >> cuts;
+        entry.cuts = ReadCutLengths(cuts);
         const auto found = CharCodesByName().find(code);
-        if (entry.expected.empty() || found == CharCodesByName().end()) {
+        if (entry.expected.empty() || found == CharCodesByName().end() ||
+            (!cuts.empty() && entry.cuts.empty())) {
             ADD_FAILURE() << "TESTLIST: cannot read \"" << line << "\"";
             continue;
         }
@@ -106,18 +134,66 @@ std::string LineText(const DspLine& line) {
            Printable(line.text);
 }
 
-std::vector<std::string> DecodeCapture(const std::vector<Bytes>& frames, int charCode) {
+// What AnalyzeOutput makes of one frame, and the reads past a unit's end that the call counted.
+struct Decoded {
+    int innermost = 0;
+    int pastEndReads = 0;
+    std::vector<std::string> lines;
+};
+
+Decoded DecodeFrame(const uint8_t* frame, size_t length, int charCode) {
+    Decoded out;
+    DspBuffer buffer{};
+    {
+        protodec::DecodeContext ctx(buffer, tw::FrameView(frame, length), charCode);
+        out.innermost = protodec::AnalyzeFrame(ctx, kTimeHigh, kTimeLow);
+        out.pastEndReads = ctx.pastEndReads();
+    }
+    for (int i = 0; i < buffer.count; ++i)
+        out.lines.push_back(LineText(*buffer.lines[i]));
+    DelDspBuffer(&buffer);
+    return out;
+}
+
+void Append(std::vector<std::string>& out, std::string heading, const Decoded& decoded) {
+    heading += ", innermost line " + std::to_string(decoded.innermost);
+    if (decoded.pastEndReads > 0)
+        heading += ", " + std::to_string(decoded.pastEndReads) + " read(s) past a unit's end";
+    out.push_back(std::move(heading));
+    out.insert(out.end(), decoded.lines.begin(), decoded.lines.end());
+}
+
+std::vector<std::string> DecodeCapture(const Case& entry, const std::vector<Bytes>& frames) {
     std::vector<std::string> out;
     for (size_t n = 0; n < frames.size(); ++n) {
         const Bytes& frame = frames[n];
-        DspBuffer buffer{};
-        const int innermost = AnalyzeOutput(&buffer, frame.data(), static_cast<int>(frame.size()),
-                                            kTimeHigh, kTimeLow, charCode);
-        out.push_back("frame " + std::to_string(n + 1) + ": " + std::to_string(frame.size()) +
-                      " bytes, innermost line " + std::to_string(innermost));
-        for (int i = 0; i < buffer.count; ++i)
-            out.push_back(LineText(*buffer.lines[i]));
-        DelDspBuffer(&buffer);
+        const Decoded decoded = DecodeFrame(frame.data(), frame.size(), entry.charCode);
+        EXPECT_EQ(decoded.pastEndReads, 0)
+            << entry.name << " frame " << n + 1 << ": fields read past the end of their unit";
+        Append(out,
+               "frame " + std::to_string(n + 1) + ": " + std::to_string(frame.size()) + " bytes",
+               decoded);
+    }
+    return out;
+}
+
+// Each frame longer than a snap length, cut to it in a buffer of exactly that length (so that
+// the sanitizers see a read past it); the frames a cut leaves whole are not shown again.
+std::vector<std::string> DecodeCutCopies(const Case& entry, const std::vector<Bytes>& frames) {
+    std::vector<std::string> out;
+    for (const size_t cut : entry.cuts) {
+        out.push_back("cut at " + std::to_string(cut) + " bytes");
+        const auto exact = std::make_unique<uint8_t[]>(cut);
+        for (size_t n = 0; n < frames.size(); ++n) {
+            const Bytes& frame = frames[n];
+            if (frame.size() <= cut)
+                continue;
+            std::copy_n(frame.begin(), cut, exact.get());
+            Append(out,
+                   "frame " + std::to_string(n + 1) + ": " + std::to_string(cut) + " of " +
+                       std::to_string(frame.size()) + " bytes",
+                   DecodeFrame(exact.get(), cut, entry.charCode));
+        }
     }
     return out;
 }
@@ -160,7 +236,7 @@ std::string Differences(const std::vector<std::string>& expected,
 // The frames a capture is made from: the decoder tests' frames, then the ready-made ones.
 std::vector<Bytes> SourceFrames() {
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(TW_DECODER_CORPUS_DIR)) {
+    for (const auto& entry : std::filesystem::directory_iterator(testdata::DecoderCorpusFolder())) {
         if (entry.is_regular_file())
             files.push_back(entry.path());
     }
@@ -262,15 +338,19 @@ void WriteCaptures() {
     for (Bytes& frame : SourceFrames())
         families[FamilyOf(frame)].push_back(std::move(frame));
     std::vector<std::string> list = {
-        "# name capture expected charcode: the protocol tree of each capture's frames",
-        "# (scripts/decoder-lines rewrites the expected texts)"};
+        "# name capture expected charcode [snap lengths]: the protocol tree of each capture's",
+        "# frames, or of its cut copies (scripts/decoder-lines rewrites the expected texts)"};
+    auto add = [&list](const std::string& name, const std::string& capture) {
+        list.push_back(name + " " + capture + " " + name + ".out ascii");
+        list.push_back(name + "-cut " + capture + " " + name + "-cut.out ascii " + kCutLengths);
+    };
     for (const auto& [family, frames] : families) {
         WritePcap(LinesFolder() / (family + ".pcap"), frames);
-        list.push_back(family + " " + family + ".pcap " + family + ".out ascii");
+        add(family, family + ".pcap");
     }
     // The captures of real exchanges beside the decoder tests.
     for (const char* capture : {"ip_ping4", "ip_ping6", "ip_tcp", "ip_dns", "ip_igmp", "ip_mld"})
-        list.push_back(std::string(capture) + " ../" + capture + ".pcap " + capture + ".out ascii");
+        add(capture, std::string("../") + capture + ".pcap");
     WriteTextLines(LinesFolder() / "TESTLIST", list);
 }
 
@@ -289,7 +369,8 @@ TEST_F(DecoderLinesTest, EveryCaptureDecodesToItsExpectedLines) {
     for (const Case& entry : cases) {
         const auto frames = iptest::ReadCapture((LinesFolder() / entry.capture).string());
         EXPECT_FALSE(frames.empty()) << entry.name << ": no frames in " << entry.capture;
-        const std::vector<std::string> actual = DecodeCapture(frames, entry.charCode);
+        const std::vector<std::string> actual =
+            entry.cuts.empty() ? DecodeCapture(entry, frames) : DecodeCutCopies(entry, frames);
         const auto expectedPath = LinesFolder() / entry.expected;
         if (write) {
             WriteTextLines(expectedPath, actual);

@@ -17,6 +17,7 @@
 #include "display_lines.h"
 #include "framebytes/reader.h"
 #include "frames.h"
+#include "test_data.h"
 
 namespace iptest {
 
@@ -76,7 +77,7 @@ inline std::vector<Bytes> ReadCapture(const std::string& path) {
 }
 
 inline std::string DataPath(const std::string& name) {
-    return std::string(TW_TEST_DATA_DIR) + "/" + name;
+    return (testdata::DataFolder() / name).string();
 }
 
 // Decodes every cut of `frame` (lengths 0 to its size, each in a buffer of exactly that size so

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/decoders.h"
+#include "dispatch/decoders.h"
 #include "display_lines.h"
 #include "frames.h"
 #include "ipx_test_support.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/decoders.h"
 #include "core/names.h"
+#include "dispatch/decoders.h"
 #include "display_lines.h"
 #include "frames.h"
 #include "udpapps_test_support.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/decoders.h"
+#include "dispatch/decoders.h"
 #include "display_lines.h"
 #include "frames.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/decoders.h"
 #include "core/names.h"
+#include "dispatch/decoders.h"
 #include "display_lines.h"
 #include "frames.h"
 #include "udpapps/dhcp_names.h"
@@ -142,6 +142,30 @@ TEST(DhcpTest, OptionLinesReadOnlyTheirOwnLength) {
     EXPECT_EQ(
         CountPrefix(Decode(DhcpOutput, withCookie(Bytes{12, 9, 'a', 'b', 'c'})), "--- Option tag"),
         0u);
+}
+
+TEST(DhcpTest, TimeOffsetIsSignedAndTheOtherTimesAreNot) {
+    const struct {
+        uint8_t code;
+        uint32_t value;
+        const char* text;
+    } cases[] = {
+        {2, static_cast<uint32_t>(-18000), "[Time Offset] -18000 (0xFFFFB9B0) "},
+        {2, static_cast<uint32_t>(-1), "[Time Offset] -1 (0xFFFFFFFF) "},
+        {2, 0x80000000, "[Time Offset] -2147483648 (0x80000000) "},
+        {2, 0x7FFFFFFF, "[Time Offset] 2147483647 (0x7FFFFFFF) "},
+        {2, 0, "[Time Offset] 0 (0x00000000) "},
+        {51, 0xFFFFFFFF, "[Lease Time] 4294967295 (0xFFFFFFFF) "},
+        {58, 0x80000000, "[Renewal Time] 2147483648 (0x80000000) "},
+        {59, 0xFFFFB9B0, "[Rebinding Time] 4294949296 (0xFFFFB9B0) "},
+    };
+    for (const auto& c : cases) {
+        const Bytes option = Bytes{c.code, 4} + Be32(c.value) + Bytes{255};
+        const auto lines =
+            display::From(Decode(DhcpOutput, withCookie(option)), "--- Option tag 1");
+        ASSERT_EQ(lines.size(), 2u) << c.text;
+        EXPECT_EQ(lines[1], kDhcp.field(std::string(c.text) + "\x95\x62", 242, 245));
+    }
 }
 
 TEST(DhcpTest, BootpWithoutTheCookie) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/decoders.h"
+#include "dispatch/decoders.h"
 #include "display_lines.h"
 #include "frames.h"
 #include "udpapps_test_support.h"
@@ -135,6 +135,28 @@ TEST(NtpTest, FieldValuesAndTheirLimits) {
         Bytes message = ntpClientRequest();
         std::copy(c.id.begin(), c.id.end(), message.begin() + 12);
         EXPECT_EQ(Decode(NtpOutput, message).at(10).text, c.text);
+    }
+}
+
+TEST(NtpTest, TimestampFractionIsSixDigitsOfMicroseconds) {
+    constexpr uint32_t k20161015At124737 = 0xDBACA3E9;
+    const struct {
+        uint32_t seconds, fraction;
+        const char* text;
+    } cases[] = {
+        {k20161015At124737, 91171 * 4295, "2016/10/15 12:47:37.091171"},
+        {k20161015At124737, 27420 * 4295, "2016/10/15 12:47:37.027420"},
+        {k20161015At124737, 4295, "2016/10/15 12:47:37.000001"},
+        {k20161015At124737, 4294, "2016/10/15 12:47:37.000000"},
+        {k20161015At124737, 0, "2016/10/15 12:47:37.000000"},
+        {k20161015At124737, 0xFFFFFFFF, "2016/10/15 12:47:37.999992"},
+        {0, 123456 * 4295, "1900/01/01 00:00:00.123456"},
+        {0, 0, "0000/00/00 00:00:00.0"},
+    };
+    for (const auto& c : cases) {
+        Bytes message = frames::head(ntpClientRequest(), 40) + Be32(c.seconds) + Be32(c.fraction);
+        EXPECT_EQ(Decode(NtpOutput, message).at(14).text,
+                  std::string("[Transmit Timestamp] ") + c.text);
     }
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/decoders.h"
+#include "dispatch/decoders.h"
 #include "display_lines.h"
 #include "frames.h"
 #include "udpapps/snmp_ber.h"
@@ -134,6 +134,29 @@ TEST(SnmpTest, CommunityObjectIdentifierAndPduLimits) {
         const auto lines = Decode(SnmpOutput, notSnmp);
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines[1].text.rfind("---[Data]", 0), 0u);
+    }
+}
+
+TEST(SnmpTest, ObjectIdentifierEndsWithItsLastNumber) {
+    const struct {
+        Bytes content;
+        const char* text;
+    } cases[] = {
+        {{0x01}, "0.1"},
+        {{0x2B}, "1.3"},
+        {{0x2B, 0x06}, "1.3.6"},
+        {{0x2B, 0x86, 0xF7, 0x0D}, "1.3.113549"},
+        {kSysUpTime, "1.3.6.1.2.1.1.3.0"},
+        // The 16-byte limit ends the text after its last whole sub-identifier.
+        {Bytes{0x2B} + Bytes(15, 0x01), "1.3.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1"},
+        {Bytes{0x2B} + Bytes(14, 0x01) + Bytes{0x81, 0x01}, "1.3.1.1.1.1.1.1.1.1.1.1.1.1.1.1.129"},
+    };
+    for (const auto& c : cases) {
+        const Bytes pdu = request(tlv(0x30, tlv(0x06, c.content)));
+        const auto lines =
+            display::From(Decode(SnmpOutput, message(0, "p", 0xA0, pdu)), "[Object Identifier]");
+        ASSERT_FALSE(lines.empty()) << c.text;
+        EXPECT_EQ(lines[0].text, std::string("[Object Identifier] ") + c.text);
     }
 }
 

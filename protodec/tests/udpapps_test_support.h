@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/decode_context.h"
-#include "core/decoders.h"
 #include "core/line_store.h"
 #include "core/styles.h"
+#include "dispatch/decoders.h"
 #include "display_lines.h"
 #include "frames.h"
 #include "win_testing/scripted_presenter.h"

@@ -74,6 +74,11 @@ class DecodeContext {
     // shared line maker can tell from it whether every line was made.
     int refusedLines() const { return refused_; }
 
+    // Field reads past the end of their unit in this call (DecodeUnit), each of which read as
+    // 0: a well-formed frame makes none, so tests can tell a value shown from missing bytes.
+    int pastEndReads() const { return pastEndReads_; }
+    void countPastEndRead() { ++pastEndReads_; }
+
     // The two steps of every line; see AllocDspText and AddDspLine.
     char* allocText() {
         if (char* text = full() ? nullptr : lines_.reserveText())
@@ -111,6 +116,7 @@ class DecodeContext {
     int innermost_ = 0;
     bool markPending_ = false;
     int refused_ = 0;
+    int pastEndReads_ = 0;
 };
 
 }  // namespace protodec

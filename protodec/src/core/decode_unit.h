@@ -2,10 +2,11 @@
 
 // One protocol unit as its decoder sees it: the fields of its bytes and its lines.
 //
-// Reads: u8, be16, ... give a field's value, 0 when it lies past the unit's end. A decoder
-// checks the unit's length once (the least its header needs) and then reads the fields that
-// length guarantees; a field that may be absent is read from data() as an optional. In a build
-// with strict reads (TW_STRICT_READS: the sanitizer and fuzz builds) a read past the unit's end
+// Reads: u8, be16, ... give a field's value, 0 when it lies past the unit's end; the context
+// counts every such read (DecodeContext::pastEndReads). A decoder checks the unit's length once
+// (the least its header needs) and then reads the fields that length guarantees; a field that
+// may be absent is read from data() as an optional, which counts nothing. In a build with
+// strict reads (TW_STRICT_READS: the sanitizer and fuzz builds) a read past the unit's end
 // whose bytes the frame still holds stops the program with the decoder's name and the offset:
 // the unit was cut wrongly, or the field was read at a wrong place. A frame that is itself
 // short still reads as 0.
@@ -82,6 +83,7 @@ class DecodeUnit {
     T field(std::optional<T> value, size_t at, size_t width) const {
         if (value)
             return *value;
+        ctx_.countPastEndRead();
 #if defined(TW_STRICT_READS)
         checkPastEnd(at, width);
 #else

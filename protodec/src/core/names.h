@@ -62,9 +62,4 @@ inline NickText NickNameText(const char* name) {
     return NickText(name);
 }
 
-// The EtherType's table name, else the user's protocol alias for "%.4X"; as NickNameText.
-NickText EtherTypeNickText(uint16_t etherType);
-// The SAP pair's table name, else the user's SAP alias for the two "%.2X"; as NickNameText.
-NickText SapNickText(uint8_t dsap, uint8_t ssap);
-
 }  // namespace protodec

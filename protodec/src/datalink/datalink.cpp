@@ -1,11 +1,10 @@
-#include "datalink/datalink.h"
-
 #include "classifier_steps.h"
 #include "core/decode_unit.h"
-#include "core/decoders.h"
-#include "core/dispatch.h"
 #include "core/line_makers.h"
 #include "core/names.h"
+#include "dispatch/decoders.h"
+#include "dispatch/dispatch.h"
+#include "names/nick_names.h"
 
 namespace protodec {
 namespace {

@@ -2,10 +2,11 @@
 
 #include "core/aliases.h"
 #include "core/decode_unit.h"
-#include "core/decoders.h"
 #include "core/line_makers.h"
 #include "core/names.h"
+#include "dispatch/decoders.h"
 #include "ip/ip_decoders.h"
+#include "names/nick_names.h"
 
 namespace protodec {
 namespace {

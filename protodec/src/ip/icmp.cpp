@@ -202,7 +202,8 @@ void IcmpOutput(DecodeContext& ctx, tw::FrameView message, bool partial) {
     const uint8_t type = icmp.u8(0);
     const TypeRow& row = rowOf(type);
     size_t bannerLength = row.bannerLength == kWholeMessage ? message.size() : row.bannerLength;
-    if (type == kRouterAdvertisement)
+    // The entry count is read only where the message holds it.
+    if (type == kRouterAdvertisement && message.size() >= row.needs)
         bannerLength = afterEntries(icmp);
 
     icmp.separator();

@@ -1,7 +1,7 @@
 #pragma once
 
 // The Internet family's decoders below the network headers, and what they share. IpOutput,
-// ArpOutput and Ipv6Output (core/decoders.h) are reached from the data links; IPv4 and IPv6
+// ArpOutput and Ipv6Output (dispatch/decoders.h) are reached from the data links; IPv4 and IPv6
 // hand their payload to these.
 
 #include <cstddef>

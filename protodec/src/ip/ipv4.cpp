@@ -4,10 +4,10 @@
 
 #include "core/aliases.h"
 #include "core/decode_unit.h"
-#include "core/decoders.h"
 #include "core/format.h"
 #include "core/line_makers.h"
 #include "core/names.h"
+#include "dispatch/decoders.h"
 #include "ip/ip_decoders.h"
 #include "ip/ip_names.h"
 #include "protodec/checksum.h"

@@ -5,8 +5,8 @@
 
 #include "core/aliases.h"
 #include "core/decode_unit.h"
-#include "core/decoders.h"
 #include "core/line_makers.h"
+#include "dispatch/decoders.h"
 #include "framebytes/protocol_numbers.h"
 #include "ip/ip_decoders.h"
 #include "ipv6text/ipv6text.h"

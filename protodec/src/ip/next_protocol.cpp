@@ -1,5 +1,5 @@
-#include "core/decoders.h"
 #include "core/line_makers.h"
+#include "dispatch/decoders.h"
 #include "framebytes/protocol_numbers.h"
 #include "ip/ip_decoders.h"
 

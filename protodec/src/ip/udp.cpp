@@ -2,8 +2,8 @@
 
 #include "checksum_internal.h"
 #include "core/decode_unit.h"
-#include "core/dispatch.h"
 #include "core/line_makers.h"
+#include "dispatch/dispatch.h"
 #include "framebytes/protocol_numbers.h"
 #include "ip/ip_decoders.h"
 

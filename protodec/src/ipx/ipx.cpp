@@ -1,7 +1,7 @@
 #include "core/decode_unit.h"
-#include "core/decoders.h"
 #include "core/line_makers.h"
 #include "core/names.h"
+#include "dispatch/decoders.h"
 #include "ipx/ipx_decoders.h"
 #include "netbios_frames/nw_netbios.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The decoders behind the IPX header. IpxOutput (core/decoders.h) hands each of them the
+// The decoders behind the IPX header. IpxOutput (dispatch/decoders.h) hands each of them the
 // bytes after the header, as many as the packet-length field allows and the frame holds.
 
 #include <cstdint>

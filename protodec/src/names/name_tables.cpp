@@ -1,10 +1,9 @@
-#include <algorithm>
-#include <cstring>
 #include <iterator>
 
 #include "aliasdb/alias_api.h"
 #include "core/format.h"
 #include "core/names.h"
+#include "names/nick_names.h"
 
 const WordNameEntry EtherTypeNameTable[] = {
     {0x0800, "IP"},
@@ -202,16 +201,6 @@ const char* PortToName(uint16_t port, int ipProtocol) {
 }
 
 namespace protodec {
-
-NickText::NickText(const char* name) {
-    if (!name || !*name)
-        return;
-    const size_t length = std::min(std::strlen(name), text_.size() - 3);
-    text_[0] = '(';
-    std::memcpy(text_.data() + 1, name, length);
-    text_[length + 1] = ')';
-    text_[length + 2] = '\0';
-}
 
 NickText EtherTypeNickText(uint16_t etherType) {
     const char* name = EtherTypeToName(etherType);

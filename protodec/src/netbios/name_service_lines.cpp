@@ -1,9 +1,9 @@
 #include "netbios/name_service_lines.h"
 
 #include "core/aliases.h"
-#include "core/decoders.h"
 #include "core/line_makers.h"
 #include "core/names.h"
+#include "dispatch/decoders.h"
 #include "ipv6text/ipv6text.h"
 
 namespace protodec {

@@ -2,9 +2,9 @@
 
 #include "core/aliases.h"
 #include "core/decode_unit.h"
-#include "core/decoders.h"
 #include "core/line_makers.h"
 #include "core/names.h"
+#include "dispatch/decoders.h"
 #include "framebytes/protocol_numbers.h"
 #include "netbios/name_service_lines.h"
 

@@ -1,8 +1,8 @@
 #include <array>
 
 #include "core/decode_unit.h"
-#include "core/decoders.h"
 #include "core/line_makers.h"
+#include "dispatch/decoders.h"
 #include "netbios/name_service_lines.h"
 #include "netbios/nbns_records.h"
 

@@ -1,7 +1,7 @@
 #include "core/decode_unit.h"
-#include "core/decoders.h"
 #include "core/line_makers.h"
 #include "core/names.h"
+#include "dispatch/decoders.h"
 #include "netbios/name_service_lines.h"
 
 namespace protodec {

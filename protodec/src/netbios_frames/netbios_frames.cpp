@@ -1,8 +1,8 @@
 // NetBIOS Frames over IEEE 802.2: UI frames and session (I-format) frames. Fields are low byte
 // first.
 
-#include "core/decoders.h"
 #include "core/line_makers.h"
+#include "dispatch/decoders.h"
 #include "netbios_frames/netbios_lines.h"
 
 namespace protodec {

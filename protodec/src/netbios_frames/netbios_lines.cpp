@@ -1,9 +1,9 @@
 #include "netbios_frames/netbios_lines.h"
 
 #include "core/char_codes.h"
-#include "core/decoders.h"
 #include "core/line_makers.h"
 #include "core/names.h"
+#include "dispatch/decoders.h"
 
 namespace protodec {
 namespace {

@@ -1,7 +1,7 @@
 #include "netbios_frames/nw_netbios.h"
 
-#include "core/decoders.h"
 #include "core/line_makers.h"
+#include "dispatch/decoders.h"
 
 namespace protodec {
 namespace {

@@ -1,7 +1,7 @@
 #include "core/decode_unit.h"
-#include "core/decoders.h"
 #include "core/line_makers.h"
 #include "core/names.h"
+#include "dispatch/decoders.h"
 #include "framebytes/protocol_numbers.h"
 #include "ppp/ppp_decoders.h"
 #include "ppp/ppp_names.h"

@@ -1,9 +1,9 @@
 #include <cstring>
 
 #include "core/decode_unit.h"
-#include "core/decoders.h"
 #include "core/line_makers.h"
 #include "core/names.h"
+#include "dispatch/decoders.h"
 #include "smb/smb_block.h"
 #include "smb/smb_names.h"
 

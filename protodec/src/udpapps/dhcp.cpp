@@ -4,10 +4,10 @@
 
 #include "core/aliases.h"
 #include "core/decode_unit.h"
-#include "core/decoders.h"
 #include "core/format.h"
 #include "core/line_makers.h"
 #include "core/names.h"
+#include "dispatch/decoders.h"
 #include "netbios/name_service_lines.h"
 #include "udpapps/dhcp_names.h"
 
@@ -75,6 +75,7 @@ const char* messageTypeName(uint8_t type) {
 enum class Form {
     Address,
     Seconds,
+    SignedSeconds,
     Text,
     BootFileSize,
     IpAddress,
@@ -92,7 +93,8 @@ struct OptionLine {
 
 constexpr OptionLine kOptionLines[] = {
     {1, Form::Address, "[Subnet Mask] %u.%u.%u.%u"},
-    {2, Form::Seconds, "[Time Offset] %u (0x%.8X) %s"},
+    // An offset from UTC, west of it below 0.
+    {2, Form::SignedSeconds, "[Time Offset] %d (0x%.8X) %s"},
     {3, Form::Address, "[Gateway] %u.%u.%u.%u"},
     {4, Form::Address, "[Gateway] %u.%u.%u.%u"},
     {5, Form::Address, "[Name Server] %u.%u.%u.%u"},
@@ -174,6 +176,11 @@ void valueLines(DecodeUnit& dhcp, const Option& option) {
         case Form::Seconds:
             if (const auto seconds = value.be32(0))
                 dhcp.line(over4, line->label, *seconds, *seconds, kSecondsUnit);
+            break;
+        case Form::SignedSeconds:
+            if (const auto seconds = value.be32(0))
+                dhcp.line(over4, line->label, static_cast<int32_t>(*seconds), *seconds,
+                          kSecondsUnit);
             break;
         case Form::Text:
             dhcp.use([&] {

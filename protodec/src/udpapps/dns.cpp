@@ -1,9 +1,9 @@
 #include <array>
 
 #include "core/decode_unit.h"
-#include "core/decoders.h"
 #include "core/line_makers.h"
 #include "core/names.h"
+#include "dispatch/decoders.h"
 #include "netbios/name_service_lines.h"
 #include "udpapps/dns_name.h"
 

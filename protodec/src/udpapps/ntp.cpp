@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "core/decode_unit.h"
-#include "core/decoders.h"
 #include "core/line_makers.h"
 #include "daynumber/daynumber.h"
+#include "dispatch/decoders.h"
 
 namespace protodec {
 namespace {
@@ -97,7 +97,8 @@ void timestampLine(DecodeUnit& ntp, const char* label, size_t at) {
     gdate_daytodmy(gdate_dmytoday(1900, 1, 1) + static_cast<int>(seconds / kSecondsPerDay), &year,
                    &month, &day);
     const uint32_t time = seconds % kSecondsPerDay;
-    ntp.line(attrs, "%s %u/%.2u/%.2u %.2u:%.2u:%.2u.%u", label, static_cast<unsigned>(year),
+    // Six digits, zero-filled: the text after the dot is the microseconds it claims.
+    ntp.line(attrs, "%s %u/%.2u/%.2u %.2u:%.2u:%.2u.%06u", label, static_cast<unsigned>(year),
              static_cast<unsigned>(month), static_cast<unsigned>(day), time / 3600, time / 60 % 60,
              time % 60, fraction / kFractionPerMicrosecond);
 }

@@ -60,7 +60,8 @@ bool ObjectIdentifierText(const tw::FrameView& content, char* out, size_t size) 
     if (!first || size == 0)
         return false;
     const size_t limit = std::min(content.size(), kMostIdentifierBytes);
-    size_t used = FormatTo(out, size, "%u.%u.", *first / 40u, *first % 40u);
+    // The first byte's two numbers end the text when no sub-identifier follows.
+    size_t used = FormatTo(out, size, limit == 1 ? "%u.%u" : "%u.%u.", *first / 40u, *first % 40u);
     size_t at = 1;
     while (at < limit) {
         uint32_t value = 0;

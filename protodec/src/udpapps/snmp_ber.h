@@ -47,9 +47,9 @@ class BerWalk {
 };
 
 // Text of an object identifier: the first byte as two numbers, then the base-128
-// sub-identifiers, each followed by '.' but the one that ends at the 16-byte limit (or the
-// content's end, when shorter). Nothing when a sub-identifier needs more than 4 bytes or runs
-// past the content.
+// sub-identifiers, joined by '.': nothing follows the last number, whether it ends at the
+// 16-byte limit, at the content's end or is the first byte's second. Nothing when a
+// sub-identifier needs more than 4 bytes or runs past the content.
 bool ObjectIdentifierText(const tw::FrameView& content, char* out, size_t size);
 
 }  // namespace protodec

@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "core/decode_unit.h"
-#include "core/decoders.h"
 #include "core/line_makers.h"
+#include "dispatch/decoders.h"
 
 namespace protodec {
 namespace {

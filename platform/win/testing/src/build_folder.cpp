@@ -1,6 +1,7 @@
 #include "win_testing/build_folder.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <system_error>
 
@@ -21,6 +22,20 @@ const std::filesystem::path& BuildFolder() {
 
 std::string BuildPath(std::string_view relative) {
     return (BuildFolder() / relative).string();
+}
+
+const std::filesystem::path& SourceFolder() {
+    static const std::filesystem::path folder = [] {
+        constexpr std::string_view kEntry = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+        std::ifstream cache(BuildFolder() / "CMakeCache.txt");
+        for (std::string line; std::getline(cache, line);) {
+            if (line.starts_with(kEntry))
+                return std::filesystem::path(line.substr(kEntry.size()));
+        }
+        std::cerr << "no source folder in " << (BuildFolder() / "CMakeCache.txt") << '\n';
+        std::abort();
+    }();
+    return folder;
 }
 
 }  // namespace win_testing

@@ -14,4 +14,8 @@ const std::filesystem::path& BuildFolder();
 // BuildFolder() / relative, as a string.
 std::string BuildPath(std::string_view relative);
 
+// The source tree that build tree was configured from (its CMake cache says), for test data
+// kept beside the tests: found at run time for the same reason.
+const std::filesystem::path& SourceFolder();
+
 }  // namespace win_testing

@@ -1,7 +1,7 @@
 #pragma once
 
 // The decoder entry points that one protocol family calls in another. The frame dispatch and
-// the port dispatch (core/dispatch.h) call them; so do the families among themselves (PPP
+// the port dispatch (dispatch/dispatch.h) call them; so do the families among themselves (PPP
 // hands IPv4 to IpOutput, the NetBIOS carriers hand SMB on).
 //
 // How a decoder plugs in: define the function declared here, with exactly this signature, in
@@ -14,6 +14,11 @@
 namespace protodec {
 
 using Decoder = void (*)(DecodeContext& ctx, tw::FrameView data);
+
+// The frame dispatch after the MAC lines: the frame kind chooses one of the four data-link
+// decoders, which hand the rest of the frame on by EtherType or SAP pair. `frame` is the whole
+// frame; the current offset is 0.
+void DataLinkOutput(DecodeContext& ctx, tw::FrameView frame);
 
 // Network protocols, reached from the data-link decoders.
 void IpOutput(DecodeContext& ctx, tw::FrameView data);

@@ -9,8 +9,9 @@
 #include "core/hex_lines.h"
 #include "core/line_makers.h"
 #include "core/line_store.h"
-#include "datalink/datalink.h"
 #include "daynumber/daynumber.h"
+#include "dispatch/decoders.h"
+#include "dispatch/entry_points.h"
 
 namespace protodec {
 namespace {
@@ -77,9 +78,14 @@ bool addAddressLine(DecodeContext& ctx, const char* label, size_t at) {
                    alias.c_str());
 }
 
-int analyze(DspBuffer& buffer, tw::FrameView frame, uint32_t timeHigh, uint32_t timeLow,
-            int charCode) {
-    DecodeContext ctx(buffer, frame, charCode);
+tw::FrameView frameView(const uint8_t* frame, int length) {
+    return tw::FrameView(frame, length > 0 ? static_cast<size_t>(length) : 0);
+}
+
+}  // namespace
+
+int AnalyzeFrame(DecodeContext& ctx, uint32_t timeHigh, uint32_t timeLow) {
+    const tw::FrameView& frame = ctx.frame();
     const MacField destination = macField(ctx, 0);
     const MacField source = macField(ctx, kMacLength);
     DecodeUnit mac(ctx, frame);
@@ -96,17 +102,10 @@ int analyze(DspBuffer& buffer, tw::FrameView frame, uint32_t timeHigh, uint32_t 
     return ctx.innermost();
 }
 
-int hex(DspBuffer& buffer, tw::FrameView frame, int charCode) {
-    DecodeContext ctx(buffer, frame, charCode);
-    AddHexRunLines(ctx, frame, LineAttrs{}, false);
-    return 0;
+void HexFrame(DecodeContext& ctx) {
+    AddHexRunLines(ctx, ctx.frame(), LineAttrs{}, false);
 }
 
-tw::FrameView frameView(const uint8_t* frame, int length) {
-    return tw::FrameView(frame, length > 0 ? static_cast<size_t>(length) : 0);
-}
-
-}  // namespace
 }  // namespace protodec
 
 int AnalyzeOutput(DspBuffer* buffer, const uint8_t* frame, int length, uint32_t timeHigh,
@@ -114,8 +113,8 @@ int AnalyzeOutput(DspBuffer* buffer, const uint8_t* frame, int length, uint32_t 
     if (!buffer)
         return 0;
     try {
-        return protodec::analyze(*buffer, protodec::frameView(frame, length), timeHigh, timeLow,
-                                 charCode);
+        protodec::DecodeContext ctx(*buffer, protodec::frameView(frame, length), charCode);
+        return protodec::AnalyzeFrame(ctx, timeHigh, timeLow);
     } catch (...) {
         return 0;
     }
@@ -125,7 +124,9 @@ int HexOutput(DspBuffer* buffer, const uint8_t* frame, int length, int charCode)
     if (!buffer)
         return 0;
     try {
-        return protodec::hex(*buffer, protodec::frameView(frame, length), charCode);
+        protodec::DecodeContext ctx(*buffer, protodec::frameView(frame, length), charCode);
+        protodec::HexFrame(ctx);
+        return 0;
     } catch (...) {
         return 0;
     }

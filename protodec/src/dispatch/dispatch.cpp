@@ -1,8 +1,8 @@
-#include "core/dispatch.h"
+#include "dispatch/dispatch.h"
 #include "framebytes/protocol_numbers.h"
 
-#include "core/decoders.h"
 #include "core/line_makers.h"
+#include "dispatch/decoders.h"
 
 namespace protodec {
 namespace {

@@ -4,7 +4,7 @@
 // UdpOutput call TcpPortOutput and UdpPortOutput with the bytes after their header (the
 // current offset already past it). Each runs the first decoder whose rule applies, or the data
 // dump. The rules are the tables in dispatch.cpp; the decoders they name are declared in
-// core/decoders.h.
+// dispatch/decoders.h.
 
 #include <cstdint>
 
