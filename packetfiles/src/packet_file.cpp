@@ -118,8 +118,8 @@ PacketFileStatus WritePacketFile(const std::filesystem::path& path, uint32_t tag
     for (size_t w = 0; w < ATTRIBUTE_MASK_WORDS; ++w)
         StoreLe32(image.mask + 4 * w, mask.words[w]);
 
-    std::filesystem::path temp;
-    const int fd = win::CreateTemporaryFor(path, {}, temp);
+    win::FileReplacement save;
+    const int fd = save.Begin(path);
     if (fd < 0)
         return OpenFailure(errno);
     FileDescriptor file(fd);
@@ -128,10 +128,9 @@ PacketFileStatus WritePacketFile(const std::filesystem::path& path, uint32_t tag
         file.close() != 0) {
         const int error = errno;
         file.close();
-        ::unlink(temp.c_str());
         return IoFailure(error);
     }
-    if (const int error = win::ReplaceWithTemporary(temp, path))
+    if (const int error = save.Commit())
         return OpenFailure(error);
     return {};
 }

@@ -60,26 +60,22 @@ FileBytes ReadWholeFile(const std::filesystem::path& file) {
 
 int ReplaceFileWith(const std::filesystem::path& temporary, const std::filesystem::path& target,
                     std::string_view content) {
-    std::filesystem::path writtenTo;
-    const int fd = win::CreateTemporaryFor(target, temporary.parent_path(), writtenTo);
+    win::FileReplacement save;
+    const int fd = save.Begin(target, temporary.parent_path());
     std::FILE* raw = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!raw) {
         const int error = errno;
-        if (fd >= 0) {
+        if (fd >= 0)
             ::close(fd);
-            ::unlink(writtenTo.c_str());
-        }
         return OpenFailure(error);
     }
     FileHandle handle(raw);
     bool written = std::fwrite(content.data(), 1, content.size(), raw) == content.size();
     written = written && std::fflush(raw) == 0 && win::FlushFile(::fileno(raw)) == 0;
     const bool closed = std::fclose(handle.release()) == 0;
-    if (!written || !closed) {
-        ::unlink(writtenTo.c_str());
+    if (!written || !closed)
         return kFileAccess;
-    }
-    return win::ReplaceWithTemporary(writtenTo, target) ? kFileAccess : 0;
+    return save.Commit() ? kFileAccess : 0;
 }
 
 }  // namespace tw::alias

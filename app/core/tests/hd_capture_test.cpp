@@ -1,6 +1,7 @@
 #include "core/hd_capture.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -230,12 +231,72 @@ TEST_F(HdCaptureTest, RecordsWithoutFrameBytesAreNotWritten) {
     EXPECT_EQ(frames, 1u);
 }
 
-TEST_F(HdCaptureTest, OpenFailureRefusesTheStart) {
-    writer.ArmHdCapture(PathOf("no/such/folder.tnw"));
-    EXPECT_EQ(writer.CreateHdCaptureFile(kMiB, 0), 0);
-    EXPECT_FALSE(writer.IsHdCapture());
-    ASSERT_EQ(presenter.shown().size(), 1u);
-    EXPECT_EQ(presenter.shown()[0].text, msgbox::MessageText(msgbox::Severity::Error, 202));
+// Lowers the limit of open files to those open now, for the life of the object.
+class NoFreeFileHandle {
+  public:
+    NoFreeFileHandle() {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        const int next = ::dup(0);
+        ::close(next);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = static_cast<rlim_t>(next);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~NoFreeFileHandle() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+  private:
+    rlimit saved_{};
+};
+
+// Only a lack of file handles is 202; a missing folder, a folder, and a file that is not the
+// process's alone (a second name of a root-only file, another user's file) show the create error
+// and nothing is written.
+TEST_F(HdCaptureTest, AnOpenRefusedForAnyCauseButTooManyFilesShowsTheCreateError) {
+    namespace fs = std::filesystem;
+    std::optional<win_testing::SecondUser> other;
+    if (::geteuid() == 0)
+        other.emplace();
+    const fs::path secret = dir.path() / "secret";
+    std::ofstream(secret) << "root's";
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    fs::create_hard_link(secret, PathOf("linked.tnw"));
+    fs::create_directory(PathOf("folder.tnw"));
+    std::ofstream(PathOf("theirs.tnw")) << "theirs";
+    if (other)
+        other->Own(PathOf("theirs.tnw"));
+    const struct {
+        const char* name;
+        std::string path;
+        int error;
+        bool needsOther;
+    } cases[] = {
+        {"a missing folder", PathOf("no/such/folder.tnw"), 203, false},
+        {"a folder", PathOf("folder.tnw"), 203, false},
+        {"a second name of a root-only file", PathOf("linked.tnw"), 203, false},
+        {"another user's file", PathOf("theirs.tnw"), 203, true},
+        {"too many open files", PathOf("new.tnw"), 202, false},
+    };
+    for (const auto& c : cases) {
+        if (c.needsOther && !other)
+            continue;  // needs root, to make a second user
+        SCOPED_TRACE(c.name);
+        presenter.clear();
+        writer.ArmHdCapture(c.path);
+        {
+            std::optional<NoFreeFileHandle> exhausted;
+            if (c.error == 202)
+                exhausted.emplace();
+            EXPECT_EQ(writer.CreateHdCaptureFile(kMiB, 0), 0);
+        }
+        EXPECT_FALSE(writer.IsHdCapture());
+        ASSERT_EQ(presenter.shown().size(), 1u);
+        EXPECT_EQ(presenter.shown()[0].text, msgbox::MessageText(msgbox::Severity::Error, c.error));
+    }
+    std::ifstream secretIn(secret);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(secretIn), {}), "root's");
+    std::ifstream theirsIn(PathOf("theirs.tnw"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(theirsIn), {}), "theirs");
+    EXPECT_FALSE(fs::exists(PathOf("new.tnw")));
 }
 
 TEST_F(HdCaptureTest, HeaderWriteFailureFallsBackToMemoryAndDeletesTheFile) {
@@ -263,7 +324,8 @@ TEST_F(HdCaptureTest, DeviceIsRefusedAsCaptureFile) {
 }
 
 // The create writes in place, so it follows a link itself: only one the kernel's rule for shared
-// folders allows, and never to make a new file.
+// folders allows (run as root, only root's own in another user's folder), and never to make a
+// new file.
 TEST_F(HdCaptureTest, CreateFollowsNoPlantedLinkAndMakesNoFileThroughOne) {
     namespace fs = std::filesystem;
     std::optional<win_testing::SecondUser> other;
@@ -277,18 +339,24 @@ TEST_F(HdCaptureTest, CreateFollowsNoPlantedLinkAndMakesNoFileThroughOne) {
     const fs::path shared = dir.path() / "shared";
     fs::create_directory(shared);
     win_testing::MakeShared(shared);
+    const fs::path theirs = dir.path() / "theirs";
+    fs::create_directory(theirs);
+    if (other)
+        other->Own(theirs);
     const struct {
         const char* name;
+        fs::path folder;
         fs::path to;
         bool others;
-    } cases[] = {{"to no file", secrets / "new.tnw", false},
-                 {"another user's, in a shared folder", secret, true}};
+    } cases[] = {{"to no file", shared, secrets / "new.tnw", false},
+                 {"another user's, in a shared folder", shared, secret, true},
+                 {"another user's, in their folder", theirs, secret, true}};
     for (const auto& c : cases) {
         if (c.others && !other)
             continue;  // needs root, to make a second user
         SCOPED_TRACE(c.name);
         presenter.clear();
-        const fs::path link = shared / "cap.tnw";
+        const fs::path link = c.folder / "cap.tnw";
         fs::create_symlink(c.to, link);
         if (c.others)
             other->Own(link);

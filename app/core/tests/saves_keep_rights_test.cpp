@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -227,38 +228,162 @@ class ModeKeeper {
     mode_t mode_ = 0;
 };
 
-// Save As /tmp/cap.tnw, where another user has put a link to a file of root's: Yes to
-// "replace?" writes nothing anywhere, for every writer. The registry is left out: root does
-// not use a folder that others may write at all.
-TEST_F(SavesKeepRights, NoWriterFollowsAnotherUsersLinkInASharedFolder) {
+// Puts a folder's owner back when the test ends, whatever it asserted.
+class OwnerKeeper {
+  public:
+    explicit OwnerKeeper(const fs::path& folder) : folder_(folder) {
+        struct stat info {};
+        ::lstat(folder.c_str(), &info);
+        uid_ = info.st_uid;
+        gid_ = info.st_gid;
+    }
+    ~OwnerKeeper() { ::lchown(folder_.c_str(), uid_, gid_); }
+
+  private:
+    fs::path folder_;
+    uid_t uid_ = 0;
+    gid_t gid_ = 0;
+};
+
+// The folder a saver writes its temporary file in.
+fs::path TemporaryFolderOf(const std::string& saver, const fs::path& target, const fs::path& tmp) {
+    return saver == "alias file" ? tmp : target.parent_path();
+}
+
+// Save As into a folder that another user may change (root's shared one like /tmp, or one of
+// theirs, open or sticky): their link at the name is not followed, and their file there is
+// replaced by one of root's alone (0600), never one that keeps their group and mode. The
+// registry is left out: root does not use a folder that others may write at all.
+TEST_F(SavesKeepRights, InAFolderAnotherUserMayChangeNoWriterFollowsTheirLinkOrKeepsTheirRights) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root, to make a second user";
     win_testing::SecondUser other;
     win_testing::TempDir secrets;
     const fs::path secret = secrets.path() / "secret";
+    const struct {
+        const char* name;
+        bool theirs;
+        mode_t mode;
+    } folders[] = {
+        {"root's, shared", false, 01777}, {"theirs", true, 0755}, {"theirs, shared", true, 01777}};
+    for (const auto& kind : folders) {
+        for (const Saver& saver : Savers()) {
+            if (std::string(saver.name) == "registry")
+                continue;
+            SCOPED_TRACE(testing::Message() << saver.name << " in a folder " << kind.name);
+            ASSERT_TRUE(saver.save());
+            std::ofstream(secret) << "root's";
+            ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+            const fs::path folder = saver.target.parent_path();
+            const ModeKeeper mode(folder);
+            const OwnerKeeper owner(folder);
+            ASSERT_EQ(::chmod(folder.c_str(), kind.mode), 0);
+            if (kind.theirs)
+                other.Own(folder);
+
+            fs::remove(saver.target);
+            fs::create_symlink(secret, saver.target);
+            other.Own(saver.target);
+            presenter_.clear();
+            EXPECT_FALSE(saver.save());
+            EXPECT_EQ(ShownTexts(), RefusalShownBy(saver.name));
+            EXPECT_EQ(TextOf(secret), "root's");
+            EXPECT_EQ(StatOf(secret).st_mode & 07777, 0600u);
+            EXPECT_EQ(fs::read_symlink(saver.target), secret);
+            EXPECT_FALSE(HoldsATemporaryFile(folder));
+            EXPECT_FALSE(HoldsATemporaryFile(secrets.path()));
+
+            fs::remove(saver.target);
+            std::ofstream(saver.target) << "theirs";
+            ASSERT_EQ(::chmod(saver.target.c_str(), 0666), 0);
+            other.Own(saver.target);
+            EXPECT_TRUE(saver.save());
+            const struct stat after = StatOf(saver.target);
+            EXPECT_EQ(after.st_uid, 0u);
+            EXPECT_EQ(after.st_gid, 0u);
+            EXPECT_EQ(after.st_mode & 07777, 0600u);
+            EXPECT_NE(TextOf(saver.target), "theirs");
+        }
+    }
+}
+
+// The other user swaps the folders that root saves into with their links to a folder of
+// root's, over and over, while root saves: nothing outside the folders changes and no
+// temporary file is left, whichever of the two each save found.
+TEST_F(SavesKeepRights, FoldersSwappedForLinksDuringSavesLeadNoWriterElsewhere) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to make a second user";
+    constexpr int kRounds = 125;  // a thousand saves
+    win_testing::SecondUser other;
+    win_testing::TempDir secrets;
+    const fs::path secret = secrets.path() / "secret";
+    std::ofstream(secret) << "root's";
+    const fs::path install = machine_.installDir();
+    const ModeKeeper installMode(install);
+    win_testing::MakeShared(install);
+    std::vector<Saver> savers;
     for (const Saver& saver : Savers()) {
-        if (std::string(saver.name) == "registry")
-            continue;
+        ASSERT_TRUE(saver.save()) << saver.name;
+        if (saver.target.parent_path().parent_path() == install)
+            savers.push_back(saver);
+    }
+    std::vector<std::unique_ptr<OwnerKeeper>> owners;
+    win_testing::Exchanger::Pairs pairs;
+    for (const char* name : {"tmp", "log", "info"}) {
+        owners.push_back(std::make_unique<OwnerKeeper>(Folder(name)));
+        other.Own(Folder(name));
+        const fs::path link = install / (std::string(name) + ".link");
+        fs::create_symlink(secrets.path(), link);
+        other.Own(link);
+        pairs.emplace_back(Folder(name), link);
+    }
+    {
+        win_testing::Exchanger racer(other, pairs);
+        for (int round = 0; round < kRounds; ++round) {
+            for (const Saver& saver : savers)
+                saver.save();
+        }
+        racer.Stop();
+    }
+    std::vector<fs::path> inSecrets;
+    for (const auto& entry : fs::directory_iterator(secrets.path()))
+        inSecrets.push_back(entry.path());
+    EXPECT_EQ(inSecrets, std::vector<fs::path>{secret});
+    EXPECT_EQ(TextOf(secret), "root's");
+    for (const char* name : {"tmp", "log", "info"}) {
+        ASSERT_TRUE(fs::is_directory(fs::symlink_status(Folder(name)))) << name;
+        EXPECT_FALSE(HoldsATemporaryFile(Folder(name))) << name;
+        fs::remove(install / (std::string(name) + ".link"));
+    }
+    EXPECT_FALSE(HoldsATemporaryFile(install));
+}
+
+// The other user plants the names that temporary files once had for this process
+// (".<name>.tw-tmp.<pid>.<n>", n from 0): every save still finds a free name, and what they
+// planted stays theirs.
+TEST_F(SavesKeepRights, PlantedTemporaryNamesBlockNoSave) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to make a second user";
+    constexpr int kPlanted = 1000;
+    win_testing::SecondUser other;
+    win_testing::TempDir secrets;
+    const fs::path secret = secrets.path() / "secret";
+    std::ofstream(secret) << "root's";
+    for (const Saver& saver : Savers()) {
         SCOPED_TRACE(saver.name);
-        ASSERT_TRUE(saver.save());
-        std::ofstream(secret) << "root's";
-        ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
-        const fs::path folder = saver.target.parent_path();
-        const ModeKeeper mode(folder);
-        win_testing::MakeShared(folder);
-        fs::remove(saver.target);
-        fs::create_symlink(secret, saver.target);
-        other.Own(saver.target);
-        presenter_.clear();
-        EXPECT_FALSE(saver.save());
-        EXPECT_EQ(ShownTexts(), RefusalShownBy(saver.name));
+        const fs::path folder = TemporaryFolderOf(saver.name, saver.target, Folder("tmp"));
+        const std::string stem =
+            "." + saver.target.filename().string() + ".tw-tmp." + std::to_string(::getpid()) + ".";
+        for (int n = 0; n < kPlanted; ++n) {
+            const fs::path planted = folder / (stem + std::to_string(n));
+            fs::create_symlink(secret, planted);
+            other.Own(planted);
+        }
+        for (int save = 0; save < 2; ++save)
+            EXPECT_TRUE(saver.save());
         EXPECT_EQ(TextOf(secret), "root's");
-        EXPECT_EQ(StatOf(secret).st_mode & 07777, 0600u);
-        EXPECT_EQ(fs::read_symlink(saver.target), secret);
-        EXPECT_FALSE(HoldsATemporaryFile(folder));
-        EXPECT_FALSE(HoldsATemporaryFile(secrets.path()));
-        fs::remove(saver.target);
-        EXPECT_TRUE(saver.save()) << "the writers after it need its file";
+        for (int n = 0; n < kPlanted; ++n)
+            fs::remove(folder / (stem + std::to_string(n)));
     }
 }
 

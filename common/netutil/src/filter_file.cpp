@@ -197,8 +197,8 @@ int WriteFilterFile(const FilterSettings& src) {
         ErrMessage(kErrFileAccess);
         return 0;
     }
-    fs::path temporary;
-    FileDescriptor file(win::CreateTemporaryFor(target, {}, temporary));
+    win::FileReplacement save;
+    FileDescriptor file(save.Begin(target));
     if (!file.valid()) {
         const int openError = errno;
         directory.restore();
@@ -215,11 +215,8 @@ int WriteFilterFile(const FilterSettings& src) {
     const int closeError = file.close();
     if (!writeError)
         writeError = closeError;
-    if (writeError) {
-        ::unlink(temporary.c_str());
-    } else {
-        writeError = win::ReplaceWithTemporary(temporary, target);
-    }
+    if (!writeError)
+        writeError = save.Commit();
     if (writeError) {
         ErrMessage(IoErrorNumber(writeError));
         return 0;

@@ -1,16 +1,19 @@
 #include "win/file_access.h"
 
-#include <fcntl.h>
+#include <dirent.h>
 #include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <sys/random.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <string>
+#include <memory>
+#include <random>
 #include <string_view>
 #include <system_error>
+
+#include "folder_walk.h"
 
 namespace win {
 namespace {
@@ -18,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kMarker = ".tw-tmp.";
-constexpr int kMostLinks = 40;
+constexpr int kNameTries = 100;
 
 std::atomic<SaveStepObserver> g_observer{nullptr};
 
@@ -27,7 +30,7 @@ void Tell(SaveStep step, const fs::path& file) {
         observer(step, file);
 }
 
-// The file behind a descriptor, for the observer.
+// The file or folder behind a descriptor, for the observer and for messages.
 fs::path PathOf(int fd) {
     std::error_code error;
     return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
@@ -35,10 +38,10 @@ fs::path PathOf(int fd) {
 
 // The replacement keeps the rights of the file it replaces: its group where this process may
 // set it, and its permission bits (set-id bits are never copied). When the group cannot be
-// kept, the group's bits are dropped rather than given to another group.
-void KeepRightsOf(const fs::path& replaced, int fd) {
-    struct stat old {};
-    if (::stat(replaced.c_str(), &old) != 0 || !S_ISREG(old.st_mode))
+// kept, the group's bits are dropped rather than given to another group. Root keeps the rights
+// of its own files only: another user's file would leave that user a way into root's.
+void KeepRightsOf(const struct stat& old, int fd) {
+    if (!S_ISREG(old.st_mode) || (::geteuid() == 0 && old.st_uid != 0))
         return;
     mode_t mode = old.st_mode & 0777;
     struct stat now {};
@@ -48,12 +51,24 @@ void KeepRightsOf(const fs::path& replaced, int fd) {
     ::fchmod(fd, mode);  // refused, the temporary file stays private (0600)
 }
 
-// ".<target name>.tw-tmp.": what every temporary file of `target` starts with.
-std::string TemporaryPrefix(const fs::path& target) {
-    return "." + target.filename().string() + std::string(kMarker);
+// ".<target name>.tw-tmp.": what every temporary file of a target starts with.
+std::string TemporaryPrefix(const std::string& name) {
+    return "." + name + std::string(kMarker);
 }
 
-// The process id in "<pid>.<sequence>", or 0 when the text is not of that form.
+// Sixteen hexadecimal digits nobody can foretell, so no name can be planted ahead of a save.
+std::string RandomPart() {
+    uint64_t value = 0;
+    if (::getrandom(&value, sizeof value, 0) != static_cast<ssize_t>(sizeof value)) {
+        static thread_local std::mt19937_64 fallback{std::random_device{}()};
+        value = fallback();
+    }
+    char digits[17] = {};
+    auto [end, error] = std::to_chars(digits, digits + 16, value, 16);
+    return std::string(16 - static_cast<size_t>(end - digits), '0') + std::string(digits, end);
+}
+
+// The process id in "<pid>.<hexadecimal digits>", or 0 when the text is not of that form.
 pid_t OwnerOf(std::string_view rest) {
     const size_t dot = rest.find('.');
     if (dot == std::string_view::npos || dot + 1 == rest.size())
@@ -62,11 +77,10 @@ pid_t OwnerOf(std::string_view rest) {
     auto [end, error] = std::from_chars(rest.data(), rest.data() + dot, pid);
     if (error != std::errc() || end != rest.data() + dot || pid <= 0)
         return 0;
-    unsigned long sequence = 0;
-    auto [seqEnd, seqError] =
-        std::from_chars(rest.data() + dot + 1, rest.data() + rest.size(), sequence);
-    if (seqError != std::errc() || seqEnd != rest.data() + rest.size())
-        return 0;
+    for (char c : rest.substr(dot + 1)) {
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return 0;
+    }
     return pid;
 }
 
@@ -74,94 +88,35 @@ bool ProcessIsGone(pid_t pid) {
     return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
-void RemoveLeftoversOf(const fs::path& target, const fs::path& folder) {
-    const std::string prefix = TemporaryPrefix(target);
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) != 0)
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+// Only this user's own files are leftovers: a name someone else put there is theirs.
+void RemoveLeftoversOf(const std::string& name, const FolderHandle& folder) {
+    const int listed = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::unique_ptr<DIR, DirCloser> dir(listed >= 0 ? ::fdopendir(listed) : nullptr);
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        return;
+    }
+    const std::string prefix = TemporaryPrefix(name);
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view found = entry->d_name;
+        if (found.compare(0, prefix.size(), prefix) != 0)
             continue;
-        const pid_t owner = OwnerOf(std::string_view(name).substr(prefix.size()));
-        if (owner != 0 && owner != ::getpid() && ProcessIsGone(owner))
-            ::unlink(it->path().c_str());
+        const pid_t owner = OwnerOf(found.substr(prefix.size()));
+        struct stat info {};
+        if (owner != 0 && owner != ::getpid() && ProcessIsGone(owner) &&
+            ::fstatat(folder.fd(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+            ::unlinkat(folder.fd(), entry->d_name, 0);
     }
 }
 
-// Every link that reaching `path` follows, its folders' included, passes LinkMayBeFollowed.
-bool LinksOnTheWayMayBeFollowed(const fs::path& path) {
-    fs::path prefix;
-    for (const fs::path& part : path) {
-        prefix /= part;
-        if (part != prefix.root_path() && !LinkMayBeFollowed(prefix))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-bool LinkMayBeFollowed(const fs::path& link) {
-    struct stat own {};
-    if (::lstat(link.c_str(), &own) != 0 || !S_ISLNK(own.st_mode))
-        return true;
-    const fs::path folder = link.has_parent_path() ? link.parent_path() : fs::path(".");
-    struct stat shared {};
-    if (::stat(folder.c_str(), &shared) != 0)
-        return false;
-    const bool othersMayPlant = (shared.st_mode & S_ISVTX) && (shared.st_mode & S_IWOTH);
-    return !othersMayPlant || own.st_uid == ::geteuid() || own.st_uid == shared.st_uid;
-}
-
-fs::path ReplacedFile(const fs::path& target) {
-    try {
-        fs::path file = target;
-        for (int hop = 0;; ++hop) {
-            if (!LinksOnTheWayMayBeFollowed(file)) {
-                errno = EACCES;
-                return {};
-            }
-            struct stat info {};
-            if (::lstat(file.c_str(), &info) != 0) {
-                // Through a link, a missing file would be made wherever the link says.
-                if (errno == ENOENT && hop > 0) {
-                    errno = EACCES;
-                    return {};
-                }
-                return file;
-            }
-            if (!S_ISLNK(info.st_mode))
-                return file;
-            if (hop == kMostLinks) {
-                errno = ELOOP;
-                return {};
-            }
-            std::error_code error;
-            const fs::path next = fs::read_symlink(file, error);
-            if (error) {
-                errno = error.value();
-                return {};
-            }
-            file = next.is_absolute() ? next : file.parent_path() / next;
-        }
-    } catch (...) {
-        errno = ENOMEM;
-        return {};
-    }
-}
-
-int OpenForWriting(const fs::path& path, int flags, mode_t mode) {
-    const fs::path file = ReplacedFile(path);
-    if (file.empty())
-        return -1;
-    const int fd = ::open(file.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
-    // A link put there since it was looked at is refused like any other.
-    if (fd < 0 && errno == ELOOP)
-        errno = EACCES;
-    return fd;
-}
-
-int OpenRegularFile(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+// Keeps a regular file's descriptor open, blocking again; anything else is closed with errno.
+int RegularOnly(int fd) {
     if (fd < 0)
         return -1;
     struct stat info {};
@@ -183,33 +138,65 @@ int OpenRegularFile(const fs::path& path) {
     return fd;
 }
 
-int CreateTemporaryFor(const fs::path& target, const fs::path& folder, fs::path& temporary) {
-    static std::atomic<unsigned long> sequence{0};
-    try {
-        const fs::path replaced = ReplacedFile(target);
-        if (replaced.empty())
-            return -1;
-        const fs::path where = folder.empty() ? replaced.parent_path() : folder;
-        const std::string stem = TemporaryPrefix(target) + std::to_string(::getpid()) + ".";
-        std::error_code error;
-        // Private until it has the old file's rights, so a file of 0600 is never more open.
-        const mode_t mode = fs::exists(replaced, error) ? 0600 : 0666;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            fs::path candidate = where / (stem + std::to_string(sequence++));
-            const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            if (fd >= 0) {
-                KeepRightsOf(replaced, fd);
-                temporary = std::move(candidate);
-                return fd;
-            }
-            if (errno != EEXIST)
-                return -1;
-        }
-        errno = EEXIST;
-    } catch (...) {
-        errno = ENOMEM;
-    }
+int Failed(int error) {
+    errno = error;
     return -1;
+}
+
+}  // namespace
+
+bool LinkMayBeFollowed(const struct stat& folder, const struct stat& link) {
+    const uid_t me = ::geteuid();
+    if (link.st_uid == me)
+        return true;
+    if (me == 0 && folder.st_uid != 0)
+        return false;
+    const bool othersMayPlant = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !othersMayPlant || link.st_uid == folder.st_uid;
+}
+
+int OpenFolder(const fs::path& path, FolderHandle& folder, const FolderHandle& start) {
+    return walk::Walk(start, path.empty() ? std::string(".") : path.string(), {}, folder, nullptr);
+}
+
+int OpenFolderOf(const fs::path& path, FolderHandle& folder, std::string& name,
+                 const FolderHandle& start) {
+    return walk::Walk(start, path.string(), {}, folder, &name);
+}
+
+int OpenRegularFile(const fs::path& path) {
+    return RegularOnly(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+}
+
+int OpenRegularFileIn(const FolderHandle& folder, const std::string& name) {
+    const int fd = ::openat(folder.fd(), name.c_str(),
+                            O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ELOOP)
+        return Failed(EACCES);
+    return RegularOnly(fd);
+}
+
+int OpenFileInPlace(const FolderHandle& folder, const std::string& name, mode_t mode) {
+    // Not emptied on opening: what it is must be known first.
+    const int fd =
+        ::openat(folder.fd(), name.c_str(),
+                 O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
+        return Failed(errno == ELOOP ? EACCES : errno);
+    struct stat info {};
+    int error = 0;
+    if (::fstat(fd, &info) != 0)
+        error = errno;
+    else if (!S_ISREG(info.st_mode) || info.st_nlink != 1 || info.st_uid != ::geteuid())
+        error = EACCES;
+    else if (const int flags = ::fcntl(fd, F_GETFL);
+             flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ::ftruncate(fd, 0) != 0)
+        error = errno;
+    if (error) {
+        ::close(fd);
+        return Failed(error);
+    }
+    return fd;
 }
 
 int FlushFile(int fd) {
@@ -220,28 +207,99 @@ int FlushFile(int fd) {
     return 0;
 }
 
-int ReplaceWithTemporary(const fs::path& temporary, const fs::path& target) {
-    int error = 0;
-    try {
-        // Looked at again: the links may have changed since the temporary file was made.
-        const fs::path replaced = ReplacedFile(target);
-        if (replaced.empty() || ::rename(temporary.c_str(), replaced.c_str()) != 0)
-            error = errno;
-    } catch (...) {
-        error = ENOMEM;
+FileReplacement::~FileReplacement() {
+    Discard();
+}
+
+int FileReplacement::Begin(const fs::path& target, const fs::path& temporaryFolder) {
+    Discard();
+    FolderHandle folder;
+    std::string name;
+    if (int error = OpenFolderOf(target, folder, name))
+        return Failed(error);
+    FolderHandle temporary;
+    if (!temporaryFolder.empty()) {
+        if (int error = OpenFolder(temporaryFolder, temporary))
+            return Failed(error);
     }
-    if (error) {
-        ::unlink(temporary.c_str());
+    return Begin(std::move(folder), name, std::move(temporary));
+}
+
+int FileReplacement::Begin(FolderHandle folder, const std::string& name,
+                           FolderHandle temporaryFolder) {
+    Discard();
+    try {
+        if (!temporaryFolder.valid())
+            temporaryFolder = folder.Duplicate();
+        if (!folder.valid() || !temporaryFolder.valid())
+            return Failed(EBADF);
+        struct stat old {};
+        const bool replacing = ::fstatat(folder.fd(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+        // Private until it has the old file's rights, so a file of 0600 is never more open.
+        const mode_t mode = replacing ? 0600 : 0666;
+        const std::string stem = TemporaryPrefix(name) + std::to_string(::getpid()) + ".";
+        for (int attempt = 0; attempt < kNameTries; ++attempt) {
+            std::string candidate = stem + RandomPart();
+            const int fd = ::openat(temporaryFolder.fd(), candidate.c_str(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (fd < 0 && errno == EEXIST)
+                continue;
+            if (fd < 0)
+                return -1;
+            struct stat made {};
+            ::fstat(fd, &made);
+            if (replacing)
+                KeepRightsOf(old, fd);
+            folder_ = std::move(folder);
+            temporaryFolder_ = std::move(temporaryFolder);
+            name_ = name;
+            temporaryName_ = std::move(candidate);
+            temporaryPath_ = PathOf(temporaryFolder_.fd()) / temporaryName_;
+            device_ = made.st_dev;
+            inode_ = made.st_ino;
+            return fd;
+        }
+        return Failed(EEXIST);
+    } catch (...) {
+        return Failed(ENOMEM);
+    }
+}
+
+int FileReplacement::Commit() {
+    if (temporaryName_.empty())
+        return EBADF;
+    struct stat now {};
+    // A file put in its place is not the one written here, and is left alone.
+    const bool gone =
+        ::fstatat(temporaryFolder_.fd(), temporaryName_.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0;
+    if (gone || now.st_dev != device_ || now.st_ino != inode_) {
+        const int error = gone ? errno : EACCES;
+        temporaryName_.clear();
+        temporaryPath_.clear();
         return error;
     }
-    Tell(SaveStep::Renamed, temporary);
+    if (::renameat(temporaryFolder_.fd(), temporaryName_.c_str(), folder_.fd(), name_.c_str()) !=
+        0) {
+        const int error = errno;
+        Discard();
+        return error;
+    }
+    Tell(SaveStep::Renamed, temporaryPath_);
+    temporaryName_.clear();
+    temporaryPath_.clear();
     try {
-        RemoveLeftoversOf(
-            target, temporary.parent_path().empty() ? fs::path(".") : temporary.parent_path());
+        RemoveLeftoversOf(name_, temporaryFolder_);
     } catch (...) {
         // The save itself succeeded; a leftover stays for the next one.
     }
     return 0;
+}
+
+void FileReplacement::Discard() {
+    if (!temporaryName_.empty())
+        ::unlinkat(temporaryFolder_.fd(), temporaryName_.c_str(), 0);
+    temporaryName_.clear();
+    temporaryPath_.clear();
 }
 
 void SetSaveStepObserverForTest(SaveStepObserver observer) {

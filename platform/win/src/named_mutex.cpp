@@ -1,15 +1,15 @@
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <new>
 #include <string>
 #include <string_view>
 
+#include "registry_store.h"
+#include "win/file_access.h"
 #include "win/sync.h"
 
 namespace win {
@@ -24,55 +24,6 @@ class NamedMutex : public KernelObject {
   private:
     int fd_;
 };
-
-std::string HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
-        return entry->pw_dir;
-    return {};
-}
-
-// The runtime folder, else the user's own cache folder: never a shared one like /tmp, where
-// another user could make the folder first and so keep the program from starting.
-std::string LockFolder() {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/') {
-        return std::string(runtime) + "/tarnwick";
-    }
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && cache[0] == '/')
-        return std::string(cache) + "/tarnwick";
-    const std::string home = HomeFolder();
-    return home.empty() ? std::string() : home + "/.cache/tarnwick";
-}
-
-// The missing folders above `folder`, private to the user like the folder itself.
-void MakeParents(const std::string& folder) {
-    const size_t slash = folder.find_last_of('/');
-    if (slash == std::string::npos || slash == 0)
-        return;
-    const std::string parent = folder.substr(0, slash);
-    struct stat info {};
-    if (::stat(parent.c_str(), &info) == 0)
-        return;
-    MakeParents(parent);
-    ::mkdir(parent.c_str(), 0700);
-}
-
-// The folder must be ours and closed to others.
-DWORD PrepareFolder(const std::string& folder) {
-    if (folder.empty())
-        return ERROR_PATH_NOT_FOUND;
-    MakeParents(folder);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return ErrorFromErrno(errno);
-    struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0)
-        return ErrorFromErrno(errno);
-    if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 0022)) {
-        return ERROR_ACCESS_DENIED;
-    }
-    return ERROR_SUCCESS;
-}
 
 bool ValidName(std::string_view name) {
     return !name.empty() && name.size() <= 255 && name != "." && name != ".." &&
@@ -91,15 +42,31 @@ HANDLE CreateMutex(LPSECURITY_ATTRIBUTES, BOOL, const char* name) {
         return nullptr;
     }
     try {
-        const std::string folder = LockFolder();
-        if (DWORD error = PrepareFolder(folder)) {
+        // The lock belongs to the registry: two instances on one registry never run at once,
+        // and nothing is made outside the registry's own folder.
+        FolderHandle folder;
+        DWORD error = ERROR_SUCCESS;
+        {
+            std::lock_guard lock(registry::Mutex());
+            if (int folderError = registry::HeldFolder(folder))
+                error = ErrorFromErrno(folderError);
+        }
+        if (error) {
             SetLastError(error);
             return nullptr;
         }
-        const std::string path = folder + "/" + name + ".mutex";
-        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const std::string file = std::string(name) + ".mutex";
+        int fd =
+            ::openat(folder.fd(), file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        struct stat info {};
+        if (fd >= 0 &&
+            (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())) {
+            ::close(fd);
+            fd = -1;
+            errno = EACCES;
+        }
         if (fd < 0) {
-            SetLastError(ErrorFromErrno(errno));
+            SetLastError(ErrorFromErrno(errno == ELOOP ? EACCES : errno));
             return nullptr;
         }
         std::shared_ptr<NamedMutex> object;

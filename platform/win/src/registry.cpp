@@ -391,6 +391,7 @@ void ResetRegistry() {
 
 std::string RegistryFolder() {
     try {
+        std::lock_guard lock(registry::Mutex());
         return registry::Folder();
     } catch (...) {
         return {};
@@ -402,6 +403,7 @@ std::string RegistryFilePath(HKEY root) {
         std::string name = registry::FileName(root);
         if (name.empty())
             return {};
+        std::lock_guard lock(registry::Mutex());
         return (std::filesystem::path(registry::Folder()) / name).string();
     } catch (...) {
         return {};

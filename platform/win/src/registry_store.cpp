@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "folder_walk.h"
 #include "registry_store.h"
 #include "win/file_access.h"
 
@@ -32,6 +33,20 @@ Hives& Loaded() {
     return *hives;
 }
 
+// The folder the registry uses, chosen once (until a reset) and held open from its check on;
+// `error` is ENOENT while the folder does not exist, another errno when it may not be used.
+struct FolderChoice {
+    bool chosen = false;
+    std::string path;
+    FolderHandle handle;
+    int error = ENOENT;
+};
+
+FolderChoice& Chosen() {
+    static auto* choice = new FolderChoice;
+    return *choice;
+}
+
 std::string HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return home;
@@ -53,10 +68,33 @@ LONG StatusFromErrno(int error) {
     }
 }
 
+// Run as root, nothing on the way may be another user's to change.
+walk::Rules RulesForThisUser(bool make = false) {
+    walk::Rules rules;
+    rules.make = make;
+    rules.lastMode = 0700;
+    rules.rootsAlone = ::geteuid() == 0;
+    return rules;
+}
+
+// A root key's file in the held folder, its links followed as a save follows them.
+int PlaceFile(const std::string& fileName, FolderHandle& folder, std::string& name) {
+    const FolderChoice& choice = Chosen();
+    if (!choice.handle.valid())
+        return choice.error;
+    return walk::Walk(choice.handle, fileName, RulesForThisUser(), folder, &name);
+}
+
 // Reads the whole file; ENOENT means an empty registry.
-LONG ReadFile(const std::string& path, std::string& bytes, bool& missing) {
+LONG ReadFile(const std::string& fileName, std::string& bytes, bool& missing) {
     missing = false;
-    int fd = OpenRegularFile(path);
+    FolderHandle folder;
+    std::string name;
+    int fd = -1;
+    if (int error = PlaceFile(fileName, folder, name))
+        errno = error;
+    else
+        fd = OpenRegularFileIn(folder, name);
     if (fd < 0) {
         if (errno == ENOENT) {
             missing = true;
@@ -98,7 +136,7 @@ std::shared_ptr<Hive> Load(HKEY root) {
     hive->filePath = (fs::path(Folder()) / FileName(root)).string();
     std::string bytes;
     bool missing = false;
-    hive->status = ReadFile(hive->filePath, bytes, missing);
+    hive->status = ReadFile(FileName(root), bytes, missing);
     if (hive->status != ERROR_SUCCESS) {
         std::fprintf(stderr, "registry: cannot read %s; the registry stays unavailable\n",
                      hive->filePath.c_str());
@@ -134,20 +172,28 @@ bool WriteAll(int fd, const std::string& text) {
 
 // The registry's folder is the user's alone whatever the umask, and is made so again when an
 // older start left it open to others; the folders above it follow the umask. 0 or an errno.
-int MakePrivateFolder(const fs::path& folder) {
-    std::error_code error;
-    if (folder.has_parent_path())
-        fs::create_directories(folder.parent_path(), error);
-    if (error)
-        return error.value();
-    if (::mkdir(folder.c_str(), 0700) == 0)
-        return ::chmod(folder.c_str(), 0700) == 0 ? 0 : errno;
-    if (errno != EEXIST)
-        return errno;
+int MakePrivateFolder() {
+    FolderChoice& choice = Chosen();
+    if (!choice.handle.valid()) {
+        if (choice.error != ENOENT)
+            return choice.error;
+        std::error_code error;
+        const fs::path folder =
+            ::geteuid() == 0 ? fs::absolute(choice.path, error) : fs::path(choice.path);
+        if (error)
+            return error.value();
+        if (int walkError = walk::Walk({}, folder, RulesForThisUser(true), choice.handle, nullptr))
+            return walkError;
+        choice.error = 0;
+    }
     struct stat info {};
-    if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
-        (info.st_mode & 077) != 0)
-        ::chmod(folder.c_str(), info.st_mode & 0700);
+    if (::fstat(choice.handle.fd(), &info) == 0 && info.st_uid == ::geteuid() &&
+        (info.st_mode & 077) != 0) {
+        FolderHandle readable(
+            ::openat(choice.handle.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (readable.valid())
+            ::fchmod(readable.fd(), info.st_mode & 0700);
+    }
     return 0;
 }
 
@@ -166,42 +212,48 @@ std::string RootsOwnFolder() {
     return (home / ".config" / "tarnwick" / "registry").string();
 }
 
-// Neither the entry itself (which may be a link) nor what it leads to belongs to another user or
-// may be written by others. A missing entry passes.
-bool OnlyRootsOwn(const fs::path& entry) {
-    struct stat own {};
-    if (::lstat(entry.c_str(), &own) != 0)
-        return errno == ENOENT;
-    if (own.st_uid != ::geteuid())
-        return false;
-    struct stat reached {};
-    if (S_ISLNK(own.st_mode) && ::stat(entry.c_str(), &reached) != 0)
-        return errno == ENOENT;
-    const struct stat& judged = S_ISLNK(own.st_mode) ? reached : own;
-    return judged.st_uid == ::geteuid() && (judged.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+bool RootsAlone(const struct stat& info) {
+    return info.st_uid == 0 && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// Settings that someone else could have written are not root's: the folder and its files must
-// be root's alone, and a folder not made yet must not be made inside another user's folder.
-bool RootMayUse(const fs::path& folder) {
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(folder, error))) {
-        fs::path above = folder.parent_path();
-        while (above.has_relative_path() && !fs::exists(above, error))
-            above = above.parent_path();
-        struct stat info {};
-        return ::stat(above.empty() ? "." : above.c_str(), &info) == 0 &&
-               info.st_uid == ::geteuid();
+// Settings that someone else could have written are not root's: every folder on the way is
+// root's to change alone, the folder and its files are root's alone, and a folder not made yet
+// is not made inside another user's folder. The folder stays held from its check on.
+bool RootMayUse(const fs::path& named, FolderHandle& held) {
+    std::error_code absoluteError;
+    const fs::path folder = fs::absolute(named, absoluteError);
+    if (absoluteError)
+        return false;
+    FolderHandle opened;
+    const int error = walk::Walk({}, folder, RulesForThisUser(), opened, nullptr);
+    if (error == ENOENT)
+        return true;
+    struct stat info {};
+    if (error || ::fstat(opened.fd(), &info) != 0 || !RootsAlone(info))
+        return false;
+    for (const char* file : {kLocalMachineFile, kCurrentUserFile}) {
+        FolderHandle fileFolder;
+        std::string name;
+        const int placed = walk::Walk(opened, file, RulesForThisUser(), fileFolder, &name);
+        if (placed == ENOENT)
+            continue;
+        struct stat own {};
+        if (placed != 0)
+            return false;
+        if (::fstatat(fileFolder.fd(), name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                return false;
+        } else if (!RootsAlone(own)) {
+            return false;
+        }
     }
-    return OnlyRootsOwn(folder) && OnlyRootsOwn(folder / kLocalMachineFile) &&
-           OnlyRootsOwn(folder / kCurrentUserFile);
+    held = std::move(opened);
+    return true;
 }
 
 // Said once for each refused folder: start-up reads the registry more than once.
 void WarnOfRefusedFolder(const std::string& refused, const std::string& used) {
-    static auto* mutex = new std::mutex;
     static auto* told = new std::string;
-    std::lock_guard lock(*mutex);
     if (*told == refused)
         return;
     *told = refused;
@@ -209,6 +261,32 @@ void WarnOfRefusedFolder(const std::string& refused, const std::string& used) {
                  "registry: %s belongs to another user or others may write it; using %s "
                  "(TARNWICK_REGISTRY names another)\n",
                  refused.c_str(), used.c_str());
+}
+
+// Chooses the folder once and opens it when it exists.
+const FolderChoice& Choose() {
+    FolderChoice& choice = Chosen();
+    if (choice.chosen)
+        return choice;
+    const std::string named = NamedFolder();
+    choice.path = named;
+    choice.handle.reset();
+    if (::geteuid() != 0) {
+        choice.error = walk::Walk({}, named, {}, choice.handle, nullptr);
+    } else if (!RootMayUse(named, choice.handle)) {
+        choice.path = RootsOwnFolder();
+        if (choice.path != named)
+            WarnOfRefusedFolder(named, choice.path);
+        choice.error = walk::Walk({}, choice.path, RulesForThisUser(), choice.handle, nullptr);
+    } else {
+        choice.error = choice.handle.valid() ? 0 : ENOENT;
+    }
+    choice.chosen = true;
+    return choice;
+}
+
+std::string FileNameOf(const Hive& hive) {
+    return fs::path(hive.filePath).filename().string();
 }
 
 }  // namespace
@@ -219,13 +297,15 @@ std::mutex& Mutex() {
 }
 
 std::string Folder() {
-    const std::string named = NamedFolder();
-    if (::geteuid() != 0 || RootMayUse(named))
-        return named;
-    const std::string own = RootsOwnFolder();
-    if (own != named)
-        WarnOfRefusedFolder(named, own);
-    return own;
+    return Choose().path;
+}
+
+int HeldFolder(FolderHandle& folder) {
+    Choose();
+    if (int error = MakePrivateFolder())
+        return error;
+    folder = Chosen().handle.Duplicate();
+    return folder.valid() ? 0 : errno;
 }
 
 std::string FileName(HKEY root) {
@@ -259,31 +339,45 @@ std::shared_ptr<Hive> HiveOf(HKEY root, LONG& status) {
 }
 
 bool CanWrite(const Hive& hive) {
-    fs::path file(hive.filePath);
-    std::error_code error;
-    if (fs::exists(file, error)) {
-        return ::access(file.c_str(), W_OK) == 0 && ::access(file.parent_path().c_str(), W_OK) == 0;
+    Choose();
+    FolderHandle folder;
+    std::string name;
+    if (PlaceFile(FileNameOf(hive), folder, name) == 0) {
+        struct stat info {};
+        if (::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            ::faccessat(folder.fd(), name.c_str(), W_OK, 0) != 0)
+            return false;
+        return ::faccessat(folder.fd(), ".", W_OK, 0) == 0;
     }
-    for (fs::path folder = file.parent_path(); !folder.empty(); folder = folder.parent_path()) {
-        if (fs::exists(folder, error))
-            return ::access(folder.c_str(), W_OK) == 0;
-        if (folder == folder.parent_path())
+    if (Chosen().handle.valid() || Chosen().error != ENOENT)
+        return false;
+    // The folder is made by the first save: whether it can be is all there is to ask.
+    std::error_code error;
+    for (fs::path above = fs::path(hive.filePath).parent_path(); !above.empty();
+         above = above.parent_path()) {
+        if (fs::exists(above, error))
+            return ::access(above.c_str(), W_OK) == 0;
+        if (above == above.parent_path())
             break;
     }
     return false;
 }
 
 LONG Save(const Hive& hive) {
-    fs::path file(hive.filePath);
-    if (int folderError = MakePrivateFolder(file.parent_path()))
+    Choose();
+    if (int folderError = MakePrivateFolder())
         return StatusFromErrno(folderError);
 
     std::string text = Serialize(*hive.root);
     // A file the next start would refuse is never written: the change fails instead.
     if (text.size() > kMaxFileSize)
         return static_cast<LONG>(ERROR_NOT_ENOUGH_QUOTA);
-    fs::path temp;
-    int fd = CreateTemporaryFor(file, {}, temp);
+    FolderHandle folder;
+    std::string name;
+    if (int placed = PlaceFile(FileNameOf(hive), folder, name))
+        return StatusFromErrno(placed);
+    FileReplacement save;
+    int fd = save.Begin(std::move(folder), name);
     if (fd < 0)
         return StatusFromErrno(errno);
     bool written = ::fchmod(fd, 0600) == 0 && WriteAll(fd, text) && FlushFile(fd) == 0;
@@ -292,11 +386,9 @@ LONG Save(const Hive& hive) {
         written = false;
         writeError = errno;
     }
-    if (!written) {
-        ::unlink(temp.c_str());
+    if (!written)
         return StatusFromErrno(writeError);
-    }
-    if (int renameError = ReplaceWithTemporary(temp, file))
+    if (int renameError = save.Commit())
         return StatusFromErrno(renameError);
     return ERROR_SUCCESS;
 }
@@ -307,6 +399,10 @@ void ResetHives() {
             (*slot)->detached = true;
         slot->reset();
     }
+    FolderChoice& choice = Chosen();
+    choice.chosen = false;
+    choice.handle.reset();
+    choice.error = ENOENT;
 }
 
 }  // namespace win::registry

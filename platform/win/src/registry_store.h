@@ -5,6 +5,7 @@
 #include <string>
 
 #include "registry_tree.h"
+#include "win/file_access.h"
 #include "win/registry.h"
 
 // The two root keys as files: where they live, loading on first use, atomic saving. Every
@@ -31,7 +32,11 @@ bool CanWrite(const Hive& hive);
 LONG Save(const Hive& hive);
 
 void ResetHives();
+// The folder chosen for the registry (root refuses one that others could have written).
 std::string Folder();
+// That folder held open, made (0700) when missing: where the registry's lock lives. 0 or an
+// errno.
+int HeldFolder(FolderHandle& folder);
 std::string FileName(HKEY root);
 
 }  // namespace win::registry

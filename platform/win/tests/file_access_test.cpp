@@ -51,20 +51,28 @@ TEST(FileAccess, OnlyRegularFilesOpenAndNothingBlocks) {
     }
 }
 
-TEST(FileAccess, TemporaryNamesTellTargetAndProcess) {
+// The name says whose it is; its last part nobody can foretell.
+TEST(FileAccess, TemporaryNamesTellTargetAndProcessAndCannotBeForetold) {
     win_testing::TempDir folder;
     const fs::path target = folder.path() / "Filter.fil";
-    fs::path temporary;
-    const int fd = win::CreateTemporaryFor(target, {}, temporary);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
-    EXPECT_EQ(temporary.parent_path(), folder.path());
-    const std::string name = temporary.filename().string();
-    EXPECT_EQ(name.rfind(".Filter.fil.", 0), 0u) << name;
-    EXPECT_NE(name.find("." + std::to_string(::getpid()) + "."), std::string::npos) << name;
-    EXPECT_EQ(win::ReplaceWithTemporary(temporary, target), 0);
-    EXPECT_TRUE(fs::exists(target));
-    EXPECT_FALSE(fs::exists(temporary));
+    const std::string stem = ".Filter.fil.tw-tmp." + std::to_string(::getpid()) + ".";
+    std::vector<std::string> tails;
+    for (int save = 0; save < 2; ++save) {
+        win::FileReplacement replacement;
+        const int fd = replacement.Begin(target);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        const fs::path temporary = replacement.temporary();
+        EXPECT_TRUE(fs::equivalent(temporary.parent_path(), folder.path()));
+        const std::string name = temporary.filename().string();
+        ASSERT_EQ(name.rfind(stem, 0), 0u) << name;
+        tails.push_back(name.substr(stem.size()));
+        EXPECT_EQ(tails.back().size(), 16u) << name;
+        EXPECT_EQ(replacement.Commit(), 0);
+        EXPECT_TRUE(fs::exists(target));
+        EXPECT_FALSE(fs::exists(temporary));
+    }
+    EXPECT_NE(tails[0], tails[1]);
 }
 
 TEST(FileAccess, ASaveRemovesOnlyTheLeftoversOfEndedProcesses) {
@@ -74,20 +82,20 @@ TEST(FileAccess, ASaveRemovesOnlyTheLeftoversOfEndedProcesses) {
     const fs::path otherTarget = win_testing::StaleTemporary(folder.path() / "b.pkt");
     ASSERT_FALSE(stale.empty());
     ASSERT_FALSE(otherTarget.empty());
-    fs::path mine;
-    const int held = win::CreateTemporaryFor(target, {}, mine);  // a save still running here
+    win::FileReplacement running;  // a save still running here
+    const int held = running.Begin(target);
     ASSERT_GE(held, 0);
     ::close(held);
     std::ofstream(folder.path() / ".a.pkt.notes") << "a file of the user";
 
-    fs::path temporary;
-    const int fd = win::CreateTemporaryFor(target, {}, temporary);
+    win::FileReplacement replacement;
+    const int fd = replacement.Begin(target);
     ASSERT_GE(fd, 0);
     ::close(fd);
-    ASSERT_EQ(win::ReplaceWithTemporary(temporary, target), 0);
+    ASSERT_EQ(replacement.Commit(), 0);
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(otherTarget));
-    EXPECT_TRUE(fs::exists(mine));
+    EXPECT_TRUE(fs::exists(running.temporary()));
     EXPECT_TRUE(fs::exists(folder.path() / ".a.pkt.notes"));
 }
 
@@ -113,13 +121,13 @@ std::string TextOf(const fs::path& file) {
 
 // A save the way every writer makes one.
 void Save(const fs::path& target, const std::string& text) {
-    fs::path temporary;
-    const int fd = win::CreateTemporaryFor(target, {}, temporary);
+    win::FileReplacement replacement;
+    const int fd = replacement.Begin(target);
     ASSERT_GE(fd, 0) << target;
     ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     ASSERT_EQ(win::FlushFile(fd), 0);
     ASSERT_EQ(::close(fd), 0);
-    ASSERT_EQ(win::ReplaceWithTemporary(temporary, target), 0);
+    ASSERT_EQ(replacement.Commit(), 0);
 }
 
 TEST(FileAccess, AReplacementKeepsTheOldModeAndANewFileFollowsTheUmask) {
@@ -196,7 +204,6 @@ TEST(FileAccess, SavingThroughALinkReplacesWhatItPointsToAndKeepsTheLink) {
         EXPECT_TRUE(fs::is_symlink(c.link));
         EXPECT_EQ(fs::read_symlink(c.link), pointsTo);
         EXPECT_EQ(TextOf(c.file), text);
-        EXPECT_TRUE(fs::equivalent(win::ReplacedFile(c.link), c.file)) << win::ReplacedFile(c.link);
     }
     EXPECT_EQ(StatOf(real).st_mode & 07777, 0640u);
     for (const char* name : {"links", "real"}) {
@@ -208,18 +215,22 @@ TEST(FileAccess, SavingThroughALinkReplacesWhatItPointsToAndKeepsTheLink) {
 
 // A save the way every writer makes one, stopped at its first failure: 0 or that errno.
 int TrySave(const fs::path& target, const std::string& text) {
-    fs::path temporary;
-    const int fd = win::CreateTemporaryFor(target, {}, temporary);
+    win::FileReplacement replacement;
+    const int fd = replacement.Begin(target);
     if (fd < 0)
         return errno;
     const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
     ::close(fd);
-    return written ? win::ReplaceWithTemporary(temporary, target) : EIO;
+    return written ? replacement.Commit() : EIO;
 }
 
 // What an open in place writes, as the HD capture does: 0 or the errno of the open.
 int TryWriteInPlace(const fs::path& target, const std::string& text) {
-    const int fd = win::OpenForWriting(target, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    win::FolderHandle folder;
+    std::string name;
+    if (int error = win::OpenFolderOf(target, folder, name))
+        return error;
+    const int fd = win::OpenFileInPlace(folder, name, 0666);
     if (fd < 0)
         return errno;
     const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
@@ -241,9 +252,9 @@ TEST(FileAccess, ANewFileIsNeverMadeThroughALink) {
     fs::create_directories(named.parent_path());
     const fs::path dangling = folder.path() / "cap.tnx";
     fs::create_symlink(named, dangling);
-    errno = 0;
-    EXPECT_TRUE(win::ReplacedFile(dangling).empty());
-    EXPECT_EQ(errno, EACCES);
+    win::FolderHandle held;
+    std::string name;
+    EXPECT_EQ(win::OpenFolderOf(dangling, held, name), EACCES);
     EXPECT_EQ(TrySave(dangling, "index"), EACCES);
     EXPECT_EQ(TryWriteInPlace(dangling, "capture"), EACCES);
     EXPECT_FALSE(fs::exists(named));
@@ -252,10 +263,10 @@ TEST(FileAccess, ANewFileIsNeverMadeThroughALink) {
     EXPECT_TRUE(NoTemporaryIn(named.parent_path()));
 }
 
-// Another user's links, made as the kernel's protected_symlinks judges them (which this
-// machine may not do): refused only in a sticky folder that others may write, unless the link
-// is the folder owner's.
-TEST(FileAccess, AnotherUsersLinkInASharedFolderIsFollowedOnlyAsTheKernelWould) {
+// Another user's links: refused in a sticky folder that others may write unless the link is
+// the folder owner's, as the kernel's protected_symlinks would (which this machine may not do);
+// and since this test runs as root, refused in any folder of another user's unless it is root's.
+TEST(FileAccess, AnotherUsersLinkInASharedFolderIsNotFollowed) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root, to make a second user";
     win_testing::SecondUser other;
@@ -269,12 +280,14 @@ TEST(FileAccess, AnotherUsersLinkInASharedFolderIsFollowedOnlyAsTheKernelWould) 
     const fs::path mine = root.path() / "mine.tnw";
     const fs::path shared = root.path() / "shared";
     const fs::path othersShared = root.path() / "others-shared";
+    const fs::path others = root.path() / "others";
     const fs::path plain = root.path() / "plain";
-    for (const fs::path& folder : {shared, othersShared, plain})
+    for (const fs::path& folder : {shared, othersShared, others, plain})
         fs::create_directory(folder);
     win_testing::MakeShared(shared);
     win_testing::MakeShared(othersShared);
     other.Own(othersShared);
+    other.Own(others);
 
     enum Owner { Root, Other };
     const struct {
@@ -286,7 +299,10 @@ TEST(FileAccess, AnotherUsersLinkInASharedFolderIsFollowedOnlyAsTheKernelWould) 
         {shared / "cap.tnw", secret, Other, {}},
         {shared / "folder", secrets, Other, {}},  // saved as shared/folder/secret
         {shared / "cap.tnw", mine, Root, mine},
-        {othersShared / "cap.tnw", mine, Other, mine},
+        {othersShared / "cap.tnw", secret, Other, {}},
+        {others / "cap.tnw", secret, Other, {}},
+        {others / "folder", secrets, Other, {}},
+        {others / "cap.tnw", mine, Root, mine},
         {plain / "cap.tnw", mine, Other, mine},
     };
     for (const auto& c : cases) {
@@ -311,28 +327,70 @@ TEST(FileAccess, AnotherUsersLinkInASharedFolderIsFollowedOnlyAsTheKernelWould) 
     EXPECT_EQ(StatOf(secret).st_mode & 07777, 0600u);
 }
 
-// The links are judged again at the rename: one given away while the file was written leads
-// nowhere.
-TEST(FileAccess, ALinkGivenAwayDuringASaveIsRefusedAtTheRename) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root, to make a second user";
-    win_testing::SecondUser other;
-    win_testing::TempDir root;
-    const fs::path shared = root.path() / "shared";
-    fs::create_directory(shared);
-    win_testing::MakeShared(shared);
-    const fs::path file = root.path() / "file.tnw";
+// The save renames into the folder its walk reached: a link changed while the file is written
+// leads the rename nowhere else.
+TEST(FileAccess, ALinkChangedDuringASaveDoesNotMoveItsRename) {
+    win_testing::TempDir folder;
+    const fs::path file = folder.path() / "file.tnw";
+    const fs::path other = folder.path() / "other.tnw";
     std::ofstream(file) << "old";
-    const fs::path link = shared / "cap.tnw";
+    std::ofstream(other) << "other";
+    const fs::path link = folder.path() / "cap.tnw";
     fs::create_symlink(file, link);
-    fs::path temporary;
-    const int fd = win::CreateTemporaryFor(link, {}, temporary);
+    win::FileReplacement replacement;
+    const int fd = replacement.Begin(link);
     ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "new", 3), 3);
     ::close(fd);
-    other.Own(link);
-    EXPECT_EQ(win::ReplaceWithTemporary(temporary, link), EACCES);
-    EXPECT_EQ(TextOf(file), "old");
-    EXPECT_FALSE(fs::exists(temporary));
+    fs::remove(link);
+    fs::create_symlink(other, link);
+    EXPECT_EQ(replacement.Commit(), 0);
+    EXPECT_EQ(TextOf(file), "new");
+    EXPECT_EQ(TextOf(other), "other");
+    EXPECT_EQ(fs::read_symlink(link), other);
+    EXPECT_TRUE(NoTemporaryIn(folder.path()));
+}
+
+// Written in place only into a regular file of this user's with no other name; whatever is
+// refused keeps every byte.
+TEST(FileAccess, AFileIsWrittenInPlaceOnlyWhenItIsThisUsersAlone) {
+    std::optional<win_testing::SecondUser> other;
+    if (::geteuid() == 0)
+        other.emplace();
+    win_testing::TempDir folder;
+    const fs::path secret = folder.path() / "secret";
+    std::ofstream(secret) << "root's";
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    const fs::path theirs = folder.path() / "theirs.tnw";
+    std::ofstream(theirs) << "theirs";
+    if (other)
+        other->Own(theirs);
+    std::ofstream(folder.path() / "own.tnw") << "an older capture";
+    fs::create_directory(folder.path() / "folder.tnw");
+    fs::create_hard_link(secret, folder.path() / "linked.tnw");
+    const struct {
+        const char* name;
+        int error;
+        bool needsOther;
+    } cases[] = {
+        {"new.tnw", 0, false},         {"own.tnw", 0, false},
+        {"linked.tnw", EACCES, false},  // a second name of secret
+        {"theirs.tnw", EACCES, true},  {"folder.tnw", EISDIR, false},
+    };
+    for (const auto& c : cases) {
+        if (c.needsOther && !other)
+            continue;  // needs root, to make a second user
+        SCOPED_TRACE(c.name);
+        const std::string before =
+            fs::is_regular_file(folder.path() / c.name) ? TextOf(folder.path() / c.name) : "";
+        EXPECT_EQ(TryWriteInPlace(folder.path() / c.name, "capture"), c.error);
+        if (c.error == 0)
+            EXPECT_EQ(TextOf(folder.path() / c.name), "capture");
+        else if (!before.empty()) {
+            EXPECT_EQ(TextOf(folder.path() / c.name), before);
+        }
+    }
+    EXPECT_EQ(TextOf(secret), "root's");
 }
 
 std::vector<std::pair<win::SaveStep, fs::path>> g_steps;
@@ -343,12 +401,13 @@ TEST(FileAccess, TheObserverHearsTheFlushBeforeTheRename) {
     g_steps.clear();
     win::SetSaveStepObserverForTest(
         [](win::SaveStep step, const fs::path& file) { g_steps.emplace_back(step, file); });
-    fs::path temporary;
-    const int fd = win::CreateTemporaryFor(target, {}, temporary);
+    win::FileReplacement replacement;
+    const int fd = replacement.Begin(target);
     ASSERT_GE(fd, 0);
+    const fs::path temporary = replacement.temporary();
     EXPECT_EQ(win::FlushFile(fd), 0);
     ::close(fd);
-    EXPECT_EQ(win::ReplaceWithTemporary(temporary, target), 0);
+    EXPECT_EQ(replacement.Commit(), 0);
     win::SetSaveStepObserverForTest(nullptr);
     const std::vector<std::pair<win::SaveStep, fs::path>> expected = {
         {win::SaveStep::Flushed, temporary}, {win::SaveStep::Renamed, temporary}};

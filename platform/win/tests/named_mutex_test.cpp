@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +12,8 @@
 
 #include "win/error.h"
 #include "win/sync.h"
+#include "win_testing/registry_sandbox.h"
+#include "win_testing/second_user.h"
 #include "win_testing/temp_dir.h"
 
 namespace {
@@ -39,87 +42,93 @@ class ScopedVariable {
     std::optional<std::string> previous_;
 };
 
+// One name for the test process and the children it starts.
 std::string LockName() {
-    return "tw-lock-" + std::to_string(::getpid());
+    static const std::string name = "tw-lock-" + std::to_string(::getpid());
+    return name;
 }
 
-TEST(NamedMutex, WithoutARuntimeFolderTheLockIsInTheUsersOwnCacheFolder) {
-    win_testing::TempDir scratch;
-    const fs::path cache = scratch.path() / "cache";
-    const fs::path home = scratch.path() / "home";
-    const struct {
-        const char* name;
-        const char* cacheHome;
-        fs::path folder;
-    } cases[] = {
-        {"XDG_CACHE_HOME", cache.c_str(), cache / "tarnwick"},
-        {"HOME", nullptr, home / ".cache" / "tarnwick"},
-    };
-    ScopedVariable runtime("XDG_RUNTIME_DIR", nullptr);
-    ScopedVariable homeVariable("HOME", home.c_str());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ScopedVariable cacheVariable("XDG_CACHE_HOME", c.cacheHome);
-        win::UniqueHandle first(win::CreateMutex(nullptr, win::TRUE, LockName().c_str()));
-        ASSERT_TRUE(first);
-        EXPECT_EQ(win::GetLastError(), win::ERROR_SUCCESS);
-        win::UniqueHandle second(win::CreateMutex(nullptr, win::TRUE, LockName().c_str()));
-        EXPECT_EQ(win::GetLastError(), win::ERROR_ALREADY_EXISTS);
-        EXPECT_TRUE(fs::exists(c.folder / (LockName() + ".mutex")));
-        struct stat info {};
-        ASSERT_EQ(::stat(c.folder.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 07777, 0700u);
-        EXPECT_EQ(info.st_uid, ::getuid());
-    }
+bool IsEmptyFolder(const fs::path& folder) {
+    return fs::is_directory(folder) && fs::is_empty(folder);
 }
 
-TEST(NamedMutex, AFolderOthersMayWriteIsRefused) {
-    win_testing::TempDir cache;
-    ScopedVariable runtime("XDG_RUNTIME_DIR", nullptr);
-    ScopedVariable cacheVariable("XDG_CACHE_HOME", cache.path().c_str());
-    ASSERT_EQ(::mkdir((cache.path() / "tarnwick").c_str(), 0700), 0);
-    ASSERT_EQ(::chmod((cache.path() / "tarnwick").c_str(), 0777), 0);
-    EXPECT_EQ(win::CreateMutex(nullptr, win::TRUE, LockName().c_str()), nullptr);
-    EXPECT_EQ(win::GetLastError(), win::ERROR_ACCESS_DENIED);
-}
-
-// The folder an older build used in /tmp, made first by someone else, stops nobody: a user of
-// the test's own (so that no real user's folder is touched) takes the lock all the same.
-TEST(NamedMutex, TheLockWorksWhileAnotherUserHoldsTheOldSharedFolder) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root, to act as two other users";
-    constexpr uid_t kUser = 4243;
-    constexpr uid_t kOther = 4244;
-    const fs::path taken = "/tmp/tarnwick-" + std::to_string(kUser);
-    const bool made = ::mkdir(taken.c_str(), 0700) == 0;
-    ASSERT_TRUE(made || errno == EEXIST);
-    if (made) {
-        ASSERT_EQ(::chown(taken.c_str(), kOther, kOther), 0);
-    }
-    win_testing::TempDir home;
-    ASSERT_EQ(::chown(home.path().c_str(), kUser, kUser), 0);
-
+// What CreateMutex says in a child with its own environment: 0 taken, 1 held elsewhere, 2 failed.
+int TakeInChild(const fs::path& home, const char* runtime) {
     const pid_t child = ::fork();
     if (child == 0) {
-        ::unsetenv("XDG_RUNTIME_DIR");
+        ::setenv("HOME", home.c_str(), 1);
         ::unsetenv("XDG_CACHE_HOME");
-        ::setenv("HOME", home.path().c_str(), 1);
-        if (::setresgid(kUser, kUser, kUser) != 0 || ::setresuid(kUser, kUser, kUser) != 0)
-            ::_exit(3);
-        win::HANDLE lock = win::CreateMutex(nullptr, win::TRUE, "HOLVEK");
-        ::_exit(!lock ? 1 : win::GetLastError() != win::ERROR_SUCCESS ? 2 : 0);
+        if (runtime)
+            ::setenv("XDG_RUNTIME_DIR", runtime, 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+        win::ResetRegistry();
+        win::HANDLE lock = win::CreateMutex(nullptr, win::TRUE, LockName().c_str());
+        ::_exit(!lock ? 2 : win::GetLastError() == win::ERROR_ALREADY_EXISTS ? 1 : 0);
     }
-    ASSERT_GT(child, 0);
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    if (made)
-        ::rmdir(taken.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no lock, 2: said to exist, 3: no user change";
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// The lock belongs to the registry: whatever the home and runtime folders of the second
+// instance (sudo -E keeps another user's home), it finds the first one's lock, and it makes
+// nothing in those folders.
+TEST(NamedMutex, TwoInstancesOnOneRegistryNeverRunAtOnce) {
+    win_testing::RegistrySandbox registry;
+    win_testing::TempDir scratch;
+    const fs::path home = scratch.path() / "home";
+    const fs::path runtime = scratch.path() / "runtime";
+    fs::create_directories(home);
+    fs::create_directories(runtime);
+    std::optional<win_testing::SecondUser> other;
+    if (::geteuid() == 0) {
+        other.emplace();
+        other->Own(home);
+    }
+    win::UniqueHandle first(win::CreateMutex(nullptr, win::TRUE, LockName().c_str()));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(win::GetLastError(), win::ERROR_SUCCESS);
     struct stat info {};
-    ASSERT_EQ(::stat((home.path() / ".cache" / "tarnwick").c_str(), &info), 0);
-    EXPECT_EQ(info.st_uid, kUser);
-    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    ASSERT_EQ(::lstat((registry.folder() / (LockName() + ".mutex")).c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+    EXPECT_EQ(TakeInChild(home, nullptr), 1);
+    EXPECT_EQ(TakeInChild(home, runtime.c_str()), 1);
+    EXPECT_TRUE(IsEmptyFolder(home));
+    EXPECT_TRUE(IsEmptyFolder(runtime));
+    first.reset();
+    EXPECT_EQ(TakeInChild(home, runtime.c_str()), 0) << "free once its holder let go";
+}
+
+// A lock file that is a link, or another user's, is not this instance's lock.
+TEST(NamedMutex, ALockFileThatIsNotTheUsersOwnIsRefused) {
+    std::optional<win_testing::SecondUser> other;
+    if (::geteuid() == 0)
+        other.emplace();
+    win_testing::TempDir elsewhere;
+    const struct {
+        const char* name;
+        bool needsOther;
+    } cases[] = {{"a link", false}, {"another user's file", true}};
+    for (const auto& c : cases) {
+        if (c.needsOther && !other)
+            continue;  // needs root, to make a second user
+        SCOPED_TRACE(c.name);
+        win_testing::RegistrySandbox registry;
+        const fs::path lock = registry.folder() / (LockName() + ".mutex");
+        if (c.needsOther) {
+            ::close(::open(lock.c_str(), O_CREAT | O_WRONLY, 0600));
+            other->Own(lock);
+        } else {
+            fs::create_symlink(elsewhere.path() / "lock", lock);
+        }
+        EXPECT_EQ(win::CreateMutex(nullptr, win::TRUE, LockName().c_str()), nullptr);
+        EXPECT_EQ(win::GetLastError(), win::ERROR_ACCESS_DENIED);
+        EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+    }
 }
 
 }  // namespace

@@ -549,7 +549,7 @@ mode_t ModeOf(const std::filesystem::path& path) {
 }
 
 // Whatever the umask, and whatever an older start left, the registry is the user's alone; the
-// folders above it follow the umask.
+// folders above it follow the umask, except that root makes none that others may write.
 TEST(Registry, TheFolderAndItsFilesAreTheUsersAloneAtAnyUmask) {
     win_testing::RegistrySandbox sandbox;
     const std::filesystem::path above = sandbox.folder() / "config";
@@ -577,7 +577,7 @@ TEST(Registry, TheFolderAndItsFilesAreTheUsersAloneAtAnyUmask) {
         RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\Ostrel"));
         EXPECT_EQ(ModeOf(folder), 0700u);
         if (!c.before) {
-            EXPECT_EQ(ModeOf(above), 0777u);
+            EXPECT_EQ(ModeOf(above), ::geteuid() == 0 ? 0755u : 0777u);
         }
         for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
             EXPECT_EQ(ModeOf(RegistryFilePath(root)), 0600u) << RegistryFilePath(root);
@@ -636,6 +636,12 @@ TEST(Registry, RootTakesNoFolderThatIsNotRootsAlone) {
              other.Own(folder);
          },
          false},
+        {"root's, inside another user's folder",
+         [&](const fs::path& folder) {
+             WriteText(folder / machineFile, "x");
+             other.Own(folder.parent_path());
+         },
+         false},
         {"to be made in another user's folder",
          [&](const fs::path& folder) {
              fs::create_directories(folder.parent_path());
@@ -664,6 +670,52 @@ TEST(Registry, RootTakesNoFolderThatIsNotRootsAlone) {
         EXPECT_NE(told.find(folder.string()), std::string::npos) << told;
         EXPECT_NE(told.find("TARNWICK_REGISTRY"), std::string::npos) << told;
     }
+}
+
+// Another user swaps, in their home, a registry folder of root's (made there by an older start)
+// with their link to a registry of their own, over and over, while root starts again and again
+// with TARNWICK_REGISTRY naming it: root never reads their settings.
+TEST(Registry, RootNeverReadsARegistryAnotherUserSwapsIn) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to make a second user";
+    namespace fs = std::filesystem;
+    constexpr int kStarts = 300;
+    win_testing::SecondUser other;
+    win_testing::RegistrySandbox sandbox;
+    ASSERT_EQ(::chmod(sandbox.folder().c_str(), 0755), 0);  // their way home
+    const fs::path home = sandbox.folder() / "home";
+    const fs::path theirs = home / "theirs";
+    const fs::path roots = home / ".cache" / "tarnwick";
+    const fs::path link = home / ".cache" / "tarnwick.link";
+    const auto registryHolding = [](uint32_t value) {
+        return "tarnwick-registry 1\nvalue \"Capturing Packets\" dword " + std::to_string(value) +
+               "\nend\n";
+    };
+    WriteText(theirs / "HKEY_LOCAL_MACHINE.twreg", registryHolding(9999));
+    WriteText(roots / "HKEY_LOCAL_MACHINE.twreg", registryHolding(4321));
+    ASSERT_EQ(::chmod(roots.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod((roots / "HKEY_LOCAL_MACHINE.twreg").c_str(), 0600), 0);
+    fs::create_symlink("../theirs", link);
+    for (const fs::path& path :
+         {home, home / ".cache", theirs, theirs / "HKEY_LOCAL_MACHINE.twreg", link})
+        other.Own(path);
+    ::setenv("TARNWICK_REGISTRY", roots.c_str(), 1);
+    int taken = 0;
+    testing::internal::CaptureStderr();
+    {
+        win_testing::Exchanger racer(other, {{roots, link}});
+        for (int start = 0; start < kStarts; ++start) {
+            ResetRegistry();
+            DWORD value = 0;
+            DWORD size = sizeof value;
+            if (RegQueryValueEx(HKEY_LOCAL_MACHINE, "Capturing Packets", nullptr, nullptr,
+                                reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
+                value == 9999)
+                ++taken;
+        }
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(taken, 0) << "starts that read the other user's settings, of " << kStarts;
 }
 
 }  // namespace

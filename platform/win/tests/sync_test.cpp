@@ -14,6 +14,7 @@
 
 #include "win/device_io.h"
 #include "win/thread.h"
+#include "win_testing/registry_sandbox.h"
 
 namespace {
 
@@ -177,6 +178,7 @@ TEST(Threads, APriorityIsTheNiceValueOfThatThreadAlone) {
 }
 
 TEST(NamedMutex, SecondHolderHearsAlreadyExists) {
+    win_testing::RegistrySandbox registry;  // where the lock lives
     const std::string name = "tw-single-" + std::to_string(getpid());
     SetLastError(ERROR_MORE_DATA);
     UniqueHandle first(CreateMutex(nullptr, TRUE, name.c_str()));

@@ -174,11 +174,10 @@ IndexBuildResult PacketIndexBuilder::Build() {
         return IndexBuildResult::EarlyFailure;
     }
 
-    std::string temporary;
-    int error = 0;
-    files::UniqueFd index =
-        files::CreateTemporaryBeside(win::NativePath(indexPath_), temporary, error);
+    win::FileReplacement save;
+    files::UniqueFd index(save.Begin(win::NativePath(indexPath_)));
     if (!index.valid()) {
+        const int error = errno;
         bool denied = error == EACCES || error == EPERM || error == EROFS;
         ShowBuildError(denied ? "Index Create Error. (permission)" : "Index Create Error");
         ClosingLines(start);
@@ -205,14 +204,14 @@ IndexBuildResult PacketIndexBuilder::Build() {
             win::FlushFile(index.get()) != 0 || index.close() != 0) {
             ShowBuildError("Error on writing index label.");
             result = IndexBuildResult::Stopped;
-        } else if (win::ReplaceWithTemporary(temporary, win::NativePath(indexPath_)) != 0) {
+        } else if (save.Commit() != 0) {
             ShowBuildError("Index Create Error");
             result = IndexBuildResult::Stopped;
         }
     }
     if (result != IndexBuildResult::Written) {
         index.reset();
-        ::unlink(temporary.c_str());
+        save.Discard();
     }
     ClosingLines(start);
     busy_ = false;

@@ -92,9 +92,8 @@ void Encode(const uint32_t* values, uint8_t* out) {
 
 // 1 with the file's first DAY_LOG_SIZE bytes (fewer when it is short), 1 with nothing when there
 // is no such file, 0 when it exists but cannot be read.
-int ReadDayLog(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
+int ReadDayLog(const files::UniqueFd& fd, std::vector<uint8_t>& bytes) {
     bytes.clear();
-    const files::UniqueFd fd(win::OpenRegularFile(path));
     if (!fd.valid())
         return errno == ENOENT ? 1 : 0;
     bytes.resize(DAY_LOG_SIZE);
@@ -125,7 +124,7 @@ CTrafficHistory::~CTrafficHistory() = default;
 int CTrafficHistory::Load(const char* fileName, const std::string& installDir) {
     std::snprintf(name, sizeof name, "%s", fileName ? fileName : "");
     std::vector<uint8_t> file;
-    if (!ReadDayLog(DayLogPath(installDir, name), file))
+    if (!ReadDayLog(files::UniqueFd(win::OpenRegularFile(DayLogPath(installDir, name))), file))
         return 0;
     Decode(file, 0, packets.get());
     Decode(file, kHalf, bytes.get());
@@ -133,9 +132,13 @@ int CTrafficHistory::Load(const char* fileName, const std::string& installDir) {
 }
 
 int CTrafficHistory::Save(const char* fileName, const std::string& installDir) const {
-    const std::filesystem::path path = DayLogPath(installDir, fileName);
+    // The old log is read from, and the new one written to, the one folder held since the walk.
+    win::FolderHandle folder;
+    std::string logName;
+    if (win::OpenFolderOf(DayLogPath(installDir, fileName), folder, logName) != 0)
+        return 0;
     std::vector<uint8_t> old;
-    if (!ReadDayLog(path, old))
+    if (!ReadDayLog(files::UniqueFd(win::OpenRegularFileIn(folder, logName)), old))
         return 0;
     std::vector<uint32_t> merged(2 * HISTORY_SECONDS);
     Decode(old, 0, merged.data());
@@ -150,18 +153,14 @@ int CTrafficHistory::Save(const char* fileName, const std::string& installDir) c
     Encode(merged.data(), out.data());
     Encode(merged.data() + HISTORY_SECONDS, out.data() + kHalf);
 
-    std::filesystem::path temporary;
-    files::UniqueFd file(win::CreateTemporaryFor(path, {}, temporary));
+    win::FileReplacement save;
+    files::UniqueFd file(save.Begin(std::move(folder), logName));
     if (!file.valid())
         return 0;
     if (files::WriteAllAt(file.get(), out.data(), out.size(), 0) != 0 ||
-        win::FlushFile(file.get()) != 0 || file.close() != 0) {
-        ::unlink(temporary.c_str());
+        win::FlushFile(file.get()) != 0 || file.close() != 0)
         return 0;
-    }
-    if (win::ReplaceWithTemporary(temporary, path) != 0)
-        return 0;
-    return 1;
+    return save.Commit() == 0 ? 1 : 0;
 }
 
 void CTrafficHistory::AddPackets(const TimeFields& time, uint32_t value) {

@@ -32,7 +32,7 @@ std::string ResolvedPath(const std::string& path, const std::string& installDir)
 struct CaptureFileWriter::Impl {
     files::UniqueFd fd;
     std::string target;
-    std::string temporary;
+    win::FileReplacement save;
     std::vector<uint8_t> buffer;
     uint64_t fileOffset = 0;
     bool failed = false;
@@ -41,10 +41,7 @@ struct CaptureFileWriter::Impl {
 CaptureFileWriter::CaptureFileWriter() : impl_(std::make_unique<Impl>()) {}
 
 CaptureFileWriter::~CaptureFileWriter() {
-    if (!impl_->temporary.empty()) {
-        impl_->fd.reset();
-        ::unlink(impl_->temporary.c_str());
-    }
+    impl_->fd.reset();
 }
 
 int CaptureFileWriter::Fail(FileMessage message) {
@@ -57,11 +54,9 @@ int CaptureFileWriter::Fail(FileMessage message) {
 int CaptureFileWriter::Create(const std::string& path, const std::string& installDir) {
     Impl& impl = *impl_;
     impl.target = ResolvedPath(path, installDir);
-    std::filesystem::path temporary;
-    impl.fd = files::UniqueFd(win::CreateTemporaryFor(impl.target, {}, temporary));
+    impl.fd = files::UniqueFd(impl.save.Begin(impl.target));
     if (!impl.fd.valid())
         return Fail(files::OpenSaveMessage(errno));
-    impl.temporary = temporary.string();
     impl.buffer.reserve(kWriteBufferSize);
     uint8_t magic[CAPTURE_MAGIC_SIZE] = {CAPTURE_MAGIC[0], CAPTURE_MAGIC[1], CAPTURE_MAGIC[2],
                                          CAPTURE_FILE_SAVED};
@@ -112,9 +107,7 @@ int CaptureFileWriter::Commit() {
         return Fail(files::WriteMessage(errno));
     if (int error = impl.fd.close())
         return Fail(files::WriteMessage(error));
-    const int renameError = win::ReplaceWithTemporary(impl.temporary, impl.target);
-    impl.temporary.clear();
-    if (renameError)
+    if (const int renameError = impl.save.Commit())
         return Fail(files::WriteMessage(renameError));
     return 1;
 }

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <new>
 
 #include "framebytes/reader.h"
@@ -27,9 +29,35 @@ bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
-bool PathExists(const std::string& path) {
+std::string NameIn(const std::string& path) {
+    return win::NativePath(path).filename().string();
+}
+
+// Looked at in the capture's folder once it is held, so the answer is about the folder the files
+// go to.
+bool PathExists(const win::FolderHandle* folder, const std::string& path) {
     struct stat st {};
+    if (folder && folder->valid())
+        return ::fstatat(folder->fd(), NameIn(path).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ||
+               errno != ENOENT;
     return ::lstat(win::NativePath(path).c_str(), &st) == 0 || errno != ENOENT;
+}
+
+// Opens the chosen file in the folder that holds its name, which `folder` keeps for the slices
+// and the deletion; a link at its name is followed as every save follows one. -1 with errno.
+int OpenChosenFile(const std::string& path, win::FolderHandle& folder) {
+    const std::filesystem::path native = win::NativePath(path);
+    if (int error = win::OpenFolder(native.parent_path(), folder)) {
+        errno = error;
+        return -1;
+    }
+    win::FolderHandle fileFolder;
+    std::string name;
+    if (int error = win::OpenFolderOf(native.filename(), fileFolder, name, folder)) {
+        errno = error;
+        return -1;
+    }
+    return win::OpenFileInPlace(fileFolder, name, 0666);
 }
 
 }  // namespace
@@ -46,6 +74,15 @@ struct HdCaptureWriter::Impl {
     std::vector<uint8_t> bytes;  // what goes to the file at `fileOffset`
     uint64_t fileOffset = 0;
     std::vector<PendingRecord> pending;  // records among `bytes`, in order
+    // Where this capture's files are named, and the folder of each name in m_HdFileNames.
+    std::shared_ptr<const win::FolderHandle> folder;
+    std::vector<std::shared_ptr<const win::FolderHandle>> nameFolders;
+
+    void AddName(std::vector<std::string>& names, const std::string& name) {
+        nameFolders.reserve(names.size() + 1);
+        names.push_back(name);
+        nameFolders.push_back(folder);
+    }
 };
 
 // What a call leaves for after the lock: counts to report (negative for counted records that a
@@ -109,15 +146,11 @@ int HdCaptureWriter::CreateHdCaptureFile(uint32_t hdSliceNum, uint32_t hdCyclic)
         cyclic_ = hdCyclic == 1;
 
         // The user chose this file and confirmed replacing it; old bytes behind a capture that
-        // breaks off would read as records, so it starts empty.
-        int fd = win::OpenForWriting(win::NativePath(m_szHdPath), O_RDWR | O_CREAT | O_TRUNC, 0666);
-        struct stat st {};
-        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-            // A device or pipe is no capture file, and Cancel would delete its name.
-            ::close(fd);
-            fd = -1;
-            errno = EACCES;
-        }
+        // breaks off would read as records, so it starts empty once it is known to be a file of
+        // its own (a device, a pipe or a hard link is none, and Cancel would delete its name).
+        auto folder = std::make_shared<win::FolderHandle>();
+        const int fd = OpenChosenFile(m_szHdPath, *folder);
+        impl.folder = std::move(folder);
         if (fd < 0) {
             message = files::OpenHdFileMessage(errno);
             result = 0;
@@ -126,7 +159,7 @@ int HdCaptureWriter::CreateHdCaptureFile(uint32_t hdSliceNum, uint32_t hdCyclic)
             m_bHdFileOpen = 1;
             m_nHdSliceBytes = CAPTURE_MAGIC_SIZE;
             try {
-                m_HdFileNames.push_back(m_szHdPath);
+                impl.AddName(m_HdFileNames, m_szHdPath);
             } catch (const std::bad_alloc&) {
                 message = ErrorMessage(101);
             }
@@ -219,8 +252,8 @@ bool HdCaptureWriter::OpenNextSlice(Outcome& outcome) {
         if (!MakeSliceFileNameLocked())
             break;
         // Exclusive creation: a file that appeared since the name was chosen is left alone.
-        int fd = ::open(win::NativePath(m_szHdPath).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
-                        0666);
+        int fd = ::openat(impl.folder->fd(), NameIn(m_szHdPath).c_str(),
+                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0) {
@@ -232,7 +265,7 @@ bool HdCaptureWriter::OpenNextSlice(Outcome& outcome) {
         }
         impl.m_hHdFile.reset(fd);
         try {
-            m_HdFileNames.push_back(m_szHdPath);
+            impl.AddName(m_HdFileNames, m_szHdPath);
         } catch (const std::bad_alloc&) {
             Fail(ErrorMessage(101), outcome);
             return false;
@@ -358,7 +391,7 @@ int HdCaptureWriter::MakeSliceFileNameLocked() {
         std::string candidate(m_szHdPath.begin(), separator.base());
         candidate += name;
         // A file this capture did not make is never overwritten.
-        if (PathExists(candidate))
+        if (PathExists(impl_->folder.get(), candidate))
             continue;
         m_szHdPath = std::move(candidate);
         return 1;
@@ -410,9 +443,12 @@ void HdCaptureWriter::DeleteFilesLocked() {
     impl_->bytes.clear();
     impl_->pending.clear();
     m_bHdFileOpen = 0;
-    for (const std::string& name : m_HdFileNames)
-        ::unlink(win::NativePath(name).c_str());
+    // Each name is removed from the folder it was made in: a folder or link put at the chosen
+    // path since changes nothing.
+    for (size_t i = 0; i < m_HdFileNames.size() && i < impl_->nameFolders.size(); ++i)
+        ::unlinkat(impl_->nameFolders[i]->fd(), NameIn(m_HdFileNames[i]).c_str(), 0);
     m_HdFileNames.clear();
+    impl_->nameFolders.clear();
 }
 
 std::string HdCaptureWriter::TakeFirstHdFileName() {
@@ -420,6 +456,7 @@ std::string HdCaptureWriter::TakeFirstHdFileName() {
     if (!m_HdFileNames.empty())
         m_szHdPath = m_HdFileNames.front();
     m_HdFileNames.clear();
+    impl_->nameFolders.clear();
     return m_szHdPath;
 }
 

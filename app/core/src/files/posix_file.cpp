@@ -5,8 +5,6 @@
 
 #include <cerrno>
 
-#include "win/file_access.h"
-
 namespace core::files {
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
@@ -73,20 +71,10 @@ ssize_t ReadUpTo(int fd, void* data, size_t size, uint64_t offset) {
     return static_cast<ssize_t>(done);
 }
 
-UniqueFd CreateTemporaryBeside(const std::filesystem::path& target, std::string& name, int& error) {
-    std::filesystem::path temporary;
-    UniqueFd fd(win::CreateTemporaryFor(target, {}, temporary));
-    if (!fd.valid()) {
-        error = errno;
-        return fd;
-    }
-    name = temporary.string();
-    return fd;
-}
-
+// Only a lack of handles is 202: a folder, a missing folder or a refused file is the file's
+// fault, and says so.
 FileMessage OpenHdFileMessage(int error) {
-    bool denied = error == EACCES || error == EPERM || error == EROFS;
-    return ErrorMessage(denied ? 203 : 202);
+    return OpenSaveMessage(error);
 }
 
 FileMessage OpenSaveMessage(int error) {

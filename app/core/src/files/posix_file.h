@@ -33,10 +33,6 @@ class UniqueFd {
     int fd_ = -1;
 };
 
-// A new file beside `target`, created exclusively with the ordinary permissions; `name` gets its
-// path. Invalid, with `error` set, when none can be made.
-UniqueFd CreateTemporaryBeside(const std::filesystem::path& target, std::string& name, int& error);
-
 // Writes all bytes at `offset`, retrying short writes. Returns 0, or the errno of the failure
 // (ENOSPC when the device accepts no more bytes); `written` gets the bytes that reached the file.
 int WriteAllAt(int fd, const void* data, size_t size, uint64_t offset, size_t* written = nullptr);
@@ -45,7 +41,7 @@ int WriteAllAt(int fd, const void* data, size_t size, uint64_t offset, size_t* w
 ssize_t ReadUpTo(int fd, void* data, size_t size, uint64_t offset);
 
 // The messages of the file failures, by errno.
-FileMessage OpenHdFileMessage(int error);  // 203 access denied, else 202
+FileMessage OpenHdFileMessage(int error);  // 202 too many open files, else 203
 FileMessage OpenSaveMessage(int error);    // 202 too many open files, else 203
 FileMessage WriteMessage(int error);       // 201 hardware I/O error, else 203
 FileMessage HdWriteMessage(int error);     // warning 1003 disk full, else as WriteMessage

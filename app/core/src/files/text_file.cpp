@@ -46,23 +46,20 @@ TextLayout LayoutOfPath(const std::string& path) {
 
 int SaveTextFile(const std::string& path, std::string_view text) {
     const std::filesystem::path target = win::NativePath(path);
-    std::string temporary;
-    int error = 0;
-    files::UniqueFd fd = files::CreateTemporaryBeside(target, temporary, error);
+    win::FileReplacement save;
+    files::UniqueFd fd(save.Begin(target));
     if (!fd.valid()) {
-        ShowFileMessage(files::OpenSaveMessage(error));
+        ShowFileMessage(files::OpenSaveMessage(errno));
         return 0;
     }
-    error = files::WriteAllAt(fd.get(), text.data(), text.size(), 0);
+    int error = files::WriteAllAt(fd.get(), text.data(), text.size(), 0);
     if (!error && win::FlushFile(fd.get()) != 0)
         error = errno;
     if (!error)
         error = fd.close();
     if (!error)
-        error = win::ReplaceWithTemporary(temporary, target);
+        error = save.Commit();
     if (error) {
-        fd.reset();
-        ::unlink(temporary.c_str());
         ShowFileMessage(files::WriteMessage(error));
         return 0;
     }

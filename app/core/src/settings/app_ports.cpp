@@ -100,18 +100,14 @@ FileMessage ReadAppPortTable(const std::string& installDir, AppPortTable& table)
 
 FileMessage WriteAppPortTable(const std::string& installDir, const AppPortTable& table) {
     const std::filesystem::path target = AppPortFilePath(installDir);
-    std::string temporary;
-    int error = 0;
-    files::UniqueFd fd = files::CreateTemporaryBeside(target, temporary, error);
+    win::FileReplacement save;
+    files::UniqueFd fd(save.Begin(target));
     if (!fd.valid())
-        return OpenFailureMessage(error);
+        return OpenFailureMessage(errno);
     bool written = files::WriteAllAt(fd.get(), table.data(), kTableBytes, 0) == 0 &&
-                   win::FlushFile(fd.get()) == 0 && fd.close() == 0 &&
-                   win::ReplaceWithTemporary(temporary, target) == 0;
+                   win::FlushFile(fd.get()) == 0 && fd.close() == 0 && save.Commit() == 0;
     if (written)
         return {};
-    fd.reset();
-    ::unlink(temporary.c_str());
     return ErrorMessage(203);
 }
 

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -41,25 +42,32 @@ bool CopyAll(int from, int to) {
     }
 }
 
+// The old driver's read-only bit, cleared on the file itself: never through a link.
+void ClearReadOnly(const win::FolderHandle& folder, const std::string& name) {
+    const files::UniqueFd old(win::OpenRegularFileIn(folder, name));
+    struct stat info {};
+    if (old.valid() && ::fstat(old.get(), &info) == 0)
+        ::fchmod(old.get(), (info.st_mode & 07777) | S_IWUSR);
+}
+
 // Copies into a temporary file beside the destination first, so a failed copy leaves the old
 // driver whole.
 bool ReplaceFile(const fs::path& source, const fs::path& destination) {
-    std::error_code error;
-    if (fs::exists(destination, error))
-        fs::permissions(destination, fs::perms::owner_write, fs::perm_options::add, error);
+    win::FolderHandle folder;
+    std::string name;
+    if (win::OpenFolderOf(destination, folder, name) != 0)
+        return false;
+    ClearReadOnly(folder, name);
     const files::UniqueFd from(win::OpenRegularFile(source));
     if (!from.valid())
         return false;
-    fs::path temporary;
-    files::UniqueFd to(win::CreateTemporaryFor(destination, {}, temporary));
+    win::FileReplacement save;
+    files::UniqueFd to(save.Begin(std::move(folder), name));
     if (!to.valid())
         return false;
-    if (!CopyAll(from.get(), to.get()) || win::FlushFile(to.get()) != 0 || to.close() != 0) {
-        to.reset();
-        ::unlink(temporary.c_str());
+    if (!CopyAll(from.get(), to.get()) || win::FlushFile(to.get()) != 0 || to.close() != 0)
         return false;
-    }
-    return win::ReplaceWithTemporary(temporary, destination) == 0;
+    return save.Commit() == 0;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/startup/app_core.h"
 #include "files/posix_file.h"
 #include "netutil/time_fields.h"
+#include "win/file_access.h"
 #include "win/time.h"
 
 namespace core {
@@ -53,16 +54,20 @@ std::vector<std::string> RegularFilesIn(int folderFd) {
     return names;
 }
 
-// Removes every regular file of the folder that `take` accepts.
+// Removes every regular file of the folder `name` of the installation folder that `take`
+// accepts. The way there is walked with the rule for links and the folder itself is no link.
 template <typename Take>
-void RemoveFiles(const fs::path& folder, Take take) {
+void RemoveFiles(const fs::path& installDir, const char* name, Take take) {
+    win::FolderHandle install;
+    if (win::OpenFolder(installDir, install) != 0)
+        return;
     const files::UniqueFd fd(
-        ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        ::openat(install.fd(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.valid())
         return;
-    for (const std::string& name : RegularFilesIn(fd.get())) {
-        if (take(name))
-            ::unlinkat(fd.get(), name.c_str(), 0);
+    for (const std::string& entry : RegularFilesIn(fd.get())) {
+        if (take(entry))
+            ::unlinkat(fd.get(), entry.c_str(), 0);
     }
 }
 
@@ -86,7 +91,7 @@ bool IsDayLogName(const std::string& name, TimeFields& date) {
 void QuendleCore::PurgeLogFolder() {
     const int64_t now = win::CurrentTime();
     const int64_t keptDays = m_Engine.CopySettings().HistoryNum;
-    RemoveFiles(InstallPath("log"), [&](const std::string& name) {
+    RemoveFiles(InstallPath("."), "log", [&](const std::string& name) {
         TimeFields date{};
         if (!IsDayLogName(name, date))
             return false;
@@ -101,7 +106,7 @@ void QuendleCore::PurgeLogFolder() {
 }
 
 void QuendleCore::PurgeTmpFolder() {
-    RemoveFiles(InstallPath("tmp"), [](const std::string&) { return true; });
+    RemoveFiles(InstallPath("."), "tmp", [](const std::string&) { return true; });
 }
 
 }  // namespace core

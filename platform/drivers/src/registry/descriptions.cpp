@@ -1,12 +1,15 @@
 #include "registry/descriptions.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "drivers_core/adapter_names.h"
 #include "drivers_core/system_paths.h"
 #include "registry/registry_writer.h"
+#include "win/file_access.h"
 #include "win/services.h"
 
 namespace drivers {
@@ -74,12 +77,21 @@ void DescribeWindows2000(const Instances& instances) {
     RegistryWriter(linkage, true).setMultiText("Export", exports);
 }
 
+// Made only where none is, in the folder its walk reached: never through a link.
 void WriteDriverFile(const std::filesystem::path& file) {
     std::error_code error;
-    if (std::filesystem::exists(file, error))
-        return;
     std::filesystem::create_directories(file.parent_path(), error);
-    std::ofstream(file, std::ios::binary) << "snare2000 packet capture protocol driver\n";
+    win::FolderHandle folder;
+    std::string name;
+    if (win::OpenFolderOf(file, folder, name) != 0)
+        return;
+    const int fd = ::openat(folder.fd(), name.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return;
+    static constexpr char kText[] = "snare2000 packet capture protocol driver\n";
+    [[maybe_unused]] const ssize_t written = ::write(fd, kText, sizeof kText - 1);
+    ::close(fd);
 }
 
 }  // namespace

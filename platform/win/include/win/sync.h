@@ -48,13 +48,13 @@ TW_API DWORD WaitForEventOrInput(HANDLE event, HANDLE device, DWORD milliseconds
 
 TW_API void Sleep(DWORD milliseconds);
 
-// A named mutex is a lock file in a folder of the user's alone ($XDG_RUNTIME_DIR/tarnwick, else
-// $XDG_CACHE_HOME/tarnwick, else ~/.cache/tarnwick; made 0700, refused with ERROR_ACCESS_DENIED
-// when another user owns it or others may write it) held for the life of the handle, so it
-// spans processes. When another handle (in this or another process) holds the name, the call
-// still returns a handle and the last error is ERROR_ALREADY_EXISTS; otherwise the last error
-// is ERROR_SUCCESS. Only named mutexes exist here (no waits, no ReleaseMutex): they serve as
-// single-instance guards. A name holding '/' or '\' fails with ERROR_INVALID_NAME.
+// A named mutex is a lock file in the registry's folder (made 0700 when missing; a file there
+// that is not this user's own is refused with ERROR_ACCESS_DENIED) held for the life of the
+// handle, so it spans the processes that use that registry. When another handle (in this or another
+// process) holds the name, the call still returns a handle and the last error is
+// ERROR_ALREADY_EXISTS; otherwise the last error is ERROR_SUCCESS. Only named mutexes exist here
+// (no waits, no ReleaseMutex): they serve as single-instance guards. A name holding '/' or '\'
+// fails with ERROR_INVALID_NAME.
 TW_API HANDLE CreateMutex(LPSECURITY_ATTRIBUTES security, BOOL initialOwner, const char* name);
 
 // A re-entrant lock, usable with std::lock_guard and CriticalSectionLock. The thread-safety

@@ -1,7 +1,10 @@
 #include "win_testing/second_user.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
+#include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,6 +78,52 @@ SecondUser::~SecondUser() {
 void SecondUser::Own(const std::filesystem::path& path) const {
     if (::lchown(path.c_str(), uid_, gid_) != 0)
         throw std::runtime_error("lchown " + path.string() + " failed");
+}
+
+Exchanger::Exchanger(const SecondUser& user, Pairs pairs) : pairs_(std::move(pairs)) {
+    int ready[2];
+    if (::pipe(ready) != 0)
+        throw std::runtime_error("pipe failed");
+    child_ = ::fork();
+    if (child_ == 0) {
+        ::close(ready[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(user.gid(), user.gid(), user.gid()) != 0 ||
+            ::setresuid(user.uid(), user.uid(), user.uid()) != 0)
+            ::_exit(1);
+        ::close(ready[1]);
+        for (;;) {
+            for (const auto& [first, second] : pairs_)
+                ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE);
+        }
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    // The end of the pipe comes once the child is the other user.
+    const bool started = child_ > 0 && ::read(ready[0], &byte, 1) == 0;
+    ::close(ready[0]);
+    int status = 0;
+    if (!started || ::waitpid(child_, &status, WNOHANG) != 0) {
+        child_ = -1;
+        throw std::runtime_error("the exchanging child did not start");
+    }
+}
+
+Exchanger::~Exchanger() {
+    Stop();
+}
+
+void Exchanger::Stop() {
+    if (child_ <= 0)
+        return;
+    ::kill(child_, SIGKILL);
+    ::waitpid(child_, nullptr, 0);
+    child_ = -1;
+    // The first of each pair was no link when the race began.
+    for (const auto& [first, second] : pairs_) {
+        struct stat info {};
+        if (::lstat(first.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+            ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE);
+    }
 }
 
 void MakeShared(const std::filesystem::path& folder) {

@@ -28,8 +28,8 @@ std::filesystem::path StaleTemporary(const std::filesystem::path& target,
     const auto before = Entries(where);
     const pid_t child = ::fork();
     if (child == 0) {
-        std::filesystem::path temporary;
-        ::_exit(win::CreateTemporaryFor(target, folder, temporary) >= 0 ? 0 : 1);
+        win::FileReplacement save;  // left behind: _exit runs no destructor
+        ::_exit(save.Begin(target, folder) >= 0 ? 0 : 1);
     }
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||

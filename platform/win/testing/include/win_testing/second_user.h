@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace win_testing {
 
@@ -28,6 +30,25 @@ class SecondUser {
     std::string name_;
     uid_t uid_ = 0;
     gid_t gid_ = 0;
+};
+
+// A child process of `user`'s that exchanges each pair of entries (renameat2 with
+// RENAME_EXCHANGE) over and over until the object ends: the other user racing, in the folders
+// they may change, what the process runs meanwhile. Needs root.
+class Exchanger {
+  public:
+    using Pairs = std::vector<std::pair<std::filesystem::path, std::filesystem::path>>;
+    Exchanger(const SecondUser& user, Pairs pairs);
+    ~Exchanger();
+    Exchanger(const Exchanger&) = delete;
+    Exchanger& operator=(const Exchanger&) = delete;
+
+    // Stops the child and puts every pair back as it was at the start.
+    void Stop();
+
+  private:
+    Pairs pairs_;
+    pid_t child_ = -1;
 };
 
 // Makes `folder` shared the way /tmp is: sticky, and anyone may write it (1777).
