@@ -175,13 +175,19 @@ TEST_F(HdCaptureTest, RingHeaderOnDiskIsCurrentEveryHundredRecords) {
     ASSERT_EQ(writer.CreateHdCaptureFile(kMiB, 1), 1);
     for (uint32_t i = 0; i < 150; ++i)
         Write(i, 64);
+    // The slot after the newest record on disk carries the mark.
+    const Bytes mark(RING_NEXT_SLOT_MARK, RING_NEXT_SLOT_MARK + CAPTURE_RECORD_HEADER_SIZE);
     Bytes onDisk = ReadFile(PathOf("ring.tnw"));
-    ASSERT_EQ(onDisk.size(), RingSlotOffset(99) + 10 + 64);
+    ASSERT_EQ(onDisk.size(), RingSlotOffset(100) + 10);
+    EXPECT_EQ(Bytes(onDisk.end() - 10, onDisk.end()), mark);
     EXPECT_EQ(onDisk[8], 100);
     EXPECT_EQ(frames, 150u);  // counted as written, though 50 are still buffered
     writer.FlushHdRecords();
     EXPECT_EQ(frames, 150u);
-    EXPECT_EQ(std::filesystem::file_size(PathOf("ring.tnw")), RingSlotOffset(149) + 10 + 64);
+    onDisk = ReadFile(PathOf("ring.tnw"));
+    ASSERT_EQ(onDisk.size(), RingSlotOffset(150) + 10);
+    EXPECT_EQ(Bytes(onDisk.end() - 10, onDisk.end()), mark);
+    EXPECT_EQ(onDisk[8], 100);
 }
 
 TEST_F(HdCaptureTest, EachRecordIsCountedAsItIsWrittenAndTheFileHoldsWhatWasCounted) {
@@ -366,7 +372,8 @@ TEST_F(HdCaptureTest, StopWaitsForTheWriterAndLaterWritesFindTheFileClosed) {
 }
 
 // A child process captures, says through a pipe that its records are flushed, and is killed: no
-// end record, and for the ring a header on disk older than the last records.
+// end record, and for the ring a header on disk older than the last records. The slices end
+// without their end record (201); the ring's mark says its newest record is whole.
 TEST_F(HdCaptureTest, CaptureKilledAfterAFlushOpensWithEveryFlushedRecord) {
     constexpr uint32_t kRecords = 1050;  // the ring header on disk was last written at 1000
     auto frameLength = [](uint32_t i) { return 60 + i * 37 % 1455; };
@@ -416,6 +423,10 @@ TEST_F(HdCaptureTest, CaptureKilledAfterAFlushOpensWithEveryFlushedRecord) {
             ASSERT_EQ(entry.time.timeLow, i);
             ASSERT_EQ(Bytes(entry.frame.get(), entry.frame.get() + entry.length),
                       Frame(i, frameLength(i)));
+        }
+        if (cyclic) {
+            EXPECT_TRUE(presenter.shown().empty());
+            continue;
         }
         ASSERT_EQ(presenter.shown().size(), 1u);
         EXPECT_EQ(presenter.shown()[0].text, msgbox::MessageText(msgbox::Severity::Error, 201));
