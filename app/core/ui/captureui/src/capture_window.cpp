@@ -99,8 +99,11 @@ QMenu* CaptureMenu(shell::CMainFrame& frame) {
         QAction* action = frame.Router().MakeAction(command.id, command.text, menu);
         action->setStatusTip(PlainText(command.text));
         action->setIcon(shell::CommandIcon(command.id));
-        if (command.id == panel::ID_HD_CAPTURE)
+        if (command.id == panel::ID_HD_CAPTURE) {
             CheckFollowsCommand(action, frame.Router());
+            // A check mark in its place: beside an icon the check shows only as a frame.
+            action->setIconVisibleInMenu(false);
+        }
         menu->addAction(action);
     }
     QObject::connect(menu, &QMenu::aboutToShow, menu,
