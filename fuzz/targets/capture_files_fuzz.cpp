@@ -2,16 +2,19 @@
 // walked record by record and page by page, saved again and read back. Input: the file.
 // Besides the sanitizers' findings it checks that a file is refused with the message its first
 // bytes call for, that the walk yields exactly the records a plain reading of the bytes finds
-// (each inside the file, a ring's in its slots and never more than its slots), that pages of
-// two records joined by Seek give the same records and show error 201 once at damage, and that
-// saving the records and reading the saved file gives them back unchanged.
+// (each inside the file, a ring's in its slots from where its order begins, without its torn
+// slots and never more than its slots), that pages of two records joined by Seek give the same
+// records and show error 201 once at damage, and that saving the records and reading the saved
+// file gives them back unchanged.
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/capture_reader.h"
 #include "core/capture_save.h"
+#include "core/ring_walk.h"
 #include "framebytes/reader.h"
 #include "fuzz_support.h"
 
@@ -69,18 +72,56 @@ FileMessage ExpectedOpen(const tw::FrameView& file) {
     return {};
 }
 
+// A ring slot as the bytes show it.
+core::SlotLook LookAt(const tw::FrameView& file, uint32_t slot) {
+    const uint64_t at = RingSlotOffset(slot);
+    const auto length = file.le16(at);
+    const auto high = file.le32(at + 2), low = file.le32(at + 6);
+    if (!length || !high || !low)
+        return {core::SlotKind::Missing};
+    if (std::memcmp(file.data() + at, RING_NEXT_SLOT_MARK, CAPTURE_RECORD_HEADER_SIZE) == 0)
+        return {core::SlotKind::Mark};
+    if (*length == 0)
+        return {core::SlotKind::End};
+    if (*length > CAPTURE_MAX_FRAME || !file.has(at + CAPTURE_RECORD_HEADER_SIZE, *length))
+        return {core::SlotKind::Torn};
+    return {core::SlotKind::Record, {*high, *low}};
+}
+
+// Where a ring's walk begins, how far it goes and what it skips.
+core::RingWalk RingOrder(const tw::FrameView& file) {
+    RingFileHeader header{};
+    header.slotCount = *file.le32(4);
+    header.nextSlot = *file.le32(8);
+    header.wrapped = *file.u8(13);
+    const core::RingWalk order =
+        core::FindRingWalk(header, [&](uint32_t slot) { return LookAt(file, slot); });
+    FUZZ_CHECK(order.first < header.slotCount && order.count <= header.slotCount,
+               "a walk outside the ring");
+    FUZZ_CHECK(std::is_sorted(order.torn.begin(), order.torn.end()) &&
+                   order.torn.size() <= RING_HEADER_INTERVAL + 3 &&
+                   (order.torn.empty() || order.torn.back() < header.slotCount),
+               "torn slots that no crash leaves");
+    return order;
+}
+
 // The records a plain reading of the bytes finds: one after the other from byte 4, or round
-// the ring's slots from the oldest.
+// the ring's slots from the oldest, the torn ones left out.
 Walk ExpectedWalk(const tw::FrameView& file) {
     Walk walk;
     const bool ring = *file.u8(3) == CAPTURE_FILE_CYCLIC;
     const uint32_t slots = ring ? *file.le32(4) : 0;
-    const uint32_t next = ring ? *file.le32(8) : 0;
-    const bool wrapped = ring && *file.u8(13) != 0;
-    uint64_t at = ring ? RingSlotOffset(wrapped ? next : 0) : CAPTURE_MAGIC_SIZE;
+    const core::RingWalk order = ring ? RingOrder(file) : core::RingWalk{};
+    uint64_t at = ring ? RingSlotOffset(order.first) : CAPTURE_MAGIC_SIZE;
     for (uint32_t walked = 0;; ++walked) {
-        if (ring && walked == slots)
+        if (ring && walked == order.count)
             return walk;
+        const auto slot = static_cast<uint32_t>((at - RING_FILE_HEADER_SIZE) / HD_SLOT_SIZE);
+        if (ring && std::binary_search(order.torn.begin(), order.torn.end(), slot)) {
+            at = at + HD_SLOT_SIZE >= RingSlotOffset(slots) ? RING_FILE_HEADER_SIZE
+                                                            : at + HD_SLOT_SIZE;
+            continue;
+        }
         const auto length = file.le16(at);
         const auto high = file.le32(at + 2), low = file.le32(at + 6);
         if (!length || !high || !low)

@@ -140,6 +140,37 @@ TEST_F(CapturePanelTest, HdCaptureRefusesANetworkPathAndAMissingFolderAndToggles
     EXPECT_EQ(engine->HdWriter().HdPath(), "");
 }
 
+// A choice during a capture would move the slices of the file being written or end them.
+TEST_F(CapturePanelTest, HdCaptureIsChosenOnlyBetweenCaptures) {
+    engine->ChangeSettings([&](SystemSettings& settings) { settings.HdSliceNum = 0; });
+    const std::string path = ArmHd("between.tnw");
+    dialogs.editEvent = RateCondition;
+    for (bool waiting : {true, false}) {
+        SCOPED_TRACE(waiting);
+        panel->OnCommand(waiting ? ID_SET_START_TRIGGER : ID_CLEAR_START_TRIGGER);
+        panel->OnCommand(IDC_START_CAPTURE);
+        ASSERT_EQ(panel->State(), waiting ? PANEL_WAITING : PANEL_CAPTURING);
+        EXPECT_FALSE(panel->HdCaptureAvailable());
+        const size_t dialogsShown = presenter.fileDialogs().size();
+        panel->OnCommand(ID_HD_CAPTURE);
+        EXPECT_TRUE(panel->HdArmed());
+        EXPECT_EQ(presenter.fileDialogs().size(), dialogsShown);
+        if (waiting) {
+            panel->OnCommand(IDC_START_CAPTURE);  // acts as Cancel, which uses the choice up
+            EXPECT_TRUE(panel->HdCaptureAvailable());
+            EXPECT_FALSE(panel->HdArmed());
+            ArmHd("between.tnw");
+        }
+    }
+    // Every record starts a slice, in the folder of the file chosen.
+    CaptureFrames(2);
+    panel->OnCommand(IDC_START_CAPTURE);
+    EXPECT_EQ(host.sent, std::vector<uint32_t>{ID_FILE_NEW});
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "00000001.tnw"));
+    EXPECT_EQ(engine->HdWriter().HdPath(), path);
+    EXPECT_TRUE(presenter.shown().empty());
+}
+
 TEST_F(CapturePanelTest, StopWhileWaitingCancelsAndClearingTheStartTriggerStartsAtOnce) {
     dialogs.editEvent = RateCondition;
     panel->OnCommand(ID_SET_START_TRIGGER);
@@ -243,6 +274,9 @@ TEST_F(CapturePanelTest, AfterTheHdHeaderFailedHandOverAndCancelFollowTheMemoryC
         }
         ASSERT_EQ(panel->State(), PANEL_CAPTURING);
         EXPECT_FALSE(engine->HdWriter().IsHdCapture());
+        // The lamp says where this capture goes.
+        EXPECT_FALSE(panel->HdArmed());
+        EXPECT_FALSE(panel->Display().lamp.lit[LAMP_HD_CAPTURE]);
         CaptureFrames(2);
         EXPECT_EQ(Kept(), 2u);
         panel->OnCommand(cancel ? uint32_t{IDC_CANCEL_CAPTURE} : uint32_t{IDC_START_CAPTURE});

@@ -127,30 +127,57 @@ TEST_F(CaptureReaderTest, WrappedRingIsReadFromTheNextSlot) {
 }
 
 TEST_F(CaptureReaderTest, RingWithoutEndRecordEndsAfterEverySlot) {
+    // The header is current: slot 1 holds the oldest packet, slot 0 the newest.
     Bytes file = RingHeaderBytes(3, 1, 1);
+    const uint32_t number[] = {2, 0, 1};
     for (uint32_t slot = 0; slot < 3; ++slot) {
         Bytes slotBytes;
-        AppendRecord(slotBytes, slot, 60);
+        AppendRecord(slotBytes, number[slot], 60);
         slotBytes.resize(HD_SLOT_SIZE);
         file.insert(file.end(), slotBytes.begin(), slotBytes.end());
     }
     CaptureFileReader reader;
     ASSERT_EQ(reader.Open(Write(file)), 1);
+    EXPECT_EQ(reader.Info().damagedSlots, 0u);
     Walk walk = WalkAll(reader);
     EXPECT_EQ(walk.status, RecordStatus::End);
     ASSERT_EQ(walk.records.size(), 3u);
-    EXPECT_EQ(walk.records[0].timeLow, 1u);
-    EXPECT_EQ(walk.records[2].timeLow, 0u);
+    EXPECT_EQ(walk.records[0].timeLow, 0u);
+    EXPECT_EQ(walk.records[2].timeLow, 2u);
 }
 
-TEST_F(CaptureReaderTest, RingRecordLongerThanItsSlotIsDamage) {
-    Bytes file = RingHeaderBytes(2, 0, 0);
-    AppendRecord(file, 0, 1515);
-    CaptureFileReader reader;
-    ASSERT_EQ(reader.Open(Write(file)), 1);
-    Walk walk = WalkAll(reader);
-    EXPECT_EQ(walk.status, RecordStatus::Damaged);
-    EXPECT_TRUE(walk.records.empty());
+TEST_F(CaptureReaderTest, RingRecordLongerThanItsSlotIsTornAfterTheHeaderElseDamage) {
+    // Where the header has not caught up, a crash may have torn the slot: it is skipped and
+    // counted. Among the slots the header covers it is damage that ends the walk.
+    struct Case {
+        const char* name;
+        uint32_t next;
+        RecordStatus status;
+        size_t records;
+        uint32_t damaged;
+    };
+    const Case cases[] = {
+        {"after the header", 1, RecordStatus::End, 2, 1},
+        {"covered by the header", 3, RecordStatus::Damaged, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes file = RingHeaderBytes(5, c.next, 0);
+        for (uint32_t slot = 0; slot < 3; ++slot) {
+            Bytes slotBytes;
+            AppendRecord(slotBytes, slot, slot == 1 ? 1515 : 60);
+            slotBytes.resize(HD_SLOT_SIZE);
+            file.insert(file.end(), slotBytes.begin(), slotBytes.end());
+        }
+        AppendEnd(file);
+        CaptureFileReader reader;
+        ASSERT_EQ(reader.Open(Write(file)), 1);
+        EXPECT_EQ(reader.Info().damagedSlots, c.damaged);
+        Walk walk = WalkAll(reader);
+        EXPECT_EQ(walk.status, c.status);
+        EXPECT_EQ(walk.records.size(), c.records);
+    }
+    EXPECT_TRUE(presenter.shown().empty());
 }
 
 TEST_F(CaptureReaderTest, SeekResumesAtAPageStartAndRefusesImpossibleOffsets) {

@@ -176,13 +176,19 @@ TEST_F(HdCaptureTest, RingHeaderOnDiskIsCurrentEveryHundredRecords) {
     ASSERT_EQ(writer.CreateHdCaptureFile(kMiB, 1), 1);
     for (uint32_t i = 0; i < 150; ++i)
         Write(i, 64);
+    // The slot after the newest record on disk carries the mark.
+    const Bytes mark(RING_NEXT_SLOT_MARK, RING_NEXT_SLOT_MARK + CAPTURE_RECORD_HEADER_SIZE);
     Bytes onDisk = ReadFile(PathOf("ring.tnw"));
-    ASSERT_EQ(onDisk.size(), RingSlotOffset(99) + 10 + 64);
+    ASSERT_EQ(onDisk.size(), RingSlotOffset(100) + 10);
+    EXPECT_EQ(Bytes(onDisk.end() - 10, onDisk.end()), mark);
     EXPECT_EQ(onDisk[8], 100);
     EXPECT_EQ(frames, 150u);  // counted as written, though 50 are still buffered
     writer.FlushHdRecords();
     EXPECT_EQ(frames, 150u);
-    EXPECT_EQ(std::filesystem::file_size(PathOf("ring.tnw")), RingSlotOffset(149) + 10 + 64);
+    onDisk = ReadFile(PathOf("ring.tnw"));
+    ASSERT_EQ(onDisk.size(), RingSlotOffset(150) + 10);
+    EXPECT_EQ(Bytes(onDisk.end() - 10, onDisk.end()), mark);
+    EXPECT_EQ(onDisk[8], 100);
 }
 
 TEST_F(HdCaptureTest, EachRecordIsCountedAsItIsWrittenAndTheFileHoldsWhatWasCounted) {
@@ -434,7 +440,8 @@ TEST_F(HdCaptureTest, StopWaitsForTheWriterAndLaterWritesFindTheFileClosed) {
 }
 
 // A child process captures, says through a pipe that its records are flushed, and is killed: no
-// end record, and for the ring a header on disk older than the last records.
+// end record, and for the ring a header on disk older than the last records. The slices end
+// without their end record (201); the ring's mark says its newest record is whole.
 TEST_F(HdCaptureTest, CaptureKilledAfterAFlushOpensWithEveryFlushedRecord) {
     constexpr uint32_t kRecords = 1050;  // the ring header on disk was last written at 1000
     auto frameLength = [](uint32_t i) { return 60 + i * 37 % 1455; };
@@ -485,8 +492,244 @@ TEST_F(HdCaptureTest, CaptureKilledAfterAFlushOpensWithEveryFlushedRecord) {
             ASSERT_EQ(Bytes(entry.frame.get(), entry.frame.get() + entry.length),
                       Frame(i, frameLength(i)));
         }
+        if (cyclic) {
+            EXPECT_TRUE(presenter.shown().empty());
+            continue;
+        }
         ASSERT_EQ(presenter.shown().size(), 1u);
         EXPECT_EQ(presenter.shown()[0].text, msgbox::MessageText(msgbox::Severity::Error, 201));
+    }
+}
+
+// The records a ring's walk gives, as packet numbers, after checking that each frame is the one
+// written with that number: a torn slot read as a record would show here.
+std::vector<uint32_t> RingNumbers(const std::string& path, uint32_t (*frameLength)(uint32_t),
+                                  uint32_t* damaged = nullptr) {
+    core::CaptureFileReader reader;
+    EXPECT_FALSE(reader.OpenQuiet(path));
+    if (damaged)
+        *damaged = reader.Info().damagedSlots;
+    const Walk walk = WalkAll(reader);
+    EXPECT_EQ(walk.status, core::RecordStatus::End);
+    std::vector<uint32_t> numbers;
+    for (const WalkedRecord& record : walk.records) {
+        const uint32_t number = record.timeLow;
+        EXPECT_EQ(record.timeHigh, 1000 + number);
+        EXPECT_EQ(record.frame, Frame(number, frameLength(number))) << number;
+        numbers.push_back(number);
+    }
+    return numbers;
+}
+
+// Whether the numbers follow one another, oldest first.
+bool InTimeOrder(const std::vector<uint32_t>& numbers) {
+    for (size_t i = 1; i < numbers.size(); ++i) {
+        if (numbers[i] != numbers[i - 1] + 1)
+            return false;
+    }
+    return true;
+}
+
+uint32_t VaryingLength(uint32_t number) {
+    return 60 + number * 37 % 1455;
+}
+
+// A flush's writes in the order the writer makes them, and the file a kill leaves when only the
+// first `cut` of their bytes reached it (the rest of the file as it was before the flush).
+struct FileRange {
+    uint64_t begin, end;
+    bool whole = false;  // inside one page: a kill never stops it half way
+};
+Bytes CutShort(const Bytes& before, const Bytes& after, const std::vector<FileRange>& writes,
+               uint64_t cut) {
+    Bytes file = before;
+    for (const FileRange& write : writes) {
+        const uint64_t end = std::min(write.end, write.begin + cut);
+        cut -= end - write.begin;
+        if (file.size() < end)
+            file.resize(end);
+        std::copy(after.begin() + write.begin, after.begin() + end, file.begin() + write.begin);
+        if (end < write.end)
+            break;
+    }
+    return file;
+}
+
+// Where in a flush's writes a kill may stop it, as bytes into them: the kernel stops a killed
+// write at a page boundary, and slots begin at multiples of four bytes, so every fourth byte
+// stands for one. Taken inside and around each slot's header, its frame's end and the mark.
+std::vector<uint64_t> CutsOf(const std::vector<FileRange>& writes,
+                             const std::vector<std::pair<uint64_t, uint32_t>>& slots) {
+    std::vector<uint64_t> places;
+    for (const auto& [start, frameLength] : slots) {
+        const uint64_t frameEnd = (start + 10 + frameLength) / 4 * 4;
+        for (uint64_t at : {start, start + 4, start + 8, start + 12, start + 16, frameEnd,
+                            frameEnd + 4, frameEnd + 8, start + HD_SLOT_SIZE - 4})
+            places.push_back(at);
+    }
+    std::vector<uint64_t> cuts;
+    uint64_t before = 0;
+    for (const FileRange& write : writes) {
+        if (write.whole) {
+            cuts.push_back(before);
+        } else {
+            for (uint64_t at : places) {
+                if (at >= write.begin && at < write.end)
+                    cuts.push_back(before + at - write.begin);
+            }
+        }
+        before += write.end - write.begin;
+    }
+    cuts.push_back(before);
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    return cuts;
+}
+
+// A capture killed while a flush of the ring was on its way to the disk, wherever the kill stops
+// it. The ring always reads in time order, never gives a torn slot as a record, loses at most
+// the slot being written and one before it, and says it was damaged (201) once, however many
+// pages are read.
+TEST_F(HdCaptureTest, RingCutOffInTheMiddleOfAWriteReadsInOrderWithoutItsTornSlot) {
+    constexpr uint32_t kSlots = 250;
+    const auto end = [](uint32_t slot, uint32_t number) {
+        return RingSlotOffset(slot) + 10 + VaryingLength(number);
+    };
+    struct Case {
+        const char* name;
+        uint32_t before;  // records on the disk before the flush
+        uint32_t added;   // records the flush writes
+        std::vector<FileRange> writes;
+    };
+    const Case cases[] = {
+        {"first pass, the file grows", 40, 7, {{RingSlotOffset(40), RingSlotOffset(47) + 10}}},
+        {"second pass", 300, 7, {{RingSlotOffset(50), RingSlotOffset(57) + 10}}},
+        // The last slot's flush, then the header, then the mark in slot 0.
+        {"over the last slot",
+         245,
+         5,
+         {{RingSlotOffset(245), end(249, 249)},
+          {0, RING_FILE_HEADER_SIZE, true},
+          {RingSlotOffset(0), RingSlotOffset(0) + 10}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = PathOf("cut-ring.tnw");
+        writer.ArmHdCapture(path);
+        ASSERT_EQ(writer.CreateHdCaptureFile(kSlots * HD_SLOT_SIZE, 1), 1);
+        uint32_t number = 0;
+        for (; number < c.before; ++number) {
+            Write(number, VaryingLength(number));
+            if (number % 7 == 6)
+                writer.FlushHdRecords();
+        }
+        writer.FlushHdRecords();
+        const Bytes before = ReadFile(path);
+        for (; number < c.before + c.added; ++number)
+            Write(number, VaryingLength(number));
+        writer.FlushHdRecords();
+        const Bytes after = ReadFile(path);
+        writer.DeleteHdCaptureFiles();
+
+        std::vector<std::pair<uint64_t, uint32_t>> slots;
+        for (uint32_t n = c.before; n <= c.before + c.added; ++n)  // and the mark's slot
+            slots.push_back({RingSlotOffset(n % kSlots), VaryingLength(n)});
+        const std::vector<uint64_t> cuts = CutsOf(c.writes, slots);
+        const uint64_t total = cuts.back();
+        // Outside these writes the flush changed nothing.
+        ASSERT_EQ(CutShort(before, after, c.writes, total), after);
+        for (uint64_t cut : cuts) {
+            SCOPED_TRACE(cut);
+            WriteFile(path, CutShort(before, after, c.writes, cut));
+            uint32_t damaged = 0;
+            const std::vector<uint32_t> numbers = RingNumbers(path, VaryingLength, &damaged);
+            ASSERT_FALSE(numbers.empty());
+            ASSERT_TRUE(InTimeOrder(numbers));
+            EXPECT_GE(numbers.back() + 2, c.before);
+            EXPECT_LE(numbers.back(), c.before + c.added - 1);
+            // The first pass from its first record, a full ring less the mark and two slots.
+            EXPECT_TRUE(numbers.front() == 0 || numbers.size() + 3 >= kSlots);
+            EXPECT_LE(damaged, cut == 0 || cut == total ? 0u : 2u);
+        }
+        EXPECT_TRUE(presenter.shown().empty());
+
+        // Cut inside the frame of the flush's third record: the window says so once.
+        const uint64_t inFrame =
+            RingSlotOffset((c.before + 2) % kSlots) + 10 + 20 - c.writes[0].begin;
+        WriteFile(path, CutShort(before, after, c.writes, inFrame));
+        core::DecoderDocument doc(PageOf(64));
+        ASSERT_EQ(doc.OnOpenDocument(path), 1);
+        std::vector<uint32_t> shown;
+        do {
+            for (uint32_t i = 0; i < doc.PacketCount(); ++i)
+                shown.push_back(doc.PacketAt(i)->time.timeLow);
+        } while (doc.LoadNext());
+        EXPECT_EQ(shown, RingNumbers(path, VaryingLength));
+        EXPECT_EQ(shown.back(), c.before + 1);
+        ASSERT_EQ(presenter.shown().size(), 1u);
+        EXPECT_EQ(presenter.shown()[0].text, msgbox::MessageText(msgbox::Severity::Error, 201));
+        presenter.clear();
+    }
+}
+
+// A child process captures into a ring as fast as it can and is killed at some moment after the
+// ring has wrapped; wherever the kill falls, the ring reads in time order with every record
+// whole, up to the records flushed before the child said it had wrapped.
+TEST_F(HdCaptureTest, RingKilledAfterWrappingReadsInTimeOrder) {
+    constexpr uint32_t kSlots = 300;
+    constexpr uint32_t kRecords = 2'000'000;
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        const std::string path = PathOf("killed-ring.tnw");
+        Pipe wrapped, hold;
+        ASSERT_GE(wrapped.ends[0], 0);
+        ASSERT_GE(hold.ends[0], 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            core::HdCaptureWriter capture;
+            capture.ArmHdCapture(path);
+            if (capture.CreateHdCaptureFile(kSlots * HD_SLOT_SIZE, 1) != 1)
+                ::_exit(1);
+            for (uint32_t i = 0; i < kRecords; ++i) {
+                Bytes record = DriverRecord(i, VaryingLength(i));
+                capture.WriteHdRecord(record.data(), static_cast<uint32_t>(record.size()));
+                if (i % 5 == 4)
+                    capture.FlushHdRecords();
+                // Twice round the ring, and every record so far on the disk.
+                if (i == 2 * kSlots + 4 && ::write(wrapped.ends[1], &i, sizeof i) != sizeof i)
+                    ::_exit(1);
+            }
+            hold.Close(1);
+            char never = 0;
+            // Returns only if the test process has gone; the kill comes first.
+            [[maybe_unused]] ssize_t ignored = ::read(hold.ends[0], &never, 1);
+            ::_exit(1);
+        }
+        wrapped.Close(1);
+        uint32_t flushed = 0;
+        const ssize_t got = ::read(wrapped.ends[0], &flushed, sizeof flushed);
+        // Kills at varying moments of the writing; none of the checks depends on which.
+        std::this_thread::sleep_for(std::chrono::microseconds(round * round * 100));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_EQ(got, static_cast<ssize_t>(sizeof flushed)) << "the child did not wrap";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        uint32_t damaged = 0;
+        const std::vector<uint32_t> numbers = RingNumbers(path, VaryingLength, &damaged);
+        ASSERT_FALSE(numbers.empty());
+        EXPECT_TRUE(InTimeOrder(numbers));
+        EXPECT_GE(numbers.back(), flushed);
+        EXPECT_GE(numbers.size() + 3, kSlots);
+        EXPECT_LE(damaged, 2u);
+
+        core::DecoderDocument doc(PageOf(kSlots));
+        ASSERT_EQ(doc.OnOpenDocument(path), 1);
+        EXPECT_EQ(doc.PacketCount(), numbers.size());
+        EXPECT_EQ(presenter.shown().size(), damaged ? 1u : 0u);
+        presenter.clear();
     }
 }
 

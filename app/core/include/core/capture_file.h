@@ -48,6 +48,17 @@ static_assert(offsetof(RingFileHeader, nextSlot) == 8);
 static_assert(offsetof(RingFileHeader, created) == 12);
 static_assert(offsetof(RingFileHeader, wrapped) == 13);
 
+// The ring header on disk is brought up to date whenever the next slot reaches a multiple of
+// this (and when the capture ends), so after a crash the records can be up to this many slots
+// ahead of it.
+constexpr uint32_t RING_HEADER_INTERVAL = 100;
+
+// Written over the header of the slot after the newest record each time records reach the
+// disk, so that a reader of a ring cut off by a crash knows the newest record is whole; the
+// next record, or the end record, replaces it. Its length fits no slot.
+constexpr uint8_t RING_NEXT_SLOT_MARK[CAPTURE_RECORD_HEADER_SIZE] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                                     0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
 // The largest slot count whose ring still ends below 4 GiB, the size limit of a readable file.
 constexpr uint32_t RING_MAX_SLOTS = (0xFFFFFFFFu - RING_FILE_HEADER_SIZE) / HD_SLOT_SIZE;
 

@@ -16,10 +16,12 @@ namespace core {
 struct CaptureFileInfo {
     uint8_t version = 0;  // CAPTURE_FILE_SAVED, _SLICED or _CYCLIC
     uint64_t fileSize = 0;
-    uint64_t firstRecord = 0;                    // 4, 32, or the oldest slot of a wrapped ring
+    uint64_t firstRecord = 0;                    // 4, or the oldest slot of a ring
     uint8_t header[RING_FILE_HEADER_SIZE] = {};  // the first bytes as read
     uint32_t headerBytes = 0;
-    RingFileHeader ring{};  // version 3 only
+    RingFileHeader ring{};      // version 3 only, as on disk
+    uint32_t ringSlots = 0;     // version 3: the slots the walk goes through from firstRecord
+    uint32_t damagedSlots = 0;  // version 3: slots torn by a crash, which the walk skips
 };
 
 enum class RecordStatus {
@@ -37,6 +39,8 @@ struct CaptureRecordView {
 
 // Opens, validates and walks one capture file in reading order: record by record for versions
 // 1 and 2, round the ring from the oldest slot for version 3, never more than the ring's slots.
+// A ring whose capture was cut off by a crash is read in time order too, from the records
+// themselves where its header is behind, without the slots the crash tore.
 // Reads are buffered; every length from the file is checked against the bytes really there.
 class CaptureFileReader {
   public:
@@ -47,6 +51,7 @@ class CaptureFileReader {
 
     // Validates the file and positions the walk at its first record. On failure shows the
     // message (204, 1004, 1005, 203, 1001, 1002, 201 for a damaged ring header) and returns 0.
+    // Torn ring slots are no failure: Info().damagedSlots counts them for the caller to tell.
     int Open(const std::string& path);
     // The same without showing anything; the failure's message is returned.
     FileMessage OpenQuiet(const std::string& path);
@@ -71,6 +76,9 @@ class CaptureFileReader {
     // Bytes [offset, offset + count) from the buffer, fewer at the end of the file.
     std::span<const uint8_t> Bytes(uint64_t offset, uint32_t count);
     void StepPast(const CaptureRecordView& record);
+    void StepPastSlot();
+    bool AtTornSlot() const;
+    void OrderRing(CaptureFileInfo& info);
 
     std::unique_ptr<Impl> impl_;
     CaptureFileInfo info_;

@@ -89,7 +89,9 @@ class HdCaptureWriter {
                       Outcome& outcome);
     void AdvanceRing();
     bool WriteRingHeader(Outcome& outcome);
-    bool Flush(Outcome& outcome);
+    // A cyclic file also gets the mark in the slot after the newest record, unless `markNext`
+    // is false (the end record was the last slot written).
+    bool Flush(Outcome& outcome, bool markNext = true);
     void CloseSlice(Outcome& outcome);
     bool OpenNextSlice(Outcome& outcome);
     void Fail(FileMessage message, Outcome& outcome);

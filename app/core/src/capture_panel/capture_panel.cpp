@@ -135,6 +135,9 @@ int CapturePanel::PrepareCapture() {
         }
         if (engine_.HdWriter().CreateHdCaptureFile(sliceBytes, cyclic) == 0)
             return 0;
+        // The file's start could not be written: this capture goes to memory, as the lamp says.
+        if (!engine_.HdWriter().IsHdCapture())
+            SetHdArmed(false);
     } else {
         win::CriticalSectionLock lock(engine_.GlobalLock());
         engine_.HdWriter().SetHdCapture(false);

@@ -20,6 +20,8 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 void CapturePanel::OnHdCapture() {
+    if (!HdCaptureAvailable())
+        return;
     if (hdArmed_) {
         engine_.HdWriter().ArmHdCapture("");
         SetHdArmed(false);

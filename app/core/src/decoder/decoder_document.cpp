@@ -110,6 +110,9 @@ int DecoderDocument::OnOpenDocument(const std::string& path) {
     std::memcpy(m_FileHeader, info.header, sizeof m_FileHeader);
     m_szCapturePath = path;
     m_szIndexPath = IndexPathFor(path);
+    // Told once for the file; its pages are read without the torn slots.
+    if (info.damagedSlots)
+        ErrMessage(201);
     return LoadPage(path);
 }
 

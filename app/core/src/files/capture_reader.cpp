@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/ring_walk.h"
 #include "framebytes/reader.h"
 #include "posix_file.h"
 #include "win/file_access.h"
@@ -27,6 +28,7 @@ struct CaptureFileReader::Impl {
     std::vector<uint8_t> buffer;
     uint64_t bufferStart = 0;
     uint32_t bufferLength = 0;
+    std::vector<uint32_t> tornSlots;  // sorted
 };
 
 CaptureFileReader::CaptureFileReader() : impl_(std::make_unique<Impl>()) {}
@@ -81,8 +83,6 @@ FileMessage CaptureFileReader::OpenQuiet(const std::string& path) {
         if (info.ring.slotCount == 0 || info.ring.slotCount > RING_MAX_SLOTS ||
             info.ring.nextSlot >= info.ring.slotCount)
             return ErrorMessage(201);
-        info.firstRecord =
-            info.ring.wrapped ? RingSlotOffset(info.ring.nextSlot) : RING_FILE_HEADER_SIZE;
     }
 
     try {
@@ -94,6 +94,9 @@ FileMessage CaptureFileReader::OpenQuiet(const std::string& path) {
     }
     impl_->fd = std::move(fd);
     impl_->bufferLength = 0;
+    impl_->tornSlots.clear();
+    if (info.version == CAPTURE_FILE_CYCLIC)
+        OrderRing(info);
     info_ = info;
     position_ = info.firstRecord;
     slotsWalked_ = 0;
@@ -102,9 +105,36 @@ FileMessage CaptureFileReader::OpenQuiet(const std::string& path) {
     return {};
 }
 
+void CaptureFileReader::OrderRing(CaptureFileInfo& info) {
+    const uint64_t fileSize = info.fileSize;
+    auto look = [this, fileSize](uint32_t slot) {
+        const uint64_t offset = RingSlotOffset(slot);
+        tw::FrameView header(Bytes(offset, CAPTURE_RECORD_HEADER_SIZE));
+        auto length = header.le16(0);
+        auto timeHigh = header.le32(2);
+        auto timeLow = header.le32(6);
+        if (!length || !timeHigh || !timeLow)
+            return SlotLook{SlotKind::Missing};
+        if (std::equal(header.data(), header.data() + CAPTURE_RECORD_HEADER_SIZE,
+                       RING_NEXT_SLOT_MARK))
+            return SlotLook{SlotKind::Mark};
+        if (*length == 0)
+            return SlotLook{SlotKind::End};
+        if (*length > CAPTURE_MAX_FRAME || offset + CAPTURE_RECORD_HEADER_SIZE + *length > fileSize)
+            return SlotLook{SlotKind::Torn};
+        return SlotLook{SlotKind::Record, {*timeHigh, *timeLow}};
+    };
+    RingWalk walk = core::FindRingWalk(info.ring, look);
+    info.firstRecord = RingSlotOffset(walk.first);
+    info.ringSlots = walk.count;
+    info.damagedSlots = static_cast<uint32_t>(walk.torn.size());
+    impl_->tornSlots = std::move(walk.torn);
+}
+
 void CaptureFileReader::Close() {
     impl_->fd.reset();
     impl_->bufferLength = 0;
+    impl_->tornSlots.clear();
     info_ = {};
     position_ = 0;
     stopped_ = RecordStatus::Damaged;
@@ -149,8 +179,10 @@ RecordStatus CaptureFileReader::ReadHeader(CaptureRecordView& record) {
     if (stopped_ != RecordStatus::Record)
         return stopped_;
     bool ring = info_.version == CAPTURE_FILE_CYCLIC;
-    // A ring that was never ended has no end record: its data ends once every slot is read.
-    if (ring && slotsWalked_ >= info_.ring.slotCount)
+    while (ring && slotsWalked_ < info_.ringSlots && AtTornSlot())
+        StepPastSlot();
+    // A ring that was never ended has no end record: its data ends with its newest record.
+    if (ring && slotsWalked_ >= info_.ringSlots)
         return stopped_ = RecordStatus::End;
 
     tw::FrameView header(Bytes(position_, CAPTURE_RECORD_HEADER_SIZE));
@@ -191,10 +223,22 @@ void CaptureFileReader::StepPast(const CaptureRecordView& record) {
         position_ = record.offset + CAPTURE_RECORD_HEADER_SIZE + record.frameLength;
         return;
     }
-    position_ = record.offset + HD_SLOT_SIZE;
+    StepPastSlot();
+}
+
+void CaptureFileReader::StepPastSlot() {
+    position_ += HD_SLOT_SIZE;
     if (position_ >= RingSlotOffset(info_.ring.slotCount))
         position_ = RING_FILE_HEADER_SIZE;
     ++slotsWalked_;
+}
+
+bool CaptureFileReader::AtTornSlot() const {
+    const auto& torn = impl_->tornSlots;
+    if (torn.empty())
+        return false;
+    const auto slot = static_cast<uint32_t>((position_ - RING_FILE_HEADER_SIZE) / HD_SLOT_SIZE);
+    return std::binary_search(torn.begin(), torn.end(), slot);
 }
 
 RecordStatus CaptureFileReader::Next(CaptureRecordView& record) {

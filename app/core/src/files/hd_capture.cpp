@@ -21,8 +21,6 @@ namespace core {
 namespace {
 
 constexpr size_t kBufferSize = 512 * 1024;
-// The ring header on disk is brought up to date every this many records.
-constexpr uint32_t kRingHeaderInterval = 100;
 constexpr uint32_t kMaxSliceNameTries = 1u << 16;
 
 bool IsSeparator(char c) {
@@ -164,13 +162,17 @@ int HdCaptureWriter::CreateHdCaptureFile(uint32_t hdSliceNum, uint32_t hdCyclic)
                 message = ErrorMessage(101);
             }
             if (!message) {
-                uint8_t start[RING_FILE_HEADER_SIZE] = {CAPTURE_MAGIC[0], CAPTURE_MAGIC[1],
-                                                        CAPTURE_MAGIC[2], CAPTURE_FILE_SLICED};
+                uint8_t start[RING_FILE_HEADER_SIZE + CAPTURE_RECORD_HEADER_SIZE] = {
+                    CAPTURE_MAGIC[0], CAPTURE_MAGIC[1], CAPTURE_MAGIC[2], CAPTURE_FILE_SLICED};
                 size_t size = CAPTURE_MAGIC_SIZE;
                 if (cyclic_) {
                     m_RingHeader = NewRingHeader(std::max<uint32_t>(1, hdSliceNum / HD_SLOT_SIZE));
                     EncodeRingHeader(start, m_RingHeader);
-                    size = RING_FILE_HEADER_SIZE;
+                    // Slot 0 is marked too: a crash before the first records reach the disk
+                    // leaves an empty ring, whatever the slots held before.
+                    std::memcpy(start + RING_FILE_HEADER_SIZE, RING_NEXT_SLOT_MARK,
+                                CAPTURE_RECORD_HEADER_SIZE);
+                    size = sizeof start;
                 }
                 if (int error = files::WriteAllAt(fd, start, size, 0))
                     message = files::WriteMessage(error);
@@ -303,9 +305,20 @@ void HdCaptureWriter::AppendToSlot(const uint8_t* header, const uint8_t* frame, 
         outcome.Count(length, 1);
     }
     AdvanceRing();
-    // The header on disk must never claim slots that are still in the buffer.
-    if (m_RingHeader.nextSlot % kRingHeaderInterval == 0 && Flush(outcome))
-        WriteRingHeader(outcome);
+    if (m_RingHeader.nextSlot % RING_HEADER_INTERVAL != 0)
+        return;
+    // The header on disk must never claim slots that are still in the buffer. Nothing follows
+    // the end record, so no mark goes behind it.
+    const bool markNext = length != 0;
+    if (!Flush(outcome, markNext) || !WriteRingHeader(outcome))
+        return;
+    // Past the last slot the mark goes to slot 0 after the header: a kill before it leaves the
+    // header saying where the oldest record is.
+    if (markNext && m_RingHeader.nextSlot == 0) {
+        if (int error = files::WriteAllAt(impl.m_hHdFile.get(), RING_NEXT_SLOT_MARK,
+                                          CAPTURE_RECORD_HEADER_SIZE, RingSlotOffset(0)))
+            Fail(files::HdWriteMessage(error), outcome);
+    }
 }
 
 void HdCaptureWriter::AdvanceRing() {
@@ -325,10 +338,19 @@ bool HdCaptureWriter::WriteRingHeader(Outcome& outcome) {
     return true;
 }
 
-bool HdCaptureWriter::Flush(Outcome& outcome) {
+bool HdCaptureWriter::Flush(Outcome& outcome, bool markNext) {
     Impl& impl = *impl_;
     if (impl.bytes.empty())
         return true;
+    // The records reach the file in slot order, each slot's header before its frame, and the
+    // mark in the same write behind them: a kill in the middle leaves the newest slot torn and
+    // no mark behind it, which the reader sees. Past the last slot the caller writes the mark.
+    const uint64_t markOffset = RingSlotOffset(m_RingHeader.nextSlot);
+    if (cyclic_ && markNext && markOffset >= impl.fileOffset + impl.bytes.size()) {
+        impl.bytes.resize(static_cast<size_t>(markOffset - impl.fileOffset));
+        impl.bytes.insert(impl.bytes.end(), RING_NEXT_SLOT_MARK,
+                          RING_NEXT_SLOT_MARK + CAPTURE_RECORD_HEADER_SIZE);
+    }
     size_t written = 0;
     int error = files::WriteAllAt(impl.m_hHdFile.get(), impl.bytes.data(), impl.bytes.size(),
                                   impl.fileOffset, &written);
@@ -408,7 +430,7 @@ FileMessage HdCaptureWriter::EndHdCaptureFile() {
         if (m_bHdFileOpen) {
             if (cyclic_) {
                 AppendToSlot(CAPTURE_RECORD_END, nullptr, 0, outcome);
-                if (m_bHdFileOpen && Flush(outcome))
+                if (m_bHdFileOpen && Flush(outcome, false))
                     WriteRingHeader(outcome);
             } else {
                 impl.bytes.insert(impl.bytes.end(), CAPTURE_RECORD_END,

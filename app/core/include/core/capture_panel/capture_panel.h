@@ -78,7 +78,11 @@ class CapturePanel {
     bool FilterSet() const { return filterSet_; }
     bool StartTriggerSet() const { return startTriggerSet_; }
     bool StopTriggerSet() const { return stopTriggerSet_; }
+    // HD Capture's check and lamp: whether the next capture goes to a file (while one runs,
+    // where it goes). Chosen only between captures: a choice during one would move or end the
+    // file being written.
     bool HdArmed() const { return hdArmed_; }
+    bool HdCaptureAvailable() const { return state_ == PANEL_IDLE; }
     const PanelDisplay& Display() const { return display_; }
     PanelDisplay& Display() { return display_; }
     FilterSettings& Filter() { return *filter_; }

@@ -184,6 +184,8 @@ void CCaptureView::Refresh() {
     lamp_->Show(display.lamp);
     display.lamp.repaint = 0;
     clock_->Show(display.clockRunning, display.startTime);
+    if (afterRefresh_)
+        afterRefresh_();
 }
 
 QWidget* CCaptureView::GetDlgItem(int control) const {

@@ -1,5 +1,6 @@
 #include "captureui/capture_window.h"
 
+#include <QAbstractButton>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -42,6 +43,27 @@ QString PlainText(const char* text) {
     return QString(text).remove('&');
 }
 
+// HD Capture's check says where the next capture goes, as the command's update handler has it:
+// a click, a toggle from the accessibility tree or from code never sets it by itself.
+void CheckFollowsCommand(QAction* action, const ui::CommandRouter& router) {
+    action->setCheckable(true);
+    QObject::connect(action, &QAction::toggled, action, [action, &router](bool on) {
+        const bool armed = router.Query(ui::CommandIdOf(action)).checked();
+        if (on != armed)
+            action->setChecked(armed);
+    });
+}
+
+// A tool button toggled by itself (the accessibility tree's Toggle) is pressed as a click is.
+void ToggleIsPress(QAbstractButton* button, QAction* action) {
+    QObject::connect(button, &QAbstractButton::toggled, action, [button, action](bool on) {
+        if (on == action->isChecked())
+            return;
+        button->setChecked(action->isChecked());
+        QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+    });
+}
+
 // New goes to the main frame, whose decoder window reads the engine's new-document mode.
 class MainFrameHost : public panel::PanelHost {
   public:
@@ -77,6 +99,11 @@ QMenu* CaptureMenu(shell::CMainFrame& frame) {
         QAction* action = frame.Router().MakeAction(command.id, command.text, menu);
         action->setStatusTip(PlainText(command.text));
         action->setIcon(shell::CommandIcon(command.id));
+        if (command.id == panel::ID_HD_CAPTURE) {
+            CheckFollowsCommand(action, frame.Router());
+            // A check mark in its place: beside an icon the check shows only as a frame.
+            action->setIconVisibleInMenu(false);
+        }
         menu->addAction(action);
     }
     QObject::connect(menu, &QMenu::aboutToShow, menu,
@@ -105,21 +132,20 @@ bool CCaptureDoc::OnNewDocument() {
     return true;
 }
 
-CCaptureFormView::CCaptureFormView(core::CaptureEngine& engine, panel::PanelHost& host)
-    : form_(new CCaptureView(engine, host, this)) {
+CCaptureFormView::CCaptureFormView(core::CaptureEngine& engine, panel::PanelHost& host,
+                                   panel::PanelDialogs* dialogs)
+    : form_(new CCaptureView(engine, host, this, dialogs)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(form_);
     for (const PanelCommand& command : kPanelCommands) {
         if (command.id != 0)
-            Commands().On(command.id, [this, id = command.id] {
-                form_->OnCommand(id);
-                if (afterCommand_)
-                    afterCommand_();
-            });
+            Commands().On(command.id, [this, id = command.id] { form_->OnCommand(id); });
     }
-    Commands().OnUpdate(panel::ID_HD_CAPTURE,
-                        [this](ui::CmdUI& cmd) { cmd.SetCheck(form_->IsHdArmed()); });
+    Commands().OnUpdate(panel::ID_HD_CAPTURE, [this](ui::CmdUI& cmd) {
+        cmd.SetCheck(form_->IsHdArmed());
+        cmd.Enable(form_->Panel().HdCaptureAvailable());
+    });
 }
 
 void CCaptureFormView::OnInitialUpdate() {
@@ -159,23 +185,30 @@ void CCaptureFrm::OnCreate(ui::CView* view) {
         QAction* action = router_.MakeAction(command.id, PlainText(command.text), toolBar_);
         action->setIcon(shell::CommandIcon(command.id));
         action->setToolTip(PlainText(command.text));
-        action->setCheckable(command.id == panel::ID_HD_CAPTURE);
         toolBar_->addAction(action);
+        if (command.id != panel::ID_HD_CAPTURE)
+            continue;
+        CheckFollowsCommand(action, router_);
+        if (auto* button = qobject_cast<QAbstractButton*>(toolBar_->widgetForAction(action)))
+            ToggleIsPress(button, action);
     }
     inner_->addToolBar(Qt::TopToolBarArea, toolBar_);
-    // HD Capture's check follows every command, from the menu or the buttons.
+    // The buttons follow every change of the panel: its commands from the menu or the buttons,
+    // Start, Stop and Cancel, the triggers, a stop for a full disk, the timer.
     auto update = [this] { router_.UpdateActions(toolBar_->actions()); };
     if (auto* form = dynamic_cast<CCaptureFormView*>(view))
-        form->SetAfterCommand(update);
+        form->form().SetAfterRefresh(update);
     update();
 }
 
-void RegisterCaptureWindow(shell::CQuendleApp& app) {
+void RegisterCaptureWindow(shell::CQuendleApp& app, panel::PanelDialogs* dialogs) {
     auto host = std::make_shared<MainFrameHost>(app);
     ui::CDocTemplate::Factories factories;
     factories.document = [] { return new CCaptureDoc; };
     factories.frame = [&app] { return new CCaptureFrm(app); };
-    factories.view = [&app, host] { return new CCaptureFormView(app.m_Engine, *host); };
+    factories.view = [&app, host, dialogs] {
+        return new CCaptureFormView(app.m_Engine, *host, dialogs);
+    };
     factories.menus = CaptureMenus;
     app.SetTemplateFactories(kCaptureTemplate, std::move(factories));
     app.SetDirectDecodingPanelLink([](ui::CChildFrame& frame, bool running) {

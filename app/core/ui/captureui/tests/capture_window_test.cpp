@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
+#include <functional>
 #include <mutex>
 
+#include "capture_panel_fixtures.h"
 #include "captureui/capture_window.h"
 #include "drivers/testing.h"
+#include "file_size_limit.h"
 #include "shell/shell_ids.h"
 #include "shell_fixture.h"
 #include "ui/window_handle.h"
@@ -28,7 +34,7 @@ class CaptureWindow : public shell_testing::RunningShell {
   protected:
     void SetUp() override {
         RunningShell::SetUp();
-        captureui::RegisterCaptureWindow(app);
+        captureui::RegisterCaptureWindow(app, &dialogs);
         frame->showNormal();
         frame->setGeometry(0, 0, 1200, 800);
         Settle(10);
@@ -43,6 +49,8 @@ class CaptureWindow : public shell_testing::RunningShell {
         std::lock_guard lock(app.m_Engine.GlobalLock());
         return !app.m_Engine.CapturedPackets().empty();
     }
+
+    panel_testing::ScriptedDialogs dialogs;
 };
 
 TEST_F(CaptureWindow, OpensOnceWithItsCommandsAndHandsTheCaptureToNew) {
@@ -112,6 +120,234 @@ TEST_F(CaptureWindow, OpensOnceWithItsCommandsAndHandsTheCaptureToNew) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(app.m_pCaptureFrame);
     EXPECT_EQ(app.m_Engine.CaptureView(), nullptr);
+}
+
+// The panel open with a decoder window type that only notes what it was asked to open.
+class HdCaptureButton : public CaptureWindow {
+  protected:
+    void SetUp() override {
+        CaptureWindow::SetUp();
+        view = &Open();
+        child = dynamic_cast<captureui::CCaptureFrm*>(app.m_pCaptureFrame.data());
+        ASSERT_NE(child, nullptr);
+        hd = child->ToolBar()->actions().back();
+        button = qobject_cast<QToolButton*>(child->ToolBar()->widgetForAction(hd));
+        ASSERT_NE(button, nullptr);
+        ui::CDocTemplate::Factories decoder = shell_testing::PlainFactories();
+        decoder.document = [this] {
+            opened.push_back(app.m_Engine.NewDocMode());
+            app.m_Engine.SetNewDocMode(core::NEW_DOC_EMPTY);
+            return new ui::CDocument;
+        };
+        app.SetTemplateFactories(129, decoder);
+    }
+    void TearDown() override {
+        app.SetTemplateFactories(129, {});
+        CaptureWindow::TearDown();
+    }
+
+    // The panel in front, as a person brings it there to use its menu.
+    void Activate() {
+        frame->MdiArea()->setActiveSubWindow(child);
+        Settle(10);
+    }
+    // HD Capture in the Capture menu, as the menu shows it when opened.
+    QAction* MenuItem() {
+        Activate();
+        for (QAction* title : frame->menuBar()->actions()) {
+            QMenu* menu = title->menu();
+            if (!menu || title->text() != "&Capture")
+                continue;
+            emit menu->aboutToShow();
+            for (QAction* action : menu->actions()) {
+                if (ui::CommandIdOf(action) == panel::ID_HD_CAPTURE)
+                    return action;
+            }
+        }
+        return nullptr;
+    }
+    // The button, the Capture menu's item and the lamp all say whether the next capture goes
+    // to a file, and whether it can be chosen now.
+    void ExpectShown(bool armed, bool enabled = true) {
+        EXPECT_EQ(view->IsHdArmed(), armed);
+        EXPECT_EQ(hd->isChecked(), armed);
+        EXPECT_EQ(button->isChecked(), armed);
+        EXPECT_EQ(view->Panel().Display().lamp.lit[core::capture_panel::LAMP_HD_CAPTURE], armed);
+        QAction* item = MenuItem();
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isCheckable());
+        EXPECT_EQ(item->isChecked(), armed);
+        EXPECT_EQ(hd->isEnabled(), enabled);
+        EXPECT_EQ(item->isEnabled(), enabled);
+    }
+    std::string Arm(const char* name) {
+        const std::string path = (dir.path() / name).string();
+        presenter_.queueFile(path);
+        button->click();
+        return path;
+    }
+    QPushButton* Button(int control) {
+        return dynamic_cast<QPushButton*>(view->GetDlgItem(control));
+    }
+    void SendFrames(int count) {
+        for (int i = 0; i < count; ++i) {
+            for (size_t adapter = 0; adapter < drivers::testing::AdapterCount(); ++adapter)
+                drivers::testing::InjectFrame(adapter, BroadcastFrame());
+        }
+    }
+    bool Idle() { return view->Panel().State() == core::capture_panel::PANEL_IDLE; }
+    // What the accessibility tree offers for the widget, done.
+    static void DoAccessible(QWidget* widget, const QString& action) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(face, nullptr);
+        ASSERT_NE(face->actionInterface(), nullptr);
+        ASSERT_TRUE(face->actionInterface()->actionNames().contains(action))
+            << face->actionInterface()->actionNames().join(",").toStdString();
+        face->actionInterface()->doAction(action);
+    }
+    static EventInfo& CountCondition(EventInfo& info, int item, uint64_t value) {
+        info.countItems[item].enabled = 1;
+        info.countItems[item].armed = 1;
+        info.countItems[item].value = value;
+        return info;
+    }
+
+    captureui::CCaptureView* view = nullptr;
+    captureui::CCaptureFrm* child = nullptr;
+    QAction* hd = nullptr;
+    QToolButton* button = nullptr;
+    std::vector<int> opened;
+    win_testing::TempDir dir;
+};
+
+// After each way an HD capture ends the button is up again: the next capture goes to memory,
+// as it shows. While a capture runs, the button shows where it goes and cannot be changed.
+TEST_F(HdCaptureButton, ShowsThatTheNextCaptureGoesToMemoryAfterEachWayAnHdCaptureEnds) {
+    struct Way {
+        const char* name;
+        std::function<void()> before;  // before Start
+        std::function<void()> end;
+        std::vector<int> opened;
+    };
+    const std::vector<Way> ways = {
+        {"Stop",
+         {},
+         [&] {
+             SendFrames(3);
+             ASSERT_TRUE(SettleUntil(
+                 [&] { return app.m_Engine.ReadRates().capturedPacketsSinceStart >= 3; }));
+             Button(captureui::IDC_START_CAPTURE)->click();
+         },
+         {core::NEW_DOC_HD_FILE}},
+        {"Cancel", {}, [&] { Button(captureui::IDC_CANCEL_CAPTURE)->click(); }, {}},
+        {"the stop trigger",
+         [&] {
+             dialogs.editEvent = [](EventInfo& info) { CountCondition(info, 2, 2); };
+             frame->Router().Route(panel::ID_SET_STOP_TRIGGER);
+         },
+         [&] {
+             SendFrames(4);
+             ASSERT_TRUE(SettleUntil([&] { return Idle(); }));
+         },
+         {core::NEW_DOC_HD_FILE}},
+        {"Stop after the start trigger",
+         [&] {
+             dialogs.editEvent = [](EventInfo& info) { CountCondition(info, 0, 1); };
+             frame->Router().Route(panel::ID_SET_START_TRIGGER);
+         },
+         [&] {
+             ExpectShown(true, false);
+             SendFrames(3);
+             ASSERT_TRUE(SettleUntil(
+                 [&] { return view->Panel().State() == core::capture_panel::PANEL_CAPTURING; }));
+             Settle(10);
+             Button(captureui::IDC_START_CAPTURE)->click();
+         },
+         {core::NEW_DOC_HD_FILE}},
+        {"Stop while waiting for the start trigger",
+         [&] {
+             dialogs.editEvent = [](EventInfo& info) { CountCondition(info, 0, 99999); };
+             frame->Router().Route(panel::ID_SET_START_TRIGGER);
+         },
+         [&] { Button(captureui::IDC_START_CAPTURE)->click(); },
+         {}},
+        // The file may not grow: the writer stops the capture as a full disk does. The ring's
+        // window opens, empty.
+        {"a full disk",
+         {},
+         [&] {
+             core_testing::FileSizeLimit limit(16);
+             SendFrames(3);
+             ASSERT_TRUE(SettleUntil([&] { return Idle(); }));
+         },
+         {core::NEW_DOC_HD_FILE}},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        opened.clear();
+        presenter_.clear();
+        Activate();
+        Arm("hd3.tnw");
+        ExpectShown(true);
+        if (way.before)
+            way.before();
+        Button(captureui::IDC_START_CAPTURE)->click();
+        EXPECT_TRUE(app.m_Engine.HdWriter().IsHdCapture() ||
+                    view->Panel().State() == core::capture_panel::PANEL_WAITING);
+        ExpectShown(true, false);
+        way.end();
+        ASSERT_TRUE(Idle());
+        Settle(10);
+        ExpectShown(false);
+        EXPECT_EQ(opened, way.opened);
+
+        // And so it does.
+        frame->Router().Route(panel::ID_CLEAR_START_TRIGGER);
+        frame->Router().Route(panel::ID_CLEAR_STOP_TRIGGER);
+        Button(captureui::IDC_START_CAPTURE)->click();
+        EXPECT_EQ(view->Panel().State(), core::capture_panel::PANEL_CAPTURING);
+        EXPECT_FALSE(app.m_Engine.HdWriter().IsHdCapture());
+        Button(captureui::IDC_CANCEL_CAPTURE)->click();
+    }
+    EXPECT_TRUE(frame->grab().save(ScreenshotPath("capture_hd_after_stop.png")));
+}
+
+// A press that does not end in a chosen file leaves the button up, however it is pressed.
+TEST_F(HdCaptureButton, StaysUpUnlessAFileIsChosen) {
+    struct Press {
+        const char* name;
+        std::function<void()> press;
+        size_t dialogs;  // file dialogs it opens
+    };
+    const std::vector<Press> presses = {
+        {"a click, the dialog cancelled", [&] { button->click(); }, 1},
+        {"the accessibility tree's Toggle (its press), cancelled",
+         [&] { DoAccessible(button, QAccessibleActionInterface::toggleAction()); }, 1},
+        {"the Capture menu, a network path",
+         [&] {
+             presenter_.queueFile("\\\\server\\share\\x.tnw");
+             MenuItem()->trigger();
+         },
+         1},
+        {"checked from code", [&] { hd->setChecked(true); }, 0},
+        {"the tool button checked from code", [&] { button->setChecked(true); }, 1},
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.name);
+        const size_t before = presenter_.fileDialogs().size();
+        press.press();
+        Settle(10);
+        EXPECT_EQ(presenter_.fileDialogs().size() - before, press.dialogs);
+        ExpectShown(false);
+    }
+    // The accessibility tree's Toggle with a file chosen arms it, and again disarms it.
+    presenter_.queueFile((dir.path() / "hd.tnw").string());
+    DoAccessible(button, QAccessibleActionInterface::toggleAction());
+    Settle(10);
+    ExpectShown(true);
+    DoAccessible(button, QAccessibleActionInterface::toggleAction());
+    Settle(10);
+    ExpectShown(false);
 }
 
 }  // namespace

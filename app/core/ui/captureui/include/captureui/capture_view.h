@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/capture_panel/capture_panel.h"
@@ -62,6 +63,8 @@ class CCaptureView : public QWidget {
     core::capture_panel::CapturePanel& Panel() { return *panel_; }
     // The control with this number.
     QWidget* GetDlgItem(int control) const;
+    // Called after every change of the form: a command, a posted message, the timer.
+    void SetAfterRefresh(std::function<void()> after) { afterRefresh_ = std::move(after); }
 
   private:
     void BuildForm();
@@ -78,6 +81,7 @@ class CCaptureView : public QWidget {
     QLabel* counts_[4] = {};
     CLevelMeter* meters_[4] = {};
     QTimer timer_{this};
+    std::function<void()> afterRefresh_;
 };
 
 }  // namespace captureui

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "captureui/capture_view.h"
 #include "shell/panel_frame.h"
 #include "ui/commands.h"
@@ -25,14 +23,13 @@ class CCaptureDoc : public ui::CDocument {
 // The panel's view: the form, fitted to its size; the panel's commands go to the form.
 class CCaptureFormView : public ui::CView {
   public:
-    CCaptureFormView(core::CaptureEngine& engine, core::capture_panel::PanelHost& host);
+    CCaptureFormView(core::CaptureEngine& engine, core::capture_panel::PanelHost& host,
+                     core::capture_panel::PanelDialogs* dialogs = nullptr);
     CCaptureView& form() const { return *form_; }
     void OnInitialUpdate() override;
-    void SetAfterCommand(std::function<void()> after) { afterCommand_ = std::move(after); }
 
   private:
     CCaptureView* form_;
-    std::function<void()> afterCommand_;
 };
 
 // The panel frame with toolbar 137 above the form.
@@ -50,7 +47,9 @@ class CCaptureFrm : public shell::CPanelFrame {
     QToolBar* toolBar_ = nullptr;
 };
 
-// Template 130 "Capture": at most one window, opened by the Capture Panel command.
-void RegisterCaptureWindow(shell::CQuendleApp& app);
+// Template 130 "Capture": at most one window, opened by the Capture Panel command. Without
+// `dialogs` (which must outlive the windows) its commands open the real settings dialogs.
+void RegisterCaptureWindow(shell::CQuendleApp& app,
+                           core::capture_panel::PanelDialogs* dialogs = nullptr);
 
 }  // namespace captureui
