@@ -237,10 +237,17 @@ ReadOutcome ReadLikeTheCaptureThread(Library& library, AdapterHandleBlock* block
     return outcome;
 }
 
+// Put to use before the senders start: frames reach an adapter from its first use on.
 AdapterHandleBlock* OpenReader(Library& library, uint32_t rcvBuf) {
     if (library.setPara(drivers_testing::kProductKey, "RcvBuf", &rcvBuf) != 0)
         return nullptr;
-    return library.open(drivers_testing::kProductKey, library.reader.c_str());
+    AdapterHandleBlock* block = library.open(drivers_testing::kProductKey, library.reader.c_str());
+    DriverLog log{};
+    if (block && library.log(block, &log) != 1) {
+        library.close(block);
+        return nullptr;
+    }
+    return block;
 }
 
 // Args: offered rate in thousands of frames per second (0: the senders' top rate), senders,

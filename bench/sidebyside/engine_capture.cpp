@@ -48,7 +48,9 @@ bool OpenInterface(core::CaptureEngine& engine, const std::string& installDir, u
     auto adapter = std::make_unique<core::AdapterRecord>();
     std::snprintf(adapter->name, sizeof adapter->name, "%s", names);
     adapter->handle = lib.m_pfnDriverOpenAdapter(TARNWICK_PRODUCT_KEY, adapter->name);
-    if (!adapter->handle)
+    // Frames reach the adapter from its first use on: before "capturing" is said.
+    DriverLog log{};
+    if (!adapter->handle || lib.m_pfnDriverGetLog(adapter->handle, &log) != 1)
         return false;
     engine.AddAdapter(std::move(adapter));
     return true;

@@ -61,8 +61,13 @@ class EngineOnVethPair : public ::testing::Test {
             uint8_t mac[ADAPTER_MAC_SIZE] = {};
             uint32_t speed = 0;
             ASSERT_EQ(lib.m_pfnDriverGetAdapterInfo(block, description, mac, &speed), 1);
-            if (!choose(name, block, Bytes(mac, mac + 6)))
+            if (!choose(name, block, Bytes(mac, mac + 6))) {
                 lib.m_pfnDriverCloseAdapter(block);
+                continue;
+            }
+            // Frames reach an adapter from its first use on, as from the capture thread's.
+            DriverLog counters{};
+            EXPECT_EQ(lib.m_pfnDriverGetLog(block, &counters), 1);
         }
     }
     // The adapter becomes the engine's capture adapter.

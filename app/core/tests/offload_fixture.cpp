@@ -166,15 +166,21 @@ void OffloadVethFixture::OpenCapture() {
     uint32_t length = sizeof(names);
     ASSERT_EQ(library_.m_pfnDriverGetAdapterNames(names, &length), 0);
     adapter_ = names;
-    block_ = library_.m_pfnDriverOpenAdapter(kProductKey, adapter_.c_str());
-    ASSERT_NE(block_, nullptr);
+    Open();
 }
 
 void OffloadVethFixture::Reopen(uint32_t ringUnits) {
     library_.m_pfnDriverCloseAdapter(block_);
     ASSERT_EQ(library_.m_pfnDriverSetPara(kProductKey, "RcvBuf", &ringUnits), 0);
+    Open();
+}
+
+// Frames reach an adapter from its first use on: the log is looked at before any transfer.
+void OffloadVethFixture::Open() {
     block_ = library_.m_pfnDriverOpenAdapter(kProductKey, adapter_.c_str());
     ASSERT_NE(block_, nullptr);
+    DriverLog counters{};
+    ASSERT_EQ(library_.m_pfnDriverGetLog(block_, &counters), 1);
 }
 
 void OffloadVethFixture::RunTransfer(const char* peerAddress, uint16_t port, size_t bytes,

@@ -85,6 +85,7 @@ class OffloadVethFixture : public ::testing::Test {
     // driver loaded and the host's end opened with a ring for the whole transfer.
     void OpenCapture();
     void Reopen(uint32_t ringUnits);
+    void Open();
 
     // Sends `bytes` from the host to `peerAddress`:`port` and hands `frame` what the adapter
     // captures until it is quiet; `received` is what the peer got.

@@ -1,4 +1,5 @@
 #include <dlfcn.h>
+#include <net/if.h>
 
 #include <algorithm>
 #include <chrono>
@@ -618,6 +619,26 @@ TEST_F(Startup, ThreeHundredInterfacesAreAllOffered) {
     EXPECT_TRUE(ShownTexts().empty());
     EXPECT_EQ(app.m_Engine.Adapters().size(), 302u);
     EXPECT_FALSE(NameOf(app, "twm149b").empty());
+    // Probing an adapter makes no packet socket: the one there is the capture adapter's, made
+    // at its first use (at the latest by this look at its log).
+    const core::AdapterRecord* current = app.m_Engine.GetCurrentAdapter();
+    ASSERT_NE(current, nullptr);
+    const std::string description = current->description;
+    {
+        std::lock_guard lock(app.m_Engine.GlobalLock());
+        DriverLog log{};
+        EXPECT_EQ(app.m_Engine.CaptureLib().m_pfnDriverGetLog(current->handle, &log), 1);
+    }
+    std::vector<int> sockets;
+    int captureIndex = 0;
+    std::thread([&] {
+        drivers_testing::InsideNamespace inside(space);
+        captureIndex =
+            static_cast<int>(if_nametoindex(description.substr(0, description.find(' ')).c_str()));
+        sockets = drivers_testing::PacketSocketsOfThisProcess();
+    }).join();
+    EXPECT_NE(captureIndex, 0) << description;
+    EXPECT_EQ(sockets, std::vector<int>{captureIndex});
     app.ExitInstance();
     drivers::testing::Reboot(2);
 }

@@ -11,7 +11,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -235,10 +237,14 @@ class InterfaceCapture : public ::testing::TestWithParam<LibraryCase> {
             win::FreeLibrary(module_);
     }
 
+    // Opened and put to use: frames reach a port from its first use on.
     AdapterHandleBlock* open(size_t adapter) {
         AdapterHandleBlock* block = lib_.openAdapter(kProductKey, names_[adapter].c_str());
-        if (block)
-            blocks_.push_back(block);
+        if (!block)
+            return nullptr;
+        blocks_.push_back(block);
+        DriverLog counters{};
+        EXPECT_EQ(lib_.getLog(block, &counters), 1);
         return block;
     }
 
@@ -371,6 +377,55 @@ TEST_P(InterfaceCapture, AdapterShowsTheInterfaceAddressSpeedAndDescription) {
     EXPECT_EQ(Bytes(mac, mac + 6), firstMac_);
     EXPECT_EQ(speed, 10000u * 10000u);  // veth says 10 Gbit/s
     EXPECT_NE(std::strstr(description, "twcap0 (veth"), nullptr) << description;
+}
+
+// The interfaces each of this process's packet sockets in the namespace is bound to.
+std::vector<int> PacketSockets() {
+    std::vector<int> interfaces = drivers_testing::PacketSocketsOfThisProcess();
+    std::sort(interfaces.begin(), interfaces.end());
+    return interfaces;
+}
+
+// Start-up opens every adapter for its version and its information: that costs no packet
+// socket. A port makes its receiving socket at its first use, its sending one at its first send,
+// and releases both after its close.
+TEST_P(InterfaceCapture, AnAdapterOnlyLookedAtHasNoSocketAndOneInUseHasItsOwn) {
+    ASSERT_EQ(PacketSockets(), std::vector<int>{}) << "the fixture's probes made none";
+    EXPECT_EQ(addressOf(names_[1]), secondMac_);
+    AdapterHandleBlock* block = lib_.openAdapter(kProductKey, names_[0].c_str());
+    ASSERT_NE(block, nullptr);
+    char description[ADAPTER_DESCRIPTION_SIZE];
+    uint8_t mac[ADAPTER_MAC_SIZE] = {};
+    uint32_t speed = 0;
+    ASSERT_EQ(lib_.getAdapterInfo(block, description, mac, &speed), 1);
+    EXPECT_EQ(PacketSockets(), std::vector<int>{});
+
+    const int index = static_cast<int>(if_nametoindex(space_->first().c_str()));
+    uint8_t buffer[kReadSize];
+    uint32_t got = 0;
+    ASSERT_EQ(lib_.readAdapter(block, buffer, sizeof buffer, &got), 1);
+    EXPECT_EQ(PacketSockets(), std::vector<int>{index});
+    const Bytes frame = TestFrame(100, 1, secondMac_, firstMac_);
+    uint32_t written = 0;
+    ASSERT_EQ(lib_.writeAdapter(block, frame.data(), 100, &written), 1);
+    EXPECT_EQ(PacketSockets(), (std::vector<int>{index, index}));
+
+    lib_.closeAdapter(block);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!PacketSockets().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(PacketSockets(), std::vector<int>{});
+}
+
+// Start-up lists the adapters, then opens each: one whose interface went in between does not
+// open, and says why.
+TEST_P(InterfaceCapture, AnInterfaceGoneBetweenListingAndOpeningSaysSo) {
+    ASSERT_TRUE(space_->removeLink(space_->first()));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(lib_.openAdapter(kProductKey, names_[0].c_str()), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "adapter " + space_->first() + ": interface: " + std::strerror(ENODEV) + "\n");
+    EXPECT_EQ(lib_.openAdapter(kProductKey, names_[1].c_str()), nullptr) << "its peer went too";
 }
 
 TEST_P(InterfaceCapture, FramesFromAnotherProgramArriveWholeInOrderWithoutLoss) {
@@ -573,8 +628,7 @@ INSTANTIATE_TEST_SUITE_P(EachLibrary, InterfaceCapture, ::testing::ValuesIn(kLib
 class InterfaceCapture2000 : public InterfaceCapture {};
 
 TEST_P(InterfaceCapture2000, FramesWrittenAtOneEndAreReadAtTheOther) {
-    // Probed in a burst first, as start-up probes every adapter: the two opens below take
-    // receivers made ahead, which must read and count as freshly made ones.
+    // Probed first, as start-up probes every adapter: the opens below make their sockets anew.
     for (int round = 0; round < 3; ++round)
         for (const std::string& name : names_)
             ASSERT_FALSE(addressOf(name).empty());

@@ -4,18 +4,13 @@
 #include <linux/if_packet.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "drivers_core/receiver_spares.h"
 #include "framebytes/byte_units.h"
 
 namespace drivers {
@@ -31,23 +26,6 @@ constexpr std::chrono::milliseconds kVanishedMargin{100};
 // ask is a system call, and every pass of the reader ends with such a read.
 constexpr std::chrono::milliseconds kBoundCheckInterval{10};
 constexpr size_t kMaxWakeFds = 4;
-
-UniqueFd Failed(std::string_view step, OpenFailure* failure) {
-    *failure = {step, errno};
-    return {};
-}
-
-// Bound with protocol 0, it receives nothing.
-UniqueFd OpenSender(int interfaceIndex, OpenFailure* failure) {
-    UniqueFd fd = PacketSocket();
-    if (!fd)
-        return Failed("socket", failure);
-    if (!BindToInterface(fd.get(), interfaceIndex, 0))
-        return Failed("bind", failure);
-    const timeval patience{1, 0};
-    setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof(patience));
-    return fd;
-}
 
 uint32_t Units(size_t bytes) {
     return static_cast<uint32_t>(std::min<size_t>((bytes + kUnitBytes - 1) / kUnitBytes, kNotKept));
@@ -110,15 +88,12 @@ InterfaceFacts InterfaceAdapter::facts() const {
 std::unique_ptr<AdapterPort> InterfaceAdapter::open(uint32_t rcvBufUnits) {
     const std::string name = facts().name;
     std::optional<InterfaceFacts> found;
-    std::unique_ptr<InterfacePort> port;
     int missing = 0;
     // By its name alone: a start-up that probes every adapter lists the interfaces only once.
-    const auto look = [&] {
-        found = FindInterface(name, &missing);
-        if (found)
-            port = InterfacePort::Open(*found, rcvBufUnits, space_);
-    };
-    if (space_)
+    // The namespace's own socket asks without entering it.
+    const int control = space_ ? space_->interfaceControl() : -1;
+    const auto look = [&] { found = FindInterface(name, &missing, control); };
+    if (space_ && control < 0)
         space_->run(look);
     else
         look();
@@ -127,72 +102,82 @@ std::unique_ptr<AdapterPort> InterfaceAdapter::open(uint32_t rcvBufUnits) {
     if (!found && missing && !saidMissing_)
         SayOpenFailure(name, {"interface", missing});
     saidMissing_ = !found && missing;
-    if (port)
-        facts_ = std::move(*found);
-    return port;
-}
-
-std::unique_ptr<InterfacePort> InterfacePort::Open(const InterfaceFacts& facts,
-                                                   uint32_t rcvBufUnits,
-                                                   std::shared_ptr<const NetworkNamespace> space) {
-    if (std::optional<UnboundReceiver> spare = Spares().take({std::move(space), rcvBufUnits}))
-        return Open(facts, std::move(*spare));
-    const auto pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    return Open(facts, [&](bool offloads) { return PlanRing(rcvBufUnits, pageSize, offloads); });
-}
-
-std::unique_ptr<InterfacePort> InterfacePort::Open(const InterfaceFacts& facts,
-                                                   const RingPlan& plan) {
-    OpenFailure failure;
-    std::optional<UnboundReceiver> receiver = MakeReceiver(plan, &failure);
-    if (!receiver) {
-        SayOpenFailure(facts.name, failure);
+    if (!found)
         return nullptr;
-    }
-    return Open(facts, std::move(*receiver));
+    facts_ = std::move(*found);
+    return std::make_unique<InterfacePort>(facts_, PlanFromRcvBuf(rcvBufUnits), space_);
 }
 
-std::unique_ptr<InterfacePort> InterfacePort::Open(const InterfaceFacts& facts,
-                                                   UnboundReceiver receiver) {
-    OpenFailure failure;
-    UniqueFd sender;
-    if (BindReceiver(receiver.fd.get(), facts.index, &failure))
-        sender = OpenSender(facts.index, &failure);
-    if (!sender) {
-        SayOpenFailure(facts.name, failure);
-        return nullptr;
-    }
-    return std::unique_ptr<InterfacePort>(new InterfacePort(
-        facts, std::move(receiver.fd), std::move(sender), std::move(receiver.ring)));
-}
-
-InterfacePort::InterfacePort(const InterfaceFacts& facts, UniqueFd receiver, UniqueFd sender,
-                             std::unique_ptr<PacketRing> ring)
+InterfacePort::InterfacePort(const InterfaceFacts& facts, RingPlan plan,
+                             std::shared_ptr<const NetworkNamespace> space)
     : name_(facts.name),
       interfaceIndex_(facts.index),
       physical_(facts.physical),
-      receiver_(std::move(receiver)),
-      sender_(std::move(sender)),
-      ring_(std::move(ring)) {
-    linkBaseline_ = links_.read(interfaceIndex_);
-}
+      plan_(std::move(plan)),
+      space_(std::move(space)) {}
 
 InterfacePort::~InterfacePort() {
-    CloseLater(std::move(ring_), std::move(receiver_), std::move(sender_));
+    if (receiver_ || sender_)
+        CloseLater(receiver_ ? std::move(receiver_->ring) : nullptr,
+                   receiver_ ? std::move(receiver_->fd) : UniqueFd{}, std::move(sender_));
+}
+
+bool InterfacePort::inSpace(const std::function<void()>& make, OpenFailure* failure) const {
+    if (!space_) {
+        make();
+        return true;
+    }
+    const int error = space_->run(make);
+    if (error)
+        *failure = {"setns", error};
+    return error == 0;
+}
+
+Receiver* InterfacePort::receiver() const {
+    std::call_once(receiverMade_, [this] {
+        OpenFailure failure;
+        const bool entered = inSpace(
+            [&] {
+                receiver_ = OpenReceiver(plan_, interfaceIndex_, &failure);
+                if (receiver_)
+                    links_.emplace();
+            },
+            &failure);
+        if (!entered || !receiver_) {
+            SayOpenFailure(name_, failure);
+            return;
+        }
+        linkBaseline_ = links_->read(interfaceIndex_);
+    });
+    return receiver_ ? &*receiver_ : nullptr;
+}
+
+int InterfacePort::sender() const {
+    std::call_once(senderMade_, [this] {
+        OpenFailure failure;
+        const bool entered =
+            inSpace([&] { sender_ = OpenSender(interfaceIndex_, &failure); }, &failure);
+        if (!entered || !sender_)
+            SayOpenFailure(name_, failure);
+    });
+    return sender_.get();
 }
 
 std::optional<ReceivedFrame> InterfacePort::receive(uint8_t* buffer, size_t size) {
+    Receiver* receiving = receiver();
+    if (!receiving)
+        return std::nullopt;
     std::lock_guard lock(reading_);
     RingFrame frame;
     if (!offloads_.next(&frame)) {
-        if (!ring_->next(&frame))
+        if (!receiving->ring->next(&frame))
             return std::nullopt;
         offloads_.take(&frame);
     }
     ReceivedFrame received;
     received.length = frame.length + (frame.hasVlan ? kTagBytes : 0);
     received.copied = CopyRingFrame(frame, buffer, std::min(size, kMaxCapturedFrame));
-    ring_->finishFrame();
+    receiving->ring->finishFrame();
     received.stamp.raw = true;
     received.stamp.rawHigh = frame.seconds;
     received.stamp.rawLow = frame.nanoseconds / 1000;
@@ -202,10 +187,10 @@ std::optional<ReceivedFrame> InterfacePort::receive(uint8_t* buffer, size_t size
 
 // The kernel unbinds a packet socket from an interface that is unregistered and never binds it
 // again; a socket that is only down keeps its interface and picks up when it comes back up.
-bool InterfacePort::unbound() const {
+bool InterfacePort::unbound(int fd) const {
     sockaddr_ll bound{};
     socklen_t size = sizeof(bound);
-    if (getsockname(receiver_.get(), reinterpret_cast<sockaddr*>(&bound), &size) != 0)
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &size) != 0)
         return errno == ENODEV || errno == ENETDOWN;
     return bound.sll_ifindex != interfaceIndex_;
 }
@@ -213,9 +198,12 @@ bool InterfacePort::unbound() const {
 // The frames that came before the interface went may still sit in the ring's open block, which
 // the kernel hands over only at its retire time: gone counts once that time has passed.
 bool InterfacePort::vanished() const {
-    // A ring that cannot be cut or mapped at its first use holds no frame for the reader: the
-    // port is as good as gone, and the watchdog opens it again.
-    if (const OpenFailure failure = ring_->firstUseFailure(); failure.error) {
+    // A receiver that could not be made, or a ring that cannot be cut or mapped, holds no frame
+    // for the reader: the port is as good as gone, and the watchdog opens it again.
+    const Receiver* receiving = receiver();
+    if (!receiving)
+        return true;
+    if (const OpenFailure failure = receiving->ring->firstUseFailure(); failure.error) {
         if (!saidFirstUseFailure_.exchange(true))
             SayOpenFailure(name_, failure);
         return true;
@@ -228,63 +216,74 @@ bool InterfacePort::vanished() const {
             return false;
         boundCheckedAt_.store(now);
     }
-    if (!unbound())
+    if (!unbound(receiving->fd.get()))
         return false;
     int64_t since = 0;
     if (unboundSince_.compare_exchange_strong(since, now))
         since = now;
     const auto grace =
-        std::chrono::milliseconds(ring_->geometry().retireMilliseconds) + kVanishedMargin;
+        std::chrono::milliseconds(receiving->ring->geometry().retireMilliseconds) + kVanishedMargin;
     return std::chrono::steady_clock::duration(now - since) > grace;
 }
 
 // The socket is readable once the kernel hands over a block; an interface that goes down leaves
 // an error pending, which is taken here so that it wakes one wait, not all that follow.
 FrameWait InterfacePort::waitForFrames(std::span<const int> wakeFds, int timeoutMs) {
+    Receiver* receiving = receiver();
+    if (!receiving)
+        return FrameWait::CannotTell;
+    const int fd = receiving->fd.get();
     {
         std::lock_guard lock(reading_);
-        if (offloads_.pending() || ring_->pending())
+        if (offloads_.pending() || receiving->ring->pending())
             return FrameWait::Ready;
     }
     // A socket the kernel unbound says nothing more; reads find its end.
-    if (wakeFds.size() > kMaxWakeFds || unbound())
+    if (wakeFds.size() > kMaxWakeFds || unbound(fd))
         return FrameWait::CannotTell;
-    pollfd fds[1 + kMaxWakeFds] = {{receiver_.get(), POLLIN, 0}};
+    pollfd fds[1 + kMaxWakeFds] = {{fd, POLLIN, 0}};
     nfds_t count = 1;
-    for (const int fd : wakeFds)
-        fds[count++] = {fd, POLLIN, 0};
+    for (const int wakeFd : wakeFds)
+        fds[count++] = {wakeFd, POLLIN, 0};
     if (poll(fds, count, timeoutMs) < 0)
         return errno == EINTR ? FrameWait::TimedOut : FrameWait::CannotTell;
     if (fds[0].revents & POLLERR) {
         int error = 0;
         socklen_t size = sizeof(error);
-        getsockopt(receiver_.get(), SOL_SOCKET, SO_ERROR, &error, &size);
+        getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size);
     }
     return fds[0].revents != 0 ? FrameWait::Ready : FrameWait::TimedOut;
 }
 
+// The receiving socket is made first, so that it sees the port's own frames go out.
 bool InterfacePort::transmit(std::span<const uint8_t> frame) {
-    if (frame.empty())
+    if (frame.empty() || !receiver())
         return false;
-    const ssize_t sent = send(sender_.get(), frame.data(), frame.size(), 0);
+    const int fd = sender();
+    if (fd < 0)
+        return false;
+    const ssize_t sent = send(fd, frame.data(), frame.size(), 0);
     return sent == static_cast<ssize_t>(frame.size());
 }
 
-void InterfacePort::collectDrops() const {
+void InterfacePort::collectDrops(int fd) const {
     tpacket_stats_v3 stats{};
     socklen_t size = sizeof(stats);
-    if (getsockopt(receiver_.get(), SOL_PACKET, PACKET_STATISTICS, &stats, &size) == 0)
+    if (getsockopt(fd, SOL_PACKET, PACKET_STATISTICS, &stats, &size) == 0)
         drops_ += stats.tp_drops;
 }
 
 PortCounters InterfacePort::counters() const {
+    const Receiver* receiving = receiver();
+    if (!receiving)
+        return {};
     std::lock_guard lock(countersMutex_);
-    collectDrops();
+    collectDrops(receiving->fd.get());
     PortCounters counters;
     counters.packetLoss = static_cast<uint32_t>(drops_);
-    counters.bufferUsed = Units(ring_->usedBytes());
-    counters.bufferPeak = Units(ring_->peakBytes());
-    const auto now = links_.read(interfaceIndex_);
+    counters.bufferUsed = Units(receiving->ring->usedBytes());
+    counters.bufferPeak = Units(receiving->ring->peakBytes());
+    const auto now = links_->read(interfaceIndex_);
     if (now && !linkBaseline_)
         linkBaseline_ = now;
     if (now) {
@@ -296,11 +295,14 @@ PortCounters InterfacePort::counters() const {
 }
 
 void InterfacePort::resetCounters() {
+    Receiver* receiving = receiver();
+    if (!receiving)
+        return;
     std::lock_guard lock(countersMutex_);
-    collectDrops();
+    collectDrops(receiving->fd.get());
     drops_ = 0;
-    ring_->resetPeak();
-    linkBaseline_ = links_.read(interfaceIndex_);
+    receiving->ring->resetPeak();
+    linkBaseline_ = links_->read(interfaceIndex_);
 }
 
 }  // namespace drivers

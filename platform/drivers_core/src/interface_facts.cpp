@@ -47,6 +47,19 @@ std::string BoundedText(const char* text, size_t size) {
     return std::string(text, strnlen(text, size));
 }
 
+// The socket given, else one of the call's own.
+class Control {
+  public:
+    explicit Control(int given)
+        : own_(given >= 0 ? -1 : socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)),
+          fd_(given >= 0 ? given : own_.get()) {}
+    int get() const { return fd_; }
+
+  private:
+    UniqueFd own_;
+    int fd_;
+};
+
 bool Chosen(const InterfaceChoice& choice, const std::string& name) {
     return !choice || std::find(choice->begin(), choice->end(), name) != choice->end();
 }
@@ -124,12 +137,12 @@ bool PacketSocketsAllowed() {
     return static_cast<bool>(UniqueFd(socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, 0)));
 }
 
-std::vector<InterfaceFacts> ListInterfaces(const InterfaceChoice& choice) {
+std::vector<InterfaceFacts> ListInterfaces(const InterfaceChoice& choice, int given) {
     listings.fetch_add(1, std::memory_order_relaxed);
     std::vector<InterfaceFacts> found;
-    UniqueFd control(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    const Control control(given);
     std::unique_ptr<struct if_nameindex, NameIndexList> list(if_nameindex());
-    if (!control || !list)
+    if (control.get() < 0 || !list)
         return found;
     for (const struct if_nameindex* entry = list.get(); entry->if_index != 0; ++entry) {
         InterfaceFacts facts;
@@ -142,13 +155,13 @@ std::vector<InterfaceFacts> ListInterfaces(const InterfaceChoice& choice) {
     return found;
 }
 
-std::optional<InterfaceFacts> FindInterface(const std::string& name, int* error) {
+std::optional<InterfaceFacts> FindInterface(const std::string& name, int* error, int given) {
     *error = ENODEV;
     // A longer name would be cut to another interface's.
     if (name.empty() || name.size() >= IFNAMSIZ)
         return std::nullopt;
-    UniqueFd control(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    if (!control) {
+    const Control control(given);
+    if (control.get() < 0) {
         *error = errno;
         return std::nullopt;
     }

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <thread>
 
 namespace drivers {
@@ -23,8 +25,12 @@ std::shared_ptr<const NetworkNamespace> NetworkNamespace::Current() {
         new NetworkNamespace(std::move(fd), status.st_dev, status.st_ino));
 }
 
+// Made on the calling thread, the control socket belongs to the namespace held.
 NetworkNamespace::NetworkNamespace(UniqueFd fd, dev_t device, ino_t inode)
-    : fd_(std::move(fd)), device_(device), inode_(inode) {}
+    : fd_(std::move(fd)),
+      control_(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)),
+      device_(device),
+      inode_(inode) {}
 
 bool NetworkNamespace::holdsCallingThread() const {
     struct stat status {};
@@ -32,16 +38,20 @@ bool NetworkNamespace::holdsCallingThread() const {
            status.st_ino == inode_;
 }
 
-void NetworkNamespace::run(const std::function<void()>& work) const {
+int NetworkNamespace::run(const std::function<void()>& work) const {
     if (holdsCallingThread()) {
         work();
-        return;
+        return 0;
     }
     // Entering a namespace changes only the thread that enters, so a thread of its own does it.
+    int error = 0;
     std::thread([&] {
         if (setns(fd_.get(), CLONE_NEWNET) == 0)
             work();
+        else
+            error = errno;
     }).join();
+    return error;
 }
 
 }  // namespace drivers

@@ -12,11 +12,9 @@ namespace drivers {
 
 namespace {
 
-// Each waits out a grace period at a time, which a few at once share.
-constexpr size_t kClosers = 8;
-// Held at a time, queued or being closed, beyond the open ones: at most this many rings of at
-// most this many bytes in all; one is always let in.
-constexpr size_t kMostHeld = kClosers;
+// Held at a time, queued or being closed: at most this many rings of at most this many bytes in
+// all; one is always let in.
+constexpr size_t kMostHeld = 4;
 constexpr size_t kMostHeldBytes = size_t{64} << 20;
 
 struct Remains {
@@ -39,14 +37,14 @@ class Closer {
     }
 
     void take(Remains remains) {
-        if (!closers_)
+        if (!running_)
             return;  // released here, as it goes out of scope
         const size_t bytes = remains.ring ? remains.ring->geometry().bytes() : 0;
         std::unique_lock lock(mutex_);
         room_.wait(lock, [&] {
-            return held_ == 0 || (held_ < kMostHeld && heldBytes_ + bytes <= kMostHeldBytes);
+            return queue_.empty() ||
+                   (queue_.size() < kMostHeld && heldBytes_ + bytes <= kMostHeldBytes);
         });
-        ++held_;
         heldBytes_ += bytes;
         queue_.push_back({std::move(remains), bytes});
         work_.notify_one();
@@ -55,31 +53,29 @@ class Closer {
   private:
     Closer() {
         try {
-            for (; closers_ < kClosers; ++closers_)
-                std::thread([this] {
-                    pthread_setname_np(pthread_self(), "tw-close");
-                    closeForever();
-                }).detach();
+            std::thread([this] {
+                pthread_setname_np(pthread_self(), "tw-close");
+                closeForever();
+            }).detach();
+            running_ = true;
         } catch (const std::system_error&) {
-            // Fewer threads close; with none, the closing thread does.
+            // Without it, the closing thread releases them.
         }
     }
 
+    // What is being closed stays in the queue, so that it counts as held.
     void closeForever() {
+        std::unique_lock lock(mutex_);
         for (;;) {
-            Held held;
-            {
-                std::unique_lock lock(mutex_);
-                work_.wait(lock, [&] { return !queue_.empty(); });
-                held = std::move(queue_.front());
-                queue_.pop_front();
-            }
-            held.remains.ring.reset();
-            held.remains.receiver.reset();
-            held.remains.sender.reset();
-            std::lock_guard lock(mutex_);
-            --held_;
-            heldBytes_ -= held.bytes;
+            work_.wait(lock, [&] { return !queue_.empty(); });
+            Remains& remains = queue_.front().remains;
+            lock.unlock();
+            remains.ring.reset();
+            remains.receiver.reset();
+            remains.sender.reset();
+            lock.lock();
+            heldBytes_ -= queue_.front().bytes;
+            queue_.pop_front();
             room_.notify_all();
         }
     }
@@ -88,9 +84,8 @@ class Closer {
     std::condition_variable work_;
     std::condition_variable room_;
     std::deque<Held> queue_;
-    size_t held_ = 0;
     size_t heldBytes_ = 0;
-    size_t closers_ = 0;
+    bool running_ = false;
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <linux/if_ether.h>
 #include <linux/if_packet.h>
 #include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string_view>
@@ -17,12 +19,17 @@ namespace {
 // What a ring block holds beside its frame: the block's, the frame's and the offload header.
 constexpr uint32_t kBlockOverhead = 256;
 
-bool Failed(std::string_view step, OpenFailure* failure) {
+std::nullopt_t Failed(std::string_view step, OpenFailure* failure) {
     *failure = {step, errno};
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace
+
+RingPlan PlanFromRcvBuf(uint32_t rcvBufUnits) {
+    const auto pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return [=](bool offloads) { return PlanRing(rcvBufUnits, pageSize, offloads); };
+}
 
 UniqueFd PacketSocket() {
     return UniqueFd(socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, 0));
@@ -36,18 +43,15 @@ bool BindToInterface(int fd, int interfaceIndex, uint16_t protocol) {
     return bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
 }
 
-std::optional<UnboundReceiver> MakeReceiver(const RingPlan& plan, OpenFailure* failure) {
-    UnboundReceiver made{PacketSocket(), nullptr};
+std::optional<Receiver> OpenReceiver(const RingPlan& plan, int interfaceIndex,
+                                     OpenFailure* failure) {
+    Receiver made{PacketSocket(), nullptr};
     const int fd = made.fd.get();
-    if (!made.fd) {
-        Failed("socket", failure);
-        return std::nullopt;
-    }
+    if (!made.fd)
+        return Failed("socket", failure);
     const int version = TPACKET_V3;
-    if (setsockopt(fd, SOL_PACKET, PACKET_VERSION, &version, sizeof(version)) != 0) {
-        Failed("PACKET_VERSION", failure);
-        return std::nullopt;
-    }
+    if (setsockopt(fd, SOL_PACKET, PACKET_VERSION, &version, sizeof(version)) != 0)
+        return Failed("PACKET_VERSION", failure);
     const int on = 1;
     const bool offloads = setsockopt(fd, SOL_PACKET, PACKET_VNET_HDR, &on, sizeof(on)) == 0;
     const RingGeometry geometry = plan(offloads);
@@ -58,10 +62,6 @@ std::optional<UnboundReceiver> MakeReceiver(const RingPlan& plan, OpenFailure* f
     // so that a super-frame arrives whole to be split.
     made.ring->cutAtFirstUse(offloads ? geometry.blockSize - kBlockOverhead
                                       : static_cast<uint32_t>(kMaxCapturedFrame));
-    return made;
-}
-
-bool BindReceiver(int fd, int interfaceIndex, OpenFailure* failure) {
     if (!BindToInterface(fd, interfaceIndex, ETH_P_ALL))
         return Failed("bind", failure);
     packet_mreq promiscuous{};
@@ -69,7 +69,22 @@ bool BindReceiver(int fd, int interfaceIndex, OpenFailure* failure) {
     promiscuous.mr_type = PACKET_MR_PROMISC;
     if (setsockopt(fd, SOL_PACKET, PACKET_ADD_MEMBERSHIP, &promiscuous, sizeof(promiscuous)) != 0)
         return Failed("PACKET_ADD_MEMBERSHIP", failure);
-    return true;
+    return made;
+}
+
+UniqueFd OpenSender(int interfaceIndex, OpenFailure* failure) {
+    UniqueFd fd = PacketSocket();
+    if (!fd) {
+        Failed("socket", failure);
+        return fd;
+    }
+    if (!BindToInterface(fd.get(), interfaceIndex, 0)) {
+        Failed("bind", failure);
+        return {};
+    }
+    const timeval patience{1, 0};
+    setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof(patience));
+    return fd;
 }
 
 }  // namespace drivers

@@ -51,7 +51,9 @@ RingGeometry UnalignedBlocks(bool) {
     return geometry;
 }
 
-TEST(InterfaceOpen, AFailedStepIsSaidWithTheInterfaceAndTheSystemsError) {
+// Nothing is made until the port is used; a step that fails then is said once, and the port
+// counts as gone.
+TEST(InterfaceOpen, AFailedStepIsSaidAtTheFirstUseWithTheInterfaceAndTheSystemsError) {
     if (!PacketSocketsAllowed())
         GTEST_SKIP() << "needs the right to open packet sockets (root)";
     struct Case {
@@ -61,24 +63,27 @@ TEST(InterfaceOpen, AFailedStepIsSaidWithTheInterfaceAndTheSystemsError) {
         std::string line;
     };
     const Case cases[] = {
-        {"no right to packet sockets", true,
-         [](bool offloads) { return PlanRing(1024, 4096, offloads); },
+        {"no right to packet sockets", true, PlanFromRcvBuf(1024),
          "adapter lo: socket: " + ErrorText(EPERM) + "\n"},
         {"a ring the kernel refuses", false, UnalignedBlocks,
          "adapter lo: PACKET_RX_RING: " + ErrorText(EINVAL) + "\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<InterfacePort> port;
         testing::internal::CaptureStderr();
         std::thread([&] {
             if (c.withoutRight) {
                 ASSERT_TRUE(DropRawSocketRight());
             }
-            port = InterfacePort::Open(Loopback(), c.plan);
+            InterfacePort port(Loopback(), c.plan);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "said before its use";
+            testing::internal::CaptureStderr();
+            uint8_t buffer[2048];
+            EXPECT_FALSE(port.receive(buffer, sizeof buffer).has_value());
+            EXPECT_TRUE(port.vanished());
+            EXPECT_FALSE(port.transmit(std::span<const uint8_t>(buffer, 60)));
         }).join();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
-        EXPECT_EQ(port, nullptr);
     }
 }
 
@@ -93,11 +98,9 @@ constexpr bool kSanitized = false;
 void ReadWithoutRoomToMap() {
     if (unshare(CLONE_NEWNET) != 0)
         std::exit(2);
-    std::unique_ptr<InterfacePort> port = InterfacePort::Open(
-        Loopback(), [](bool offloads) { return PlanRing(4096, 4096, offloads); });
-    if (!port)
-        std::exit(3);
-    // Room for small allocations, not for the ring's 4 MB.
+    auto port = std::make_unique<InterfacePort>(Loopback(), PlanFromRcvBuf(4096));
+    // Room for small allocations, not for the ring's 4 MB; the kernel's pages of the ring, made
+    // at the first read, do not count.
     size_t pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
     const rlim_t bytes = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{1} << 20);

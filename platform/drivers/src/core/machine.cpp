@@ -42,7 +42,7 @@ void Machine::rebuild(size_t simulatedAdapters, const InterfaceChoice& interface
         const auto space = NetworkNamespace::Current();
         InterfaceInstances known(DayNumberToday());
         std::vector<std::string> present;
-        for (auto& facts : ListInterfaces(interfaces)) {
+        for (auto& facts : ListInterfaces(interfaces, space ? space->interfaceControl() : -1)) {
             present.push_back(facts.name);
             instances.push_back(known.instanceOf(facts.name));
             adapters.push_back(std::make_shared<InterfaceAdapter>(std::move(facts), space));

@@ -15,7 +15,10 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -242,6 +245,31 @@ std::optional<std::vector<uint8_t>> InterfaceAddress(const std::string& interfac
         return std::nullopt;
     const auto* bytes = reinterpret_cast<const uint8_t*>(answer->ifr_hwaddr.sa_data);
     return std::vector<uint8_t>(bytes, bytes + 6);
+}
+
+std::vector<int> PacketSocketsOfThisProcess() {
+    std::set<std::string> mine;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && target.starts_with("socket:[") && target.ends_with("]"))
+            mine.insert(target.substr(8, target.size() - 9));
+    }
+    // sk RefCnt Type Proto Iface R Rmem User Inode, a line a socket after the heading.
+    std::ifstream table("/proc/thread-self/net/packet");
+    std::string line;
+    std::getline(table, line);
+    std::vector<int> interfaces;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string sk, references, type, protocol, inode, ignored;
+        int interface = 0;
+        fields >> sk >> references >> type >> protocol >> interface >> ignored >> ignored >>
+            ignored >> inode;
+        if (fields && mine.contains(inode))
+            interfaces.push_back(interface);
+    }
+    return interfaces;
 }
 
 }  // namespace drivers_testing

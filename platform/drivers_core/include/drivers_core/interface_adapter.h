@@ -23,9 +23,11 @@
 // A Linux network interface as an adapter. Each port is a packet socket bound to the interface
 // in promiscuous mode, with a memory-mapped receive ring, and a second packet socket that sends:
 // the receiving socket then sees the port's own frames go out, as it sees every other program's.
-// The adapter stays with the interface's name: each open looks the name up again in the namespace
-// where the interface was found, so an interface deleted and made again is opened anew. An open
-// that fails says on standard error which step failed and why.
+// A port makes its sockets only when it is used: an adapter opened to be looked at (start-up
+// opens every one for its version and its information) costs none, whatever the number of
+// interfaces. The adapter stays with the interface's name: each open looks the name up again in
+// the namespace where the interface was found, so an interface deleted and made again is opened
+// anew. A step that fails says on standard error which step it was and why.
 namespace drivers {
 
 // A record carries at most this much of a frame; longer ones (offloads make them) are cut.
@@ -53,15 +55,13 @@ class InterfaceAdapter : public Adapter {
 
 class InterfacePort : public AdapterPort {
   public:
-    // nullptr when a socket, the ring or the promiscuous membership cannot be had; the step
-    // that failed is said on standard error. `space` is the calling thread's namespace: opens
-    // there that come in a burst take receivers made ahead; without it, none.
-    static std::unique_ptr<InterfacePort> Open(
-        const InterfaceFacts& facts, uint32_t rcvBufUnits,
-        std::shared_ptr<const NetworkNamespace> space = nullptr);
-    // The same with a ring of the plan's geometry rather than one planned from RcvBuf.
-    static std::unique_ptr<InterfacePort> Open(const InterfaceFacts& facts, const RingPlan& plan);
-    // Its sockets and ring are released soon after, off the closing thread.
+    // Makes nothing yet. The receiving socket with its ring of the plan's geometry comes at the
+    // port's first use (a read, a wait, a send, its counters), the sending socket at its first
+    // send, both in `space` when given, else in the using thread's namespace. A step that fails
+    // then is said once, and the port counts as gone.
+    InterfacePort(const InterfaceFacts& facts, RingPlan plan,
+                  std::shared_ptr<const NetworkNamespace> space = nullptr);
+    // Its sockets and ring, when it made them, are released soon after, off the closing thread.
     ~InterfacePort() override;
 
     std::optional<ReceivedFrame> receive(uint8_t* buffer, size_t size) override;
@@ -71,23 +71,26 @@ class InterfacePort : public AdapterPort {
     PortCounters counters() const override;
     void resetCounters() override;
 
-    const RingGeometry& ring() const { return ring_->geometry(); }
-
   private:
-    static std::unique_ptr<InterfacePort> Open(const InterfaceFacts& facts,
-                                               UnboundReceiver receiver);
-    InterfacePort(const InterfaceFacts& facts, UniqueFd receiver, UniqueFd sender,
-                  std::unique_ptr<PacketRing> ring);
+    // The receiving socket, made at the first call; nullptr when it could not be.
+    Receiver* receiver() const;
+    // The sending socket, made at the first call; -1 when it could not be.
+    int sender() const;
+    // Runs `make` in the port's namespace; false with `failure` when it cannot be entered.
+    bool inSpace(const std::function<void()>& make, OpenFailure* failure) const;
     // Adds the kernel's drops since the last look (the kernel clears them when asked).
-    void collectDrops() const;
-    bool unbound() const;
+    void collectDrops(int fd) const;
+    bool unbound(int fd) const;
 
     std::string name_;
     int interfaceIndex_;
     bool physical_;
-    UniqueFd receiver_;
-    UniqueFd sender_;
-    std::unique_ptr<PacketRing> ring_;
+    RingPlan plan_;
+    std::shared_ptr<const NetworkNamespace> space_;
+    mutable std::once_flag receiverMade_;
+    mutable std::optional<Receiver> receiver_;
+    mutable std::once_flag senderMade_;
+    mutable UniqueFd sender_;
     // One reader at a time walks the ring; the walk is short, so a contender spins.
     SpinLock reading_;
     // Pieces of the last super-frame go out before the next frame of the ring.
@@ -100,7 +103,8 @@ class InterfacePort : public AdapterPort {
     mutable std::atomic<int64_t> boundCheckedAt_{0};
     mutable std::mutex countersMutex_;
     mutable uint64_t drops_ = 0;
-    mutable LinkCounterReader links_;
+    // Made with the receiving socket, in its namespace.
+    mutable std::optional<LinkCounterReader> links_;
     mutable std::optional<LinkErrorCounters> linkBaseline_;
 };
 

@@ -26,14 +26,17 @@ struct InterfaceFacts {
 // nullopt: every interface; otherwise only the named ones.
 using InterfaceChoice = std::optional<std::vector<std::string>>;
 
+// `control` below: a datagram socket of the namespace to ask in (NetworkNamespace's); -1 makes
+// one for the call, in the calling thread's namespace.
+
 // The interfaces that are up, are not loopback and carry Ethernet frames, in the kernel's order.
 // Each call lists every interface of the namespace once, however few are chosen.
-std::vector<InterfaceFacts> ListInterfaces(const InterfaceChoice& choice);
+std::vector<InterfaceFacts> ListInterfaces(const InterfaceChoice& choice, int control = -1);
 
 // The interface of that name when it is one ListInterfaces lists, looked up by its name alone:
 // the cost does not grow with the interfaces present. Otherwise nullopt, with `error` saying why
 // (ENODEV: none of that name; ENETDOWN: it is down; EAFNOSUPPORT: loopback or not Ethernet).
-std::optional<InterfaceFacts> FindInterface(const std::string& name, int* error);
+std::optional<InterfaceFacts> FindInterface(const std::string& name, int* error, int control = -1);
 
 // How many times this process has listed the interfaces.
 size_t InterfaceListings();

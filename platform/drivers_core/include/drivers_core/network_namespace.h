@@ -17,9 +17,12 @@ class NetworkNamespace {
     static std::shared_ptr<const NetworkNamespace> Current();
 
     // Runs `work` in this namespace: on the calling thread when it is there already, else on a
-    // short-lived thread that enters it (sockets made there stay in it). Not run when the
-    // namespace cannot be entered.
-    void run(const std::function<void()>& work) const;
+    // short-lived thread that enters it (sockets made there stay in it). Returns 0, or the error
+    // that kept it from entering (then `work` is not run).
+    int run(const std::function<void()>& work) const;
+    // A datagram socket made in the namespace, for asking about its interfaces from any thread
+    // without entering it; -1 when none could be had.
+    int interfaceControl() const { return control_.get(); }
     bool same(const NetworkNamespace& other) const {
         return device_ == other.device_ && inode_ == other.inode_;
     }
@@ -29,6 +32,7 @@ class NetworkNamespace {
     bool holdsCallingThread() const;
 
     UniqueFd fd_;
+    UniqueFd control_;
     dev_t device_;
     ino_t inode_;
 };

@@ -95,4 +95,8 @@ class RawSocket {
 // The station address of an interface of the calling thread's namespace.
 std::optional<std::vector<uint8_t>> InterfaceAddress(const std::string& interface);
 
+// This process's packet sockets in the calling thread's namespace: the index of the interface
+// each is bound to (0: none), one entry a socket.
+std::vector<int> PacketSocketsOfThisProcess();
+
 }  // namespace drivers_testing
