@@ -24,7 +24,8 @@ TEST(PacketRing, SizedFromRcvBufInWholePages) {
         uint32_t retireMilliseconds;
         bool superFrames = false;
     };
-    // Blocks times their retire time stay about 64 ms: a slow stream's room.
+    // Where only handed-over blocks are read, blocks times their retire time stay about 64 ms:
+    // a slow stream's room. Where the open block is read, a block waits a second for its hand-over.
     const Case cases[] = {
         {0, 4096, 4096, 2, 32},
         {1, 4096, 4096, 2, 32},
@@ -53,7 +54,8 @@ TEST(PacketRing, SizedFromRcvBufInWholePages) {
         const RingGeometry ring = PlanRing(c.units, c.page, c.superFrames);
         EXPECT_EQ(ring.blockSize, c.blockSize);
         EXPECT_EQ(ring.blockCount, c.blockCount);
-        EXPECT_EQ(ring.retireMilliseconds, c.retireMilliseconds);
+        EXPECT_EQ(ring.retireMilliseconds,
+                  PacketRing::kReadsOpenBlocks ? 1000u : c.retireMilliseconds);
         EXPECT_EQ(ring.blockSize % ring.frameSize, 0u);
         EXPECT_GE(ring.bytes(), size_t{std::max(c.units, 1u)} * 1024);
     }
