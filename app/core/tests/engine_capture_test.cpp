@@ -825,8 +825,9 @@ Nices WorkerNices(core::CaptureEngine& engine, const std::function<bool(const Ni
     do {
         std::this_thread::sleep_for(1ms);
         nices.clear();
+        // The station reserve's thread makes memory ahead at the program's own priority.
         for (const auto& [name, task] : ThreadTasks())
-            if (name.rfind("tw-", 0) == 0)
+            if (name.rfind("tw-", 0) == 0 && name != "tw-reserve")
                 nices[name] = NiceOf(task);
     } while ((nices.size() < 4 || !settled(nices)) && std::chrono::steady_clock::now() < deadline);
     engine.StopTimeTrigger(core::TriggerFlag::Start);

@@ -39,8 +39,9 @@ constexpr uint32_t kAddressOffset = TPACKET_ALIGN(sizeof(tpacket3_hdr));
 constexpr uint32_t kSuperFrameBlock = 1u << 17;
 // A block of whole super-frames wastes the tail the next one does not fit in: half of a block
 // that holds one, an eighth of one that holds eight. So such blocks are as large as this many
-// of them allow: a burst of the host's own TCP finds room for most of the buffer.
-constexpr uint32_t kSuperFrameBlocksWanted = 16;
+// of them allow, and no larger: a reader that was held up gives the kernel room a block at a
+// time, and what comes meanwhile at a high rate is lost.
+constexpr uint32_t kSuperFrameBlocksWanted = 32;
 constexpr uint32_t kLargestSuperFrameBlock = 1u << 20;
 
 uint32_t LoadStatus(const uint8_t* block) {

@@ -38,15 +38,15 @@ TEST(PacketRing, SizedFromRcvBufInWholePages) {
         {1000, 4096, 1u << 17, 8, 8},
         {1000, 65536, 1u << 17, 8, 8},
         // Larger buffers get larger blocks, which waste less of themselves behind super-frames.
-        {4096, 4096, 1u << 18, 16, 4},
-        {8192, 4096, 1u << 19, 16, 4},
-        {30000, 4096, 1u << 20, 30, 2},
+        {4096, 4096, 1u << 17, 32, 2},
+        {8192, 4096, 1u << 18, 32, 2},
+        {30000, 4096, 1u << 19, 59, 1},
         // A socket that hands super-frames over whole gets blocks that hold one at any size.
         {0, 4096, 1u << 17, 2, 32, true},
         {100, 4096, 1u << 17, 2, 32, true},
         {255, 65536, 1u << 17, 2, 32, true},
         {1000, 4096, 1u << 17, 8, 8, true},
-        {8192, 4096, 1u << 19, 16, 4, true},
+        {8192, 4096, 1u << 18, 32, 2, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.units) + " KB, page " + std::to_string(c.page) +

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "core/engine/station_reserve.h"
 #include "netutil/time_fields.h"
 
 namespace core {
@@ -44,7 +45,8 @@ struct StationListExtent {
 
 // The station list in order of first sight, with a hash index by address so that finding or
 // adding a station costs O(1) whatever the number of stations. Records keep their address
-// until Clear. Not locked: the owner holds the global lock.
+// until Clear; they lie in blocks, and blocks and index come from its reserve. Not locked: the
+// owner holds the global lock.
 class StationList {
   public:
     StationList();
@@ -61,8 +63,11 @@ class StationList {
     void PrefetchSlot(const uint8_t mac[6]) const;
     void PrefetchRecord(const uint8_t mac[6]) const;
 
-    size_t size() const { return records_.size(); }
-    StationRecord& at(size_t index) const { return *records_[index]; }
+    size_t size() const { return size_; }
+    StationRecord& at(size_t index) const {
+        return blocks_[index / StationReserve::kBlockRecords]
+                      [index % StationReserve::kBlockRecords];
+    }
     StationId IdAt(size_t index) const { return firstId_ + index; }
     StationId FirstId() const { return firstId_; }
     // The record with this id, nullptr when it was freed.
@@ -72,17 +77,19 @@ class StationList {
 
     void Clear();
 
+    const StationReserve& Reserve() const { return reserve_; }
+    StationReserve& ReserveForTest() { return reserve_; }
+
   private:
-    struct Slot {
-        uint64_t key;
-        StationRecord* record;
-    };
+    using Slot = StationSlot;
 
     size_t HomeOf(uint64_t key) const;
     size_t SlotOf(uint64_t key) const;
     bool Grow();
 
-    std::vector<std::unique_ptr<StationRecord>> records_;
+    StationReserve reserve_;
+    std::vector<StationReserve::Block> blocks_;
+    size_t size_ = 0;
     std::vector<Slot> slots_;  // open addressing, linear probing, at most half full
     StationId firstId_ = 1;
 };
