@@ -128,12 +128,15 @@ TEST_F(CaptureTest, EntriesMadeAheadServeTheBufferAndComeBackWhenItIsCleared) {
     EXPECT_EQ(engine->SpareEntryCount(), 0u) << "made while nothing is captured";
     SetState(core::CAPTURE_RUNNING);
     engine->TopUpSpareEntries();
+    engine->WaitForReserveForTest();
     engine->TopUpSpareEntries();
     ASSERT_EQ(engine->SpareEntryCount(), 40u);
 
     InjectNumbered(1, 30, 150);
     engine->CaptureStep();
     EXPECT_EQ(engine->SpareEntryCount(), 10u);
+    engine->TopUpSpareEntries();
+    engine->WaitForReserveForTest();
     engine->TopUpSpareEntries();
     EXPECT_EQ(engine->SpareEntryCount(), 10u) << "no more than the buffer will take";
     InjectNumbered(31, 45);

@@ -258,7 +258,7 @@ TEST(StationListTest, NewStationsComeFromTheReserve) {
                                 static_cast<uint8_t>(i)};
         return list.FindOrAdd(mac, isNew);
     };
-    constexpr uint32_t kBlock = core::StationReserve::kBlockRecords;
+    constexpr uint32_t kBlock = core::CaptureReserve::kBlockRecords;
     constexpr uint32_t kPaced = 40 * kBlock;  // through six larger indexes
     for (uint32_t i = 0; i < kPaced; ++i) {
         if (i % kBlock == 0)

@@ -9,7 +9,7 @@ namespace {
 
 constexpr uint64_t kEmptyKey = ~uint64_t{0};  // no 48-bit address has this value
 // Room for two blocks of stations: from then on the reserve makes each larger table ahead.
-constexpr size_t kInitialSlots = 4 * StationReserve::kBlockRecords;
+constexpr size_t kInitialSlots = 4 * CaptureReserve::kBlockRecords;
 // Block pointers kept room for from the start (a million stations).
 constexpr size_t kBlocksKept = 256;
 
@@ -22,7 +22,14 @@ uint64_t KeyOf(const uint8_t mac[6]) {
 
 }  // namespace
 
-StationList::StationList() : slots_(kInitialSlots, Slot{kEmptyKey, nullptr}) {
+StationList::StationList()
+    : ownReserve_(std::make_unique<CaptureReserve>()), reserve_(*ownReserve_) {
+    slots_.assign(kInitialSlots, Slot{kEmptyKey, nullptr});
+    blocks_.reserve(kBlocksKept);
+}
+
+StationList::StationList(CaptureReserve& reserve) : reserve_(reserve) {
+    slots_.assign(kInitialSlots, Slot{kEmptyKey, nullptr});
     blocks_.reserve(kBlocksKept);
 }
 
@@ -80,8 +87,8 @@ StationRecord* StationList::FindOrAdd(const uint8_t mac[6], int& isNew) {
             return nullptr;
         slot = SlotOf(key);
     }
-    if (size_ == blocks_.size() * StationReserve::kBlockRecords) {
-        StationReserve::Block block = reserve_.TakeBlock(size_, slots_.size());
+    if (size_ == blocks_.size() * CaptureReserve::kBlockRecords) {
+        CaptureReserve::Block block = reserve_.TakeBlock(size_, slots_.size());
         if (!block)
             return nullptr;
         try {
@@ -116,7 +123,7 @@ size_t StationList::CopyRecords(size_t index, std::span<StationCopy> out) const 
 void StationList::Clear() {
     firstId_ += size_;
     size_ = 0;
-    std::vector<StationReserve::Block> blocks;
+    std::vector<CaptureReserve::Block> blocks;
     blocks.swap(blocks_);
     blocks_.reserve(kBlocksKept);
     reserve_.Discard(std::move(blocks));

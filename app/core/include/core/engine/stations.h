@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "core/engine/station_reserve.h"
+#include "core/engine/capture_reserve.h"
 #include "netutil/time_fields.h"
 
 namespace core {
@@ -49,7 +49,9 @@ struct StationListExtent {
 // owner holds the global lock.
 class StationList {
   public:
+    // With a reserve of its own, or one it shares with the capture engine's buffers.
     StationList();
+    explicit StationList(CaptureReserve& reserve);
     ~StationList();
     StationList(const StationList&) = delete;
     StationList& operator=(const StationList&) = delete;
@@ -65,8 +67,8 @@ class StationList {
 
     size_t size() const { return size_; }
     StationRecord& at(size_t index) const {
-        return blocks_[index / StationReserve::kBlockRecords]
-                      [index % StationReserve::kBlockRecords];
+        return blocks_[index / CaptureReserve::kBlockRecords]
+                      [index % CaptureReserve::kBlockRecords];
     }
     StationId IdAt(size_t index) const { return firstId_ + index; }
     StationId FirstId() const { return firstId_; }
@@ -77,8 +79,8 @@ class StationList {
 
     void Clear();
 
-    const StationReserve& Reserve() const { return reserve_; }
-    StationReserve& ReserveForTest() { return reserve_; }
+    const CaptureReserve& Reserve() const { return reserve_; }
+    CaptureReserve& ReserveForTest() { return reserve_; }
 
   private:
     using Slot = StationSlot;
@@ -87,8 +89,9 @@ class StationList {
     size_t SlotOf(uint64_t key) const;
     bool Grow();
 
-    StationReserve reserve_;
-    std::vector<StationReserve::Block> blocks_;
+    std::unique_ptr<CaptureReserve> ownReserve_;
+    CaptureReserve& reserve_;
+    std::vector<CaptureReserve::Block> blocks_;
     size_t size_ = 0;
     std::vector<Slot> slots_;  // open addressing, linear probing, at most half full
     StationId firstId_ = 1;

@@ -1,7 +1,8 @@
-#include "core/engine/station_reserve.h"
+#include "core/engine/capture_reserve.h"
 
 #include <pthread.h>
 
+#include <iterator>
 #include <new>
 #include <utility>
 
@@ -12,14 +13,14 @@ namespace {
 
 constexpr uint64_t kEmptyKey = ~uint64_t{0};
 
-StationReserve::Block MakeBlock() {
+CaptureReserve::Block MakeBlock() {
     // Value-initialised: the pages are written here, not on the capture thread's first touch.
-    return StationReserve::Block(new (std::nothrow) StationRecord[StationReserve::kBlockRecords]());
+    return CaptureReserve::Block(new (std::nothrow) StationRecord[CaptureReserve::kBlockRecords]());
 }
 
-StationReserve::Slots MakeSlots(size_t size) {
+CaptureReserve::Slots MakeSlots(size_t size) {
     try {
-        return StationReserve::Slots(size, StationSlot{kEmptyKey, nullptr});
+        return CaptureReserve::Slots(size, StationSlot{kEmptyKey, nullptr});
     } catch (const std::bad_alloc&) {
         return {};
     }
@@ -27,7 +28,7 @@ StationReserve::Slots MakeSlots(size_t size) {
 
 }  // namespace
 
-StationReserve::StationReserve() {
+CaptureReserve::CaptureReserve() {
     ready_.reserve(kReadyBlocks);
     thread_ = std::thread([this] {
         pthread_setname_np(pthread_self(), "tw-reserve");
@@ -35,7 +36,7 @@ StationReserve::StationReserve() {
     });
 }
 
-StationReserve::~StationReserve() {
+CaptureReserve::~CaptureReserve() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -44,8 +45,9 @@ StationReserve::~StationReserve() {
     thread_.join();
 }
 
-bool StationReserve::WorkPending() const {
-    if (ready_.size() < kReadyBlocks || !discardedBlocks_.empty())
+bool CaptureReserve::WorkPending() const {
+    if (ready_.size() < kReadyBlocks || !discardedBlocks_.empty() ||
+        readyEntries_.size() < entriesWanted_)
         return true;
     if (wantedSlots_ != 0 && nextSlots_.size() != wantedSlots_)
         return true;
@@ -55,11 +57,11 @@ bool StationReserve::WorkPending() const {
     return false;
 }
 
-void StationReserve::Wake() {
+void CaptureReserve::Wake() {
     wake_.notify_one();
 }
 
-StationReserve::Block StationReserve::TakeBlock(size_t stations, size_t slots) {
+CaptureReserve::Block CaptureReserve::TakeBlock(size_t stations, size_t slots) {
     Block block;
     if (mutex_.try_lock()) {
         std::lock_guard lock(mutex_, std::adopt_lock);
@@ -77,7 +79,7 @@ StationReserve::Block StationReserve::TakeBlock(size_t stations, size_t slots) {
     return block ? std::move(block) : MakeBlock();
 }
 
-StationReserve::Slots StationReserve::TakeSlots(size_t size) {
+CaptureReserve::Slots CaptureReserve::TakeSlots(size_t size) {
     Slots slots;
     if (mutex_.try_lock()) {
         std::lock_guard lock(mutex_, std::adopt_lock);
@@ -91,7 +93,7 @@ StationReserve::Slots StationReserve::TakeSlots(size_t size) {
     return slots.empty() ? MakeSlots(size) : std::move(slots);
 }
 
-void StationReserve::Discard(Slots slots) {
+void CaptureReserve::Discard(Slots slots) {
     if (mutex_.try_lock()) {
         std::lock_guard lock(mutex_, std::adopt_lock);
         for (Slots& place : discardedSlots_) {
@@ -104,7 +106,7 @@ void StationReserve::Discard(Slots slots) {
     Wake();
 }
 
-void StationReserve::Discard(std::vector<Block> blocks) {
+void CaptureReserve::Discard(std::vector<Block> blocks) {
     {
         std::lock_guard lock(mutex_);
         try {
@@ -116,18 +118,40 @@ void StationReserve::Discard(std::vector<Block> blocks) {
     Wake();
 }
 
-size_t StationReserve::MadeOnTheSpot() const {
+void CaptureReserve::AskEntries(size_t count, uint32_t frameBytes) {
+    if (!mutex_.try_lock())
+        return;
+    {
+        std::lock_guard lock(mutex_, std::adopt_lock);
+        entriesWanted_ = count;
+        entryBytes_ = frameBytes;
+    }
+    if (count)
+        Wake();
+}
+
+SpareEntries::Entries CaptureReserve::TakeEntries() {
+    SpareEntries::Entries taken;
+    if (mutex_.try_lock()) {
+        std::lock_guard lock(mutex_, std::adopt_lock);
+        taken.swap(readyEntries_);
+        entriesWanted_ -= std::min(entriesWanted_, taken.size());
+    }
+    return taken;
+}
+
+size_t CaptureReserve::MadeOnTheSpot() const {
     std::lock_guard lock(mutex_);
     return madeOnTheSpot_;
 }
 
-void StationReserve::WaitUntilReadyForTest() {
+void CaptureReserve::WaitUntilReadyForTest() {
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return !busy_ && !WorkPending(); });
 }
 
 // Makes and frees outside the lock, so that the capture thread's try finds it free.
-void StationReserve::Run() {
+void CaptureReserve::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || WorkPending(); });
@@ -140,6 +164,9 @@ void StationReserve::Run() {
         slotsToFree.swap(discardedSlots_);
         const size_t blocksWanted = kReadyBlocks - std::min(kReadyBlocks, ready_.size());
         const size_t slotsWanted = nextSlots_.size() != wantedSlots_ ? wantedSlots_ : 0;
+        const size_t entriesWanted =
+            entriesWanted_ - std::min(entriesWanted_, readyEntries_.size());
+        const uint32_t entryBytes = entryBytes_;
         lock.unlock();
         blocksToFree.clear();
         for (Slots& slots : slotsToFree)
@@ -150,7 +177,17 @@ void StationReserve::Run() {
             if (Block block = MakeBlock())
                 made.push_back(std::move(block));
         Slots table = slotsWanted ? MakeSlots(slotsWanted) : Slots();
+        SpareEntries::Entries entries = SpareEntries::Make(entriesWanted, entryBytes);
         lock.lock();
+        if (readyEntries_.empty())
+            readyEntries_.swap(entries);
+        else
+            try {
+                readyEntries_.insert(readyEntries_.end(), std::make_move_iterator(entries.begin()),
+                                     std::make_move_iterator(entries.end()));
+            } catch (const std::bad_alloc&) {
+                // The entries are freed below: memory is short.
+            }
         for (Block& block : made)
             if (ready_.size() < kReadyBlocks)
                 ready_.push_back(std::move(block));
@@ -159,7 +196,8 @@ void StationReserve::Run() {
         busy_ = false;
         done_.notify_all();
         // Memory short: try again at the next ask rather than spin.
-        if (made.size() < blocksWanted || (slotsWanted && nextSlots_.size() != wantedSlots_)) {
+        if (made.size() < blocksWanted || (slotsWanted && nextSlots_.size() != wantedSlots_) ||
+            readyEntries_.size() < std::min(entriesWanted_, entriesWanted)) {
             wake_.wait(lock);
             if (stopping_)
                 return;
@@ -168,6 +206,7 @@ void StationReserve::Run() {
         lock.unlock();
         table = Slots();
         made.clear();
+        entries.clear();
         lock.lock();
     }
 }
