@@ -26,6 +26,7 @@
 # in uninterruptible sleep, and its calls and milliseconds in mmap, munmap, mprotect, brk and
 # madvise (perf trace, where perf is installed). Set EXTRA=0 to skip the start-up among many
 # interfaces (600 by default), DISPLAY_NUMBER for another X display (99).
+# STATIONS sets the source addresses a run offers (10,000 by default, at most 65,536).
 # Screenshots, exports and logs stay in OUT (a new folder under /tmp by default).
 # Nothing is sent on any other interface. Needs root, ip, tcpdump, tcpreplay, python3, Xvfb,
 # openbox, xdotool and import.
@@ -43,6 +44,7 @@ newStations=${NEW_STATIONS:-0}
 busy=${BUSY:-0}
 senderNice=${SENDER_NICE:-0}
 stops=${STOPS:-}
+stations=${STATIONS:-10000}
 display=:${DISPLAY_NUMBER:-99}
 tag=$$
 near=e2enear-$tag
@@ -102,19 +104,19 @@ ip -n "$far" link set "$farEnd" up
 ip -n "$near" addr add 10.255.56.1/30 dev "$nearEnd"
 ip -n "$far" addr add 10.255.56.2/30 dev "$farEnd"
 
-# 10,000 frames of 60 bytes to the near end, each from a source address of its own; IPv4 to an
+# STATIONS frames of 60 bytes to the near end, each from a source address of its own; IPv4 to an
 # address nobody holds, so the near namespace neither answers nor forwards them. One file a run:
 # stations-N.pcap holds stations of its own (the fourth address byte), stations-0.pcap the
 # first run's.
 mac=$(in_near cat "/sys/class/net/$nearEnd/address")
 for set in $(seq 0 "$runs"); do
-python3 - "$mac" "$work/stations-$set.pcap" "$set" <<'EOF'
+python3 - "$mac" "$work/stations-$set.pcap" "$set" "$stations" <<'EOF'
 import struct, sys
 dst = bytes.fromhex(sys.argv[1].replace(":", ""))
 station_set = int(sys.argv[3])
 with open(sys.argv[2], "wb") as f:
     f.write(struct.pack("<IHHiIII", 0xA1B2C3D4, 2, 4, 0, 0, 65535, 1))
-    for i in range(10000):
+    for i in range(int(sys.argv[4])):
         src = bytes([0x02, 0x00, 0x5E, 0x10 + station_set, i >> 8, i & 0xFF])
         ip = struct.pack("!BBHHHBBH4s4s", 0x45, 0, 46, i, 0, 64, 17, 0,
                          bytes([10, 200 + station_set, i >> 8, i & 0xFF]), bytes([10, 255, 56, 3]))
@@ -388,9 +390,9 @@ $(printf '%-4s %-15s %9s (%7s) %9s   %9s / %-9s          %9s / %s' "$name" "$wha
 }
 for i in $(seq "$runs"); do
     if [ "$i" -eq 1 ]; then
-        one_run "$i" "10,000 new" 0
+        one_run "$i" "$stations new" 0
     elif [ "$newStations" = 1 ]; then
-        one_run "$i" "10,000 new" "$((i - 1))"
+        one_run "$i" "$stations new" "$((i - 1))"
     else
         one_run "$i" "known" 0
     fi
