@@ -21,8 +21,9 @@
 # (known stations). BUSY=N keeps N busy loops per processor of the script's running beside it;
 # SENDER_NICE=-10 lets the senders keep their rate among them. STOPS="50 80 200 800" adds one run
 # a length (known stations): 1.5 s into it the program and tcpdump are stopped together with one
-# kill -STOP for that many milliseconds (RUNS=0 leaves out the other runs). Each run also prints
-# the capture thread's longest stretch without running (sampled every 5 ms), the samples it spent
+# kill -STOP for that many milliseconds (RUNS=0 leaves out the other runs). Each run also prints,
+# for the time the senders send, the capture thread's longest stretch without running (sampled
+# every 5 ms; a stop counts in it), the samples it spent
 # in uninterruptible sleep, and its calls and milliseconds in mmap, munmap, mprotect, brk and
 # madvise (perf trace, where perf is installed). Set EXTRA=0 to skip the start-up among many
 # interfaces (600 by default), DISPLAY_NUMBER for another X display (99).
@@ -375,10 +376,10 @@ one_run() {
     watch_capture "$name"
     rx0=$(counter rx_packets)
     replay "$name" "$set"
+    watch_end "$name"
     sleep 2
     rx=$(($(counter rx_packets) - rx0))
     stop_dump
-    watch_end "$name"
     captured=$(awk '/packets captured/ { print $1 }' "$out/$name.dump")
     dropped=$(awk '/dropped by kernel/ { print $1 }' "$out/$name.dump")
     program_counts
