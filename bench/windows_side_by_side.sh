@@ -19,8 +19,15 @@
 # RUNS runs share one program session: the first offers stations new to the program, the others
 # known ones (NEW_STATIONS=1: new ones too); one more run follows with Station Information closed
 # (known stations). BUSY=N keeps N busy loops per processor of the script's running beside it;
-# SENDER_NICE=-10 lets the senders keep their rate among them. Set EXTRA=0 to skip the
-# start-up among many interfaces (600 by default), DISPLAY_NUMBER for another X display (99).
+# SENDER_NICE=-10 lets the senders keep their rate among them. STOPS="50 80 200 800" adds one run
+# a length (known stations): 1.5 s into it the program and tcpdump are stopped together with one
+# kill -STOP for that many milliseconds (RUNS=0 leaves out the other runs). Each run also prints,
+# for the time the senders send, the capture thread's longest stretch without running (sampled
+# every 5 ms; a stop counts in it), the samples it spent
+# in uninterruptible sleep, and its calls and milliseconds in mmap, munmap, mprotect, brk and
+# madvise (perf trace, where perf is installed). Set EXTRA=0 to skip the start-up among many
+# interfaces (600 by default), DISPLAY_NUMBER for another X display (99).
+# STATIONS sets the source addresses a run offers (10,000 by default, at most 65,536).
 # Screenshots, exports and logs stay in OUT (a new folder under /tmp by default).
 # Nothing is sent on any other interface. Needs root, ip, tcpdump, tcpreplay, python3, Xvfb,
 # openbox, xdotool and import.
@@ -37,6 +44,8 @@ extra=${EXTRA:-600}
 newStations=${NEW_STATIONS:-0}
 busy=${BUSY:-0}
 senderNice=${SENDER_NICE:-0}
+stops=${STOPS:-}
+stations=${STATIONS:-10000}
 display=:${DISPLAY_NUMBER:-99}
 tag=$$
 near=e2enear-$tag
@@ -57,7 +66,7 @@ for tool in ip tcpdump tcpreplay python3 Xvfb openbox xdotool import "$install/b
 done
 
 cleanup() {
-    for pid in ${busyLoops:-} ${replays:-} ${dump:-} ${program:-} ${wm:-} ${xserver:-}; do
+    for pid in ${busyLoops:-} ${replays:-} ${watch:-} ${dump:-} ${program:-} ${wm:-} ${xserver:-}; do
         kill "$pid" 2>/dev/null || true
     done
     sleep 0.5
@@ -98,19 +107,19 @@ ip -n "$far" link set "$farEnd" up
 ip -n "$near" addr add 10.255.56.1/30 dev "$nearEnd"
 ip -n "$far" addr add 10.255.56.2/30 dev "$farEnd"
 
-# 10,000 frames of 60 bytes to the near end, each from a source address of its own; IPv4 to an
+# STATIONS frames of 60 bytes to the near end, each from a source address of its own; IPv4 to an
 # address nobody holds, so the near namespace neither answers nor forwards them. One file a run:
 # stations-N.pcap holds stations of its own (the fourth address byte), stations-0.pcap the
 # first run's.
 mac=$(in_near cat "/sys/class/net/$nearEnd/address")
 for set in $(seq 0 "$runs"); do
-python3 - "$mac" "$work/stations-$set.pcap" "$set" <<'EOF'
+python3 - "$mac" "$work/stations-$set.pcap" "$set" "$stations" <<'EOF'
 import struct, sys
 dst = bytes.fromhex(sys.argv[1].replace(":", ""))
 station_set = int(sys.argv[3])
 with open(sys.argv[2], "wb") as f:
     f.write(struct.pack("<IHHiIII", 0xA1B2C3D4, 2, 4, 0, 0, 65535, 1))
-    for i in range(10000):
+    for i in range(int(sys.argv[4])):
         src = bytes([0x02, 0x00, 0x5E, 0x10 + station_set, i >> 8, i & 0xFF])
         ip = struct.pack("!BBHHHBBH4s4s", 0x45, 0, 46, i, 0, 64, 17, 0,
                          bytes([10, 200 + station_set, i >> 8, i & 0xFF]), bytes([10, 255, 56, 3]))
@@ -275,8 +284,64 @@ program_counts() {
         END { gsub(/,/, "", t); gsub(/,/, "", l); print t + 0, l + 0 }' "$file")
 }
 
+# watch_capture NAME: samples the capture thread every 5 ms until watch_end, and traces its calls
+# that change the memory map; watch_end puts what was seen into watched.
+watch_capture() {
+    python3 - "/proc/$program/task/$capture" >"$out/$1.gaps" <<'EOF' &
+import signal, sys, time
+task = sys.argv[1]
+names = {"9": "mmap", "10": "mprotect", "11": "munmap", "12": "brk", "28": "madvise"}
+stop = False
+def end(*_):
+    global stop
+    stop = True
+signal.signal(signal.SIGTERM, end)
+def ran():
+    with open(task + "/schedstat") as f:
+        return int(f.read().split()[0])
+last, since, longest, asleep, calls = ran(), time.monotonic(), 0.0, 0, {}
+while not stop:
+    time.sleep(0.005)
+    now, total = time.monotonic(), ran()
+    if total != last:
+        last, since = total, now
+    longest = max(longest, now - since)
+    with open(task + "/stat") as f:
+        state = f.read().rsplit(")", 1)[1].split()[0]
+    if state == "D":
+        asleep += 1
+        with open(task + "/syscall") as f:
+            call = names.get(f.read().split()[0], "other")
+        calls[call] = calls.get(call, 0) + 1
+print("longest gap %.0f ms, %d samples asleep (%s)" % (longest * 1000, asleep,
+      ", ".join("%s %d" % kv for kv in sorted(calls.items())) or "none"))
+EOF
+    watch=$!
+    perfTrace=
+    if command -v perf >/dev/null; then
+        perf trace -s -t "$capture" -e mmap,munmap,mprotect,brk,madvise -o "$out/$1.calls" &
+        perfTrace=$!
+    fi
+}
+watch_end() {
+    kill -TERM "$watch" 2>/dev/null || true
+    [ -z "$perfTrace" ] || kill -INT "$perfTrace" 2>/dev/null || true
+    wait "$watch" ${perfTrace:-} 2>/dev/null || true
+    watch=
+    local seen
+    seen="$1: $(cat "$out/$1.gaps")"
+    if [ -n "$perfTrace" ]; then
+        seen="$seen; $(awk '$1 ~ /^(mmap|munmap|mprotect|brk|madvise)$/ {
+            printf "%s%s %d calls %.1f ms (longest %.1f)", sep, $1, $2, $4, $7; sep = ", " }
+            END { if (!sep) printf "no memory-map calls" }' "$out/$1.calls")"
+    fi
+    watched="${watched:-}
+$seen"
+}
+
 # replay NAME SET: SENDERS tcpreplay processes from the far end for SECONDS, offering the
-# stations of SET; their sum into sent.
+# stations of SET; their sum into sent. With STOP_MS, the program and tcpdump are stopped for
+# that long 1.5 s in.
 replay() {
     local each=() pid
     if [ "$rate" -gt 0 ]; then each=(--pps=$((rate / senders))); else each=(--topspeed); fi
@@ -286,6 +351,12 @@ replay() {
             "$work/stations-$2.pcap" >"$out/$1.replay-$s" 2>&1 &
         replays="$replays $!"
     done
+    if [ -n "${STOP_MS:-}" ]; then
+        sleep 1.5
+        kill -STOP "$program" "$dump"
+        sleep "$(awk -v ms="$STOP_MS" 'BEGIN { print ms / 1000 }')"
+        kill -CONT "$program" "$dump"
+    fi
     for pid in $replays; do wait "$pid" || true; done
     replays=
     sent=$(awk '/Actual:/ { sum += $2 } END { print sum + 0 }' "$out/$1".replay-*)
@@ -304,8 +375,10 @@ Tarnwick Total Packets/Packet Loss"
 one_run() {
     local name=$1 what=$2 set=$3 rx0 rx captured dropped
     start_dump "$name"
+    watch_capture "$name"
     rx0=$(counter rx_packets)
     replay "$name" "$set"
+    watch_end "$name"
     sleep 2
     rx=$(($(counter rx_packets) - rx0))
     stop_dump
@@ -320,21 +393,26 @@ $(printf '%-4s %-15s %9s (%7s) %9s   %9s / %-9s          %9s / %s' "$name" "$wha
 }
 for i in $(seq "$runs"); do
     if [ "$i" -eq 1 ]; then
-        one_run "$i" "10,000 new" 0
+        one_run "$i" "$stations new" 0
     elif [ "$newStations" = 1 ]; then
-        one_run "$i" "10,000 new" "$((i - 1))"
+        one_run "$i" "$stations new" "$((i - 1))"
     else
         one_run "$i" "known" 0
     fi
 done
+for ms in $stops; do
+    STOP_MS=$ms one_run "s$ms" "stop ${ms} ms" 0
+done
 x import -window root "$out/after-runs.png"
-# Station Information closed (Monitor brings it to the front, Ctrl+F4 closes it), Network
-# Information brought back to the front for its export.
-keys alt+m s
-keys ctrl+F4
-keys alt+m n
-one_run "$((runs + 1))" "known, SI shut" 0
-x import -window root "$out/station-closed.png"
+if [ "$runs" -gt 0 ]; then
+    # Station Information closed (Monitor brings it to the front, Ctrl+F4 closes it), Network
+    # Information brought back to the front for its export.
+    keys alt+m s
+    keys ctrl+F4
+    keys alt+m n
+    one_run "$((runs + 1))" "known, SI shut" 0
+    x import -window root "$out/station-closed.png"
+fi
 [ -z "$busyLoops" ] || kill $busyLoops 2>/dev/null || true
 busyLoops=
 
@@ -359,6 +437,7 @@ speed="$rate frames/s"
 [ "$rate" -gt 0 ] || speed="top speed"
 echo "RcvBuf $rcvbuf KB; $senders tcpreplay at $speed for $seconds s; $busy busy loops a processor; output in $out"
 echo "$table"
+echo "the capture thread during each run:${watched:-}"
 echo "quiet wire, 10 s: $idle"
 echo "start-up with $nearEnd alone:$startUps"
 [ -z "$manyStartUps" ] || echo "start-up with $extra more interfaces:$manyStartUps"

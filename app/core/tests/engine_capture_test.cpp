@@ -128,12 +128,15 @@ TEST_F(CaptureTest, EntriesMadeAheadServeTheBufferAndComeBackWhenItIsCleared) {
     EXPECT_EQ(engine->SpareEntryCount(), 0u) << "made while nothing is captured";
     SetState(core::CAPTURE_RUNNING);
     engine->TopUpSpareEntries();
+    engine->WaitForReserveForTest();
     engine->TopUpSpareEntries();
     ASSERT_EQ(engine->SpareEntryCount(), 40u);
 
     InjectNumbered(1, 30, 150);
     engine->CaptureStep();
     EXPECT_EQ(engine->SpareEntryCount(), 10u);
+    engine->TopUpSpareEntries();
+    engine->WaitForReserveForTest();
     engine->TopUpSpareEntries();
     EXPECT_EQ(engine->SpareEntryCount(), 10u) << "no more than the buffer will take";
     InjectNumbered(31, 45);
@@ -825,8 +828,9 @@ Nices WorkerNices(core::CaptureEngine& engine, const std::function<bool(const Ni
     do {
         std::this_thread::sleep_for(1ms);
         nices.clear();
+        // The station reserve's thread makes memory ahead at the program's own priority.
         for (const auto& [name, task] : ThreadTasks())
-            if (name.rfind("tw-", 0) == 0)
+            if (name.rfind("tw-", 0) == 0 && name != "tw-reserve")
                 nices[name] = NiceOf(task);
     } while ((nices.size() < 4 || !settled(nices)) && std::chrono::steady_clock::now() < deadline);
     engine.StopTimeTrigger(core::TriggerFlag::Start);

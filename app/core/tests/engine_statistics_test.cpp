@@ -243,4 +243,42 @@ TEST(StationListTest, ManyStationsStayFindableAndIdsOutliveAClear) {
     EXPECT_EQ(list.FindById(old), nullptr);
 }
 
+// Stations added a block at a time, each after the reserve has caught up, as a burst of new
+// stations meets it on a machine that keeps up: every record block and every larger index comes
+// made ahead; a burst that outruns it still adds every station.
+TEST(StationListTest, NewStationsComeFromTheReserve) {
+    core::StationList list;
+    int isNew = 0;
+    const auto add = [&](uint32_t i) {
+        const uint8_t mac[6] = {0x02,
+                                0x1C,
+                                static_cast<uint8_t>(i >> 24),
+                                static_cast<uint8_t>(i >> 16),
+                                static_cast<uint8_t>(i >> 8),
+                                static_cast<uint8_t>(i)};
+        return list.FindOrAdd(mac, isNew);
+    };
+    constexpr uint32_t kBlock = core::CaptureReserve::kBlockRecords;
+    constexpr uint32_t kPaced = 40 * kBlock;  // through six larger indexes
+    for (uint32_t i = 0; i < kPaced; ++i) {
+        if (i % kBlock == 0)
+            list.ReserveForTest().WaitUntilReadyForTest();
+        ASSERT_NE(add(i), nullptr);
+        ASSERT_EQ(isNew, 1);
+    }
+    EXPECT_EQ(list.Reserve().MadeOnTheSpot(), 0u);
+
+    for (uint32_t i = kPaced; i < kPaced + 20 * kBlock; ++i)
+        ASSERT_NE(add(i), nullptr);
+    ASSERT_EQ(list.size(), kPaced + 20 * kBlock);
+    for (uint32_t i = 0; i < list.size(); i += 1009) {
+        ASSERT_EQ(add(i), &list.at(i));
+        EXPECT_EQ(isNew, 0);
+    }
+    list.Clear();
+    list.ReserveForTest().WaitUntilReadyForTest();
+    EXPECT_EQ(list.size(), 0u);
+    EXPECT_NE(add(7), nullptr);
+}
+
 }  // namespace

@@ -55,4 +55,37 @@ TEST(StationCopiesTest, ExportDuringCaptureReadsOnlyWholeCopies) {
     EXPECT_EQ(monitors::CopyStations(engine, 0, 3).size(), std::min<size_t>(3, all.size()));
 }
 
+// The Station Information window's refresh: fresh values of every station, in the storage of the
+// last refresh (it neither allocates nor frees that much every few seconds).
+TEST(StationCopiesTest, ARefreshGivesFreshValuesInTheStorageItHad) {
+    NoPoster poster;
+    core::CaptureEngine engine{&poster};
+    const auto add = [&](uint32_t count) {
+        std::lock_guard lock(engine.GlobalLock());
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint8_t mac[6] = {2, 0, 0, 1, uint8_t(i >> 8), uint8_t(i)};
+            int isNew = 0;
+            ++engine.FindOrAddStation(mac, isNew)->framesSent;
+        }
+    };
+    add(1000);
+    std::vector<core::StationCopy> copies;
+    monitors::RefreshStationCopies(engine, copies);
+    ASSERT_EQ(copies.size(), 1000u);
+    const core::StationCopy* storage = copies.data();
+    add(1000);
+    monitors::RefreshStationCopies(engine, copies);
+    EXPECT_EQ(copies.data(), storage);
+    ASSERT_EQ(copies.size(), 1000u);
+    const std::vector<core::StationCopy> fresh = monitors::CopyStations(engine, 0);
+    for (size_t i = 0; i < copies.size(); ++i) {
+        EXPECT_EQ(copies[i].id, fresh[i].id);
+        EXPECT_EQ(copies[i].record.framesSent, 2u);
+    }
+    engine.ClearStationList();
+    monitors::RefreshStationCopies(engine, copies);
+    EXPECT_TRUE(copies.empty());
+    EXPECT_EQ(copies.capacity(), 1000u);
+}
+
 }  // namespace

@@ -245,8 +245,23 @@ FrameWait InterfacePort::waitForFrames(std::span<const int> wakeFds, int timeout
     nfds_t count = 1;
     for (const int wakeFd : wakeFds)
         fds[count++] = {wakeFd, POLLIN, 0};
-    if (poll(fds, count, timeoutMs) < 0)
-        return errno == EINTR ? FrameWait::TimedOut : FrameWait::CannotTell;
+    // A frame that comes into the block the kernel fills wakes nobody: look at it now and then.
+    const int slice =
+        PacketRing::kReadsOpenBlocks ? PacketRing::kOpenBlockLookMilliseconds : timeoutMs;
+    for (int waited = 0;;) {
+        const int wait = std::min(slice, timeoutMs - waited);
+        const int woken = poll(fds, count, wait);
+        if (woken < 0)
+            return errno == EINTR ? FrameWait::TimedOut : FrameWait::CannotTell;
+        if (woken > 0)
+            break;
+        waited += wait;
+        if (waited >= timeoutMs)
+            return FrameWait::TimedOut;
+        std::lock_guard lock(reading_);
+        if (receiving->ring->pending())
+            return FrameWait::Ready;
+    }
     if (fds[0].revents & POLLERR) {
         int error = 0;
         socklen_t size = sizeof(error);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstring>
 
 #include "drivers_core/gso_split.h"
 #include "framebytes/byte_units.h"
@@ -23,21 +24,46 @@ constexpr uint32_t kFrameSize = 2048;
 // Aim for this many blocks: the kernel hands a block over once its first frame is a retire time
 // old, however full, so a slow stream still finds room for blockCount retire times.
 constexpr uint32_t kBlocksWanted = 64;
-// A block is handed over at the latest this long after its first frame came in, when the ring
-// has the blocks it wants; fewer (larger) blocks wait longer, so that a slow stream finds room
-// for as long as it would in the wanted number.
+// Where frames are read only from blocks handed over: a block is handed over at the latest this
+// long after its first frame came in, when the ring has the blocks it wants; fewer (larger)
+// blocks wait longer, so that a slow stream finds room for as long as it would in the wanted
+// number.
 constexpr uint32_t kRetireMilliseconds = 1;
+// Where frames are taken from the block the kernel still fills, nobody waits for a hand-over: a
+// block is handed over when full, or when a slow stream has left it a second, so the whole ring
+// holds frames at any rate, and a reader that is held up finds all of it to catch up in.
+constexpr uint32_t kOpenBlockRetireMilliseconds = 1000;
+// The kernel puts each frame's link-layer address after its header, last of all it writes.
+constexpr uint32_t kAddressOffset = TPACKET_ALIGN(sizeof(tpacket3_hdr));
 // Room for a super-frame of 64 KB with the kernel's headers before it.
 constexpr uint32_t kSuperFrameBlock = 1u << 17;
 // A block of whole super-frames wastes the tail the next one does not fit in: half of a block
 // that holds one, an eighth of one that holds eight. So such blocks are as large as this many
-// of them allow: a burst of the host's own TCP finds room for most of the buffer.
-constexpr uint32_t kSuperFrameBlocksWanted = 16;
+// of them allow, and no larger: a reader that was held up gives the kernel room a block at a
+// time, and what comes meanwhile at a high rate is lost.
+constexpr uint32_t kSuperFrameBlocksWanted = 32;
 constexpr uint32_t kLargestSuperFrameBlock = 1u << 20;
 
 uint32_t LoadStatus(const uint8_t* block) {
     auto* desc = reinterpret_cast<tpacket_block_desc*>(const_cast<uint8_t*>(block));
     return std::atomic_ref<uint32_t>(desc->hdr.bh1.block_status).load(std::memory_order_acquire);
+}
+
+// The first frame's offset in a block the kernel has opened; 0 in one never opened.
+uint32_t FirstFrameOffset(const uint8_t* block, uint32_t size) {
+    auto* desc = reinterpret_cast<tpacket_block_desc*>(const_cast<uint8_t*>(block));
+    const uint32_t first = std::atomic_ref<uint32_t>(desc->hdr.bh1.offset_to_first_pkt)
+                               .load(std::memory_order_acquire);
+    return first >= sizeof(tpacket_block_desc) && first < size ? first : 0;
+}
+
+bool AddressWritten(const uint8_t* block, uint32_t offset, uint32_t size) {
+    if (offset >= size || size - offset < kAddressOffset + sizeof(sockaddr_ll))
+        return false;
+    auto* address =
+        reinterpret_cast<sockaddr_ll*>(const_cast<uint8_t*>(block) + offset + kAddressOffset);
+    return std::atomic_ref<uint16_t>(address->sll_family).load(std::memory_order_acquire) ==
+           AF_PACKET;
 }
 
 }  // namespace
@@ -59,7 +85,10 @@ RingGeometry PlanRing(uint32_t rcvBufUnits, size_t pageSize, bool superFrames) {
         kMinBlocks, static_cast<uint32_t>((total + geometry.blockSize - 1) / geometry.blockSize));
     geometry.frameSize = kFrameSize;
     geometry.retireMilliseconds =
-        std::max(kRetireMilliseconds, kBlocksWanted * kRetireMilliseconds / geometry.blockCount);
+        PacketRing::kReadsOpenBlocks
+            ? kOpenBlockRetireMilliseconds
+            : std::max(kRetireMilliseconds,
+                       kBlocksWanted * kRetireMilliseconds / geometry.blockCount);
     return geometry;
 }
 
@@ -122,11 +151,23 @@ bool PacketRing::blockReady(uint32_t index) const {
 
 void PacketRing::releaseBlock() {
     const uint32_t index = current_.load(std::memory_order_relaxed);
-    auto* desc = reinterpret_cast<tpacket_block_desc*>(block(index));
+    uint8_t* base = block(index);
+    auto* desc = reinterpret_cast<tpacket_block_desc*>(base);
+    if (kReadsOpenBlocks) {
+        // The kernel writes no frame's address record before its frame: with what it wrote
+        // zeroed, a record found written while it fills the block again belongs to a whole frame.
+        const uint32_t size = geometry_.blockSize;
+        const uint32_t first = std::clamp<uint32_t>(desc->hdr.bh1.offset_to_first_pkt,
+                                                    sizeof(tpacket_block_desc), size);
+        const uint32_t end = std::clamp<uint32_t>(desc->hdr.bh1.blk_len, first, size);
+        std::memset(base + first, 0, end - first);
+    }
     std::atomic_ref<uint32_t>(desc->hdr.bh1.block_status)
         .store(TP_STATUS_KERNEL, std::memory_order_release);
     inBlock_ = false;
     remaining_ = 0;
+    takenOpen_ = 0;
+    openDone_ = false;
     if (knownReady_)
         --knownReady_;
     current_.store((index + 1) % geometry_.blockCount, std::memory_order_relaxed);
@@ -138,13 +179,42 @@ bool PacketRing::enterBlock() {
         return false;
     const auto* desc = reinterpret_cast<const tpacket_block_desc*>(block(index));
     inBlock_ = true;
-    remaining_ = desc->hdr.bh1.num_pkts;
-    offset_ = desc->hdr.bh1.offset_to_first_pkt;
+    // Frames taken while the kernel still filled the block come first; the rest follow them.
+    const uint32_t packets = desc->hdr.bh1.num_pkts;
+    remaining_ = packets > takenOpen_ ? packets - takenOpen_ : 0;
+    if (takenOpen_ == 0)
+        offset_ = desc->hdr.bh1.offset_to_first_pkt;
     const uint32_t count = geometry_.blockCount;
     knownReady_ = std::max(knownReady_, 1u);
     while (knownReady_ < count && blockReady((index + knownReady_) % count))
         ++knownReady_;
     notePeak(knownReady_);
+    return true;
+}
+
+bool PacketRing::readFrame(uint32_t index, RingFrame* frame) {
+    const uint32_t size = geometry_.blockSize;
+    uint8_t* base = block(index);
+    // The kernel writes these offsets; a block that does not hold together is given back.
+    if (offset_ >= size || size - offset_ < sizeof(tpacket3_hdr))
+        return false;
+    const auto* header = reinterpret_cast<const tpacket3_hdr*>(base + offset_);
+    const uint32_t room = size - offset_;
+    if (header->tp_mac > room || header->tp_snaplen > room - header->tp_mac)
+        return false;
+    frame->data = base + offset_ + header->tp_mac;
+    frame->offload = offloadHeaders_ && header->tp_mac >= sizeof(*header) + kOffloadHeaderBytes
+                         ? frame->data - kOffloadHeaderBytes
+                         : nullptr;
+    frame->captured = header->tp_snaplen;
+    frame->length = header->tp_len;
+    frame->seconds = header->tp_sec;
+    frame->nanoseconds = header->tp_nsec;
+    frame->hasVlan = (header->tp_status & TP_STATUS_VLAN_VALID) != 0;
+    frame->vlanTci = static_cast<uint16_t>(header->hv1.tp_vlan_tci);
+    frame->vlanTpid = (header->tp_status & TP_STATUS_VLAN_TPID_VALID) ? header->hv1.tp_vlan_tpid
+                                                                      : uint16_t{0x8100};
+    nextOffset_ = header->tp_next_offset;
     return true;
 }
 
@@ -155,40 +225,53 @@ bool PacketRing::next(RingFrame* frame) {
         if (inBlock_ && remaining_ == 0)
             releaseBlock();
         if (!inBlock_ && !enterBlock())
-            return false;
+            return takeOpenFrame(frame);
         if (remaining_ == 0)
             continue;
-        const uint32_t size = geometry_.blockSize;
-        uint8_t* base = block(current_.load(std::memory_order_relaxed));
-        // The kernel writes these offsets; a block that does not hold together is given back.
-        if (offset_ >= size || size - offset_ < sizeof(tpacket3_hdr)) {
+        const uint32_t index = current_.load(std::memory_order_relaxed);
+        const uint32_t at = offset_;
+        if (!readFrame(index, frame)) {
             releaseBlock();
             continue;
         }
-        const auto* header = reinterpret_cast<const tpacket3_hdr*>(base + offset_);
-        const uint32_t room = size - offset_;
-        if (header->tp_mac > room || header->tp_snaplen > room - header->tp_mac) {
-            releaseBlock();
-            continue;
-        }
-        frame->data = base + offset_ + header->tp_mac;
-        frame->offload = offloadHeaders_ && header->tp_mac >= sizeof(*header) + kOffloadHeaderBytes
-                             ? frame->data - kOffloadHeaderBytes
-                             : nullptr;
-        frame->captured = header->tp_snaplen;
-        frame->length = header->tp_len;
-        frame->seconds = header->tp_sec;
-        frame->nanoseconds = header->tp_nsec;
-        frame->hasVlan = (header->tp_status & TP_STATUS_VLAN_VALID) != 0;
-        frame->vlanTci = static_cast<uint16_t>(header->hv1.tp_vlan_tci);
-        frame->vlanTpid = (header->tp_status & TP_STATUS_VLAN_TPID_VALID) ? header->hv1.tp_vlan_tpid
-                                                                          : uint16_t{0x8100};
         --remaining_;
-        if (remaining_ && header->tp_next_offset == 0)
+        if (remaining_ && nextOffset_ == 0)
             remaining_ = 0;
-        offset_ += header->tp_next_offset;
+        offset_ += nextOffset_;
+        // A place the kernel took and then gave up (the frame counts as lost) holds no frame.
+        if (kReadsOpenBlocks && !AddressWritten(block(index), at, geometry_.blockSize))
+            continue;
         return true;
     }
+}
+
+uint32_t PacketRing::openFrameOffset() const {
+    if (!kReadsOpenBlocks || openDone_)
+        return 0;
+    const uint32_t size = geometry_.blockSize;
+    const uint8_t* base = block(current_.load(std::memory_order_relaxed));
+    const uint32_t offset = takenOpen_ ? offset_ : FirstFrameOffset(base, size);
+    return offset != 0 && AddressWritten(base, offset, size) ? offset : 0;
+}
+
+// A whole frame of the block the kernel fills now. On a processor that shows another's writes in
+// the order they were made, the address record written shows the header and frame before it.
+bool PacketRing::takeOpenFrame(RingFrame* frame) {
+    const uint32_t offset = openFrameOffset();
+    if (offset == 0)
+        return false;
+    offset_ = offset;
+    // A frame that does not hold together is left for the hand-over, which gives it back.
+    if (!readFrame(current_.load(std::memory_order_relaxed), frame)) {
+        openDone_ = true;
+        return false;
+    }
+    ++takenOpen_;
+    // The kernel clears the next offset of a block's last frame when it hands the block over.
+    if (nextOffset_ == 0)
+        openDone_ = true;
+    offset_ += nextOffset_;
+    return true;
 }
 
 void PacketRing::finishFrame() {
@@ -199,7 +282,8 @@ void PacketRing::finishFrame() {
 bool PacketRing::pending() const {
     if (!mapped())
         return false;
-    return (inBlock_ && remaining_ != 0) || blockReady(current_.load(std::memory_order_relaxed));
+    return (inBlock_ && remaining_ != 0) || blockReady(current_.load(std::memory_order_relaxed)) ||
+           openFrameOffset() != 0;
 }
 
 uint32_t PacketRing::readyBlocks() const {

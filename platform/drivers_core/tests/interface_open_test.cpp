@@ -7,12 +7,20 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <arpa/inet.h>
+#include <linux/if_packet.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "drivers_core/interface_adapter.h"
 #include "drivers_core/interface_facts.h"
@@ -120,6 +128,89 @@ TEST(InterfaceOpen, ARingThatCannotBeMappedIsAPortGone) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(ReadWithoutRoomToMap(), testing::ExitedWithCode(0),
                 "^adapter lo: mmap: " + ErrorText(ENOMEM) + "\n$");
+}
+
+constexpr uint16_t kTestType = 0x88B5;  // local experimental: nothing else on the pair sends it
+
+bool LinkRunning(const char* name) {
+    const UniqueFd control(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    ifreq request{};
+    std::strncpy(request.ifr_name, name, IFNAMSIZ - 1);
+    return control && ioctl(control.get(), SIOCGIFFLAGS, &request) == 0 &&
+           (request.ifr_flags & IFF_RUNNING);
+}
+
+// In a network namespace of the calling thread's own (it goes with the thread's sockets): a
+// port on one end of a veth pair whose ring hands a block over only when it is full, frames sent
+// one at a time from the other end, each read before the next goes. Frames come from the block
+// the kernel fills, then whole blocks are handed over and given back, the ring wraps: each frame
+// must come once, in order, whole.
+void SendOneAtATimeThroughAPatientRing() {
+    if (unshare(CLONE_NEWNET) != 0) {
+        ADD_FAILURE() << "unshare: " << ErrorText(errno);
+        return;
+    }
+    ASSERT_EQ(std::system("ip link add twring0 type veth peer name twring1 && "
+                          "ip link set twring0 up && ip link set twring1 up"),
+              0);
+    for (int i = 0; i < 1000 && !(LinkRunning("twring0") && LinkRunning("twring1")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    int error = 0;
+    const auto near = FindInterface("twring0", &error);
+    const auto far = FindInterface("twring1", &error);
+    ASSERT_TRUE(near && far) << ErrorText(error);
+    const auto patient = [](bool) {
+        RingGeometry geometry;
+        geometry.blockSize = 1u << 16;
+        geometry.blockCount = 4;
+        geometry.frameSize = 2048;
+        geometry.retireMilliseconds = 600000;
+        return geometry;
+    };
+    const std::unique_ptr<InterfacePort> port = InterfacePort::Open(*near, patient);
+    ASSERT_NE(port, nullptr);
+    const UniqueFd sender(socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, 0));
+    sockaddr_ll to{};
+    to.sll_family = AF_PACKET;
+    to.sll_ifindex = far->index;
+    to.sll_halen = 6;
+    ASSERT_TRUE(sender);
+
+    std::vector<uint8_t> frame;
+    uint8_t buffer[2048];
+    constexpr uint32_t kFrames = 1000;  // about ten times the ring
+    for (uint32_t sequence = 0; sequence < kFrames; ++sequence) {
+        frame.assign(60 + sequence * 131 % 1455, static_cast<uint8_t>(sequence));
+        std::fill_n(frame.begin(), 6, 0xFF);
+        frame[12] = kTestType >> 8;
+        frame[13] = kTestType & 0xFF;
+        std::memcpy(frame.data() + 14, &sequence, sizeof sequence);
+        ASSERT_EQ(sendto(sender.get(), frame.data(), frame.size(), 0,
+                         reinterpret_cast<const sockaddr*>(&to), sizeof to),
+                  static_cast<ssize_t>(frame.size()));
+        std::optional<ReceivedFrame> got;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            got = port->receive(buffer, sizeof buffer);
+            if (got && got->copied >= 18 && buffer[12] == frame[12] && buffer[13] == frame[13])
+                break;
+            got.reset();
+            if (port->waitForFrames({}, 100) == FrameWait::CannotTell)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(got) << "frame " << sequence << " never came";
+        ASSERT_EQ(got->length, frame.size()) << "frame " << sequence;
+        ASSERT_TRUE(std::equal(frame.begin(), frame.end(), buffer)) << "frame " << sequence;
+    }
+    EXPECT_EQ(port->counters().packetLoss, 0u);
+}
+
+TEST(PacketRing, FramesComeFromTheBlockTheKernelFillsOnceEachInOrder) {
+    if (!PacketRing::kReadsOpenBlocks)
+        GTEST_SKIP() << "this processor's frames wait for their block's hand-over";
+    if (!PacketSocketsAllowed() || geteuid() != 0)
+        GTEST_SKIP() << "needs root (for a network namespace of the test's own)";
+    std::thread(SendOneAtATimeThroughAPatientRing).join();
 }
 
 TEST(InterfaceOpen, AnInterfaceThatIsAwayIsSaidOnceWhileItStaysAway) {

@@ -24,7 +24,8 @@ TEST(PacketRing, SizedFromRcvBufInWholePages) {
         uint32_t retireMilliseconds;
         bool superFrames = false;
     };
-    // Blocks times their retire time stay about 64 ms: a slow stream's room.
+    // Where only handed-over blocks are read, blocks times their retire time stay about 64 ms:
+    // a slow stream's room. Where the open block is read, a block waits a second for its hand-over.
     const Case cases[] = {
         {0, 4096, 4096, 2, 32},
         {1, 4096, 4096, 2, 32},
@@ -37,15 +38,15 @@ TEST(PacketRing, SizedFromRcvBufInWholePages) {
         {1000, 4096, 1u << 17, 8, 8},
         {1000, 65536, 1u << 17, 8, 8},
         // Larger buffers get larger blocks, which waste less of themselves behind super-frames.
-        {4096, 4096, 1u << 18, 16, 4},
-        {8192, 4096, 1u << 19, 16, 4},
-        {30000, 4096, 1u << 20, 30, 2},
+        {4096, 4096, 1u << 17, 32, 2},
+        {8192, 4096, 1u << 18, 32, 2},
+        {30000, 4096, 1u << 19, 59, 1},
         // A socket that hands super-frames over whole gets blocks that hold one at any size.
         {0, 4096, 1u << 17, 2, 32, true},
         {100, 4096, 1u << 17, 2, 32, true},
         {255, 65536, 1u << 17, 2, 32, true},
         {1000, 4096, 1u << 17, 8, 8, true},
-        {8192, 4096, 1u << 19, 16, 4, true},
+        {8192, 4096, 1u << 18, 32, 2, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.units) + " KB, page " + std::to_string(c.page) +
@@ -53,7 +54,8 @@ TEST(PacketRing, SizedFromRcvBufInWholePages) {
         const RingGeometry ring = PlanRing(c.units, c.page, c.superFrames);
         EXPECT_EQ(ring.blockSize, c.blockSize);
         EXPECT_EQ(ring.blockCount, c.blockCount);
-        EXPECT_EQ(ring.retireMilliseconds, c.retireMilliseconds);
+        EXPECT_EQ(ring.retireMilliseconds,
+                  PacketRing::kReadsOpenBlocks ? 1000u : c.retireMilliseconds);
         EXPECT_EQ(ring.blockSize % ring.frameSize, 0u);
         EXPECT_GE(ring.bytes(), size_t{std::max(c.units, 1u)} * 1024);
     }

@@ -42,10 +42,9 @@ constexpr int kFramesPerClockRead = 64;
 // that goes away may say nothing, and the idle count only grows while the thread loops.
 constexpr win::DWORD kQuietWaitMilliseconds = 100;
 
-// Entries made between two passes: a page touched for the first time can cost tens of
-// microseconds (a virtual machine's host backs it then), so a few at a time, well inside what
-// the adapter's ring holds meanwhile.
-constexpr uint64_t kSpareEntriesPerTopUp = 32;
+// Entries the reserve keeps made ahead of a capture to memory: enough for the frames of a
+// burst until the thread comes round to take more.
+constexpr uint64_t kSpareEntriesAhead = 1024;
 
 // While another thread holds the global lock and the adapter has nothing more, the capture
 // thread waits this long for the lock before it looks at the adapter again.
@@ -405,34 +404,25 @@ PreTriggerEntry* CaptureEngine::StorePreTriggerPacket(const uint8_t* record, uin
     return m_PreTriggerList.back().get();
 }
 
-// Neither hold is waited for: entries made while another thread holds the lock are handed over
-// at a later hold.
+// The lock is not waited for: while another thread holds it, the reserve is asked next time.
 bool CaptureEngine::TopUpSpareEntries() {
-    size_t wanted = 0;
-    if (m_csCapture.try_lock()) {
-        win::CriticalSectionLock lock(m_csCapture, std::adopt_lock);
-        HandOverSpareEntries();
-        // Only the frames stored before the buffer is full take new entries.
-        const uint64_t held = m_Stats.capturedFrames + spareEntries_.size();
-        if (m_nCaptureState != CAPTURE_IDLE && !m_HdWriter.IsHdCapture() &&
-            held < m_Settings.PacketNum)
-            wanted = std::min<uint64_t>(kSpareEntriesPerTopUp, m_Settings.PacketNum - held);
-    }
-    if (wanted == 0)
+    if (!m_csCapture.try_lock())
         return false;
-    madeSpares_ = SpareEntries::Make(wanted, CAPTURE_READ_BUFFER_SIZE - kHeader);
-    if (m_csCapture.try_lock()) {
-        win::CriticalSectionLock lock(m_csCapture, std::adopt_lock);
-        HandOverSpareEntries();
-    }
-    return true;
+    win::CriticalSectionLock lock(m_csCapture, std::adopt_lock);
+    HandOverSpareEntries();
+    // Only the frames stored before the buffer is full take new entries.
+    const uint64_t held = m_Stats.capturedFrames + spareEntries_.size();
+    uint64_t wanted = 0;
+    if (m_nCaptureState != CAPTURE_IDLE && !m_HdWriter.IsHdCapture() && held < m_Settings.PacketNum)
+        wanted = std::min<uint64_t>(kSpareEntriesAhead, m_Settings.PacketNum - held);
+    reserve_.AskEntries(wanted, CAPTURE_READ_BUFFER_SIZE - kHeader);
+    return wanted != 0;
 }
 
 void CaptureEngine::HandOverSpareEntries() {
-    if (madeSpares_.empty())
-        return;
-    spareEntries_.Add(std::move(madeSpares_));
-    madeSpares_.clear();
+    SpareEntries::Entries made = reserve_.TakeEntries();
+    if (!made.empty())
+        spareEntries_.Add(std::move(made));
 }
 
 size_t CaptureEngine::SpareEntryCount() const {

@@ -25,6 +25,10 @@ void SpareEntries::Keep(PacketList& entries, size_t limit) {
 }
 
 void SpareEntries::Add(Entries made) {
+    if (spares_.empty()) {
+        spares_.swap(made);
+        return;
+    }
     spares_.insert(spares_.end(), std::make_move_iterator(made.begin()),
                    std::make_move_iterator(made.end()));
 }

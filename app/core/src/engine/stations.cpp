@@ -8,10 +8,10 @@ namespace core {
 namespace {
 
 constexpr uint64_t kEmptyKey = ~uint64_t{0};  // no 48-bit address has this value
-constexpr size_t kInitialSlots = 1024;
-// Records a copy asks the memory for ahead of the one it copies: each lives apart on the heap,
-// where the processor's own prefetch cannot follow.
-constexpr size_t kCopyAhead = 8;
+// Room for two blocks of stations: from then on the reserve makes each larger table ahead.
+constexpr size_t kInitialSlots = 4 * CaptureReserve::kBlockRecords;
+// Block pointers kept room for from the start (a million stations).
+constexpr size_t kBlocksKept = 256;
 
 uint64_t KeyOf(const uint8_t mac[6]) {
     uint64_t key = 0;
@@ -22,7 +22,16 @@ uint64_t KeyOf(const uint8_t mac[6]) {
 
 }  // namespace
 
-StationList::StationList() : slots_(kInitialSlots, Slot{kEmptyKey, nullptr}) {}
+StationList::StationList()
+    : ownReserve_(std::make_unique<CaptureReserve>()), reserve_(*ownReserve_) {
+    slots_.assign(kInitialSlots, Slot{kEmptyKey, nullptr});
+    blocks_.reserve(kBlocksKept);
+}
+
+StationList::StationList(CaptureReserve& reserve) : reserve_(reserve) {
+    slots_.assign(kInitialSlots, Slot{kEmptyKey, nullptr});
+    blocks_.reserve(kBlocksKept);
+}
 
 StationList::~StationList() = default;
 
@@ -55,16 +64,14 @@ void StationList::PrefetchRecord(const uint8_t mac[6]) const {
 }
 
 bool StationList::Grow() {
-    std::vector<Slot> old;
-    try {
-        old.assign(slots_.size() * 2, Slot{kEmptyKey, nullptr});
-    } catch (const std::bad_alloc&) {
+    std::vector<Slot> old = reserve_.TakeSlots(slots_.size() * 2);
+    if (old.empty())
         return false;
-    }
     old.swap(slots_);
     for (const Slot& slot : old)
         if (slot.key != kEmptyKey)
             slots_[SlotOf(slot.key)] = slot;
+    reserve_.Discard(std::move(old));
     return true;
 }
 
@@ -75,52 +82,54 @@ StationRecord* StationList::FindOrAdd(const uint8_t mac[6], int& isNew) {
     if (slots_[slot].key == key)
         return slots_[slot].record;
 
-    if ((records_.size() + 1) * 2 > slots_.size()) {
+    if ((size_ + 1) * 2 > slots_.size()) {
         if (!Grow())
             return nullptr;
         slot = SlotOf(key);
     }
-    auto record = std::unique_ptr<StationRecord>(new (std::nothrow) StationRecord{});
-    if (!record)
-        return nullptr;
-    std::memcpy(record->mac, mac, sizeof record->mac);
-    try {
-        records_.push_back(std::move(record));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
+    if (size_ == blocks_.size() * CaptureReserve::kBlockRecords) {
+        CaptureReserve::Block block = reserve_.TakeBlock(size_, slots_.size());
+        if (!block)
+            return nullptr;
+        try {
+            blocks_.push_back(std::move(block));
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
     }
-    slots_[slot] = Slot{key, records_.back().get()};
+    StationRecord* record = &at(size_++);
+    std::memcpy(record->mac, mac, sizeof record->mac);
+    slots_[slot] = Slot{key, record};
     isNew = 1;
-    return records_.back().get();
+    return record;
 }
 
 StationRecord* StationList::FindById(StationId id) const {
-    if (id < firstId_ || id - firstId_ >= records_.size())
+    if (id < firstId_ || id - firstId_ >= size_)
         return nullptr;
-    return records_[id - firstId_].get();
+    return &at(id - firstId_);
 }
 
 size_t StationList::CopyRecords(size_t index, std::span<StationCopy> out) const {
-    const size_t count =
-        index < records_.size() ? std::min(out.size(), records_.size() - index) : 0;
+    const size_t count = index < size_ ? std::min(out.size(), size_ - index) : 0;
     for (size_t i = 0; i < count; ++i) {
-        if (i + kCopyAhead < count) {
-            const auto* ahead =
-                reinterpret_cast<const char*>(records_[index + i + kCopyAhead].get());
-            for (size_t offset = 0; offset < sizeof(StationRecord); offset += 64)
-                __builtin_prefetch(ahead + offset);
-            __builtin_prefetch(ahead + sizeof(StationRecord) - 1);
-        }
         out[i].id = IdAt(index + i);
-        out[i].record = *records_[index + i];
+        out[i].record = at(index + i);
     }
     return count;
 }
 
+// Whoever resets the list under the lock does not free its memory there.
 void StationList::Clear() {
-    firstId_ += records_.size();
-    records_.clear();
-    std::vector<Slot>(kInitialSlots, Slot{kEmptyKey, nullptr}).swap(slots_);
+    firstId_ += size_;
+    size_ = 0;
+    std::vector<CaptureReserve::Block> blocks;
+    blocks.swap(blocks_);
+    blocks_.reserve(kBlocksKept);
+    reserve_.Discard(std::move(blocks));
+    std::vector<Slot> slots(kInitialSlots, Slot{kEmptyKey, nullptr});
+    slots.swap(slots_);
+    reserve_.Discard(std::move(slots));
 }
 
 }  // namespace core

@@ -54,7 +54,8 @@ CStationView::~CStationView() {
 void CStationView::RefreshAll() {
     if (model_->rowCount() == 0 && engine_.ReadStationExtent().count == 0)
         return;
-    model_->Update(monitors::CopyStations(engine_, 0));
+    monitors::RefreshStationCopies(engine_, copies_);
+    model_->Update(copies_);
 }
 
 void CStationView::OnColumnClick(int column) {

@@ -43,6 +43,18 @@ struct RingFrame {
 
 class PacketRing {
   public:
+    // Frames are taken from the block the kernel still fills, as soon as each is whole, where the
+    // processor shows the kernel's writes to the ring in the order it made them; elsewhere only
+    // from blocks it has handed over.
+#if defined(__x86_64__) || defined(__i386__)
+    static constexpr bool kReadsOpenBlocks = true;
+#else
+    static constexpr bool kReadsOpenBlocks = false;
+#endif
+    // How long a reader waits for the socket to say a block was handed over before it looks
+    // into the open block again.
+    static constexpr int kOpenBlockLookMilliseconds = 10;
+
     // Asks the kernel for the ring on `fd` (a packet socket set to TPACKET_V3); nullptr when it
     // refuses, with `failure` (when given) saying why. The ring is mapped at its first use, and
     // the socket's cut (below) set then: a port opened and closed unread, as start-up probes
@@ -70,15 +82,21 @@ class PacketRing {
     size_t peakBytes() const;
     void resetPeak();
 
-    const RingGeometry& geometry() const { return geometry_; }
+    const RingGeometry& geometry() const {
+        return geometry_;
+    }
     // From the first use on, the kernel copies no more than `bytes` of a frame into the ring.
-    void cutAtFirstUse(uint32_t bytes) { cut_ = bytes; }
+    void cutAtFirstUse(uint32_t bytes) {
+        cut_ = bytes;
+    }
     // The step that kept the ring from its first use (it then holds no frames), else none.
     OpenFailure firstUseFailure() const;
 
   private:
     PacketRing(int fd, const RingGeometry& geometry, bool offloadHeaders);
-    bool mapped() const { return map_.load(std::memory_order_acquire) || mapNow(); }
+    bool mapped() const {
+        return map_.load(std::memory_order_acquire) || mapNow();
+    }
     bool mapNow() const;
     bool attachCut() const;
     uint8_t* block(uint32_t index) const {
@@ -87,6 +105,12 @@ class PacketRing {
     bool blockReady(uint32_t index) const;
     void releaseBlock();
     bool enterBlock();
+    // Reads the frame at offset_ of the block into `frame` and its next offset into nextOffset_;
+    // false when its header does not fit the block.
+    bool readFrame(uint32_t index, RingFrame* frame);
+    // The offset of the next whole frame of the block the kernel fills, 0 when none.
+    uint32_t openFrameOffset() const;
+    bool takeOpenFrame(RingFrame* frame);
     uint32_t readyBlocks() const;
     void notePeak(uint32_t blocks) const;
 
@@ -101,6 +125,11 @@ class PacketRing {
     bool inBlock_ = false;
     uint32_t remaining_ = 0;
     uint32_t offset_ = 0;  // of the next frame in the current block
+    uint32_t nextOffset_ = 0;
+    // Frames of the current block taken while the kernel still filled it; openDone_: its last
+    // one, or one that does not hold together, was met, and the rest waits for the hand-over.
+    uint32_t takenOpen_ = 0;
+    bool openDone_ = false;
     // Blocks from the current one on that were seen handed over; they stay so until released,
     // so each block's status is looked at about once for the peak.
     uint32_t knownReady_ = 0;

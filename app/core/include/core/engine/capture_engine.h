@@ -297,11 +297,13 @@ class CaptureEngine {
     // only once that is full or the adapter is being closed. Frames are handled in read order,
     // and every frame read is handled before the pass ends.
     int CaptureStep() EXCLUDES(m_csCapture);
-    // Makes some of the entries that capturing to memory will still need, so that a burst finds
-    // them made; the thread calls it after a pass that left nothing pending. True when it made
-    // some.
+    // Takes the entries the reserve made for capturing to memory and asks it for those the
+    // buffer will still need, so that a burst finds them made; the thread calls it after a pass
+    // that left nothing pending. True when it asked for some.
     bool TopUpSpareEntries() EXCLUDES(m_csCapture);
     size_t SpareEntryCount() const EXCLUDES(m_csCapture);
+    // Returns once the reserve has made what the capture thread last asked it for.
+    void WaitForReserveForTest() { reserve_.WaitUntilReadyForTest(); }
     void StartCaptureThread() EXCLUDES(m_csCapture);
     void StopCaptureThread() EXCLUDES(m_csCapture);
     bool IsCaptureThreadRunning() const { return captureRunning_.load(); }
@@ -389,8 +391,10 @@ class CaptureEngine {
     CTrafficHistory m_TodayHistory GUARDED_BY(m_csCapture);   // lock
     PacketList m_CaptureList GUARDED_BY(m_csCapture);         // lock
     PreTriggerList m_PreTriggerList GUARDED_BY(m_csCapture);  // lock
-    StationList m_StationList GUARDED_BY(m_csCapture);        // lock
-    EventLog m_EventLog;                                      // its own lock
+    // Memory made ahead for the capture thread (station blocks, buffer entries); its own lock.
+    CaptureReserve reserve_;
+    StationList m_StationList GUARDED_BY(m_csCapture){reserve_};  // lock
+    EventLog m_EventLog;                                          // its own lock
     HdCaptureWriter m_HdWriter;  // its own lock; IsHdCapture is m_bHdCapture
 
     // Windows that the threads post to; null while closed. Set by the windows themselves.
@@ -516,9 +520,8 @@ class CaptureEngine {
     int64_t fieldsSecond_ = -1;
     int64_t passNow_ = 0;
     int framesSinceClock_ = 0;
-    int uncountedLoops_ = 0;            // loops not yet in m_nIdleReads: the lock was busy
-    SpareEntries::Entries madeSpares_;  // made while the lock was busy, not yet handed over
-    bool quietPass_ = false;            // the last pass's first read found nothing
+    int uncountedLoops_ = 0;  // loops not yet in m_nIdleReads: the lock was busy
+    bool quietPass_ = false;  // the last pass's first read found nothing
     TimeFields fields_{};
 
     // Statistics thread only.

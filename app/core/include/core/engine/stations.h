@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "core/engine/capture_reserve.h"
 #include "netutil/time_fields.h"
 
 namespace core {
@@ -44,10 +45,13 @@ struct StationListExtent {
 
 // The station list in order of first sight, with a hash index by address so that finding or
 // adding a station costs O(1) whatever the number of stations. Records keep their address
-// until Clear. Not locked: the owner holds the global lock.
+// until Clear; they lie in blocks, and blocks and index come from its reserve. Not locked: the
+// owner holds the global lock.
 class StationList {
   public:
+    // With a reserve of its own, or one it shares with the capture engine's buffers.
     StationList();
+    explicit StationList(CaptureReserve& reserve);
     ~StationList();
     StationList(const StationList&) = delete;
     StationList& operator=(const StationList&) = delete;
@@ -61,8 +65,11 @@ class StationList {
     void PrefetchSlot(const uint8_t mac[6]) const;
     void PrefetchRecord(const uint8_t mac[6]) const;
 
-    size_t size() const { return records_.size(); }
-    StationRecord& at(size_t index) const { return *records_[index]; }
+    size_t size() const { return size_; }
+    StationRecord& at(size_t index) const {
+        return blocks_[index / CaptureReserve::kBlockRecords]
+                      [index % CaptureReserve::kBlockRecords];
+    }
     StationId IdAt(size_t index) const { return firstId_ + index; }
     StationId FirstId() const { return firstId_; }
     // The record with this id, nullptr when it was freed.
@@ -72,17 +79,20 @@ class StationList {
 
     void Clear();
 
+    const CaptureReserve& Reserve() const { return reserve_; }
+    CaptureReserve& ReserveForTest() { return reserve_; }
+
   private:
-    struct Slot {
-        uint64_t key;
-        StationRecord* record;
-    };
+    using Slot = StationSlot;
 
     size_t HomeOf(uint64_t key) const;
     size_t SlotOf(uint64_t key) const;
     bool Grow();
 
-    std::vector<std::unique_ptr<StationRecord>> records_;
+    std::unique_ptr<CaptureReserve> ownReserve_;
+    CaptureReserve& reserve_;
+    std::vector<CaptureReserve::Block> blocks_;
+    size_t size_ = 0;
     std::vector<Slot> slots_;  // open addressing, linear probing, at most half full
     StationId firstId_ = 1;
 };

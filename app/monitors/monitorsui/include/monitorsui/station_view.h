@@ -2,6 +2,7 @@
 
 #include <QTableView>
 #include <memory>
+#include <vector>
 
 #include "core/engine/capture_engine.h"
 
@@ -33,6 +34,7 @@ class CStationView : public QTableView {
     core::CaptureEngine& engine_;
     std::unique_ptr<StationTableModel> model_;
     bool pickUpScheduled_ = false;
+    std::vector<core::StationCopy> copies_;  // each refresh's, its storage kept
 };
 
 // Command 32787 of the station document: the save dialog, then the export of the first n

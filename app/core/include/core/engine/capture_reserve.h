@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "core/engine/spare_entries.h"
+
+namespace core {
+
+struct StationRecord;
+
+struct StationSlot {
+    uint64_t key;
+    StationRecord* record;
+};
+
+// Memory the capture thread needs, made ahead on a thread of its own: blocks of zeroed station
+// records, the station index's next, larger table and entries of the memory capture buffer. The
+// capture thread takes them and never asks the system for memory itself while the reserve keeps
+// up (asking takes the process's memory-map lock, which another thread freeing or mapping much
+// memory holds for long); what it lets go is freed here too. Nothing the capture thread calls
+// here waits: what is being handed over just then is taken the next time.
+class CaptureReserve {
+  public:
+    static constexpr size_t kBlockRecords = 4096;
+    using Block = std::unique_ptr<StationRecord[]>;
+    using Slots = std::vector<StationSlot>;
+
+    CaptureReserve();
+    ~CaptureReserve();
+    CaptureReserve(const CaptureReserve&) = delete;
+    CaptureReserve& operator=(const CaptureReserve&) = delete;
+
+    // A ready block, else one made on the spot (nullptr when memory is short). `stations` and
+    // `slots`: the list's size and index size now, from which the next table is foreseen.
+    Block TakeBlock(size_t stations, size_t slots);
+    // A table of `size` empty slots, ready or made on the spot (empty when memory is short).
+    Slots TakeSlots(size_t size);
+    // Memory the list no longer uses, freed off the calling thread.
+    void Discard(Slots slots);
+    void Discard(std::vector<Block> blocks);
+
+    // Asks for `count` capture-buffer entries with room for `frameBytes` to be ready (0: none
+    // more), and takes those made so far.
+    void AskEntries(size_t count, uint32_t frameBytes);
+    SpareEntries::Entries TakeEntries();
+
+    // Blocks and tables the capture side had to make itself since the reserve was made.
+    size_t MadeOnTheSpot() const;
+    // Returns once the reserve has made what it was last asked for.
+    void WaitUntilReadyForTest();
+
+  private:
+    static constexpr size_t kReadyBlocks = 2;
+
+    void Run();
+    bool WorkPending() const;
+    void Wake();
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::vector<Block> ready_;  // capacity kept, so that taking and giving back never allocate
+    Slots nextSlots_;
+    size_t wantedSlots_ = 0;
+    std::array<Slots, 4> discardedSlots_;
+    std::vector<std::vector<Block>> discardedBlocks_;
+    SpareEntries::Entries readyEntries_;
+    size_t entriesWanted_ = 0;
+    uint32_t entryBytes_ = 0;
+    size_t madeOnTheSpot_ = 0;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace core
