@@ -167,8 +167,9 @@ void SendOneAtATimeThroughAPatientRing() {
         geometry.retireMilliseconds = 600000;
         return geometry;
     };
-    const std::unique_ptr<InterfacePort> port = InterfacePort::Open(*near, patient);
-    ASSERT_NE(port, nullptr);
+    const auto port = std::make_unique<InterfacePort>(*near, patient);
+    // Its socket and ring come at its first use: before the first frame is sent.
+    EXPECT_EQ(port->counters().packetLoss, 0u);
     const UniqueFd sender(socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, 0));
     sockaddr_ll to{};
     to.sll_family = AF_PACKET;
