@@ -105,16 +105,19 @@ std::unique_ptr<AdapterPort> InterfaceAdapter::open(uint32_t rcvBufUnits) {
     if (!found)
         return nullptr;
     facts_ = std::move(*found);
-    return std::make_unique<InterfacePort>(facts_, PlanFromRcvBuf(rcvBufUnits), space_);
+    return std::make_unique<InterfacePort>(facts_, PlanFromRcvBuf(rcvBufUnits), space_,
+                                           portFailures_);
 }
 
 InterfacePort::InterfacePort(const InterfaceFacts& facts, RingPlan plan,
-                             std::shared_ptr<const NetworkNamespace> space)
+                             std::shared_ptr<const NetworkNamespace> space,
+                             std::shared_ptr<SaidFailure> failures)
     : name_(facts.name),
       interfaceIndex_(facts.index),
       physical_(facts.physical),
       plan_(std::move(plan)),
-      space_(std::move(space)) {}
+      space_(std::move(space)),
+      failures_(failures ? std::move(failures) : std::make_shared<SaidFailure>()) {}
 
 InterfacePort::~InterfacePort() {
     if (receiver_ || sender_)
@@ -144,9 +147,10 @@ Receiver* InterfacePort::receiver() const {
             },
             &failure);
         if (!entered || !receiver_) {
-            SayOpenFailure(name_, failure);
+            failures_->say(name_, failure);
             return;
         }
+        failures_->forget();
         linkBaseline_ = links_->read(interfaceIndex_);
     });
     return receiver_ ? &*receiver_ : nullptr;
@@ -158,7 +162,7 @@ int InterfacePort::sender() const {
         const bool entered =
             inSpace([&] { sender_ = OpenSender(interfaceIndex_, &failure); }, &failure);
         if (!entered || !sender_)
-            SayOpenFailure(name_, failure);
+            failures_->say(name_, failure);
     });
     return sender_.get();
 }
@@ -198,16 +202,11 @@ bool InterfacePort::unbound(int fd) const {
 // The frames that came before the interface went may still sit in the ring's open block, which
 // the kernel hands over only at its retire time: gone counts once that time has passed.
 bool InterfacePort::vanished() const {
-    // A receiver that could not be made, or a ring that cannot be cut or mapped, holds no frame
-    // for the reader: the port is as good as gone, and the watchdog opens it again.
+    // A receiver that could not be made holds no frame for the reader: the port is as good as
+    // gone, and the watchdog opens it again.
     const Receiver* receiving = receiver();
     if (!receiving)
         return true;
-    if (const OpenFailure failure = receiving->ring->firstUseFailure(); failure.error) {
-        if (!saidFirstUseFailure_.exchange(true))
-            SayOpenFailure(name_, failure);
-        return true;
-    }
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     if (unboundSince_.load() == 0) {
         const int64_t checked = boundCheckedAt_.load();

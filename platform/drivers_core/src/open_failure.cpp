@@ -14,4 +14,17 @@ void SayOpenFailure(const std::string& interface, const OpenFailure& failure) {
     std::fprintf(stderr, "%s\n", OpenFailureLine(interface, failure).c_str());
 }
 
+void SaidFailure::say(const std::string& interface, const OpenFailure& failure) {
+    std::lock_guard lock(mutex_);
+    if (failure == last_)
+        return;
+    last_ = failure;
+    SayOpenFailure(interface, failure);
+}
+
+void SaidFailure::forget() {
+    std::lock_guard lock(mutex_);
+    last_ = {};
+}
+
 }  // namespace drivers

@@ -93,7 +93,8 @@ RingGeometry PlanRing(uint32_t rcvBufUnits, size_t pageSize, bool superFrames) {
 }
 
 std::unique_ptr<PacketRing> PacketRing::Create(int fd, const RingGeometry& geometry,
-                                               bool offloadHeaders, OpenFailure* failure) {
+                                               uint32_t cutBytes, bool offloadHeaders,
+                                               OpenFailure* failure) {
     const auto fail = [&](std::string_view step) -> std::unique_ptr<PacketRing> {
         if (failure)
             *failure = {step, errno};
@@ -107,42 +108,22 @@ std::unique_ptr<PacketRing> PacketRing::Create(int fd, const RingGeometry& geome
     request.tp_retire_blk_tov = geometry.retireMilliseconds;
     if (setsockopt(fd, SOL_PACKET, PACKET_RX_RING, &request, sizeof(request)) != 0)
         return fail("PACKET_RX_RING");
-    return std::unique_ptr<PacketRing>(new PacketRing(fd, geometry, offloadHeaders));
+    sock_filter accept{BPF_RET | BPF_K, 0, 0, cutBytes};
+    sock_fprog program{1, &accept};
+    if (setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof(program)) != 0)
+        return fail("SO_ATTACH_FILTER");
+    void* map = mmap(nullptr, geometry.bytes(), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (map == MAP_FAILED)
+        return fail("mmap");
+    return std::unique_ptr<PacketRing>(
+        new PacketRing(static_cast<uint8_t*>(map), geometry, offloadHeaders));
 }
 
-PacketRing::PacketRing(int fd, const RingGeometry& geometry, bool offloadHeaders)
-    : fd_(fd), geometry_(geometry), offloadHeaders_(offloadHeaders) {}
+PacketRing::PacketRing(uint8_t* map, const RingGeometry& geometry, bool offloadHeaders)
+    : map_(map), geometry_(geometry), offloadHeaders_(offloadHeaders) {}
 
 PacketRing::~PacketRing() {
-    if (uint8_t* map = map_.load())
-        munmap(map, geometry_.bytes());
-}
-
-bool PacketRing::attachCut() const {
-    if (!cut_)
-        return true;
-    sock_filter accept{BPF_RET | BPF_K, 0, 0, cut_};
-    sock_fprog program{1, &accept};
-    return setsockopt(fd_, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof(program)) == 0;
-}
-
-bool PacketRing::mapNow() const {
-    std::call_once(mapOnce_, [this] {
-        if (!attachCut()) {
-            firstUseFailure_ = {"SO_ATTACH_FILTER", errno};
-            return;
-        }
-        void* map = mmap(nullptr, geometry_.bytes(), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
-        if (map == MAP_FAILED)
-            firstUseFailure_ = {"mmap", errno};
-        else
-            map_.store(static_cast<uint8_t*>(map));
-    });
-    return map_.load(std::memory_order_acquire) != nullptr;
-}
-
-OpenFailure PacketRing::firstUseFailure() const {
-    return mapped() ? OpenFailure{} : firstUseFailure_;
+    munmap(map_, geometry_.bytes());
 }
 
 bool PacketRing::blockReady(uint32_t index) const {
@@ -219,8 +200,6 @@ bool PacketRing::readFrame(uint32_t index, RingFrame* frame) {
 }
 
 bool PacketRing::next(RingFrame* frame) {
-    if (!mapped())
-        return false;
     for (;;) {
         if (inBlock_ && remaining_ == 0)
             releaseBlock();
@@ -280,15 +259,11 @@ void PacketRing::finishFrame() {
 }
 
 bool PacketRing::pending() const {
-    if (!mapped())
-        return false;
     return (inBlock_ && remaining_ != 0) || blockReady(current_.load(std::memory_order_relaxed)) ||
            openFrameOffset() != 0;
 }
 
 uint32_t PacketRing::readyBlocks() const {
-    if (!mapped())
-        return 0;
     const uint32_t start = current_.load(std::memory_order_relaxed);
     uint32_t ready = 0;
     while (ready < geometry_.blockCount && blockReady((start + ready) % geometry_.blockCount))

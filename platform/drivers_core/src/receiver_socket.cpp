@@ -55,13 +55,13 @@ std::optional<Receiver> OpenReceiver(const RingPlan& plan, int interfaceIndex,
     const int on = 1;
     const bool offloads = setsockopt(fd, SOL_PACKET, PACKET_VNET_HDR, &on, sizeof(on)) == 0;
     const RingGeometry geometry = plan(offloads);
-    made.ring = PacketRing::Create(fd, geometry, offloads, failure);
-    if (!made.ring)
-        return std::nullopt;
     // No more of a frame than a record can carry, or with offload headers than a block holds,
     // so that a super-frame arrives whole to be split.
-    made.ring->cutAtFirstUse(offloads ? geometry.blockSize - kBlockOverhead
-                                      : static_cast<uint32_t>(kMaxCapturedFrame));
+    const uint32_t cut =
+        offloads ? geometry.blockSize - kBlockOverhead : static_cast<uint32_t>(kMaxCapturedFrame);
+    made.ring = PacketRing::Create(fd, geometry, cut, offloads, failure);
+    if (!made.ring)
+        return std::nullopt;
     if (!BindToInterface(fd, interfaceIndex, ETH_P_ALL))
         return Failed("bind", failure);
     packet_mreq promiscuous{};

@@ -95,6 +95,26 @@ TEST(InterfaceOpen, AFailedStepIsSaidAtTheFirstUseWithTheInterfaceAndTheSystemsE
     }
 }
 
+// The watchdog opens a failing adapter again every second: a failure that only repeats is said
+// once, and again after a port of the adapter worked.
+TEST(InterfaceOpen, AFailureThatRepeatsOverAnAdaptersPortsIsSaidOnceUntilOneWorks) {
+    if (!PacketSocketsAllowed() || geteuid() != 0)
+        GTEST_SKIP() << "needs root (for a network namespace of the test's own)";
+    testing::internal::CaptureStderr();
+    std::thread([] {
+        // Its own loopback, which the working port binds to.
+        ASSERT_EQ(unshare(CLONE_NEWNET), 0) << ErrorText(errno);
+        const auto failures = std::make_shared<SaidFailure>();
+        for (const RingPlan& plan : {RingPlan(UnalignedBlocks), RingPlan(UnalignedBlocks),
+                                     PlanFromRcvBuf(1024), RingPlan(UnalignedBlocks)}) {
+            const InterfacePort port(Loopback(), plan, nullptr, failures);
+            port.vanished();
+        }
+    }).join();
+    const std::string line = "adapter lo: PACKET_RX_RING: " + ErrorText(EINVAL) + "\n";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), line + line);
+}
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kSanitized = true;  // their allocators need address space the test takes away
 #else

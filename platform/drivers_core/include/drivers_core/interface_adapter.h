@@ -51,6 +51,7 @@ class InterfaceAdapter : public Adapter {
     InterfaceFacts facts_;  // as the last open found them
     bool saidMissing_ = false;
     std::shared_ptr<const NetworkNamespace> space_;
+    const std::shared_ptr<SaidFailure> portFailures_ = std::make_shared<SaidFailure>();
 };
 
 class InterfacePort : public AdapterPort {
@@ -58,9 +59,11 @@ class InterfacePort : public AdapterPort {
     // Makes nothing yet. The receiving socket with its ring of the plan's geometry comes at the
     // port's first use (a read, a wait, a send, its counters), the sending socket at its first
     // send, both in `space` when given, else in the using thread's namespace. A step that fails
-    // then is said once, and the port counts as gone.
+    // then is said (once while the adapter's ports fail alike, in `failures`), and the port
+    // counts as gone.
     InterfacePort(const InterfaceFacts& facts, RingPlan plan,
-                  std::shared_ptr<const NetworkNamespace> space = nullptr);
+                  std::shared_ptr<const NetworkNamespace> space = nullptr,
+                  std::shared_ptr<SaidFailure> failures = nullptr);
     // Its sockets and ring, when it made them, are released soon after, off the closing thread.
     ~InterfacePort() override;
 
@@ -96,7 +99,7 @@ class InterfacePort : public AdapterPort {
     // Pieces of the last super-frame go out before the next frame of the ring.
     OffloadSplitter offloads_;
 
-    mutable std::atomic<bool> saidFirstUseFailure_{false};
+    std::shared_ptr<SaidFailure> failures_;
     // When the socket was first seen unbound, on the steady clock; 0 until then.
     mutable std::atomic<int64_t> unboundSince_{0};
     // When a read that found nothing last asked whether the socket is still bound.

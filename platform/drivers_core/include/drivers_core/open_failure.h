@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,18 @@ std::string OpenFailureLine(const std::string& interface, const OpenFailure& fai
 
 // Writes that line to standard error.
 void SayOpenFailure(const std::string& interface, const OpenFailure& failure);
+
+// The failure an adapter's ports last said: the watchdog opens a failing adapter again every
+// second, and a failure that only repeats is said once.
+class SaidFailure {
+  public:
+    void say(const std::string& interface, const OpenFailure& failure);
+    // A port that worked: the next failure is said again.
+    void forget();
+
+  private:
+    std::mutex mutex_;
+    OpenFailure last_;
+};
 
 }  // namespace drivers

@@ -55,13 +55,12 @@ class PacketRing {
     // into the open block again.
     static constexpr int kOpenBlockLookMilliseconds = 10;
 
-    // Asks the kernel for the ring on `fd` (a packet socket set to TPACKET_V3); nullptr when it
-    // refuses, with `failure` (when given) saying why. The ring is mapped at its first use, and
-    // the socket's cut (below) set then: a port opened and closed unread, as start-up probes
-    // every adapter, pays for neither. `fd` must stay open while the ring is used.
-    // `offloadHeaders`: the socket puts one before each frame.
+    // Asks the kernel for the ring on `fd` (a packet socket set to TPACKET_V3), has it copy no
+    // more than `cutBytes` of a frame into the ring, and maps it; nullptr when a step is refused,
+    // with `failure` (when given) saying which and why. `fd` must stay open while the ring is
+    // used. `offloadHeaders`: the socket puts one before each frame.
     static std::unique_ptr<PacketRing> Create(int fd, const RingGeometry& geometry,
-                                              bool offloadHeaders = false,
+                                              uint32_t cutBytes, bool offloadHeaders = false,
                                               OpenFailure* failure = nullptr);
     ~PacketRing();
     PacketRing(const PacketRing&) = delete;
@@ -85,22 +84,11 @@ class PacketRing {
     const RingGeometry& geometry() const {
         return geometry_;
     }
-    // From the first use on, the kernel copies no more than `bytes` of a frame into the ring.
-    void cutAtFirstUse(uint32_t bytes) {
-        cut_ = bytes;
-    }
-    // The step that kept the ring from its first use (it then holds no frames), else none.
-    OpenFailure firstUseFailure() const;
 
   private:
-    PacketRing(int fd, const RingGeometry& geometry, bool offloadHeaders);
-    bool mapped() const {
-        return map_.load(std::memory_order_acquire) || mapNow();
-    }
-    bool mapNow() const;
-    bool attachCut() const;
+    PacketRing(uint8_t* map, const RingGeometry& geometry, bool offloadHeaders);
     uint8_t* block(uint32_t index) const {
-        return map_.load(std::memory_order_relaxed) + size_t{index} * geometry_.blockSize;
+        return map_ + size_t{index} * geometry_.blockSize;
     }
     bool blockReady(uint32_t index) const;
     void releaseBlock();
@@ -114,11 +102,7 @@ class PacketRing {
     uint32_t readyBlocks() const;
     void notePeak(uint32_t blocks) const;
 
-    int fd_;
-    uint32_t cut_ = 0;
-    mutable std::once_flag mapOnce_;
-    mutable std::atomic<uint8_t*> map_{nullptr};
-    mutable OpenFailure firstUseFailure_;
+    uint8_t* map_;
     RingGeometry geometry_;
     bool offloadHeaders_;
     std::atomic<uint32_t> current_{0};
