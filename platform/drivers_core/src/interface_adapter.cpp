@@ -245,9 +245,8 @@ FrameWait InterfacePort::waitForFrames(std::span<const int> wakeFds, int timeout
     for (const int wakeFd : wakeFds)
         fds[count++] = {wakeFd, POLLIN, 0};
     // A frame that comes into the block the kernel fills wakes nobody: look at it now and then.
-    const int slice =
-        PacketRing::kReadsOpenBlocks ? PacketRing::kOpenBlockLookMilliseconds : timeoutMs;
-    for (int waited = 0;;) {
+    int slice = PacketRing::kReadsOpenBlocks ? PacketRing::kOpenBlockLookMilliseconds : timeoutMs;
+    for (int waited = 0;; slice = std::max(slice, PacketRing::kQuietOpenBlockLookMilliseconds)) {
         const int wait = std::min(slice, timeoutMs - waited);
         const int woken = poll(fds, count, wait);
         if (woken < 0)

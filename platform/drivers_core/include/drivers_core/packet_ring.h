@@ -52,8 +52,10 @@ class PacketRing {
     static constexpr bool kReadsOpenBlocks = false;
 #endif
     // How long a reader waits for the socket to say a block was handed over before it looks
-    // into the open block again.
+    // into the open block: soon after a frame, less often while the wire stays quiet, so that a
+    // quiet wire wakes the reader a few dozen times a second.
     static constexpr int kOpenBlockLookMilliseconds = 10;
+    static constexpr int kQuietOpenBlockLookMilliseconds = 30;
 
     // Asks the kernel for the ring on `fd` (a packet socket set to TPACKET_V3), has it copy no
     // more than `cutBytes` of a frame into the ring, and maps it; nullptr when a step is refused,
