@@ -57,6 +57,23 @@ struct Pipe {
     int ends[2];
 };
 
+// The end of a child process that waits to be killed: the read returns only if the test process
+// has gone, since the kill comes first.
+[[noreturn]] void AwaitTheKill(Pipe& hold) {
+    hold.Close(1);
+    char never = 0;
+    [[maybe_unused]] ssize_t ignored = ::read(hold.ends[0], &never, 1);
+    ::_exit(1);
+}
+
+// Kills the child and waits for it; true when the kill is what ended it.
+bool KilledAndGone(pid_t child) {
+    ::kill(child, SIGKILL);
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
+           WTERMSIG(status) == SIGKILL;
+}
+
 class HdCaptureTest : public ::testing::Test {
   protected:
     HdCaptureTest()
@@ -468,20 +485,13 @@ TEST_F(HdCaptureTest, CaptureKilledAfterAFlushOpensWithEveryFlushedRecord) {
             const char word = 1;
             if (::write(flushed.ends[1], &word, 1) != 1)
                 ::_exit(1);
-            hold.Close(1);
-            char never = 0;
-            // Returns only if the test process has gone; the kill comes first.
-            [[maybe_unused]] ssize_t ignored = ::read(hold.ends[0], &never, 1);
-            ::_exit(1);
+            AwaitTheKill(hold);
         }
         flushed.Close(1);
         char word = 0;
         const ssize_t got = ::read(flushed.ends[0], &word, 1);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(KilledAndGone(child));
         ASSERT_EQ(got, 1) << "the child did not flush its records";
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
         core::DecoderDocument doc(PageOf(2 * kRecords));
         ASSERT_EQ(doc.OnOpenDocument(path), 1);
@@ -700,22 +710,15 @@ TEST_F(HdCaptureTest, RingKilledAfterWrappingReadsInTimeOrder) {
                 if (i == 2 * kSlots + 4 && ::write(wrapped.ends[1], &i, sizeof i) != sizeof i)
                     ::_exit(1);
             }
-            hold.Close(1);
-            char never = 0;
-            // Returns only if the test process has gone; the kill comes first.
-            [[maybe_unused]] ssize_t ignored = ::read(hold.ends[0], &never, 1);
-            ::_exit(1);
+            AwaitTheKill(hold);
         }
         wrapped.Close(1);
         uint32_t flushed = 0;
         const ssize_t got = ::read(wrapped.ends[0], &flushed, sizeof flushed);
         // Kills at varying moments of the writing; none of the checks depends on which.
         std::this_thread::sleep_for(std::chrono::microseconds(round * round * 100));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(KilledAndGone(child));
         ASSERT_EQ(got, static_cast<ssize_t>(sizeof flushed)) << "the child did not wrap";
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
         uint32_t damaged = 0;
         const std::vector<uint32_t> numbers = RingNumbers(path, VaryingLength, &damaged);

@@ -11,6 +11,7 @@
 #include "decoderui/child_frame.h"
 #include "decoderui/decoder_views.h"
 #include "protodec/classifier.h"
+#include "running_program.h"
 #include "shell/shell_ids.h"
 #include "shell_fixture.h"
 #include "win_testing/scripted_presenter.h"
@@ -41,16 +42,8 @@ constexpr std::pair<const char*, win::UINT> kWindows[] = {
     {"send", shell::ID_TRANSMISSION_PANEL},
 };
 
-class FileMenus : public shell_testing::RunningShell {
+class FileMenus : public RunningProgram {
   protected:
-    void SetUp() override {
-        RegisterWindowTypes(app);
-        RunningShell::SetUp();
-        frame->showNormal();
-        frame->setGeometry(0, 0, 1280, 900);
-        Settle(10);
-    }
-    bool Route(win::UINT id) { return frame->Router().Route(id); }
     QMenu* FileMenu() { return frame->menuBar()->actions().front()->menu(); }
     // The active window's File menu as it opens: "-" a separator, greyed items marked so.
     QStringList Shown() {

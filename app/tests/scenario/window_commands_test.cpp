@@ -26,6 +26,7 @@
 #include "decoderui/quendle_doc.h"
 #include "monitorsui/history_report_dlg.h"
 #include "protodec/classifier.h"
+#include "running_program.h"
 #include "shell/shell_ids.h"
 #include "shell_fixture.h"
 #include "win_testing/scripted_presenter.h"
@@ -65,16 +66,8 @@ class CursorAtMessage : public win_testing::ScriptedPresenter {
 };
 
 // The program with every window type, as it starts.
-class WindowCommands : public shell_testing::RunningShell {
+class WindowCommands : public RunningProgram {
   protected:
-    void SetUp() override {
-        RegisterWindowTypes(app);
-        RunningShell::SetUp();
-        frame->showNormal();
-        frame->setGeometry(0, 0, 1280, 900);
-        Settle(10);
-    }
-    bool Route(win::UINT id) { return frame->Router().Route(id); }
     bool Enabled(win::UINT id) { return frame->Router().Query(id).enabled(); }
     decoderui::CChildFrame* NewDecoder() {
         EXPECT_TRUE(Route(shell::ID_DECODER));
