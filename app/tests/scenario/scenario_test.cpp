@@ -43,6 +43,7 @@
 #include "monitorsui/traffic_windows.h"
 #include "netutil/attribute_mask.h"
 #include "netutil/numbers.h"
+#include "running_program.h"
 #include "send_test_frames.h"
 #include "sendpack_driver.h"
 #include "sendui/send_window.h"
@@ -348,15 +349,8 @@ QStringList PaneTexts(decoderui::CChildFrame* frame) {
 }
 
 // The program as it starts, with every window type registered.
-class Scenario : public shell_testing::RunningShell {
+class Scenario : public RunningProgram {
   protected:
-    void SetUp() override {
-        RegisterWindowTypes(app);
-        RunningShell::SetUp();
-        frame->showNormal();
-        frame->setGeometry(0, 0, 1280, 900);
-        Settle(10);
-    }
     void Shot(const char* name) {
         Settle(20);
         EXPECT_TRUE(frame->grab().save(ScreenshotPath(name)));
