@@ -147,8 +147,9 @@ std::vector<Input> CaptureInputs(const char* name) {
 std::vector<Input> ReadyMadeInputs() {
     using namespace frames;
     std::vector<Input> inputs;
-    for (Bytes frame : {tcpIpv4(0), tcpIpv4(1460), tcpIpv4(512, 0x12), udpDns(), icmpEcho(),
-                        arpRequest(), icmpv6Echo(), tcpIpv6(), ipxRaw(), netbiosLlc()})
+    for (Bytes frame :
+         {tcpIpv4(0), tcpIpv4(1460), tcpIpv4(512, 0x12), udpDns(), icmpEcho(), arpRequest(),
+          icmpv6Echo(), tcpIpv6(), ipxRaw(), netbiosLlc(), udpDnsForwardPointer()})
         inputs.push_back({std::move(frame)});
     // The other form of packet time: seconds since 1970, shown in local time.
     inputs.push_back({tcpIpv4(0), 1700000000u, 123456u});

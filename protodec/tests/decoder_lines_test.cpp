@@ -254,8 +254,9 @@ std::vector<Bytes> SourceFrames() {
             out.emplace_back(rest.data(), rest.data() + length);
     }
     using namespace frames;
-    for (Bytes frame : {tcpIpv4(0), tcpIpv4(1460), tcpIpv4(512, 0x12), udpDns(), icmpEcho(),
-                        arpRequest(), icmpv6Echo(), tcpIpv6(), ipxRaw(), netbiosLlc()})
+    for (Bytes frame :
+         {tcpIpv4(0), tcpIpv4(1460), tcpIpv4(512, 0x12), udpDns(), icmpEcho(), arpRequest(),
+          icmpv6Echo(), tcpIpv6(), ipxRaw(), netbiosLlc(), udpDnsForwardPointer()})
         out.push_back(std::move(frame));
     return out;
 }

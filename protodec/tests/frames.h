@@ -276,6 +276,14 @@ inline Bytes udpIpv4Covering(uint16_t lengthField, const Bytes& payload, const B
 inline Bytes udpDns() {
     return ethernet(0x0800, ipv4({.protocol = kUdp}, udp(5353, 53, dnsQuery())));
 }
+// A query whose question name is a pointer to byte 18, where "codemonkey.net" stands after the
+// question.
+inline Bytes udpDnsForwardPointer() {
+    const Bytes query = Bytes{0x12, 0x34, 0x01, 0x00, 0,   1, 0,   0,   0,   0,   0,   0,
+                              0xC0, 0x12, 0,    1,    0,   1, 10,  'c', 'o', 'd', 'e', 'm',
+                              'o',  'n',  'k',  'e',  'y', 3, 'n', 'e', 't', 0};
+    return ethernet(0x0800, ipv4({.protocol = kUdp}, udp(5353, 53, query)));
+}
 inline Bytes icmpEcho() {
     return ethernet(0x0800, ipv4({.protocol = kIcmp}, icmp(8, 0, filler(32))));
 }

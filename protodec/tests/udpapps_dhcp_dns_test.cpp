@@ -272,19 +272,61 @@ TEST(DnsTest, RecordDataByType) {
     EXPECT_EQ(Decode(DnsOutput, cut).back().text, "[Data Length] 4 (0x0004) byte(s)");
 }
 
-TEST(DnsTest, PointersMustPointBackwardsInsideTheMessage) {
+// The text of the name lines from the first one on: the first after its label, the others
+// after their 11 blanks.
+std::string NameText(const std::vector<Line>& lines, size_t labelLength) {
+    std::string text = lines.empty() ? std::string() : lines[0].text.substr(labelLength);
+    for (size_t i = 1; i < lines.size() && lines[i].text.rfind(std::string(11, ' '), 0) == 0; ++i)
+        text += lines[i].text.substr(11);
+    return text;
+}
+
+std::string Repeat(const std::string& part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += part;
+    return out;
+}
+
+TEST(DnsTest, PointersLeadToAnyPositionOfTheMessage) {
+    const std::string label63(63, 'n');
+    // The question's name, then its type and class, then `after` from byte 16 + the name's size.
     const struct {
+        const char* what;
         Bytes name;
-        const char* text;
+        Bytes after;
+        std::string text;
     } cases[] = {
-        {{0xC0, 0x0C}, "[QNAME] "},            // at itself
-        {{1, 'a', 0xC0, 0x0C}, "[QNAME] a."},  // back to its own start
-        {{1, 'a', 0xC0, 0x20}, "[QNAME] a."},  // forwards
-        {{1, 'a', 0xFF, 0xFF}, "[QNAME] a."},  // far outside
+        {"at itself", {0xC0, 0x0C}, {}, ""},
+        // 64 steps in all: 32 labels and 32 pointers.
+        {"back to its own start", {1, 'a', 0xC0, 0x0C}, {}, Repeat("a.", 32)},
+        {"forwards, past the question",
+         {0xC0, 0x12},
+         dnsName({"codemonkey", "net"}),
+         "codemonkey.net."},
+        {"forwards, then back",
+         {0xC0, 0x12},
+         Bytes{3, 'w', 'w', 'w', 0xC0, 0x18} + dnsName({"example", "org"}),
+         "www.example.org."},
+        {"forwards, past the end", {1, 'a', 0xC0, 0x20}, {}, "a."},
+        {"far outside", {1, 'a', 0xFF, 0xFF}, {}, "a."},
+        // The 256 bytes read where a pointer leads hold four labels of 63 characters, not five.
+        {"forwards, to a longer name",
+         {0xC0, 0x12},
+         dnsName(std::vector<std::string>(5, label63)),
+         Repeat(label63 + ".", 4)},
     };
     for (const auto& c : cases) {
-        const auto lines = Decode(DnsOutput, dnsHeader(0x0100, 1, 0) + c.name + Bytes(4, 0));
-        EXPECT_EQ(display::From(lines, "[QNAME]")[0].text, c.text);
+        SCOPED_TRACE(c.what);
+        const Bytes message = dnsHeader(0x0100, 1, 0) + c.name + be16(1) + be16(1) + c.after;
+        const auto name = display::From(Decode(DnsOutput, message), "[QNAME]");
+        ASSERT_FALSE(name.empty());
+        const int last = 11 + static_cast<int>(c.name.size());
+        EXPECT_EQ(name[0].first, 12);
+        EXPECT_EQ(name[0].last, last);
+        EXPECT_EQ(NameText(name, 8), c.text);
+        EXPECT_EQ(display::From(name, "[TYPE]").at(0),
+                  kDns.field("[TYPE] 1 (A)", last + 1, last + 2));
     }
     const auto pastTheEnd = Decode(DnsOutput, dnsHeader(0x0100, 1, 0) + Bytes{1, 'a', 5, 'b', 'c'});
     EXPECT_EQ(display::From(pastTheEnd, "[QNAME]")[0], kDns.field("[QNAME] a.", 12, 16));

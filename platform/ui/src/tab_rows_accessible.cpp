@@ -9,6 +9,18 @@
 namespace ui {
 namespace {
 
+// The text as the tab shows it: '&' marks the next character as the mnemonic, "&&" is an '&'.
+QString ShownText(const QString& text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && ++i == text.size())
+            break;
+        shown += text[i];
+    }
+    return shown;
+}
+
 class TabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
   public:
     TabAccessible(MultiRowTabBar* bar, int index) : bar_(bar), index_(index) {}
@@ -27,7 +39,7 @@ class TabAccessible : public QAccessibleInterface, public QAccessibleActionInter
     QString text(QAccessible::Text kind) const override {
         if (!isValid() || kind != QAccessible::Name)
             return {};
-        return QString(bar_->tabText(index_)).remove('&');
+        return ShownText(bar_->tabText(index_));
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {

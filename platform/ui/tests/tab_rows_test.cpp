@@ -129,6 +129,27 @@ TEST(MultiRowTabBar, ShowsItsTabsToAssistiveTools) {
     EXPECT_FALSE(list->child(0)->state().selected);
 }
 
+// A tab is named as it shows its text: without the '&' that marks its mnemonic, with the '&'
+// that "&&" shows.
+TEST(MultiRowTabBar, NamesItsTabsAsTheyShowTheirTexts) {
+    TestApp();
+    const struct {
+        const char* text;
+        const char* name;
+    } cases[] = {
+        {"&Protocol", "Protocol"}, {"a&&b.tnw", "a&b.tnw"},
+        {"R&&&D", "R&D"},          {"&&&&", "&&"},
+        {"end&", "end"},           {"", ""},
+    };
+    MultiRowTabBar bar;
+    for (const auto& c : cases)
+        bar.addTab(c.text);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&bar);
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < bar.count(); ++i)
+        EXPECT_EQ(list->child(i)->text(QAccessible::Name), cases[i].name) << cases[i].text;
+}
+
 // Every row is drawn as tabs, on either side of the page: the rows away from the page are filled
 // and outlined as the row next to it, not bare labels on the bar's background.
 TEST(MultiRowTabBar, EveryRowIsDrawnAsTabs) {

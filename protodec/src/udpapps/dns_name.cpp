@@ -46,7 +46,6 @@ void ReadDomainName(const tw::FrameView& message, size_t position, size_t end, D
 
     tw::FrameView level = own;
     size_t at = position;
-    size_t levelStart = position;
     int labels = 0;
     for (int steps = 0; steps < kMostStepsInAll; ++steps) {
         const auto length = level.u8(at);
@@ -57,10 +56,8 @@ void ReadDomainName(const tw::FrameView& message, size_t position, size_t end, D
             if (!word)
                 break;
             const size_t target = *word & kOffsetMask;
-            if (target >= levelStart)
-                break;
             level = message.sub(0, target + kMostPointedBytes);
-            at = levelStart = target;
+            at = target;
             labels = 0;
             continue;
         }

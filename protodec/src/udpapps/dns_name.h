@@ -24,8 +24,8 @@ struct DomainName {
 };
 
 // The name at `position` of `message`, its own bytes ending before `end` (the message's or a
-// record's data end). A pointer must point strictly before the bytes that led to it, so every
-// jump goes backwards and the walk ends; at most 64 labels and pointers are read in all.
+// record's data end). A pointer may lead to any position of the message, before or after it;
+// at most 64 labels and pointers are read in all, which ends a loop of pointers.
 void ReadDomainName(const tw::FrameView& message, size_t position, size_t end, DomainName& name);
 
 // The label and up to 80 - label length characters, then lines of 11 blanks and as many more

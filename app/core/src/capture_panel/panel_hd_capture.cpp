@@ -34,7 +34,8 @@ void CapturePanel::OnHdCapture() {
     request.filter = "Tarnwick files (*.tnw)|*.tnw|All Files (*.*)||";
     request.overwritePrompt = true;
     request.kind = win::FileKind::Captures;
-    if (!win::ChooseFile(request))
+    // While the dialog was open a capture may have started: it goes where it went at its start.
+    if (!win::ChooseFile(request) || !HdCaptureAvailable())
         return;
     const std::string& path = request.fileName;
     if (!path.empty() && path[0] == '\\') {

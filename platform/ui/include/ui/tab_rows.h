@@ -25,6 +25,8 @@ class TW_API MultiRowTabBar : public QWidget {
     explicit MultiRowTabBar(QWidget* parent = nullptr, Side side = Side::Top);
     ~MultiRowTabBar() override;
 
+    // A text's '&' marks the next character as the tab's mnemonic, as on a button; "&&" shows
+    // an '&'.
     int addTab(const QString& text);
     int addTab(const QIcon& icon, const QString& text);
     void removeTab(int index);

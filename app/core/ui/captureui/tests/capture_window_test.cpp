@@ -2,10 +2,13 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QFileDialog>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 
@@ -15,6 +18,7 @@
 #include "file_size_limit.h"
 #include "shell/shell_ids.h"
 #include "shell_fixture.h"
+#include "ui/presenter.h"
 #include "ui/window_handle.h"
 #include "win_testing/temp_dir.h"
 
@@ -179,6 +183,33 @@ class HdCaptureButton : public CaptureWindow {
         EXPECT_EQ(item->isChecked(), armed);
         EXPECT_EQ(hd->isEnabled(), enabled);
         EXPECT_EQ(item->isEnabled(), enabled);
+    }
+    // HD Capture pressed with the program's own file dialog, in which `name` is chosen after
+    // `whileOpen` ran; what the dialog leads to goes to the scripted presenter.
+    std::string ArmThroughDialog(const char* name, const std::function<void()>& whileOpen) {
+        const std::string path = (dir.path() / name).string();
+        bool shown = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || shown)
+                return;
+            shown = true;
+            poll.stop();
+            win::SetPresenter(&presenter_);
+            whileOpen();
+            // A name edit that has the focus keeps its text.
+            if (QWidget* focused = dialog->focusWidget())
+                focused->clearFocus();
+            dialog->selectFile(QString::fromStdString(path));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        poll.start(10);
+        ui::InstallQtPresenter();
+        button->click();
+        EXPECT_TRUE(SettleUntil([&] { return shown && !QApplication::activeModalWidget(); }));
+        win::SetPresenter(&presenter_);
+        return path;
     }
     std::string Arm(const char* name) {
         const std::string path = (dir.path() / name).string();
@@ -348,6 +379,72 @@ TEST_F(HdCaptureButton, StaysUpUnlessAFileIsChosen) {
     DoAccessible(button, QAccessibleActionInterface::toggleAction());
     Settle(10);
     ExpectShown(false);
+}
+
+// A capture started while HD Capture's dialog is open goes to memory, and the file chosen in it
+// then is not taken for the next capture while this one runs: only a panel that is idle when
+// the dialog closes is armed.
+TEST_F(HdCaptureButton, IsArmedOnlyWhenThePanelIsIdleAsItsDialogCloses) {
+    using core::capture_panel::PANEL_CAPTURING;
+    using core::capture_panel::PANEL_IDLE;
+    using core::capture_panel::PANEL_WAITING;
+    auto press = [&](int control, int state) {
+        DoAccessible(Button(control), QAccessibleActionInterface::pressAction());
+        ASSERT_TRUE(SettleUntil([&] { return view->Panel().State() == state; }));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> whileOpen;
+        int state;  // when the dialog has closed
+    };
+    const std::vector<Case> cases = {
+        {"Start", [&] { press(captureui::IDC_START_CAPTURE, PANEL_CAPTURING); }, PANEL_CAPTURING},
+        {"Start with a start trigger set",
+         [&] {
+             dialogs.editEvent = [](EventInfo& info) { CountCondition(info, 0, 99999); };
+             frame->Router().Route(panel::ID_SET_START_TRIGGER);
+             press(captureui::IDC_START_CAPTURE, PANEL_WAITING);
+         },
+         PANEL_WAITING},
+        {"Start, then Stop",
+         [&] {
+             press(captureui::IDC_START_CAPTURE, PANEL_CAPTURING);
+             press(captureui::IDC_START_CAPTURE, PANEL_IDLE);
+         },
+         PANEL_IDLE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        Activate();
+        const std::string path = ArmThroughDialog("chosen.tnw", c.whileOpen);
+        ASSERT_EQ(view->Panel().State(), c.state);
+        const bool idle = c.state == PANEL_IDLE;
+        ExpectShown(idle, idle);
+        if (idle) {
+            // The next capture goes to the file chosen.
+            Button(captureui::IDC_START_CAPTURE)->click();
+            EXPECT_TRUE(app.m_Engine.HdWriter().IsHdCapture());
+            EXPECT_TRUE(std::filesystem::exists(path));
+            Button(captureui::IDC_CANCEL_CAPTURE)->click();
+        } else if (c.state == PANEL_CAPTURING) {
+            EXPECT_FALSE(app.m_Engine.HdWriter().IsHdCapture());
+            SendFrames(3);
+            ASSERT_TRUE(SettleUntil(
+                [&] { return app.m_Engine.ReadRates().capturedPacketsSinceStart >= 3; }));
+            view->OnTimer();
+            EXPECT_TRUE(frame->grab().save(ScreenshotPath("capture_started_in_hd_dialog.png")));
+            Button(captureui::IDC_START_CAPTURE)->click();
+            EXPECT_EQ(opened, std::vector<int>{core::NEW_DOC_CAPTURE_BUFFER});
+        } else {
+            Button(captureui::IDC_START_CAPTURE)->click();
+            frame->Router().Route(panel::ID_CLEAR_START_TRIGGER);
+        }
+        ASSERT_TRUE(Idle());
+        Settle(10);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        ExpectShown(false);
+    }
 }
 
 }  // namespace

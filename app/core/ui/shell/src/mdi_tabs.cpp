@@ -17,6 +17,11 @@ namespace {
 
 constexpr int kBorder = 5;
 
+// A tab's text marks its mnemonic with '&'; a title's own '&' is doubled to show as itself.
+QString TabTextOf(QString title) {
+    return title.replace('&', QStringLiteral("&&"));
+}
+
 }  // namespace
 
 QString ChildTitle(const QMdiSubWindow* child) {
@@ -90,7 +95,7 @@ bool CMdiTabCtrl::Refresh() {
         const QString title = ChildTitle(child);
         if (title != tabs_[tab].title) {
             tabs_[tab].title = title;
-            setTabText(tab, title);
+            setTabText(tab, TabTextOf(title));
             changed = true;
         }
     }
@@ -104,7 +109,7 @@ void CMdiTabCtrl::AddTab(QMdiSubWindow* child) {
     const QString title = ChildTitle(child);
     const QIcon icon = child->windowIcon();
     tabs_.push_back({title, child->metaObject()->className(), child, child, child});
-    addTab(icon, title);
+    addTab(icon, TabTextOf(title));
     if (!icon.isNull() && !iconKeys_.contains(icon.cacheKey()))
         iconKeys_.append(icon.cacheKey());
     connect(child, &QObject::destroyed, this, [this](QObject* gone) { RemoveTabOf(gone); });

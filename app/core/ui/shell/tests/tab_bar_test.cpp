@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTest>
@@ -86,6 +87,34 @@ TEST_F(TabBar, RefreshChangesNothingWhenNothingChanged) {
     Tabs().Refresh();
     EXPECT_FALSE(Tabs().Refresh());
     EXPECT_EQ(Tabs().count(), 5);
+}
+
+// A title's '&' shows as itself, as in the title bar and the Window menu: the tab's text doubles
+// it (a single one would mark the next character as a mnemonic) and the tab is named by the
+// title. The first title is set before the tab is made, the others rename it.
+TEST_F(TabBar, AnAmpersandInATitleShowsAsItself) {
+    const struct {
+        QString title;
+        QString tabText;
+    } cases[] = {
+        {"a&b.tnw", "a&&b.tnw"},
+        {"a&&b.tnw", "a&&&&b.tnw"},
+        {"&", "&&"},
+        {"R&D & more.tnw", "R&&D && more.tnw"},
+    };
+    ASSERT_EQ(app.OpenPanel("Tarnwick"), 1);
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(&Tabs());
+    ASSERT_NE(bar, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        Child(0)->GetActiveDocument()->SetTitle(c.title);
+        ASSERT_TRUE(SettleUntil([&] { return TabTexts() == QStringList{c.tabText}; }));
+        ASSERT_EQ(bar->childCount(), 1);
+        EXPECT_EQ(bar->child(0)->text(QAccessible::Name), c.title);
+        EXPECT_FALSE(Tabs().Refresh());
+        if (c.title == cases[0].title)
+            frame->grab().save(ScreenshotPath("main_frame_ampersand_tab.png"));
+    }
 }
 
 }  // namespace
