@@ -36,8 +36,8 @@ bool Send(const Reply& reply, int passed = -1) {
 bool PacketSocket(const Request& request, pid_t) {
     if (request.protocol > 0xFFFF)
         return false;
-    const int fd = socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC,
-                          htons(static_cast<uint16_t>(request.protocol)));
+    const int fd =
+        socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, htons(static_cast<uint16_t>(request.protocol)));
     const Reply reply{kPacketSocket, fd < 0 ? errno : 0, 0, 0};
     const bool sent = Send(reply, fd);
     if (fd >= 0)
@@ -46,8 +46,7 @@ bool PacketSocket(const Request& request, pid_t) {
 }
 
 bool ThreadOf(pid_t parent, pid_t thread) {
-    const std::string path =
-        "/proc/" + std::to_string(parent) + "/task/" + std::to_string(thread);
+    const std::string path = "/proc/" + std::to_string(parent) + "/task/" + std::to_string(thread);
     struct stat status {};
     return stat(path.c_str(), &status) == 0;
 }
