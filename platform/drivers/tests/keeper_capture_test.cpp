@@ -28,7 +28,8 @@ ProbeRun StartInNamespace(const drivers_testing::VethNamespace& space,
     const std::string probe = win_testing::BuildPath("bin/tw_capture_probe");
     const std::string uid = "SUDO_UID=" + std::to_string(person.uid());
     const std::string gid = "SUDO_GID=" + std::to_string(person.gid());
-    char* const argv[] = {const_cast<char*>(probe.c_str()), const_cast<char*>(space.first().c_str()),
+    char* const argv[] = {const_cast<char*>(probe.c_str()),
+                          const_cast<char*>(space.first().c_str()),
                           const_cast<char*>(space.second().c_str()), nullptr};
     char* const envp[] = {const_cast<char*>(uid.c_str()), const_cast<char*>(gid.c_str()), nullptr};
     int out[2];

@@ -30,7 +30,8 @@ std::vector<uint8_t> Frame(const drivers::InterfaceFacts& from) {
 }
 
 bool Carries(const uint8_t* frame, size_t length) {
-    return length >= 14 + sizeof kPayload && std::memcmp(frame + 14, kPayload, sizeof kPayload) == 0;
+    return length >= 14 + sizeof kPayload &&
+           std::memcmp(frame + 14, kPayload, sizeof kPayload) == 0;
 }
 
 void SayOwnRights() {
