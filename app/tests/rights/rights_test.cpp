@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 // The home of the user's password entry, theirs; removed with what is in it.
 class Home {
   public:
-    explicit Home(const win_testing::SecondUser& user) : path_(::getpwnam(user.name().c_str())->pw_dir) {
+    explicit Home(const win_testing::SecondUser& user)
+        : path_(::getpwnam(user.name().c_str())->pw_dir) {
         fs::create_directories(path_);
         ::chmod(path_.c_str(), 0700);
         user.Own(path_);
