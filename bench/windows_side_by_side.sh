@@ -28,6 +28,9 @@
 # madvise (perf trace, where perf is installed). Set EXTRA=0 to skip the start-up among many
 # interfaces (600 by default), DISPLAY_NUMBER for another X display (99).
 # STATIONS sets the source addresses a run offers (10,000 by default, at most 65,536).
+# PERSON=NAME starts the program as sudo starts it for that user (SUDO_UID and SUDO_GID): the
+# windows run as NAME with no rights and tarnwick-keeper holds the capture's; the work and output
+# folders are then NAME's.
 # Screenshots, exports and logs stay in OUT (a new folder under /tmp by default).
 # Nothing is sent on any other interface. Needs root, ip, tcpdump, tcpreplay, python3, Xvfb,
 # openbox, xdotool and import.
@@ -46,6 +49,7 @@ busy=${BUSY:-0}
 senderNice=${SENDER_NICE:-0}
 stops=${STOPS:-}
 stations=${STATIONS:-10000}
+person=${PERSON:-}
 display=:${DISPLAY_NUMBER:-99}
 tag=$$
 near=e2enear-$tag
@@ -138,6 +142,11 @@ export TARNWICK_SYSTEM_DIR="$work/system" XDG_CONFIG_HOME="$work/config"
 unset TARNWICK_TEST QT_QPA_PLATFORM
 bin="$work/install/bin"
 "$bin/tarnwick-setup" >"$out/setup.out" 2>&1
+started=()
+if [ -n "$person" ]; then
+    chown -R "$person": "$work" "$out"
+    started=(SUDO_UID="$(id -u "$person")" SUDO_GID="$(id -g "$person")")
+fi
 registry="$TARNWICK_REGISTRY/HKEY_LOCAL_MACHINE.twreg"
 # Every RcvBuf of the registry: the settings' and the capture library's own, which the
 # program's first start writes.
@@ -159,7 +168,7 @@ set_rcvbuf
 start_up_time() {
     local begin end pid
     begin=$(date +%s%N)
-    ip netns exec "$near" env QT_QPA_PLATFORM=offscreen "$bin/Tarnwick" \
+    ip netns exec "$near" env QT_QPA_PLATFORM=offscreen "${started[@]}" "$bin/Tarnwick" \
         >"$out/$1.out" 2>"$out/$1.err" &
     pid=$!
     for _ in $(seq 6000); do
@@ -195,7 +204,7 @@ for _ in $(seq 600); do
     sleep 0.1
 done
 
-ip netns exec "$near" env DISPLAY="$display" "$bin/Tarnwick" \
+ip netns exec "$near" env DISPLAY="$display" "${started[@]}" "$bin/Tarnwick" \
     >"$out/program.out" 2>"$out/program.err" &
 program=$!
 main=$(x timeout 120 xdotool search --sync --onlyvisible --name '^Tarnwick' | head -n 1) || true

@@ -16,11 +16,11 @@
 #include "window_types.h"
 
 int main(int argc, char** argv) {
-    // Root's rights serve the capture alone: started through sudo or pkexec, everything else is
-    // done as the person who asked, with the kernel's own checks.
+    // Root's rights serve the capture alone: started through sudo or pkexec, the rights keeper
+    // holds them and everything else is done as the person who asked, with no right at all.
     if (win::RunAsInvokingUser("Tarnwick", win::KeptRights::kCapture) == win::StartedAs::kRefused)
         return 1;
-    // Rights given to run the capture are this process's own, not the desktop's or a helper's.
+    // Real root's rights are this process's own, not the desktop's or a helper's.
     win::ClearAmbientRights();
     // The machine's capture drivers are there before the program, and stay until it has gone.
     drivers::Boot();

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "drivers_core/unique_fd.h"
+#include "win/packet_sockets.h"
 
 namespace drivers {
 
@@ -134,7 +135,7 @@ bool HasPhysicalDevice(const std::string& name, int index) {
 }
 
 bool PacketSocketsAllowed() {
-    return static_cast<bool>(UniqueFd(socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, 0)));
+    return win::CanOpenPacketSockets();
 }
 
 std::vector<InterfaceFacts> ListInterfaces(const InterfaceChoice& choice, int given) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "drivers_core/interface_adapter.h"
+#include "win/packet_sockets.h"
 
 namespace drivers {
 
@@ -32,7 +33,7 @@ RingPlan PlanFromRcvBuf(uint32_t rcvBufUnits) {
 }
 
 UniqueFd PacketSocket() {
-    return UniqueFd(socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, 0));
+    return UniqueFd(win::OpenPacketSocket(0));
 }
 
 bool BindToInterface(int fd, int interfaceIndex, uint16_t protocol) {

@@ -1,10 +1,8 @@
 #include "win/invoking_user.h"
 
 #include <grp.h>
-#include <linux/capability.h>
 #include <pwd.h>
 #include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,11 +16,11 @@
 #include <vector>
 
 #include "caller_environment.h"
+#include "capabilities.h"
+#include "keeper_start.h"
 
 namespace win {
 namespace {
-
-constexpr uint64_t kCaptureRights = (1ull << CAP_NET_RAW) | (1ull << CAP_SYS_NICE);
 
 // Whom the tool that started the program as root says it started it for.
 struct Request {
@@ -76,14 +74,6 @@ std::optional<Person> PersonOf(uid_t uid) {
     return Person{uid, entry.pw_gid, entry.pw_name, entry.pw_dir};
 }
 
-bool SetRights(uint64_t rights) {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2] = {};
-    for (int word = 0; word < 2; ++word)
-        data[word].permitted = data[word].effective = static_cast<uint32_t>(rights >> 32 * word);
-    return ::syscall(SYS_capset, &header, data) == 0;
-}
-
 // Each step in the order the kernel allows it: groups and group id while the user id may still
 // change them, the rights kept across the change of user id. With inheritable rights none, the
 // kernel leaves no ambient ones. The failed step, or nullptr.
@@ -108,11 +98,35 @@ StartedAs Refuse(const char* program, const std::string& why) {
     return StartedAs::kRefused;
 }
 
+// What the windows' process holds once the rights went to the keeper, for the line said.
+std::string HandOver(uint64_t rights) {
+    if (!rights)
+        return ", with no rights (root has neither CAP_NET_RAW nor CAP_SYS_NICE here)";
+    const KeeperStart keeper = StartRightsKeeper(rights);
+    if (!keeper.failure.empty())
+        return ", with no rights; tarnwick-keeper did not start (" + keeper.failure +
+               "), so the capture goes without " + CaptureRightsNames(rights);
+    return ", with no rights; tarnwick-keeper keeps " + CaptureRightsNames(keeper.rights);
+}
+
+// A person's own start with the capture's rights given by hand (ambient, as setpriv gives them).
+void HandOverPersonsOwn(const char* program, uint64_t rights) {
+    if (!rights)
+        return;
+    const KeeperStart keeper = StartRightsKeeper(rights);
+    if (!keeper.failure.empty())
+        std::fprintf(stderr, "%s: tarnwick-keeper did not start (%s); going on without %s\n",
+                     program, keeper.failure.c_str(), CaptureRightsNames(rights).c_str());
+}
+
 }  // namespace
 
 StartedAs RunAsInvokingUser(const char* program, KeptRights kept) {
-    if (::getuid() != 0)
+    const uint64_t wanted = kept == KeptRights::kCapture ? kCaptureRights : 0;
+    if (::getuid() != 0) {
+        HandOverPersonsOwn(program, PermittedRights() & wanted);
         return StartedAs::kItself;
+    }
     const std::optional<Request> request = RequestOfTheCaller();
     if (!request)
         return StartedAs::kItself;
@@ -135,17 +149,19 @@ StartedAs RunAsInvokingUser(const char* program, KeptRights kept) {
                                        ") is no group id");
         person->gid = *gid;
     }
-    const uint64_t rights = kept == KeptRights::kCapture ? kCaptureRights : 0;
+    // Only those root really has: a container's root may lack either.
+    const uint64_t rights = PermittedRights() & wanted;
     const std::string by = started + " by " + person->name;
     if (const char* step = Become(*person, rights)) {
         const int error = errno;
         return Refuse(program, by + "; cannot run as " + person->name + " (" + step + ": " +
                                    std::strerror(error) + ")");
     }
-    DropCallersLoadingVariables();
+    DropCallersSettingsFolder();
     SetPersonsVariables(person->name, person->home);
+    const std::string held = kept == KeptRights::kCapture ? HandOver(rights) : "";
     std::fprintf(stderr, "%s: %s; running as %s, not as root%s\n", program, by.c_str(),
-                 person->name.c_str(), rights ? ", with only CAP_NET_RAW and CAP_SYS_NICE" : "");
+                 person->name.c_str(), held.c_str());
     return StartedAs::kInvokingUser;
 }
 

@@ -13,6 +13,7 @@
 #include <new>
 #include <thread>
 
+#include "thread_nice.h"
 #include "win/sync.h"
 
 namespace win {
@@ -74,11 +75,11 @@ class Scheduling {
     }
 
   private:
-    // Lowering a nice value needs root or CAP_SYS_NICE; without it the thread runs on at the one
-    // it has, as it did before, and says nothing.
+    // Lowering a nice value needs CAP_SYS_NICE (the rights keeper's, when the program has one);
+    // without it the thread runs on at the one it has, as it did before, and says nothing.
     void Apply() {
         const int nice = std::clamp(baseNice_ + NiceOffset(priority_), -20, 19);
-        setpriority(PRIO_PROCESS, static_cast<id_t>(tid_), nice);
+        SetThreadNice(tid_, nice);
     }
 
     std::mutex mutex_;

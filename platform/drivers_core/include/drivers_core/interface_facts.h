@@ -45,7 +45,8 @@ size_t InterfaceListings();
 // interfaces of the namespace it was mounted in; another namespace's interface counts as none.
 bool HasPhysicalDevice(const std::string& name, int index);
 
-// Whether this thread may open packet sockets (root, or the capability to open raw sockets).
+// Whether packet sockets can be had here: from the program's rights keeper when it has one, else
+// made by this thread (root, or the capability to open raw sockets).
 bool PacketSocketsAllowed();
 
 // A speed in Mbit/s as units of 100 bit/s: kNotKept when unknown, 0xFFFFFFFE for a speed too

@@ -18,7 +18,10 @@ class NetworkNamespace {
 
     // Runs `work` in this namespace: on the calling thread when it is there already, else on a
     // short-lived thread that enters it (sockets made there stay in it). Returns 0, or the error
-    // that kept it from entering (then `work` is not run).
+    // that kept it from entering (then `work` is not run). Packet sockets from the rights keeper
+    // belong to the namespace the program started in, whatever namespace the asking thread is
+    // in: that holds because the program lists its adapters in that namespace alone (the start
+    // thread's, which never enters another); only tests enter others, and they have no keeper.
     int run(const std::function<void()>& work) const;
     // A datagram socket made in the namespace, for asking about its interfaces from any thread
     // without entering it; -1 when none could be had.

@@ -1,16 +1,23 @@
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "win/error.h"
+#include "win/handle.h"
 #include "win/invoking_user.h"
+#include "win/packet_sockets.h"
 #include "win/registry.h"
 #include "win/sync.h"
+#include "win/thread.h"
 
 // Started by the tests as sudo starts the program: it takes the program's own first step, then
 // says on standard output what it became, one line a fact; the arguments name the variables to
@@ -32,12 +39,47 @@ void SayIds() {
     std::printf("\n");
 }
 
-void SayRights() {
-    std::ifstream status("/proc/self/status");
+// The Cap lines (and the Uid line) of a process, each after `prefix`.
+void SayRights(const std::string& process, const char* prefix) {
+    std::ifstream status("/proc/" + process + "/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("Cap"))
-            std::printf("%s\n", line.c_str());
+        if (line.starts_with("Cap") || line.starts_with("Uid"))
+            std::printf("%s%s\n", prefix, line.c_str());
     }
+}
+
+// The rights keeper, the program's only child, and what it holds.
+void SayKeeper() {
+    std::ifstream children("/proc/self/task/" + std::to_string(::getpid()) + "/children");
+    std::string keeper;
+    children >> keeper;
+    std::printf("keeper %s\n", keeper.empty() ? "none" : keeper.c_str());
+    if (!keeper.empty())
+        SayRights(keeper, "keeper-");
+}
+
+// Packet sockets: of the process's own, and as the capture libraries get them.
+void SayPacketSockets() {
+    const int own = ::socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, 0);
+    std::printf("own-packet-socket %s\n", own >= 0 ? "made" : std::strerror(errno));
+    if (own >= 0)
+        ::close(own);
+    std::printf("packet-sockets %d\n", win::CanOpenPacketSockets() ? 1 : 0);
+}
+
+// How far a thread of the program's that asks for the highest priority is raised.
+void SayRaisedThread() {
+    int raised = 0;
+    const win::HANDLE thread = win::StartThread([&raised] {
+        errno = 0;
+        const int before = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+        win::SetThreadPriority(win::GetCurrentThread(), win::THREAD_PRIORITY_HIGHEST);
+        raised = before - ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+        return win::DWORD{0};
+    });
+    win::WaitForSingleObject(thread, win::INFINITE);
+    win::CloseHandle(thread);
+    std::printf("raised %d\n", raised);
 }
 
 void SayVariable(const char* name) {
@@ -77,7 +119,10 @@ int main(int argc, char** argv) {
         return 3;
     std::printf("started %s\n", started == win::StartedAs::kItself ? "itself" : "person");
     SayIds();
-    SayRights();
+    SayRights("self", "");
+    SayKeeper();
+    SayPacketSockets();
+    SayRaisedThread();
     for (int at = 1; at < argc; ++at)
         SayVariable(argv[at]);
     SayWhatItMade();
