@@ -230,6 +230,51 @@ TEST_F(DriverUpdate, YesCopiesTheDriverAndRecordsTheRestart) {
     EXPECT_EQ(app.m_bRestartRequested, 1);
 }
 
+// A look at another adapter leaves the current one receiving: the Windows 2000 family's driver
+// opens each adapter apart, the older ones hold one at a time and the current one is opened
+// again after the look.
+class LookAtAnotherAdapter : public InstalledMachine,
+                             public ::testing::WithParamInterface<const char*> {
+  protected:
+    LookAtAnotherAdapter() : InstalledMachine(GetParam()) {
+        const std::string library = std::string(GetParam()) == "95" ? "libgrab95.so" : "";
+        if (!library.empty())
+            fs::copy_file(win_testing::BuildFolder() / "bin" / library,
+                          machine_.binDir() / library);
+    }
+};
+
+TEST_P(LookAtAnotherAdapter, LeavesTheCurrentOneReceiving) {
+    core::QuendleCore app;
+    ASSERT_EQ(app.InitInstance({}), win::TRUE);
+    app.m_Engine.StopCaptureThread();
+    app.m_Engine.StopStatisticsThread();
+    const auto& adapters = app.m_Engine.Adapters();
+    ASSERT_EQ(adapters.size(), 2u);
+    ASSERT_EQ(app.m_Engine.AdapterIndex(), 0);
+    EXPECT_TRUE(app.m_Engine.CanCaptureOn(adapters[1]->name));
+    EXPECT_FALSE(app.m_Engine.CanCaptureOn("nothing of that name"));
+    EXPECT_TRUE(app.m_Engine.CanCaptureOn(adapters[0]->name));
+    EXPECT_FALSE(app.m_Engine.AdapterUnusable());
+    const uint8_t frame[60] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 0, 1, 0x88, 0xB5};
+    for (size_t segment = 0; segment < drivers::testing::AdapterCount(); ++segment)
+        ASSERT_TRUE(drivers::testing::InjectFrame(segment, frame));
+    {
+        std::lock_guard lock(app.m_Engine.GlobalLock());
+        AdapterHandleBlock* current = app.m_Engine.GetCurrentAdapter()->handle;
+        ASSERT_NE(current, nullptr);
+        uint8_t record[core::CAPTURE_READ_BUFFER_SIZE];
+        uint32_t got = 0;
+        EXPECT_EQ(
+            app.m_Engine.CaptureLib().m_pfnDriverReadAdapter(current, record, sizeof record, &got),
+            1);
+        EXPECT_EQ(got, 8 + sizeof frame);
+    }
+    app.ExitInstance();
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, LookAtAnotherAdapter, ::testing::Values("95", "2000"));
+
 std::string DayLogName(int daysAgo) {
     const std::time_t when = std::time(nullptr) - daysAgo * 86400;
     std::tm local{};

@@ -8,9 +8,9 @@ AdapterHandleBlock* CaptureEngine::OpenForCapture(const char* name, DriverLog& f
                                                   AdapterOpen& outcome) {
     const CaptureProcs& lib = m_CaptureLib;
     outcome = AdapterOpen::NotOpened;
-    AdapterHandleBlock* handle =
-        lib.m_pfnDriverOpenAdapter ? lib.m_pfnDriverOpenAdapter(TARNWICK_PRODUCT_KEY, name)
-                                   : nullptr;
+    AdapterHandleBlock* handle = lib.m_pfnDriverOpenAdapter
+                                     ? lib.m_pfnDriverOpenAdapter(TARNWICK_PRODUCT_KEY, name)
+                                     : nullptr;
     if (!handle)
         return nullptr;
     first = DriverLog{};
