@@ -263,6 +263,59 @@ TEST_F(CapturePanelTest, DiskLowCommandStopsARunningCaptureOnlyAndWarns) {
     EXPECT_EQ(panel->State(), PANEL_IDLE);
 }
 
+int RefusedFirstUse(AdapterHandleBlock*, DriverLog*) {
+    return 0;
+}
+
+// The watchdog opened the adapter again and its first use failed: a capture running or waiting
+// for its trigger ends as Stop ends it (what was kept is handed over), and Start says why it does
+// not begin.
+TEST_F(CapturePanelTest, AnAdapterThatCannotReceiveLightsNoLamp) {
+    const struct {
+        const char* name;
+        bool startTrigger;
+        uint32_t frames;
+        std::vector<uint32_t> sent;
+    } cases[] = {
+        {"capturing", false, 3, {ID_FILE_NEW}},
+        {"waiting for its start trigger", true, 0, {}},
+    };
+    core::CaptureLibrary& lib = engine->CaptureLibTestSeam();
+    const DriverGetLogProc real = lib.m_pfnDriverGetLog;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.sent.clear();
+        presenter.clear();
+        if (c.startTrigger) {
+            dialogs.editEvent = RateCondition;
+            panel->OnCommand(ID_SET_START_TRIGGER);
+        }
+        panel->OnCommand(IDC_START_CAPTURE);
+        CaptureFrames(c.frames);
+        lib.m_pfnDriverGetLog = RefusedFirstUse;
+        {
+            std::lock_guard lock(engine->GlobalLock());
+            engine->SetIdleReadsForTest(core::ADAPTER_IDLE_LIMIT + 1);
+        }
+        engine->AdapterWatchdog();
+        engine->AdapterWatchdog();
+        ASSERT_TRUE(engine->AdapterUnusable());
+        panel->OnTimer();
+        EXPECT_EQ(panel->State(), PANEL_IDLE);
+        EXPECT_EQ(panel->Display().lamp.captureState, core::CAPTURE_IDLE);
+        EXPECT_EQ(host.sent, c.sent);
+        panel->OnCommand(IDC_START_CAPTURE);
+        EXPECT_EQ(panel->State(), PANEL_IDLE);
+        EXPECT_EQ(engine->CaptureState(), core::CAPTURE_IDLE);
+        ASSERT_EQ(presenter.shown().size(), 1u);
+        EXPECT_EQ(presenter.shown()[0].text, msgbox::MessageText(msgbox::Severity::Fatal, 10));
+        lib.m_pfnDriverGetLog = real;
+        engine->AdapterWatchdog();
+        EXPECT_FALSE(engine->AdapterUnusable());
+        panel->OnCommand(ID_CLEAR_START_TRIGGER);
+    }
+}
+
 TEST_F(CapturePanelTest, AfterTheHdHeaderFailedHandOverAndCancelFollowTheMemoryCapture) {
     engine->ChangeSettings([&](SystemSettings& settings) { settings.HdCyclic = 1; });
     for (bool cancel : {false, true}) {

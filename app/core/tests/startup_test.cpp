@@ -8,6 +8,7 @@
 #include <ctime>
 #include <thread>
 
+#include "capture_panel_fixtures.h"
 #include "core/settings/app_ports.h"
 #include "core_testing/installed_machine.h"
 #include "drivers/family.h"
@@ -228,6 +229,51 @@ TEST_F(DriverUpdate, YesCopiesTheDriverAndRecordsTheRestart) {
     EXPECT_EQ(win::RestartRequestCount(), restarts + 1);
     EXPECT_EQ(app.m_bRestartRequested, 1);
 }
+
+// A look at another adapter leaves the current one receiving: the Windows 2000 family's driver
+// opens each adapter apart, the older ones hold one at a time and the current one is opened
+// again after the look.
+class LookAtAnotherAdapter : public InstalledMachine,
+                             public ::testing::WithParamInterface<const char*> {
+  protected:
+    LookAtAnotherAdapter() : InstalledMachine(GetParam()) {
+        const std::string library = std::string(GetParam()) == "95" ? "libgrab95.so" : "";
+        if (!library.empty())
+            fs::copy_file(win_testing::BuildFolder() / "bin" / library,
+                          machine_.binDir() / library);
+    }
+};
+
+TEST_P(LookAtAnotherAdapter, LeavesTheCurrentOneReceiving) {
+    core::QuendleCore app;
+    ASSERT_EQ(app.InitInstance({}), win::TRUE);
+    app.m_Engine.StopCaptureThread();
+    app.m_Engine.StopStatisticsThread();
+    const auto& adapters = app.m_Engine.Adapters();
+    ASSERT_EQ(adapters.size(), 2u);
+    ASSERT_EQ(app.m_Engine.AdapterIndex(), 0);
+    EXPECT_TRUE(app.m_Engine.CanCaptureOn(adapters[1]->name));
+    EXPECT_FALSE(app.m_Engine.CanCaptureOn("nothing of that name"));
+    EXPECT_TRUE(app.m_Engine.CanCaptureOn(adapters[0]->name));
+    EXPECT_FALSE(app.m_Engine.AdapterUnusable());
+    const uint8_t frame[60] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 0, 1, 0x88, 0xB5};
+    for (size_t segment = 0; segment < drivers::testing::AdapterCount(); ++segment)
+        ASSERT_TRUE(drivers::testing::InjectFrame(segment, frame));
+    {
+        std::lock_guard lock(app.m_Engine.GlobalLock());
+        AdapterHandleBlock* current = app.m_Engine.GetCurrentAdapter()->handle;
+        ASSERT_NE(current, nullptr);
+        uint8_t record[core::CAPTURE_READ_BUFFER_SIZE];
+        uint32_t got = 0;
+        EXPECT_EQ(
+            app.m_Engine.CaptureLib().m_pfnDriverReadAdapter(current, record, sizeof record, &got),
+            1);
+        EXPECT_EQ(got, 8 + sizeof frame);
+    }
+    app.ExitInstance();
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, LookAtAnotherAdapter, ::testing::Values("95", "2000"));
 
 std::string DayLogName(int daysAgo) {
     const std::time_t when = std::time(nullptr) - daysAgo * 86400;
@@ -470,7 +516,7 @@ TEST_F(Startup, TheSavedAdapterKeepsItsInterfaceWhileOthersComeAndGo) {
     EXPECT_EQ(SavedAdapter(), target);
 
     // The removed interface's adapter does not open: its message and the System Settings sheet,
-    // where it is listed by its name.
+    // where it is listed by its interface's name.
     drivers_testing::WriteMachineText(drivers_testing::kProductKey, "Adapter", removed);
     BootOn(space, interfaces);
     presenter_.clear();
@@ -482,12 +528,140 @@ TEST_F(Startup, TheSavedAdapterKeepsItsInterfaceWhileOthersComeAndGo) {
         const core::AdapterRecord* current = app.m_Engine.GetCurrentAdapter();
         ASSERT_NE(current, nullptr);
         EXPECT_EQ(current->name, removed);
-        EXPECT_EQ(std::string(current->description), removed + " (not present)");
+        EXPECT_EQ(std::string(current->description), "twa0 (not present)");
         app.ExitInstance();
     }
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{Fatal(10)});
     EXPECT_EQ(sheet.shown, 1);
     EXPECT_EQ(SavedAdapter(), removed);
+    drivers::testing::Reboot(2);
+}
+
+// What a start without the right to open packet sockets says of an interface it cannot capture
+// on.
+std::string NoRightLine(const std::string& interface) {
+    return "adapter " + interface + ": socket: " + std::strerror(EPERM) + ": capture on " +
+           interface +
+           " needs the right to open packet sockets (CAP_NET_RAW), which this start lacks; start "
+           "the program through sudo, as README says: sudo -E install/bin/Tarnwick\n";
+}
+
+// The sheet that start-up shows, cancelled: what it lists, and whether the choices it offers can
+// be captured on, as its OK asks.
+class LookingSheet : public core::StartupWindows {
+  public:
+    explicit LookingSheet(core::QuendleCore& app) : app_(app) {}
+    int ShowSystemSettings(SystemSettings&) override {
+        for (const auto& record : app_.m_Engine.Adapters()) {
+            listed.emplace_back(record->description);
+            capturable.push_back(app_.m_Engine.CanCaptureOn(record->name));
+        }
+        return win::IDCANCEL;
+    }
+    std::vector<std::string> listed;
+    std::vector<bool> capturable;
+
+  private:
+    core::QuendleCore& app_;
+};
+
+TEST_F(Startup, WithoutTheRightTheChosenInterfaceIsAnAdapterThatDoesNotOpenAndStaysChosen) {
+    if (!drivers_testing::CanMakeNamespaces())
+        GTEST_SKIP() << "needs root (for a network namespace of the test's own)";
+    drivers_testing::VethNamespace space("noright", 1500, "twn0", "twn1");
+    ASSERT_TRUE(space.ok()) << space.error();
+    BootOn(space, {"twn0", "twn1"});
+    std::string chosen;
+    {
+        core::QuendleCore app;
+        ASSERT_EQ(app.InitInstance({}), win::TRUE);
+        chosen = NameOf(app, "twn0");
+        app.ExitInstance();
+    }
+    ASSERT_FALSE(chosen.empty());
+    drivers_testing::WriteMachineText(drivers_testing::kProductKey, "Adapter", chosen);
+    presenter_.clear();
+    std::string said;
+    std::vector<std::string> listed;
+    std::vector<bool> capturable;
+    // Every thread of this start lacks the right: the threads it starts inherit the loss.
+    std::thread([&] {
+        ASSERT_TRUE(drivers_testing::DropPacketSocketRight());
+        BootOn(space, {"twn0", "twn1"});
+        core::QuendleCore app;
+        LookingSheet sheet(app);
+        app.m_pStartupWindows = &sheet;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(app.InitInstance({}), win::FALSE);
+        said = ::testing::internal::GetCapturedStderr();
+        const core::AdapterRecord* current = app.m_Engine.GetCurrentAdapter();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->name, chosen);
+        EXPECT_EQ(current->handle, nullptr);
+        app.ExitInstance();
+        listed = sheet.listed;
+        capturable = sheet.capturable;
+    }).join();
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{Fatal(10)});
+    ASSERT_EQ(listed.size(), 4u);
+    EXPECT_EQ(listed[0].rfind("twn", 0), 0u) << listed[0];
+    EXPECT_EQ(listed[1].rfind("twn", 0), 0u) << listed[1];
+    EXPECT_EQ(listed[2], "Simulated Ethernet Adapter 1");
+    EXPECT_EQ(capturable, (std::vector<bool>{false, false, true, true}));
+    // Said at the start's open of the chosen one, then when the sheet looked at the other one.
+    EXPECT_EQ(said, NoRightLine("twn0") + NoRightLine("twn1"));
+    EXPECT_EQ(SavedAdapter(), chosen);
+    drivers::testing::Reboot(2);
+}
+
+// The interface opened at start-up; its right is gone when the watchdog opens it again.
+TEST_F(Startup, AnInterfaceWhoseRightIsGoneEndsItsCaptureAndIsToldOnce) {
+    if (!drivers_testing::CanMakeNamespaces())
+        GTEST_SKIP() << "needs root (for a network namespace of the test's own)";
+    drivers_testing::VethNamespace space("rightgone", 1500, "twr0", "twr1");
+    ASSERT_TRUE(space.ok()) << space.error();
+    BootOn(space, {"twr0"});
+    core::QuendleCore app;
+    ASSERT_EQ(app.InitInstance({}), win::TRUE);
+    ASSERT_EQ(std::string(app.m_Engine.GetCurrentAdapter()->description).rfind("twr0 (veth", 0),
+              0u);
+    app.m_Engine.StopCaptureThread();
+    app.m_Engine.StopStatisticsThread();
+    panel_testing::RecordingHost host;
+    panel_testing::ScriptedDialogs dialogs;
+    core::capture_panel::CapturePanel panel(app.m_Engine, host, dialogs,
+                                            reinterpret_cast<win::HWND>(0x600));
+    panel.OnCommand(core::IDC_START_CAPTURE);
+    ASSERT_EQ(panel.State(), core::capture_panel::PANEL_CAPTURING);
+    core::FrameTimerRules rules(app.m_Engine, nullptr);
+    std::vector<bool> told;
+    std::string said;
+    std::thread([&] {
+        ASSERT_TRUE(drivers_testing::DropPacketSocketRight());
+        {
+            std::lock_guard lock(app.m_Engine.GlobalLock());
+            app.m_Engine.SetIdleReadsForTest(core::ADAPTER_IDLE_LIMIT + 1);
+        }
+        ::testing::internal::CaptureStderr();
+        for (int tick = 0; tick < 4; ++tick)
+            told.push_back(rules.OnTimer().adapterUnusable);
+        said = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(ShownTexts().empty());
+        // The lamp does not stay lit over a capture that cannot receive.
+        panel.OnTimer();
+        EXPECT_EQ(panel.State(), core::capture_panel::PANEL_IDLE);
+        EXPECT_EQ(panel.Display().lamp.captureState, core::CAPTURE_IDLE);
+        EXPECT_EQ(app.m_Engine.CaptureState(), core::CAPTURE_IDLE);
+        panel.OnCommand(core::IDC_START_CAPTURE);
+        EXPECT_EQ(panel.State(), core::capture_panel::PANEL_IDLE);
+        EXPECT_EQ(panel.Display().lamp.captureState, core::CAPTURE_IDLE);
+    }).join();
+    // Closed at the first tick, opened at the second, whose first use fails; tried again at each
+    // tick after, told once.
+    EXPECT_EQ(told, (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(said, NoRightLine("twr0"));
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{Fatal(10)}) << "Start, refused";
+    app.ExitInstance();
     drivers::testing::Reboot(2);
 }
 

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <linux/capability.h>
 #include <linux/if_ether.h>
 #include <linux/if_packet.h>
 #include <net/if.h>
 #include <poll.h>
 #include <sched.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -131,16 +129,6 @@ struct Record {
     uint32_t timeLow;
     Bytes frame;
 };
-
-// Drops CAP_NET_RAW from the calling thread only (capabilities belong to a thread).
-bool DropPacketSocketRight() {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2] = {};
-    if (syscall(SYS_capget, &header, data) != 0)
-        return false;
-    data[CAP_NET_RAW / 32].effective &= ~(1u << (CAP_NET_RAW % 32));
-    return syscall(SYS_capset, &header, data) == 0;
-}
 
 // A plain packet socket on an interface, with room for many frames: it counts the test's
 // frames that reached the interface.
@@ -695,25 +683,64 @@ TEST_P(InterfaceCapture2000, AWaitForFramesEndsOnAFrameTheEventOrAClose) {
 INSTANTIATE_TEST_SUITE_P(Windows2000, InterfaceCapture2000, ::testing::Values(kLibraries[2]),
                          [](const auto& info) { return std::string("os") + info.param.os; });
 
-// Without the right to open packet sockets the interfaces are left out; the segment stays.
-TEST(InterfaceCaptureRight, WithoutItOnlyTheSimulatedSegmentIsThere) {
+// Without the right to open packet sockets an interface is listed all the same, by each family's
+// library: opening it makes no socket, and its first use fails, saying on standard error what the
+// start lacks.
+TEST(InterfaceCaptureRight, WithoutItTheInterfaceIsListedAndItsFirstUseSaysWhatIsMissing) {
     if (!drivers_testing::CanMakeNamespaces())
         GTEST_SKIP() << "needs root (for a network namespace of the test's own)";
     drivers_testing::VethNamespace space("right");
     ASSERT_TRUE(space.ok()) << space.error();
-    drivers_testing::StandInMachine machine("2000", 0);
-    size_t withRight = 0, withoutRight = 0;
-    std::thread([&] {
-        drivers_testing::InsideNamespace inside(space);
-        ASSERT_TRUE(inside.ok());
-        drivers::testing::RebootWithInterfaces({space.first()}, 2);
-        withRight = drivers::testing::AdapterCount();
-        ASSERT_TRUE(DropPacketSocketRight());
-        drivers::testing::RebootWithInterfaces({space.first()}, 2);
-        withoutRight = drivers::testing::AdapterCount();
-    }).join();
-    EXPECT_EQ(withRight, 3u);
-    EXPECT_EQ(withoutRight, 2u);
+    const std::string line =
+        "adapter " + space.first() + ": socket: " + std::strerror(EPERM) + ": capture on " +
+        space.first() +
+        " needs the right to open packet sockets (CAP_NET_RAW), which this start lacks; start the "
+        "program through sudo, as README says: sudo -E install/bin/Tarnwick\n";
+    for (const LibraryCase& library : kLibraries) {
+        SCOPED_TRACE(library.library);
+        drivers_testing::StandInMachine machine(library.os, 0);
+        std::filesystem::copy_file(win_testing::BuildFolder() / "bin" / library.file,
+                                   machine.binDir() / library.file);
+        const std::string path = machine.installDir().string() + "\\bin\\" + library.library;
+        const win::HMODULE module = win::LoadLibrary(path.c_str());
+        ASSERT_NE(module, nullptr);
+        Exports lib;
+        ASSERT_TRUE(BindAll(module, &lib));
+        std::thread([&] {
+            drivers_testing::InsideNamespace inside(space);
+            ASSERT_TRUE(inside.ok());
+            ASSERT_TRUE(drivers_testing::DropPacketSocketRight());
+            drivers::testing::RebootWithInterfaces({space.first()}, 2);
+            EXPECT_EQ(drivers::testing::AdapterCount(), 3u);
+            ASSERT_GE(lib.checkConsistency(), 0);
+            ASSERT_EQ(lib.loadDriver(kProductKey), 1);
+            char names[8192];
+            uint32_t length = sizeof(names);
+            ASSERT_EQ(lib.getAdapterNames(names, &length), 0);
+            // The families walk their keys in orders of their own.
+            AdapterHandleBlock* block = nullptr;
+            for (const char* name = names; *name; name += std::strlen(name) + 1) {
+                block = lib.openAdapter(kProductKey, name);
+                ASSERT_NE(block, nullptr) << name;
+                char description[ADAPTER_DESCRIPTION_SIZE] = {};
+                uint8_t mac[ADAPTER_MAC_SIZE] = {};
+                uint32_t speed = 0;
+                EXPECT_EQ(lib.getAdapterInfo(block, description, mac, &speed), 1);
+                if (std::string(description).find(space.first() + " (veth") != std::string::npos)
+                    break;
+                lib.closeAdapter(block);
+                block = nullptr;
+            }
+            ASSERT_NE(block, nullptr) << "the interface is not listed";
+            testing::internal::CaptureStderr();
+            DriverLog counters{};
+            EXPECT_EQ(lib.getLog(block, &counters), 0);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
+            lib.closeAdapter(block);
+            lib.unloadDriver();
+        }).join();
+        win::FreeLibrary(module);
+    }
 }
 
 }  // namespace

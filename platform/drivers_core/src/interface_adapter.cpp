@@ -147,6 +147,9 @@ Receiver* InterfacePort::receiver() const {
             },
             &failure);
         if (!entered || !receiver_) {
+            // However the step failed, a process without the right is told what it lacks.
+            if (!PacketSocketsAllowed())
+                failure = kNoPacketSocketRight;
             failures_->say(name_, failure);
             return;
         }

@@ -6,8 +6,13 @@
 namespace drivers {
 
 std::string OpenFailureLine(const std::string& interface, const OpenFailure& failure) {
-    return "adapter " + interface + ": " + std::string(failure.step) + ": " +
-           std::generic_category().message(failure.error);
+    std::string line = "adapter " + interface + ": " + std::string(failure.step) + ": " +
+                       std::generic_category().message(failure.error);
+    if (failure == kNoPacketSocketRight)
+        line += ": capture on " + interface +
+                " needs the right to open packet sockets (CAP_NET_RAW), which this start lacks; "
+                "start the program through sudo, as README says: sudo -E install/bin/Tarnwick";
+    return line;
 }
 
 void SayOpenFailure(const std::string& interface, const OpenFailure& failure) {

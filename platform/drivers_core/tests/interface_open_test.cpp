@@ -72,7 +72,10 @@ TEST(InterfaceOpen, AFailedStepIsSaidAtTheFirstUseWithTheInterfaceAndTheSystemsE
     };
     const Case cases[] = {
         {"no right to packet sockets", true, PlanFromRcvBuf(1024),
-         "adapter lo: socket: " + ErrorText(EPERM) + "\n"},
+         "adapter lo: socket: " + ErrorText(EPERM) +
+             ": capture on lo needs the right to open packet sockets (CAP_NET_RAW), which this "
+             "start lacks; start the program through sudo, as README says: sudo -E "
+             "install/bin/Tarnwick\n"},
         {"a ring the kernel refuses", false, UnalignedBlocks,
          "adapter lo: PACKET_RX_RING: " + ErrorText(EINVAL) + "\n"},
     };

@@ -126,6 +126,11 @@ void CapturePanel::OnDiskLow() {
 }
 
 int CapturePanel::PrepareCapture() {
+    // Its lamp would be lit over a capture that receives nothing.
+    if (engine_.AdapterUnusable()) {
+        FaitalError(10);
+        return 0;
+    }
     if (hdArmed_) {
         uint32_t sliceBytes = 0, cyclic = 0;
         {
@@ -239,6 +244,10 @@ void CapturePanel::RefreshCounts() {
 }
 
 void CapturePanel::OnTimer() {
+    // The adapter under the capture cannot receive any more (the main frame says why): the
+    // capture ends as Stop ends it.
+    if (state_ != PANEL_IDLE && engine_.AdapterUnusable())
+        OnStartStop();
     display_.lamp.BlinkStep();
     if (engine_.CaptureState() != CAPTURE_RUNNING || DirectDecoding())
         return;

@@ -223,12 +223,8 @@ void CaptureEngine::RereadAdapterInfo(AdapterRecord& adapter) {
 
 // Total Packets goes on counting across a reopen; the losses and errors of the new open go on
 // from those of the one it replaces, so the two stay comparable. The new open's first log tells
-// which counts it started again; without one, all of them did.
-void CaptureEngine::CarryDriverLogCounts(AdapterRecord& adapter) {
-    DriverLog first{};
-    if (!m_CaptureLib.m_pfnDriverGetLog ||
-        m_CaptureLib.m_pfnDriverGetLog(adapter.handle, &first) != 1)
-        first = DriverLog{};
+// which counts it started again.
+void CaptureEngine::CarryDriverLogCounts(const DriverLog& first) {
     driverLogBase_ = ContinueDriverLog(m_Stats, first);
 }
 
@@ -238,13 +234,7 @@ void CaptureEngine::AdapterWatchdog() {
         return;
     win::CriticalSectionLock lock(m_csCapture);
     if (!adapter->handle) {
-        if (m_CaptureLib.m_pfnDriverOpenAdapter)
-            adapter->handle =
-                m_CaptureLib.m_pfnDriverOpenAdapter(TARNWICK_PRODUCT_KEY, adapter->name);
-        if (adapter->handle) {
-            RereadAdapterInfo(*adapter);
-            CarryDriverLogCounts(*adapter);
-        }
+        ReopenAdapter(*adapter);
         m_nIdleReads = 0;
     } else if (m_nIdleReads > ADAPTER_IDLE_LIMIT) {
         CloseAdapter(*adapter, lock);

@@ -19,6 +19,7 @@ FrameTimerRules::Tick FrameTimerRules::OnTimer() {
         tick.reportFatal = true;
     }
     engine_.AdapterWatchdog();
+    tick.adapterUnusable = engine_.TakeAdapterUnusableNotice();
     if (--diskTicks_ > 0)
         return tick;
     diskTicks_ = 10;

@@ -145,10 +145,15 @@ int QuendleCore::OpenCurrentAdapter() {
         FaitalError(13);
         return 0;
     }
-    AdapterHandleBlock* handle =
-        e.m_CaptureLib.m_pfnDriverOpenAdapter(TARNWICK_PRODUCT_KEY, adapter->name);
+    // Opened and used once: a driver that makes its sockets at the first use finds a missing
+    // right or a refused receive buffer there, which is an adapter that does not open.
+    AdapterHandleBlock* handle = nullptr;
     {
         win::CriticalSectionLock lock(e.m_csCapture);
+        DriverLog first{};
+        CaptureEngine::AdapterOpen outcome{};
+        handle = e.OpenForCapture(adapter->name, first, outcome);
+        e.NoteAdapterOpen(outcome);
         adapter->handle = handle;
     }
     if (handle)

@@ -41,7 +41,7 @@ constexpr size_t kDefaultSimulatedAdapters = 2;
 // Handles opened before keep the old adapters. No network interface becomes an adapter.
 TW_API void Reboot(size_t simulatedAdapters = kDefaultSimulatedAdapters);
 // The same, with the named network interfaces of the calling thread's network namespace first
-// (those that are up and can be opened; none without the right to open packet sockets).
+// (those that are up and carry Ethernet frames).
 TW_API void RebootWithInterfaces(const std::vector<std::string>& interfaces,
                                  size_t simulatedAdapters = 0);
 

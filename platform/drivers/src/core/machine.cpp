@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/away_interface.h"
 #include "drivers_core/adapter_names.h"
 #include "drivers_core/interface_adapter.h"
 #include "drivers_core/network_namespace.h"
@@ -38,7 +39,9 @@ void Machine::rebuild(size_t simulatedAdapters, const InterfaceChoice& interface
     std::vector<std::shared_ptr<Adapter>> adapters, away;
     std::vector<size_t> instances, awayInstances;
     const bool wanted = !interfaces || !interfaces->empty();
-    if (wanted && PacketSocketsAllowed()) {
+    // Listed whatever the right to open packet sockets: a port makes its sockets at its first
+    // use, and that use says what is missing.
+    if (wanted) {
         const auto space = NetworkNamespace::Current();
         InterfaceInstances known(DayNumberToday());
         std::vector<std::string> present;
@@ -63,7 +66,7 @@ void Machine::rebuild(size_t simulatedAdapters, const InterfaceChoice& interface
             facts.name = interface.name;
             facts.description = InterfaceDescription(interface.name, {}, {});
             awayInstances.push_back(interface.instance);
-            away.push_back(std::make_shared<InterfaceAdapter>(std::move(facts), space));
+            away.push_back(std::make_shared<AwayInterfaceAdapter>(std::move(facts), space));
             break;
         }
         known.forgetStale([&](const KnownInterface& interface) {

@@ -12,15 +12,14 @@
 
 namespace drivers {
 
-// The adapters of this process's machine: the network interfaces that can be captured on, the
-// simulated segment's adapters, then the interfaces it knew before that are away now. Each has an
-// instance number that names it in every family.
+// The adapters of this process's machine: the network interfaces that are up and carry Ethernet
+// frames, the simulated segment's adapters, then the interface it knew before that the settings
+// name, when it is away now. Each has an instance number that names it in every family.
 class Machine {
   public:
     static Machine& Instance();
 
-    // Interfaces are looked for in the calling thread's network namespace, and only when it may
-    // open packet sockets.
+    // Interfaces are looked for in the calling thread's network namespace.
     void rebuild(size_t simulatedAdapters, const InterfaceChoice& interfaces);
     std::vector<std::shared_ptr<Adapter>> adapters() const;
     std::vector<size_t> instances() const;

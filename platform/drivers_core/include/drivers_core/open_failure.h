@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -15,7 +16,11 @@ struct OpenFailure {
     bool operator==(const OpenFailure&) const = default;
 };
 
-// "adapter eth0: PACKET_RX_RING: Cannot allocate memory"
+// A port's sockets could not be had because this process may not open packet sockets.
+constexpr OpenFailure kNoPacketSocketRight{"socket", EPERM};
+
+// "adapter eth0: PACKET_RX_RING: Cannot allocate memory"; for kNoPacketSocketRight the line also
+// names the right and how to start the program with it.
 std::string OpenFailureLine(const std::string& interface, const OpenFailure& failure);
 
 // Writes that line to standard error.

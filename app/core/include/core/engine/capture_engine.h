@@ -254,6 +254,17 @@ class CaptureEngine {
     void AdapterWatchdog() EXCLUDES(m_csCapture);
     // Shut-down: closes the current adapter in the same way.
     void CloseCurrentAdapter() EXCLUDES(m_csCapture);
+    // Whether the current adapter's last open failed at its first use: the driver opened it, but
+    // it cannot receive (no right to its sockets, a receive buffer refused). An open whose first
+    // use works clears it.
+    bool AdapterUnusable() const EXCLUDES(m_csCapture);
+    // True once for each run of such failures, for the one window that tells the person.
+    bool TakeAdapterUnusableNotice() EXCLUDES(m_csCapture);
+    // Whether the named adapter can be captured on: it opens and its first use works. The
+    // current adapter, open, can; without a bound library nothing is looked at. The two older
+    // families' drivers hold one adapter at a time: for another one the current adapter is closed
+    // for the look and opened again after it.
+    bool CanCaptureOn(const char* name) EXCLUDES(m_csCapture);
     // Sends one frame on the current adapter, holding it as the capture thread does: 1 when the
     // driver took it, 0 when it failed or no adapter is open. From any thread.
     int WriteCurrentAdapter(const uint8_t* frame, uint32_t length) EXCLUDES(m_csCapture);
@@ -493,7 +504,18 @@ class CaptureEngine {
     void Post(win::HWND window, win::UINT message, MessageWParam wParam, MessageLParam lParam);
     void CloseAdapter(AdapterRecord& adapter, win::CriticalSectionLock& lock) REQUIRES(m_csCapture);
     void RereadAdapterInfo(AdapterRecord& adapter) REQUIRES(m_csCapture);
-    void CarryDriverLogCounts(AdapterRecord& adapter) REQUIRES(m_csCapture);
+    void CarryDriverLogCounts(const DriverLog& first) REQUIRES(m_csCapture);
+    // How an open for capture went.
+    enum class AdapterOpen { Opened, NotOpened, Unusable };
+    // DriverOpenAdapter, then the adapter's first use, a look at its log (into `first`): a
+    // driver that makes its sockets only when they are used fails there. A handle whose first
+    // use failed is closed again.
+    AdapterHandleBlock* OpenForCapture(const char* name, DriverLog& first, AdapterOpen& outcome)
+        REQUIRES(m_csCapture);
+    // How the current adapter's open went, for AdapterUnusable.
+    void NoteAdapterOpen(AdapterOpen outcome) REQUIRES(m_csCapture);
+    // The watchdog's open of the current adapter, whose counts go on from the open it replaces.
+    void ReopenAdapter(AdapterRecord& adapter) REQUIRES(m_csCapture);
 
     MessagePoster* poster_;
     std::unique_ptr<FilterSettings> m_pCaptureFilter GUARDED_BY(m_csCapture);  // lock
@@ -507,6 +529,8 @@ class CaptureEngine {
 
     // Users of the current adapter's handle; a close waits until there are none.
     int adapterUsers_ GUARDED_BY(m_csCapture) = 0;             // lock
+    bool adapterUnusable_ GUARDED_BY(m_csCapture) = false;     // lock: see AdapterUnusable
+    bool unusableTold_ GUARDED_BY(m_csCapture) = false;        // lock: its notice was taken
     DriverLogBase driverLogBase_ GUARDED_BY(m_csCapture);      // lock: what the log counts add to
     SpareEntries spareEntries_ GUARDED_BY(m_csCapture);        // lock
     StationId stationToAnnounce_ GUARDED_BY(m_csCapture) = 0;  // lock: newest not yet announced

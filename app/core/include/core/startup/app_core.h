@@ -85,6 +85,9 @@ class FrameTimerRules {
     struct Tick {
         bool reportFatal = false;  // show error 1 and close without the exit question
         bool diskLow = false;      // post ID_DISK_LOW_STOP to the capture view
+        // The watchdog's open of the adapter failed at its first use: tell it (fatal 10), once
+        // until a first use works again.
+        bool adapterUnusable = false;
     };
     FrameTimerRules(CaptureEngine& engine, FreeSpaceQuery query)
         : engine_(engine), query_(std::move(query)) {}

@@ -12,6 +12,7 @@
 
 #include "core/engine/capture_engine.h"
 #include "core/settings/settings_pages.h"
+#include "msgbox/msgbox.h"
 #include "settingsui/env_pages.h"
 #include "ui/code_page.h"
 #include "ui/fonts.h"
@@ -148,7 +149,13 @@ bool CEnvGeneral::OnApply() {
         input.*row.text = EditText(GetDlgItem(row.edit));
     input.hdMbytes = EditText(GetDlgItem(IDC_HD_SIZE));
     input.hdCyclic = Item<QCheckBox>(IDC_HD_CYCLIC)->isChecked();
+    const bool adapterChanged =
+        input.adapterName && std::strcmp(input.adapterName, Settings().Adapter) != 0;
     for (core::FileMessage message : core::ApplyGeneralPage(input, Settings()))
         core::ShowFileMessage(message);
+    // An adapter that cannot be captured on is said when it is chosen, as start-up says it; the
+    // choice stands, for a start that has what it lacks.
+    if (adapterChanged && !engine.CanCaptureOn(input.adapterName))
+        FaitalError(10);
     return true;
 }

@@ -420,6 +420,8 @@ void CMainFrame::OnTimer() {
         ErrMessage(1);
         closePending_ = timerRunning_;
     }
+    if (tick.adapterUnusable)
+        FaitalError(10);
     if (tick.diskLow) {
         if (win::HWND view = app_.m_Engine.CaptureView())
             ui::PostMessage(view, core::WM_COMMAND, core::ID_DISK_LOW_STOP, 0);

@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMenuBar>
@@ -7,9 +8,12 @@
 
 #include "core/engine/message_poster.h"
 #include "msgbox/message_table.h"
+#include "settingsui/env_pages.h"
+#include "settingsui/set_env.h"
 #include "shell/mdi_tabs.h"
 #include "shell/shell_ids.h"
 #include "shell_fixture.h"
+#include "ui/dialog_item.h"
 #include "ui/window_handle.h"
 
 namespace {
@@ -186,6 +190,72 @@ TEST_F(MainFrame, IdleAdapterClosedThenReopenedByTheTimer) {
     EXPECT_EQ(adapter.handle, nullptr);
     frame->OnTimer();
     EXPECT_NE(adapter.handle, nullptr);
+}
+
+// A driver that opens an adapter and then fails at its first use, as one whose receive buffer
+// the kernel refuses.
+int RefusedFirstUse(AdapterHandleBlock*, DriverLog*) {
+    return 0;
+}
+
+// Said in a window once, however often the watchdog tries again, and again only after a first
+// use worked in between.
+TEST_F(MainFrame, AnAdapterThatFailsAtItsFirstUseIsToldOnceUntilOneWorks) {
+    app.m_Engine.StopCaptureThread();
+    app.m_Engine.StopStatisticsThread();
+    core::CaptureLibrary& lib = app.m_Engine.CaptureLibTestSeam();
+    const DriverGetLogProc real = lib.m_pfnDriverGetLog;
+    core::AdapterRecord& adapter = *app.m_Engine.Adapters()[0];
+    const std::string fatal10 = msgbox::MessageText(msgbox::Severity::Fatal, 10);
+    for (size_t round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        lib.m_pfnDriverGetLog = RefusedFirstUse;
+        {
+            std::lock_guard lock(app.m_Engine.GlobalLock());
+            app.m_Engine.SetIdleReadsForTest(core::ADAPTER_IDLE_LIMIT + 1);
+        }
+        for (int tick = 0; tick < 4; ++tick)
+            frame->OnTimer();
+        EXPECT_EQ(adapter.handle, nullptr);
+        EXPECT_EQ(ShownTexts(), std::vector<std::string>(round, fatal10));
+        lib.m_pfnDriverGetLog = real;
+        frame->OnTimer();
+        EXPECT_NE(adapter.handle, nullptr);
+    }
+}
+
+// The sheet's OK says so when the adapter chosen cannot be captured on; the choice stands, for a
+// start that has what it lacks.
+TEST_F(MainFrame, SystemSettingsSayWhenTheChosenAdapterCannotBeCapturedOn) {
+    app.m_Engine.StopCaptureThread();
+    app.m_Engine.StopStatisticsThread();
+    core::CaptureLibrary& lib = app.m_Engine.CaptureLibTestSeam();
+    const DriverGetLogProc real = lib.m_pfnDriverGetLog;
+    lib.m_pfnDriverGetLog = RefusedFirstUse;
+    const struct {
+        int chosen;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {1, {msgbox::MessageText(msgbox::Severity::Fatal, 10)}},
+        {0, {}},  // the current adapter, open
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        presenter_.clear();
+        SystemSettings settings = app.m_Engine.CopySettings();
+        CSetEnv sheet("System Settings", settings, app.m_Engine);
+        sheet.show();
+        ASSERT_TRUE(sheet.SetActivePage(0));
+        auto* adapters = ui::DlgItem<QComboBox>(*sheet.GetActivePage(), CEnvGeneral::IDC_ADAPTER);
+        ASSERT_NE(adapters, nullptr);
+        adapters->setCurrentIndex(c.chosen);
+        ASSERT_TRUE(sheet.PressOk());
+        EXPECT_EQ(ShownTexts(), c.shown);
+        EXPECT_STREQ(sheet.GetSettings().Adapter,
+                     app.m_Engine.Adapters()[static_cast<size_t>(c.chosen)]->name);
+    }
+    lib.m_pfnDriverGetLog = real;
+    EXPECT_NE(app.m_Engine.Adapters()[0]->handle, nullptr) << "the current adapter stays open";
 }
 
 TEST(MainPlacement, FromTheSettings) {

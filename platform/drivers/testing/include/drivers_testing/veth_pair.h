@@ -18,6 +18,10 @@ namespace drivers_testing {
 // Whether this process may make namespaces and interfaces (it runs as root).
 bool CanMakeNamespaces();
 
+// Takes the right to open packet sockets from the calling thread, as a start without it has
+// none: capabilities belong to a thread, and the threads it starts after inherit the loss.
+bool DropPacketSocketRight();
+
 // Runs a program without a shell, its output dropped; true when it exits with 0.
 bool RunProgram(const std::vector<std::string>& arguments);
 
