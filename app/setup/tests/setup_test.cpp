@@ -40,8 +40,7 @@ struct Ran {
 Ran RunIn(const fs::path& folder, const std::vector<std::string>& args,
           const std::vector<std::string>& environment) {
     const std::string where = folder.string();
-    win_testing::ChildProcess child(args, environment,
-                                    [&] { return ::chdir(where.c_str()) == 0; });
+    win_testing::ChildProcess child(args, environment, [&] { return ::chdir(where.c_str()) == 0; });
     Ran run;
     run.status = child.Finish();
     run.out = child.out();
@@ -166,10 +165,10 @@ TEST(Setup, APersonSetsUpAndStartsAnInstallationOfRootsThroughSudo) {
     const fs::path data = home.path() / ".local" / "share" / "tarnwick";
     const Ran setUp = RunIn(place.path(), {setup}, sudo);
     ASSERT_EQ(setUp.status, 0) << setUp.err;
-    EXPECT_NE(setUp.err.find("tarnwick-setup: " + opt.string() +
-                             " is not yours; your info, log, tmp and doc are in " + data.string() +
-                             "\n"),
-              std::string::npos)
+    EXPECT_NE(
+        setUp.err.find("tarnwick-setup: " + opt.string() +
+                       " is not yours; your info, log, tmp and doc are in " + data.string() + "\n"),
+        std::string::npos)
         << setUp.err;
     win_testing::ChildProcess started(program, sudo);
     ASSERT_TRUE(started.WaitForOutput("Tarnwick: start-up ended\n")) << started.err();

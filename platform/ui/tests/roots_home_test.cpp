@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kProbe = "tw_roots_home_probe";
-const std::vector<std::string> kFolderVariables = {"HOME",          "XDG_CONFIG_HOME",
+const std::vector<std::string> kFolderVariables = {"HOME",           "XDG_CONFIG_HOME",
                                                    "XDG_CACHE_HOME", "XDG_DATA_HOME",
                                                    "XDG_STATE_HOME", "XDG_RUNTIME_DIR"};
 
@@ -72,7 +72,8 @@ class RootsHome : public ::testing::Test {
         const passwd* root = ::getpwuid(0);
         ASSERT_NE(root, nullptr);
         rootsHomeName_ = root->pw_dir;
-        ASSERT_TRUE(fs::is_directory(rootsHomeName_));
+        if (rootsHomeName_ == "/" || !fs::is_directory(rootsHomeName_))
+            GTEST_SKIP() << "root's home is no folder of its own to put the test's in place of";
         ::chmod(place_.path().c_str(), 0755);
         MakeFolder(rootsHome(), 0700);
         MakeFolder(run(), 0755);
@@ -169,7 +170,8 @@ TEST_F(RootsHome, FoldersThatAreNotRootsAloneGiveWayToRootsOwn) {
         std::string runtimeSaid;
     } cases[] = {
         {"her home, as su -m keeps it",
-         {"HOME=" + her, "XDG_CONFIG_HOME=" + her + "/.config", "XDG_RUNTIME_DIR=" + her + "/runtime"},
+         {"HOME=" + her, "XDG_CONFIG_HOME=" + her + "/.config",
+          "XDG_RUNTIME_DIR=" + her + "/runtime"},
          true,
          with({{"XDG_RUNTIME_DIR", runtime}}),
          "HOME=" + her + " XDG_CONFIG_HOME=" + her + "/.config XDG_RUNTIME_DIR=" + her + "/runtime",
