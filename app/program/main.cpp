@@ -13,6 +13,7 @@
 #include "ui/presenter.h"
 #include "win/invoking_user.h"
 #include "win/rights.h"
+#include "win/roots_home.h"
 #include "window_types.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     // holds them and everything else is done as the person who asked, with no right at all.
     if (win::RunAsInvokingUser("Tarnwick", win::KeptRights::kCapture) == win::StartedAs::kRefused)
         return 1;
+    // Root itself writes nothing of its own into another user's home.
+    win::UseRootsOwnHome("Tarnwick");
     // Real root's rights are this process's own, not the desktop's or a helper's.
     win::ClearAmbientRights();
     // The machine's capture drivers are there before the program, and stay until it has gone.

@@ -160,6 +160,22 @@ bool OnlyRootMayChange(const struct stat& folder) {
            ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (folder.st_mode & S_ISVTX) != 0);
 }
 
+bool RootsAlone(const struct stat& info) {
+    return info.st_uid == 0 && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+int CheckRootsFolder(const std::string& path) {
+    Rules rules;
+    rules.rootsAlone = true;
+    FolderHandle folder;
+    if (const int error = Walk({}, path, rules, folder, nullptr))
+        return error;
+    struct stat info {};
+    if (::fstat(folder.fd(), &info) != 0)
+        return errno;
+    return RootsAlone(info) ? 0 : EACCES;
+}
+
 int Walk(const FolderHandle& start, const std::string& path, const Rules& rules,
          FolderHandle& folder, std::string* name) {
     try {

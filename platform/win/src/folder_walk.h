@@ -23,6 +23,14 @@ struct Rules {
 // Whether root may take what lies in `folder` as its own (the rootsAlone rule).
 bool OnlyRootMayChange(const struct stat& folder);
 
+// Whether a folder or file is root's and none but root may write it.
+bool RootsAlone(const struct stat& info);
+
+// Whether `path` names a folder that is root's alone, reached through root's folders and links
+// only, so that what root makes in it no one else can have made or moved: 0, ENOENT when it is
+// missing (every folder before it is root's, maybe shared as /tmp is), else why not (EACCES...).
+int CheckRootsFolder(const std::string& path);
+
 // OpenFolder and OpenFolderOf (`name` null for a folder walk) under `rules`.
 int Walk(const FolderHandle& start, const std::string& path, const Rules& rules,
          FolderHandle& folder, std::string* name);

@@ -212,10 +212,6 @@ std::string RootsOwnFolder() {
     return (home / ".config" / "tarnwick" / "registry").string();
 }
 
-bool RootsAlone(const struct stat& info) {
-    return info.st_uid == 0 && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
 // Settings that someone else could have written are not root's: every folder on the way is
 // root's to change alone, the folder and its files are root's alone, and a folder not made yet
 // is not made inside another user's folder. The folder stays held from its check on.
@@ -229,7 +225,7 @@ bool RootMayUse(const fs::path& named, FolderHandle& held) {
     if (error == ENOENT)
         return true;
     struct stat info {};
-    if (error || ::fstat(opened.fd(), &info) != 0 || !RootsAlone(info))
+    if (error || ::fstat(opened.fd(), &info) != 0 || !walk::RootsAlone(info))
         return false;
     for (const char* file : {kLocalMachineFile, kCurrentUserFile}) {
         FolderHandle fileFolder;
@@ -243,7 +239,7 @@ bool RootMayUse(const fs::path& named, FolderHandle& held) {
         if (::fstatat(fileFolder.fd(), name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT)
                 return false;
-        } else if (!RootsAlone(own)) {
+        } else if (!walk::RootsAlone(own)) {
             return false;
         }
     }

@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -77,21 +80,31 @@ void DescribeWindows2000(const Instances& instances) {
     RegistryWriter(linkage, true).setMultiText("Export", exports);
 }
 
-// Made only where none is, in the folder its walk reached: never through a link.
-void WriteDriverFile(const std::filesystem::path& file) {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
+// Made only where none is, in the folder its walk reached: never through a link. 0 or an errno.
+int WriteDriverFile(const std::filesystem::path& file) {
+    std::error_code madeError;
+    std::filesystem::create_directories(file.parent_path(), madeError);
     win::FolderHandle folder;
     std::string name;
-    if (win::OpenFolderOf(file, folder, name) != 0)
-        return;
+    if (const int walkError = win::OpenFolderOf(file, folder, name))
+        return madeError ? madeError.value() : walkError;
     const int fd = ::openat(folder.fd(), name.c_str(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
-        return;
+        return errno == EEXIST ? 0 : errno;
     static constexpr char kText[] = "snare2000 packet capture protocol driver\n";
     [[maybe_unused]] const ssize_t written = ::write(fd, kText, sizeof kText - 1);
     ::close(fd);
+    return 0;
+}
+
+// Without the file the Windows 2000 family's library finds no driver installed; most often the
+// system folder lies in an installation that is not the user's.
+void SayDriverFileMissing(const std::filesystem::path& file, int error) {
+    std::fprintf(stderr,
+                 "drivers: %s cannot be made (%s); tarnwick-setup, run without a folder, keeps "
+                 "the data of an installation that is not yours in a folder of your own\n",
+                 file.c_str(), std::strerror(error));
 }
 
 }  // namespace
@@ -106,14 +119,18 @@ void InstallProtocolDriver() {
             service.setNumber("ErrorControl", win::SERVICE_ERROR_NORMAL);
             service.setText("Group", "PNP_TDI");
             service.setText("DisplayName", "snare2000");
-            service.setText("ImagePath", driverFile, win::REG_EXPAND_SZ);
         }
+        // The system folder lies in InstallDir, which a later setup may move.
+        service.setText("ImagePath", driverFile, win::REG_EXPAND_SZ);
     }
     RegistryWriter parameters(std::string(kProtocolServiceKey) + "\\Parameters", false);
     if (!parameters.hasValue("RcvBuf"))
         parameters.setNumber("RcvBuf", kDefaultRcvBuf);
-    if (!SystemDirectory().empty())
-        WriteDriverFile(NativePath(driverFile));
+    if (SystemDirectory().empty())
+        return;
+    const std::filesystem::path file = NativePath(driverFile);
+    if (const int error = WriteDriverFile(file))
+        SayDriverFileMissing(file, error);
 }
 
 void DescribeAdapters(const Adapters& adapters, const Instances& instances) {

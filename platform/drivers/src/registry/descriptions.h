@@ -16,7 +16,8 @@ constexpr char kProtocolServiceKey[] = "SYSTEM\\CurrentControlSet\\Services\\sna
 constexpr uint32_t kDefaultRcvBuf = 8192;
 
 // The snare2000 service as its setup leaves it: the service key, its Parameters with a default
-// RcvBuf, and the driver file in the system's drivers folder. Existing entries are kept.
+// RcvBuf, and the driver file in the system's drivers folder. Existing entries are kept, but for
+// the image path: it names the driver file of this start's system folder.
 void InstallProtocolDriver();
 
 // The adapters' keys for all three families, replacing those of an earlier start-up, each adapter
