@@ -18,10 +18,16 @@ struct Rules {
     // (in a sticky folder others cannot touch root's entries), and every link is root's.
     // Refused with EACCES.
     bool rootsAlone = false;
+    // The same for whoever runs: every folder entered is this user's or root's, none but they
+    // may change what it holds, and every link is theirs. Run as root, rootsAlone.
+    bool usersAlone = false;
 };
 
 // Whether root may take what lies in `folder` as its own (the rootsAlone rule).
 bool OnlyRootMayChange(const struct stat& folder);
+// Whether `user` may take what lies in `folder` as their own: none but they and root may change
+// it (the usersAlone rule).
+bool OnlyUserAndRootMayChange(const struct stat& folder, uid_t user);
 
 // OpenFolder and OpenFolderOf (`name` null for a folder walk) under `rules`.
 int Walk(const FolderHandle& start, const std::string& path, const Rules& rules,
