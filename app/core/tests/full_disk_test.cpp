@@ -105,9 +105,9 @@ TEST(FullDisk, EverySaverSaysInsufficientDiskSpaceAndKeepsTheOldFile) {
     for (const auto& entry : fs::recursive_directory_iterator(install))
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{".filler", "Filter.fil", "Packet.pkt", "day.tnw",
-                                              "info", "stations.csv", "tmp", "~Station.inf",
-                                              "~apl.inf"}))
+    EXPECT_EQ(left,
+              (std::vector<std::string>{".filler", "Filter.fil", "Packet.pkt", "day.tnw", "info",
+                                        "stations.csv", "tmp", "~Station.inf", "~apl.inf"}))
         << "no temporary file is left";
 }
 
