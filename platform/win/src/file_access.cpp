@@ -195,7 +195,7 @@ int OpenFileInPlace(const FolderHandle& folder, const std::string& name, mode_t 
 
 bool IsLeftoverTemporary(const FolderHandle& folder, const std::string& name) {
     const size_t marker = name.rfind(kMarker);
-    if (name.size() < 2 || name.front() != '.' || marker == std::string::npos || marker < 2)
+    if (name.empty() || name.front() != '.' || marker == std::string::npos || marker < 2)
         return false;
     const pid_t owner = OwnerOf(std::string_view(name).substr(marker + kMarker.size()));
     struct stat info {};
