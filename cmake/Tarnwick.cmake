@@ -199,7 +199,42 @@ function(tw_tests name)
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;TARNWICK_TEST=1"
                    LABELS ${name}_tests
-                   TIMEOUT 300)
+                   TIMEOUT 300
+                   FIXTURES_REQUIRED tw_test_home)
+endfunction()
+
+# tw_test_home(): every test runs with HOME naming an empty folder of the build tree, made afresh
+# by the first test of a run, and without the XDG folders that lead past it; the last test finds
+# it still empty (tw_test_home_left_empty), so no test reads or writes the home of the person who
+# runs them. CTest takes the variables from a file of the test list into its own environment: a
+# test's ENVIRONMENT property keeps only its first variable when gtest_discover_tests sets it.
+set(tw_test_home_folder ${CMAKE_BINARY_DIR}/test-home)
+function(tw_test_home)
+    if(NOT TARNWICK_BUILD_TESTS)
+        return()
+    endif()
+    set(environment ${CMAKE_BINARY_DIR}/test_home_environment.cmake)
+    file(CONFIGURE OUTPUT ${environment} CONTENT [[
+set(ENV{HOME} "@tw_test_home_folder@")
+foreach(variable XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME)
+    unset(ENV{${variable}})
+endforeach()
+]] @ONLY)
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${environment})
+    set(script ${PROJECT_SOURCE_DIR}/cmake/test_home.cmake)
+    add_test(NAME tw_test_home_made
+             COMMAND ${CMAKE_COMMAND} -D STEP=make -D FOLDER=${tw_test_home_folder} -P ${script})
+    add_test(NAME tw_test_home_left_empty
+             COMMAND ${CMAKE_COMMAND} -D STEP=check -D FOLDER=${tw_test_home_folder} -P ${script})
+    set_tests_properties(tw_test_home_made PROPERTIES FIXTURES_SETUP tw_test_home)
+    set_tests_properties(tw_test_home_left_empty PROPERTIES FIXTURES_CLEANUP tw_test_home)
+endfunction()
+
+# tw_test_in_home(<test>...): the tests of the current folder run between the two of tw_test_home.
+function(tw_test_in_home)
+    foreach(test IN LISTS ARGN)
+        set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED tw_test_home)
+    endforeach()
 endfunction()
 
 # tw_bench(<name> <sources>... LINKS <targets>...): a Google Benchmark executable, run by hand.

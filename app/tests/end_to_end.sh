@@ -16,10 +16,11 @@ if "$bin/Tarnwick" >"$work/second.out" 2>"$work/second.err"; then
 fi
 grep -q "Other application may be using the resources" "$work/second.err" || fail "a second start did not show fatal 1"
 
-touch "$work/install/tmp/left-over.tmp"
+# InstallDir may hold the person's own files: only the program's are purged from tmp/.
+touch "$work/install/tmp/~Station.tmp" "$work/install/tmp/notes.txt"
 end_by_sigterm
 
 grep -q '"Adapter" sz "\\Device\\snare2000_{5457534D-0000-0000-0000-000000000001}"' \
     "$TARNWICK_REGISTRY/HKEY_LOCAL_MACHINE.twreg" || fail "the first adapter was not saved"
-[ -z "$(ls -A "$work/install/tmp")" ] || fail "tmp was not emptied"
+[ "$(ls -A "$work/install/tmp")" = notes.txt ] || fail "tmp was not purged of the program's files alone"
 echo "end to end: passed"

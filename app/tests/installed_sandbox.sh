@@ -1,6 +1,6 @@
 # Sourced by the tests of the installed program: a copy of the installed tree $1 with its own
-# registry, runtime and system folders, set up. The program started into program_pid is ended
-# with the test.
+# registry, home, runtime and system folders, set up. The program started into program_pid is
+# ended with the test.
 work=$(mktemp -d)
 program_pid=
 cleanup() {
@@ -50,9 +50,12 @@ end_by_sigterm() { end_by_signals TERM; }
 # test's folders.
 unset SUDO_UID SUDO_GID PKEXEC_UID
 cp -a "$1" "$work/install"
-mkdir -m 700 "$work/runtime"
+mkdir -m 700 "$work/runtime" "$work/home"
 mkdir "$work/system"
 export TARNWICK_TEST=1 TARNWICK_REGISTRY="$work/registry"
 export XDG_RUNTIME_DIR="$work/runtime" TARNWICK_SYSTEM_DIR="$work/system"
+# What the program, Qt and the X server's clients keep in a home goes into one of the test's own.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+export XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state"
 bin="$work/install/bin"
 "$bin/tarnwick-setup" || fail "setup"

@@ -44,9 +44,9 @@ changed=$(compare -metric AE "$work/before.png" "$work/edited.png" null: 2>&1 ||
 mkdir -p "$(dirname "$screenshot")"
 cp "$work/edited.png" "$screenshot.tmp" && mv "$screenshot.tmp" "$screenshot"
 
-touch "$work/install/tmp/left-over.tmp"
+touch "$work/install/tmp/~Port.tmp"
 end_by_sigterm
 grep -q '"Adapter" sz' "$TARNWICK_REGISTRY/HKEY_LOCAL_MACHINE.twreg" ||
     fail "the settings were not written"
-[ -z "$(ls -A "$work/install/tmp")" ] || fail "tmp was not emptied"
+[ -z "$(ls -A "$work/install/tmp")" ] || fail "tmp was not purged"
 echo "signal on an X server: passed, the edited panel in $screenshot"

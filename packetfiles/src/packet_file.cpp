@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "framebytes/reader.h"
+#include "win/error.h"
 #include "win/file_access.h"
 
 namespace tw::controls {
@@ -16,13 +17,18 @@ constexpr int kTooManyFiles = 202;
 constexpr int kAccessError = 203;
 constexpr int kShortRead = 207;
 constexpr int kWrongKind = 1001;
+constexpr int kInsufficientDiskSpace = 1003;
 
 PacketFileStatus OpenFailure(int error) {
+    if (win::IsDiskFull(error))
+        return {PacketFileStatus::openFailed, 0, kInsufficientDiskSpace};
     return {PacketFileStatus::openFailed,
             error == EMFILE || error == ENFILE ? kTooManyFiles : kAccessError, 0};
 }
 
 PacketFileStatus IoFailure(int error) {
+    if (win::IsDiskFull(error))
+        return {PacketFileStatus::ioFailed, 0, kInsufficientDiskSpace};
     return {PacketFileStatus::ioFailed, error == EIO ? kHardwareError : kAccessError, 0};
 }
 

@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include "msgbox/msgbox.h"
+#include "win/error.h"
 #include "win/file_access.h"
 
 namespace tw::alias {
@@ -18,7 +20,13 @@ struct FileCloser {
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 int OpenFailure(int error) {
+    if (win::IsDiskFull(error))
+        return kInsufficientDiskSpace;
     return error == EMFILE || error == ENFILE ? kNoFileHandle : kFileAccess;
+}
+
+int WriteFailure(int error) {
+    return win::IsDiskFull(error) ? kInsufficientDiskSpace : kFileAccess;
 }
 
 bool FolderExists(const std::filesystem::path& file) {
@@ -70,12 +78,23 @@ int ReplaceFileWith(const std::filesystem::path& temporary, const std::filesyste
         return OpenFailure(error);
     }
     FileHandle handle(raw);
-    bool written = std::fwrite(content.data(), 1, content.size(), raw) == content.size();
-    written = written && std::fflush(raw) == 0 && win::FlushFile(::fileno(raw)) == 0;
-    const bool closed = std::fclose(handle.release()) == 0;
-    if (!written || !closed)
-        return kFileAccess;
-    return save.Commit() ? kFileAccess : 0;
+    int error = 0;
+    errno = 0;
+    if (std::fwrite(content.data(), 1, content.size(), raw) != content.size() ||
+        std::fflush(raw) != 0 || win::FlushFile(::fileno(raw)) != 0)
+        error = errno ? errno : EIO;
+    if (std::fclose(handle.release()) != 0 && !error)
+        error = errno ? errno : EIO;
+    if (!error)
+        error = save.Commit();
+    return error ? WriteFailure(error) : 0;
+}
+
+void ShowFailure(int failure) {
+    if (failure == kInsufficientDiskSpace)
+        WarningMessage(failure);
+    else
+        ErrMessage(failure);
 }
 
 }  // namespace tw::alias

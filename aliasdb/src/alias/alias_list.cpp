@@ -300,7 +300,7 @@ int AliasList<Entry>::writeFile(std::string_view header) const {
     }
     if (!failure)
         return 1;
-    ErrMessage(failure);
+    ShowFailure(failure);
     return 0;
 }
 

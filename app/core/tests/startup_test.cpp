@@ -16,11 +16,13 @@
 #include "drivers_testing/veth_pair.h"
 #include "msgbox/message_table.h"
 #include "win/error.h"
+#include "win/file_access.h"
 #include "win/registry.h"
 #include "win/shutdown.h"
 #include "win/sync.h"
 #include "win_testing/build_folder.h"
 #include "win_testing/program_folder.h"
+#include "win_testing/stale_temporary.h"
 #include "win_testing/temp_dir.h"
 
 namespace {
@@ -51,7 +53,7 @@ TEST_F(Startup, StaleAdapterStartsOnTheFirstAndShutDownSavesItAndEmptiesTmp) {
     EXPECT_EQ(fs::current_path(), machine_.installDir());
     EXPECT_NE(app.m_Engine.StartTime(), 0);
     EXPECT_STREQ(app.m_szSubProgram, "Windows2000 2.0");
-    Touch(Folder("tmp") / "scratch.tmp");
+    Touch(Folder("tmp") / "~Station.tmp");
 
     app.ExitInstance();
     EXPECT_FALSE(app.m_Engine.IsCaptureThreadRunning());
@@ -315,14 +317,14 @@ TEST_F(Startup, PurgesFollowNoLinks) {
     for (const fs::path& file : {kept, oldLog})
         Touch(file);
     fs::create_directory(Folder("tmp") / "sub");
-    for (const fs::path& file : {Folder("tmp") / "old.tnw", Folder("tmp") / "sub" / "x.tnw"})
+    for (const fs::path& file : {Folder("tmp") / "~Ip.tmp", Folder("tmp") / "sub" / "~Ip.tmp"})
         Touch(file);
-    fs::create_symlink(kept, Folder("tmp") / "link.tnw");
+    fs::create_symlink(kept, Folder("tmp") / "~Port.tmp");
     fs::create_symlink(oldLog, Folder("log") / DayLogName(20));
     app.PurgeTmpFolder();
     app.PurgeLogFolder();
-    EXPECT_FALSE(fs::exists(Folder("tmp") / "old.tnw"));
-    EXPECT_TRUE(fs::exists(Folder("tmp") / "sub" / "x.tnw"));
+    EXPECT_FALSE(fs::exists(Folder("tmp") / "~Ip.tmp"));
+    EXPECT_TRUE(fs::exists(Folder("tmp") / "sub" / "~Ip.tmp"));
     EXPECT_TRUE(fs::exists(kept));
     EXPECT_TRUE(fs::exists(oldLog));
 
@@ -335,6 +337,44 @@ TEST_F(Startup, PurgesFollowNoLinks) {
     app.PurgeLogFolder();
     EXPECT_TRUE(fs::exists(kept));
     EXPECT_TRUE(fs::exists(oldLog));
+}
+
+// InstallDir may be a folder the person keeps files in: the tmp purge takes only the alias lists'
+// temporary files and what saves that no longer run left there, never a file of the person's.
+TEST_F(Startup, PurgeOfTmpTakesOnlyWhatTheProgramMadeThere) {
+    core::QuendleCore app;
+    app.m_Engine.ChangeSettings(
+        [&](SystemSettings& settings) { settings.InstallDir = machine_.installDir().string(); });
+    const fs::path tmp = Folder("tmp");
+    win::FileReplacement saving;  // a save of this process, still writing
+    ASSERT_GE(saving.Begin(Folder("info") / "~Port.inf", tmp), 0);
+    const fs::path killed = win_testing::StaleTemporary(Folder("info") / "~Ip.inf", tmp);
+    ASSERT_FALSE(killed.empty());
+    const struct {
+        fs::path file;
+        bool removed;
+    } cases[] = {
+        {tmp / "~Station.tmp", true},
+        {tmp / "~Protocol.tmp", true},
+        {tmp / "~Ip.tmp", true},
+        {tmp / "~Ip6.tmp", true},
+        {tmp / "~Port.tmp", true},
+        {killed, true},
+        {saving.temporary(), false},
+        {tmp / "notes.txt", false},
+        {tmp / "draft.txt", false},
+        {tmp / "scratch.tmp", false},
+        {tmp / "~draft.tmp", false},
+        {tmp / "~station.tmp", false},
+        {tmp / ".notes.txt.tw-tmp.draft", false},
+    };
+    for (const auto& c : cases) {
+        if (!fs::exists(c.file))
+            Touch(c.file);
+    }
+    app.PurgeTmpFolder();
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(c.file), !c.removed) << c.file;
 }
 
 TEST(DayLogName, OnlyRealDates) {

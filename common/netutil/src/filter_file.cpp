@@ -12,6 +12,7 @@
 #include "msgbox/msgbox.h"
 #include "netutil/filter_settings.h"
 #include "netutil/pump.h"
+#include "win/error.h"
 #include "win/file_access.h"
 #include "win/ui.h"
 
@@ -29,6 +30,7 @@ constexpr int kErrNoFileHandles = 202;
 constexpr int kErrFileAccess = 203;
 constexpr int kErrShortRead = 207;
 constexpr int kWarnNothingToSave = 1403;
+constexpr int kWarnInsufficientDiskSpace = 1003;
 
 // The file dialogs may move the current directory; callers open files relative to it.
 class CurrentDirectoryKeeper {
@@ -81,6 +83,14 @@ int OpenErrorNumber(int error) {
 
 int IoErrorNumber(int error) {
     return error == EIO ? kErrHardwareIo : kErrFileAccess;
+}
+
+// A save that fails tells a full disk as the HD capture does, anything else by `number`.
+void ShowSaveFailure(int error, int number) {
+    if (win::IsDiskFull(error))
+        WarningMessage(kWarnInsufficientDiskSpace);
+    else
+        ErrMessage(number);
 }
 
 bool ChooseFilterFile(bool open, std::string& path) {
@@ -202,7 +212,7 @@ int WriteFilterFile(const FilterSettings& src) {
     if (!file.valid()) {
         const int openError = errno;
         directory.restore();
-        ErrMessage(OpenErrorNumber(openError));
+        ShowSaveFailure(openError, OpenErrorNumber(openError));
         return 0;
     }
     directory.restore();
@@ -218,7 +228,7 @@ int WriteFilterFile(const FilterSettings& src) {
     if (!writeError)
         writeError = save.Commit();
     if (writeError) {
-        ErrMessage(IoErrorNumber(writeError));
+        ShowSaveFailure(writeError, IoErrorNumber(writeError));
         return 0;
     }
     return 1;

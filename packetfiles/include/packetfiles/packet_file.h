@@ -30,7 +30,7 @@ struct PacketFileStatus {
     enum Kind { ok, openFailed, ioFailed, wrongTag, shortFile };
     Kind kind = ok;
     int error = 0;    // error table number (201, 202, 203, 207), or 0
-    int warning = 0;  // warning table number (1001), or 0
+    int warning = 0;  // warning table number (1001, 1003 for a full disk), or 0
 };
 
 // Reads the file into `data` and `mask` only when it is whole and carries `tag`.

@@ -57,4 +57,8 @@ DWORD ErrorFromErrno(int errnoValue) {
     return ERROR_GEN_FAILURE;
 }
 
+bool IsDiskFull(int errnoValue) {
+    return ErrorFromErrno(errnoValue) == ERROR_DISK_FULL;
+}
+
 }  // namespace win

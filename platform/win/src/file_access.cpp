@@ -92,7 +92,6 @@ struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-// Only this user's own files are leftovers: a name someone else put there is theirs.
 void RemoveLeftoversOf(const std::string& name, const FolderHandle& folder) {
     const int listed = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     std::unique_ptr<DIR, DirCloser> dir(listed >= 0 ? ::fdopendir(listed) : nullptr);
@@ -104,13 +103,8 @@ void RemoveLeftoversOf(const std::string& name, const FolderHandle& folder) {
     const std::string prefix = TemporaryPrefix(name);
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string_view found = entry->d_name;
-        if (found.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        const pid_t owner = OwnerOf(found.substr(prefix.size()));
-        struct stat info {};
-        if (owner != 0 && owner != ::getpid() && ProcessIsGone(owner) &&
-            ::fstatat(folder.fd(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+        if (found.compare(0, prefix.size(), prefix) == 0 &&
+            IsLeftoverTemporary(folder, entry->d_name))
             ::unlinkat(folder.fd(), entry->d_name, 0);
     }
 }
@@ -197,6 +191,17 @@ int OpenFileInPlace(const FolderHandle& folder, const std::string& name, mode_t 
         return Failed(error);
     }
     return fd;
+}
+
+bool IsLeftoverTemporary(const FolderHandle& folder, const std::string& name) {
+    const size_t marker = name.rfind(kMarker);
+    if (name.empty() || name.front() != '.' || marker == std::string::npos || marker < 2)
+        return false;
+    const pid_t owner = OwnerOf(std::string_view(name).substr(marker + kMarker.size()));
+    struct stat info {};
+    return owner != 0 && owner != ::getpid() && ProcessIsGone(owner) &&
+           ::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
 }
 
 int FlushFile(int fd) {

@@ -103,6 +103,8 @@ class Walker {
     int Enter(FolderHandle folder, const struct stat& info) {
         if (rules_.rootsAlone && !OnlyRootMayChange(info))
             return EACCES;
+        if (rules_.usersAlone && !OnlyUserAndRootMayChange(info, ::geteuid()))
+            return EACCES;
         current_ = std::move(folder);
         info_ = info;
         return 0;
@@ -110,7 +112,8 @@ class Walker {
 
     // The link's target goes before the names still to walk.
     int Follow(const FolderHandle& link, const struct stat& info, std::deque<std::string>& parts) {
-        if (!LinkMayBeFollowed(info_, info) || (rules_.rootsAlone && info.st_uid != 0))
+        if (!LinkMayBeFollowed(info_, info) || (rules_.rootsAlone && info.st_uid != 0) ||
+            (rules_.usersAlone && info.st_uid != 0 && info.st_uid != ::geteuid()))
             return EACCES;
         if (++hops_ > kMostLinks)
             return ELOOP;
@@ -132,8 +135,9 @@ class Walker {
     }
 
     FolderHandle Make(const std::string& part, bool isLast) {
-        // Root makes no folder that others could change what it holds.
-        const mode_t mode = isLast ? rules_.lastMode : rules_.rootsAlone ? 0755 : 0777;
+        // A folder that others could change what it holds would be refused at once.
+        const bool alone = rules_.rootsAlone || rules_.usersAlone;
+        const mode_t mode = isLast ? rules_.lastMode : alone ? 0755 : 0777;
         const bool madeHere = ::mkdirat(current_.fd(), part.c_str(), mode) == 0;
         if (!madeHere && errno != EEXIST)
             return FolderHandle();
@@ -160,8 +164,8 @@ bool OnlyRootMayChange(const struct stat& folder) {
            ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (folder.st_mode & S_ISVTX) != 0);
 }
 
-bool RootsAlone(const struct stat& info) {
-    return info.st_uid == 0 && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+bool UsersAlone(const struct stat& info) {
+    return info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 int CheckRootsFolder(const std::string& path) {
@@ -173,7 +177,12 @@ int CheckRootsFolder(const std::string& path) {
     struct stat info {};
     if (::fstat(folder.fd(), &info) != 0)
         return errno;
-    return RootsAlone(info) ? 0 : EACCES;
+    return info.st_uid == 0 && UsersAlone(info) ? 0 : EACCES;
+}
+
+bool OnlyUserAndRootMayChange(const struct stat& folder, uid_t user) {
+    return (folder.st_uid == 0 || folder.st_uid == user) &&
+           ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (folder.st_mode & S_ISVTX) != 0);
 }
 
 int Walk(const FolderHandle& start, const std::string& path, const Rules& rules,

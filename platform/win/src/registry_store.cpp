@@ -40,6 +40,7 @@ struct FolderChoice {
     std::string path;
     FolderHandle handle;
     int error = ENOENT;
+    bool refused = false;  // no folder is used, and standard error has said why
 };
 
 FolderChoice& Chosen() {
@@ -68,12 +69,12 @@ LONG StatusFromErrno(int error) {
     }
 }
 
-// Run as root, nothing on the way may be another user's to change.
+// Nothing on the way may be another user's to change.
 walk::Rules RulesForThisUser(bool make = false) {
     walk::Rules rules;
     rules.make = make;
     rules.lastMode = 0700;
-    rules.rootsAlone = ::geteuid() == 0;
+    rules.usersAlone = true;
     return rules;
 }
 
@@ -138,8 +139,9 @@ std::shared_ptr<Hive> Load(HKEY root) {
     bool missing = false;
     hive->status = ReadFile(FileName(root), bytes, missing);
     if (hive->status != ERROR_SUCCESS) {
-        std::fprintf(stderr, "registry: cannot read %s; the registry stays unavailable\n",
-                     hive->filePath.c_str());
+        if (!Chosen().refused)
+            std::fprintf(stderr, "registry: cannot read %s; the registry stays unavailable\n",
+                         hive->filePath.c_str());
         return hive;
     }
     if (missing) {
@@ -171,15 +173,15 @@ bool WriteAll(int fd, const std::string& text) {
 }
 
 // The registry's folder is the user's alone whatever the umask, and is made so again when an
-// older start left it open to others; the folders above it follow the umask. 0 or an errno.
+// older start left it readable by others; the folders above it follow the umask, but others may
+// write none of them. 0 or an errno.
 int MakePrivateFolder() {
     FolderChoice& choice = Chosen();
     if (!choice.handle.valid()) {
         if (choice.error != ENOENT)
             return choice.error;
         std::error_code error;
-        const fs::path folder =
-            ::geteuid() == 0 ? fs::absolute(choice.path, error) : fs::path(choice.path);
+        const fs::path folder = fs::absolute(choice.path, error);
         if (error)
             return error.value();
         if (int walkError = walk::Walk({}, folder, RulesForThisUser(true), choice.handle, nullptr))
@@ -206,16 +208,20 @@ std::string NamedFolder() {
     return (fs::path(HomeFolder()) / ".config" / "tarnwick" / "registry").string();
 }
 
-std::string RootsOwnFolder() {
-    const passwd* root = getpwuid(0);
-    const fs::path home = root && root->pw_dir && *root->pw_dir ? root->pw_dir : "/root";
+// The user's own folder, from the home of their password entry: HOME and XDG_CONFIG_HOME may
+// be another user's (su -m keeps them).
+std::string OwnFolder() {
+    const passwd* user = getpwuid(::geteuid());
+    fs::path home = user && user->pw_dir && *user->pw_dir ? user->pw_dir : "";
+    if (home.empty())
+        home = ::geteuid() == 0 ? "/root" : HomeFolder();
     return (home / ".config" / "tarnwick" / "registry").string();
 }
 
-// Settings that someone else could have written are not root's: every folder on the way is
-// root's to change alone, the folder and its files are root's alone, and a folder not made yet
-// is not made inside another user's folder. The folder stays held from its check on.
-bool RootMayUse(const fs::path& named, FolderHandle& held) {
+// Settings that someone else could have written are not this user's: every folder on the way is
+// theirs or root's to change alone, the folder and its files are theirs alone, and a folder not
+// made yet is not made inside another user's folder. The folder stays held from its check on.
+bool MayUse(const fs::path& named, FolderHandle& held) {
     std::error_code absoluteError;
     const fs::path folder = fs::absolute(named, absoluteError);
     if (absoluteError)
@@ -225,7 +231,7 @@ bool RootMayUse(const fs::path& named, FolderHandle& held) {
     if (error == ENOENT)
         return true;
     struct stat info {};
-    if (error || ::fstat(opened.fd(), &info) != 0 || !walk::RootsAlone(info))
+    if (error || ::fstat(opened.fd(), &info) != 0 || !walk::UsersAlone(info))
         return false;
     for (const char* file : {kLocalMachineFile, kCurrentUserFile}) {
         FolderHandle fileFolder;
@@ -239,7 +245,7 @@ bool RootMayUse(const fs::path& named, FolderHandle& held) {
         if (::fstatat(fileFolder.fd(), name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT)
                 return false;
-        } else if (!walk::RootsAlone(own)) {
+        } else if (!walk::UsersAlone(own)) {
             return false;
         }
     }
@@ -247,19 +253,40 @@ bool RootMayUse(const fs::path& named, FolderHandle& held) {
     return true;
 }
 
-// Said once for each refused folder: start-up reads the registry more than once.
+bool NamedByVariable() {
+    const char* folder = std::getenv("TARNWICK_REGISTRY");
+    return folder && *folder;
+}
+
+// Said once for each refused folder: start-up reads the registry more than once. `used` is the
+// folder taken instead, or empty when there is none.
 void WarnOfRefusedFolder(const std::string& refused, const std::string& used) {
     static auto* told = new std::string;
     if (*told == refused)
         return;
     *told = refused;
-    std::fprintf(stderr,
-                 "registry: %s belongs to another user or others may write it; using %s "
-                 "(TARNWICK_REGISTRY names another)\n",
-                 refused.c_str(), used.c_str());
+    const passwd* user = getpwuid(::geteuid());
+    const std::string whose =
+        user && user->pw_name ? std::string(user->pw_name) + "'s" : std::string("this user's");
+    const std::string why = " is not " + whose +
+                            " alone (another user's, open to others' writing, or reached through "
+                            "another user's folder or link); ";
+    if (!used.empty())
+        std::fprintf(stderr, "registry: %s%susing %s (TARNWICK_REGISTRY names another)\n",
+                     refused.c_str(), why.c_str(), used.c_str());
+    else if (NamedByVariable())
+        std::fprintf(stderr,
+                     "registry: %s, named by TARNWICK_REGISTRY,%sit is not used, and the registry "
+                     "stays unavailable\n",
+                     refused.c_str(), why.c_str());
+    else
+        std::fprintf(stderr, "registry: %s%sthe registry stays unavailable\n", refused.c_str(),
+                     why.c_str());
 }
 
-// Chooses the folder once and opens it when it exists.
+// Chooses the folder once and opens it when it exists. A folder that TARNWICK_REGISTRY names
+// and that may not be used leaves the registry unavailable: going on with the user's own
+// settings would read and write what the one who named it never meant to touch.
 const FolderChoice& Choose() {
     FolderChoice& choice = Chosen();
     if (choice.chosen)
@@ -267,17 +294,23 @@ const FolderChoice& Choose() {
     const std::string named = NamedFolder();
     choice.path = named;
     choice.handle.reset();
-    if (::geteuid() != 0) {
-        choice.error = walk::Walk({}, named, {}, choice.handle, nullptr);
-    } else if (!RootMayUse(named, choice.handle)) {
-        choice.path = RootsOwnFolder();
-        if (choice.path != named)
-            WarnOfRefusedFolder(named, choice.path);
-        choice.error = walk::Walk({}, choice.path, RulesForThisUser(), choice.handle, nullptr);
-    } else {
-        choice.error = choice.handle.valid() ? 0 : ENOENT;
-    }
     choice.chosen = true;
+    choice.refused = false;
+    if (MayUse(named, choice.handle)) {
+        choice.error = choice.handle.valid() ? 0 : ENOENT;
+        return choice;
+    }
+    if (const std::string own = OwnFolder(); !NamedByVariable() && own != named) {
+        if (MayUse(own, choice.handle)) {
+            choice.path = own;
+            choice.error = choice.handle.valid() ? 0 : ENOENT;
+            WarnOfRefusedFolder(named, own);
+            return choice;
+        }
+    }
+    choice.error = EACCES;
+    choice.refused = true;
+    WarnOfRefusedFolder(named, {});
     return choice;
 }
 
@@ -399,6 +432,7 @@ void ResetHives() {
     choice.chosen = false;
     choice.handle.reset();
     choice.error = ENOENT;
+    choice.refused = false;
 }
 
 }  // namespace win::registry

@@ -32,7 +32,7 @@ bool CanWrite(const Hive& hive);
 LONG Save(const Hive& hive);
 
 void ResetHives();
-// The folder chosen for the registry (root refuses one that others could have written).
+// The folder chosen for the registry (one that others could have written is refused).
 std::string Folder();
 // That folder held open, made (0700) when missing: where the registry's lock lives. 0 or an
 // errno.

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "win/sync.h"
 #include "win_testing/fifo.h"
 #include "win_testing/registry_sandbox.h"
 #include "win_testing/second_user.h"
@@ -549,7 +550,8 @@ mode_t ModeOf(const std::filesystem::path& path) {
 }
 
 // Whatever the umask, and whatever an older start left, the registry is the user's alone; the
-// folders above it follow the umask, except that root makes none that others may write.
+// folders above it follow the umask, except that none is made that others may write (a folder
+// others may write is not used at all, below).
 TEST(Registry, TheFolderAndItsFilesAreTheUsersAloneAtAnyUmask) {
     win_testing::RegistrySandbox sandbox;
     const std::filesystem::path above = sandbox.folder() / "config";
@@ -557,18 +559,17 @@ TEST(Registry, TheFolderAndItsFilesAreTheUsersAloneAtAnyUmask) {
     const struct {
         const char* name;
         std::optional<mode_t> before;
-    } cases[] = {{"made now", std::nullopt}, {"left open", 0777}};
+    } cases[] = {{"made now", std::nullopt}, {"left open to reading", 0755}};
     struct OpenUmask {
         mode_t previous = ::umask(0);
         ~OpenUmask() { ::umask(previous); }
     } openUmask;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.before && ::geteuid() == 0)
-            continue;  // root does not use a folder others may write (below)
         std::filesystem::remove_all(above);
         if (c.before) {
             std::filesystem::create_directories(folder);
+            ASSERT_EQ(::chmod(above.c_str(), 0755), 0);
             ASSERT_EQ(::chmod(folder.c_str(), *c.before), 0);
         }
         ::setenv("TARNWICK_REGISTRY", folder.c_str(), 1);
@@ -577,99 +578,211 @@ TEST(Registry, TheFolderAndItsFilesAreTheUsersAloneAtAnyUmask) {
         RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\Ostrel"));
         EXPECT_EQ(ModeOf(folder), 0700u);
         if (!c.before) {
-            EXPECT_EQ(ModeOf(above), ::geteuid() == 0 ? 0755u : 0777u);
+            EXPECT_EQ(ModeOf(above), 0755u);
         }
         for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
             EXPECT_EQ(ModeOf(RegistryFilePath(root)), 0600u) << RegistryFilePath(root);
     }
 }
 
-// As root, settings that another user could have written are not taken: not from a home that
-// sudo -E kept, nor from a folder named for it. Only the folder is asked for, so that the test
-// leaves root's own registry alone.
-TEST(Registry, RootTakesNoFolderThatIsNotRootsAlone) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root, to make a second user";
-    namespace fs = std::filesystem;
-    win_testing::SecondUser other;
-    win_testing::RegistrySandbox sandbox;
-    const passwd* root = ::getpwuid(0);
-    ASSERT_NE(root, nullptr);
-    const std::string own = (fs::path(root->pw_dir) / ".config" / "tarnwick" / "registry").string();
+namespace fs = std::filesystem;
+
+const std::string kRegistryHolding4321 =
+    "tarnwick-registry 1\nvalue \"Capturing Packets\" dword 4321\nend\n";
+
+// A start on the registry that TARNWICK_REGISTRY names, as the program starts: 0 when it takes
+// the registry and the lock beside it, 1 when it is refused both, 2 for anything between.
+int StartOn(const fs::path& folder) {
+    ::setenv("TARNWICK_REGISTRY", folder.c_str(), 1);
+    ResetRegistry();
+    HKEY key = nullptr;
+    const LONG status = RegCreateKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Ostrel", 0, nullptr, 0,
+                                       KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    if (status == ERROR_SUCCESS)
+        RegCloseKey(key);
+    UniqueHandle lock(CreateMutex(nullptr, TRUE, "tw-registry-test"));
+    const DWORD lockError = GetLastError();
+    if (status == ERROR_SUCCESS && lock)
+        return 0;
+    if (status == ERROR_ACCESS_DENIED && !lock && lockError == ERROR_ACCESS_DENIED)
+        return 1;
+    return 2;
+}
+
+// Every name under `folder` (none when it is missing), links not followed.
+std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error))
+        names.push_back(it->path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct FolderCase {
+    const char* name;
+    std::function<void(const fs::path& folder)> make;
+    bool used;
+};
+
+// Registry folders as the one who starts (`mine` makes a path theirs) finds them beside another
+// user: only a folder that is theirs alone, reached through folders and links that none but they
+// and root may change, is used.
+std::vector<FolderCase> FolderCases(const std::function<void(const fs::path&)>& mine,
+                                    const win_testing::SecondUser& other) {
     static const fs::path machineFile = "HKEY_LOCAL_MACHINE.twreg";
-    const struct {
-        const char* name;
-        std::function<void(const fs::path& folder)> make;
-        bool used;
-    } cases[] = {
-        {"root's alone", [](const fs::path& folder) { WriteText(folder / machineFile, "x"); },
-         true},
+    const auto theirs = [mine](const fs::path& folder) {
+        WriteText(folder / machineFile, kRegistryHolding4321);
+        mine(folder);
+        mine(folder / machineFile);
+    };
+    return {
+        {"theirs alone", theirs, true},
         {"another user's folder",
-         [&](const fs::path& folder) {
-             WriteText(folder / machineFile, "x");
+         [=, &other](const fs::path& folder) {
+             theirs(folder);
              other.Own(folder);
          },
          false},
         {"another user's file",
-         [&](const fs::path& folder) {
-             WriteText(folder / machineFile, "x");
+         [=, &other](const fs::path& folder) {
+             theirs(folder);
              other.Own(folder / machineFile);
          },
          false},
         {"a folder others may write",
-         [](const fs::path& folder) {
-             fs::create_directories(folder);
+         [=](const fs::path& folder) {
+             theirs(folder);
              ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
          },
          false},
         {"a file its group may write",
-         [](const fs::path& folder) {
-             WriteText(folder / machineFile, "x");
+         [=](const fs::path& folder) {
+             theirs(folder);
              ASSERT_EQ(::chmod((folder / machineFile).c_str(), 0620), 0);
          },
          false},
-        {"another user's link to a folder of root's",
-         [&](const fs::path& folder) {
+        {"another user's link to a folder of theirs",
+         [=, &other](const fs::path& folder) {
              const fs::path real = folder.parent_path() / "real";
-             fs::create_directories(real);
+             theirs(real);
              fs::create_symlink(real, folder);
              other.Own(folder);
          },
          false},
-        {"root's, inside another user's folder",
-         [&](const fs::path& folder) {
-             WriteText(folder / machineFile, "x");
+        {"theirs, inside another user's folder",
+         [=, &other](const fs::path& folder) {
+             theirs(folder);
              other.Own(folder.parent_path());
          },
          false},
         {"to be made in another user's folder",
-         [&](const fs::path& folder) {
-             fs::create_directories(folder.parent_path());
-             other.Own(folder.parent_path());
-         },
-         false},
+         [&other](const fs::path& folder) { other.Own(folder.parent_path()); }, false},
+        {"to be made in a folder shared as /tmp is",
+         [](const fs::path& folder) { win_testing::MakeShared(folder.parent_path()); }, true},
     };
+}
+
+// Each case's folder is <base>/<n>/registry, with <base>/<n> root's (0755) until the case makes
+// it otherwise. `start` starts on a folder and gives StartOn's result and standard error.
+void ExpectOnlyFoldersOfTheirsAlone(
+    const std::vector<FolderCase>& cases, const fs::path& base,
+    const std::function<std::pair<int, std::string>(const fs::path&)>& start) {
     int made = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path folder = sandbox.folder() / std::to_string(made++) / "registry";
+        const fs::path folder = base / std::to_string(made++) / "registry";
         fs::create_directories(folder.parent_path());
+        ASSERT_EQ(::chmod(folder.parent_path().c_str(), 0755), 0);
         c.make(folder);
-        ::setenv("TARNWICK_REGISTRY", folder.c_str(), 1);
-        ResetRegistry();
-        testing::internal::CaptureStderr();
-        const std::string used = RegistryFolder();
-        const std::string told = testing::internal::GetCapturedStderr();
+        const std::vector<std::string> before = Listing(folder.parent_path());
+        const auto [result, told] = start(folder);
         if (c.used) {
-            EXPECT_EQ(used, folder.string());
+            EXPECT_EQ(result, 0);
             EXPECT_EQ(told, "");
             continue;
         }
-        EXPECT_EQ(used, own);
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(Listing(folder.parent_path()), before) << "nothing is made or changed there";
         EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
         EXPECT_NE(told.find(folder.string()), std::string::npos) << told;
         EXPECT_NE(told.find("TARNWICK_REGISTRY"), std::string::npos) << told;
     }
+}
+
+// The registry folder reached by default, through XDG_CONFIG_HOME, inside another user's folder:
+// the one who starts uses their own instead (from their password entry) and says so. Only the
+// folder is asked for, so that nothing is read or written in that home.
+std::string DefaultFolderIn(const fs::path& config) {
+    ::unsetenv("TARNWICK_REGISTRY");
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ResetRegistry();
+    return RegistryFolder();
+}
+
+std::string OwnFolderOf(uid_t user) {
+    const passwd* entry = ::getpwuid(user);
+    return entry ? (fs::path(entry->pw_dir) / ".config" / "tarnwick" / "registry").string() : "";
+}
+
+// As root, settings that another user could have written are not taken: not from a home that
+// sudo -E kept, which gives way to root's own folder, nor from a folder named for it, which
+// leaves the registry unavailable. The default folder's case asks only for the folder, so that
+// the test leaves root's own registry alone.
+TEST(Registry, RootTakesNoFolderThatIsNotRootsAlone) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to make a second user";
+    win_testing::SecondUser other;
+    win_testing::RegistrySandbox sandbox;
+    const auto startHere = [](const fs::path& folder) {
+        testing::internal::CaptureStderr();
+        const int result = StartOn(folder);
+        return std::make_pair(result, testing::internal::GetCapturedStderr());
+    };
+    ExpectOnlyFoldersOfTheirsAlone(FolderCases([](const fs::path&) {}, other), sandbox.folder(),
+                                   startHere);
+
+    const fs::path config = sandbox.folder() / "theirs" / "config";
+    fs::create_directories(config / "tarnwick" / "registry");
+    other.Own(config);
+    testing::internal::CaptureStderr();
+    const std::string used = DefaultFolderIn(config);
+    const std::string told = testing::internal::GetCapturedStderr();
+    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(used, OwnFolderOf(0));
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_NE(told.find("using " + used), std::string::npos) << told;
+}
+
+// A person who is not root takes no registry folder that another user owns or others may write
+// either: another user who made /tmp/reg open to all, with settings of hers, is never read, her
+// lock there is never taken, and nothing of the person's lands there.
+TEST(Registry, APersonTakesNoFolderThatIsNotTheirsAlone) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to make the person and another user";
+    win_testing::SecondUser person;
+    win_testing::SecondUser other;
+    win_testing::RegistrySandbox sandbox;
+    ASSERT_EQ(::chmod(sandbox.folder().c_str(), 0755), 0);  // the way to each case's folder
+    const auto startAsPerson = [&person](const fs::path& folder) {
+        const win_testing::RunAsResult run =
+            win_testing::RunAs(person, [&folder] { return StartOn(folder); });
+        return std::make_pair(run.status, run.err);
+    };
+    ExpectOnlyFoldersOfTheirsAlone(
+        FolderCases([&person](const fs::path& path) { person.Own(path); }, other), sandbox.folder(),
+        startAsPerson);
+
+    const fs::path config = sandbox.folder() / "theirs" / "config";
+    fs::create_directories(config / "tarnwick" / "registry");
+    other.Own(config);
+    const std::string own = OwnFolderOf(person.uid());
+    const win_testing::RunAsResult run =
+        win_testing::RunAs(person, [&] { return DefaultFolderIn(config) == own ? 0 : 1; });
+    EXPECT_EQ(run.status, 0) << "the person's own folder is " << own;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("using " + own), std::string::npos) << run.err;
 }
 
 // Another user swaps, in their home, a registry folder of root's (made there by an older start)
@@ -678,7 +791,6 @@ TEST(Registry, RootTakesNoFolderThatIsNotRootsAlone) {
 TEST(Registry, RootNeverReadsARegistryAnotherUserSwapsIn) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root, to make a second user";
-    namespace fs = std::filesystem;
     constexpr int kStarts = 300;
     win_testing::SecondUser other;
     win_testing::RegistrySandbox sandbox;

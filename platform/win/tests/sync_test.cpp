@@ -80,6 +80,7 @@ TEST(Events, ManualResetReleasesEveryWaiterUntilReset) {
 }
 
 TEST(Events, WaitTimesOutAndRefusesWhatCannotBeWaitedOn) {
+    win_testing::RegistrySandbox sandbox;  // the mutex's lock file lives beside the registry
     UniqueHandle event(CreateEvent(nullptr, FALSE, FALSE, nullptr));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(WaitForSingleObject(event.get(), 30), WAIT_TIMEOUT);

@@ -19,8 +19,8 @@ struct CapturePacketRef {
 
 // Writes a version-1 capture file: into a temporary file beside the target, renamed over it by
 // Commit, so that a failed save never loses the file that was there. Writes are buffered. Each
-// failure shows its message once (202/203 at creation, 201/203 while writing) and makes the
-// later calls fail.
+// failure shows its message once (202/203 at creation, 201/203 while writing, warning 1003 on a
+// full disk) and makes the later calls fail.
 class CaptureFileWriter {
   public:
     CaptureFileWriter();

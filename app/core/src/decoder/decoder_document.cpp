@@ -286,7 +286,10 @@ int DecoderDocument::SavePacketFile(const std::string& path) {
         win::NativePath(path), tw::controls::kPacketFileTag, data, mask);
     if (status.kind == tw::controls::PacketFileStatus::ok)
         return 1;
-    ErrMessage(status.error ? status.error : 203);
+    if (status.warning)
+        WarningMessage(status.warning);
+    else
+        ErrMessage(status.error ? status.error : 203);
     return 0;
 }
 

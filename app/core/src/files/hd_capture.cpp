@@ -244,7 +244,7 @@ void HdCaptureWriter::CloseSlice(Outcome& outcome) {
     if (!Flush(outcome))
         return;
     if (int error = impl.m_hHdFile.close())
-        return Fail(files::HdWriteMessage(error), outcome);
+        return Fail(files::WriteMessage(error), outcome);
     m_bHdFileOpen = 0;
 }
 
@@ -260,9 +260,7 @@ bool HdCaptureWriter::OpenNextSlice(Outcome& outcome) {
             continue;
         if (fd < 0) {
             int error = errno;
-            Fail(error == ENOSPC || error == EDQUOT ? Warning(1003)
-                                                    : files::OpenHdFileMessage(error),
-                 outcome);
+            Fail(files::OpenHdFileMessage(error), outcome);
             return false;
         }
         impl.m_hHdFile.reset(fd);
@@ -317,7 +315,7 @@ void HdCaptureWriter::AppendToSlot(const uint8_t* header, const uint8_t* frame, 
     if (markNext && m_RingHeader.nextSlot == 0) {
         if (int error = files::WriteAllAt(impl.m_hHdFile.get(), RING_NEXT_SLOT_MARK,
                                           CAPTURE_RECORD_HEADER_SIZE, RingSlotOffset(0)))
-            Fail(files::HdWriteMessage(error), outcome);
+            Fail(files::WriteMessage(error), outcome);
     }
 }
 
@@ -332,7 +330,7 @@ bool HdCaptureWriter::WriteRingHeader(Outcome& outcome) {
     uint8_t bytes[RING_FILE_HEADER_SIZE];
     EncodeRingHeader(bytes, m_RingHeader);
     if (int error = files::WriteAllAt(impl_->m_hHdFile.get(), bytes, sizeof bytes, 0)) {
-        Fail(files::HdWriteMessage(error), outcome);
+        Fail(files::WriteMessage(error), outcome);
         return false;
     }
     return true;
@@ -359,7 +357,7 @@ bool HdCaptureWriter::Flush(Outcome& outcome, bool markNext) {
         auto lost = std::find_if(impl.pending.begin(), impl.pending.end(),
                                  [written](const PendingRecord& r) { return r.end > written; });
         impl.pending.erase(impl.pending.begin(), lost);
-        Fail(files::HdWriteMessage(error), outcome);
+        Fail(files::WriteMessage(error), outcome);
         return false;
     }
     impl.pending.clear();
@@ -439,7 +437,7 @@ FileMessage HdCaptureWriter::EndHdCaptureFile() {
             }
             if (m_bHdFileOpen) {
                 if (int error = impl.m_hHdFile.close())
-                    Fail(files::HdWriteMessage(error), outcome);
+                    Fail(files::WriteMessage(error), outcome);
             }
         }
         impl.m_hHdFile.reset();

@@ -5,7 +5,15 @@
 
 #include <cerrno>
 
+#include "win/error.h"
+
 namespace core::files {
+namespace {
+
+// "Insufficient disk space.": the HD capture's message, and every save's on a full disk.
+constexpr int kInsufficientDiskSpace = 1003;
+
+}  // namespace
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
     if (this != &other)
@@ -78,17 +86,15 @@ FileMessage OpenHdFileMessage(int error) {
 }
 
 FileMessage OpenSaveMessage(int error) {
+    if (win::IsDiskFull(error))
+        return Warning(kInsufficientDiskSpace);
     return ErrorMessage(error == EMFILE || error == ENFILE ? 202 : 203);
 }
 
 FileMessage WriteMessage(int error) {
+    if (win::IsDiskFull(error))
+        return Warning(kInsufficientDiskSpace);
     return ErrorMessage(error == EIO ? 201 : 203);
-}
-
-FileMessage HdWriteMessage(int error) {
-    if (error == ENOSPC || error == EDQUOT)
-        return Warning(1003);
-    return WriteMessage(error);
 }
 
 }  // namespace core::files

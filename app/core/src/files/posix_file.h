@@ -40,10 +40,9 @@ int WriteAllAt(int fd, const void* data, size_t size, uint64_t offset, size_t* w
 // -1 with errno set.
 ssize_t ReadUpTo(int fd, void* data, size_t size, uint64_t offset);
 
-// The messages of the file failures, by errno.
+// The messages of the file failures, by errno; a full disk is warning 1003 for each.
 FileMessage OpenHdFileMessage(int error);  // 202 too many open files, else 203
 FileMessage OpenSaveMessage(int error);    // 202 too many open files, else 203
 FileMessage WriteMessage(int error);       // 201 hardware I/O error, else 203
-FileMessage HdWriteMessage(int error);     // warning 1003 disk full, else as WriteMessage
 
 }  // namespace core::files

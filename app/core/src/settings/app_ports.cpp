@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "files/posix_file.h"
+#include "win/error.h"
 #include "win/file_access.h"
 #include "win/path.h"
 
@@ -102,13 +103,20 @@ FileMessage WriteAppPortTable(const std::string& installDir, const AppPortTable&
     const std::filesystem::path target = AppPortFilePath(installDir);
     win::FileReplacement save;
     files::UniqueFd fd(save.Begin(target));
-    if (!fd.valid())
-        return OpenFailureMessage(errno);
-    bool written = files::WriteAllAt(fd.get(), table.data(), kTableBytes, 0) == 0 &&
-                   win::FlushFile(fd.get()) == 0 && fd.close() == 0 && save.Commit() == 0;
-    if (written)
+    if (!fd.valid()) {
+        const int error = errno;
+        return win::IsDiskFull(error) ? files::OpenSaveMessage(error) : OpenFailureMessage(error);
+    }
+    int error = files::WriteAllAt(fd.get(), table.data(), kTableBytes, 0);
+    if (!error && win::FlushFile(fd.get()) != 0)
+        error = errno;
+    if (!error)
+        error = fd.close();
+    if (!error)
+        error = save.Commit();
+    if (!error)
         return {};
-    return ErrorMessage(203);
+    return win::IsDiskFull(error) ? files::WriteMessage(error) : ErrorMessage(203);
 }
 
 }  // namespace core

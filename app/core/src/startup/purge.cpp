@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/startup/app_core.h"
@@ -22,6 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int64_t SECONDS_PER_DAY = 86400;
+
+// The alias lists' temporary files by the names the alias files' format gives them.
+constexpr std::string_view kAliasTemporaryNames[] = {"~Station.tmp", "~Protocol.tmp", "~Ip.tmp",
+                                                     "~Ip6.tmp", "~Port.tmp"};
 
 bool IsLeapYear(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -55,20 +60,31 @@ std::vector<std::string> RegularFilesIn(int folderFd) {
 }
 
 // Removes every regular file of the folder `name` of the installation folder that `take`
-// accepts. The way there is walked with the rule for links and the folder itself is no link.
+// accepts (given the folder and the file's name). The way there is walked with the rule for
+// links and the folder itself is no link.
 template <typename Take>
 void RemoveFiles(const fs::path& installDir, const char* name, Take take) {
     win::FolderHandle install;
     if (win::OpenFolder(installDir, install) != 0)
         return;
-    const files::UniqueFd fd(
+    const win::FolderHandle folder(
         ::openat(install.fd(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.valid())
+    if (!folder.valid())
         return;
-    for (const std::string& entry : RegularFilesIn(fd.get())) {
-        if (take(entry))
-            ::unlinkat(fd.get(), entry.c_str(), 0);
+    for (const std::string& entry : RegularFilesIn(folder.fd())) {
+        if (take(folder, entry))
+            ::unlinkat(folder.fd(), entry.c_str(), 0);
     }
+}
+
+// Only what the program makes in tmp/ is its own to remove: InstallDir may be a folder the person
+// keeps files of their own in.
+bool IsProgramsTemporaryFile(const win::FolderHandle& folder, const std::string& name) {
+    for (std::string_view alias : kAliasTemporaryNames) {
+        if (name == alias)
+            return true;
+    }
+    return win::IsLeftoverTemporary(folder, name);
 }
 
 }  // namespace
@@ -91,7 +107,7 @@ bool IsDayLogName(const std::string& name, TimeFields& date) {
 void QuendleCore::PurgeLogFolder() {
     const int64_t now = win::CurrentTime();
     const int64_t keptDays = m_Engine.CopySettings().HistoryNum;
-    RemoveFiles(InstallPath("."), "log", [&](const std::string& name) {
+    RemoveFiles(InstallPath("."), "log", [&](const win::FolderHandle&, const std::string& name) {
         TimeFields date{};
         if (!IsDayLogName(name, date))
             return false;
@@ -106,7 +122,7 @@ void QuendleCore::PurgeLogFolder() {
 }
 
 void QuendleCore::PurgeTmpFolder() {
-    RemoveFiles(InstallPath("."), "tmp", [](const std::string&) { return true; });
+    RemoveFiles(InstallPath("."), "tmp", IsProgramsTemporaryFile);
 }
 
 }  // namespace core

@@ -76,4 +76,7 @@ TW_API void SetLastError(DWORD error);
 // The Win32 error that stands for a POSIX errno value (ERROR_GEN_FAILURE when none fits).
 TW_API DWORD ErrorFromErrno(int errnoValue);
 
+// Whether a write failed because the disk, or the user's share of it (EDQUOT), is full.
+TW_API bool IsDiskFull(int errnoValue);
+
 }  // namespace win

@@ -125,6 +125,11 @@ class TW_API FileReplacement {
     ino_t inode_ = 0;
 };
 
+// Whether `name` in `folder` is a temporary file that a save left behind: named as a save names
+// its temporary file, by a process that no longer runs, and a regular file of this process's
+// effective user (a name someone else put there is theirs).
+TW_API bool IsLeftoverTemporary(const FolderHandle& folder, const std::string& name);
+
 // What a save has done to a file, as its steps happen: for tests that check the order.
 enum class SaveStep { Flushed, Renamed };
 using SaveStepObserver = void (*)(SaveStep step, const std::filesystem::path& file);

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -124,6 +126,39 @@ void Exchanger::Stop() {
         if (::lstat(first.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
             ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE);
     }
+}
+
+RunAsResult RunAs(const SecondUser& user, const std::function<int()>& body) {
+    int err[2];
+    if (::pipe2(err, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    std::fflush(stderr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(err[1], STDERR_FILENO);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(user.gid(), user.gid(), user.gid()) != 0 ||
+            ::setresuid(user.uid(), user.uid(), user.uid()) != 0)
+            ::_exit(125);
+        const int result = body();
+        std::fflush(stderr);
+        ::_exit(result);
+    }
+    ::close(err[1]);
+    RunAsResult result;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(err[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        result.err.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(err[0]);
+    int status = 0;
+    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+        result.status = WEXITSTATUS(status);
+    return result;
 }
 
 void MakeShared(const std::filesystem::path& folder) {

@@ -51,7 +51,8 @@ std::filesystem::path AppPortFilePath(const std::string& installDir);
 FileMessage ReadAppPortTable(const std::string& installDir, AppPortTable& table);
 
 // Writes the table through a temporary file in the same folder, so that a failure keeps the old
-// file. Returns nothing for a missing folder, 202 for too many open files, 203 otherwise.
+// file. Returns nothing for a missing folder, 202 for too many open files, warning 1003 on a full
+// disk, 203 otherwise.
 FileMessage WriteAppPortTable(const std::string& installDir, const AppPortTable& table);
 
 }  // namespace core

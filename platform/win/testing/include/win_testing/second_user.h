@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,17 @@ class Exchanger {
     Pairs pairs_;
     pid_t child_ = -1;
 };
+
+// What a child process that ran as another user ended with.
+struct RunAsResult {
+    int status = -1;  // the exit status, or -1 when the child did not end by itself
+    std::string err;  // what it wrote on standard error
+};
+
+// Runs `body` in a child process that is `user` (their ids, no other groups) and ends it with
+// body's result. The child is a fork of the test: call it while the test runs no other thread.
+// Needs root.
+RunAsResult RunAs(const SecondUser& user, const std::function<int()>& body);
 
 // Makes `folder` shared the way /tmp is: sticky, and anyone may write it (1777).
 void MakeShared(const std::filesystem::path& folder);
