@@ -197,7 +197,7 @@ function(tw_tests name)
     endif()
     gtest_discover_tests(${name}_tests
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;TARNWICK_TEST=1"
+        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
                    LABELS ${name}_tests
                    TIMEOUT 300
                    FIXTURES_REQUIRED tw_test_home)
@@ -206,8 +206,10 @@ endfunction()
 # tw_test_home(): every test runs with HOME naming an empty folder of the build tree, made afresh
 # by the first test of a run, and without the XDG folders that lead past it; the last test finds
 # it still empty (tw_test_home_left_empty), so no test reads or writes the home of the person who
-# runs them. CTest takes the variables from a file of the test list into its own environment: a
-# test's ENVIRONMENT property keeps only its first variable when gtest_discover_tests sets it.
+# runs them. Every test also runs in UTC and with TARNWICK_TEST (no interface of the machine is
+# an adapter unless a test chooses it). CTest takes the variables from a file of the test list
+# into its own environment: a test's ENVIRONMENT property keeps only its first variable when
+# gtest_discover_tests sets it.
 set(tw_test_home_folder ${CMAKE_BINARY_DIR}/test-home)
 function(tw_test_home)
     if(NOT TARNWICK_BUILD_TESTS)
@@ -216,6 +218,8 @@ function(tw_test_home)
     set(environment ${CMAKE_BINARY_DIR}/test_home_environment.cmake)
     file(CONFIGURE OUTPUT ${environment} CONTENT [[
 set(ENV{HOME} "@tw_test_home_folder@")
+set(ENV{TZ} UTC)
+set(ENV{TARNWICK_TEST} 1)
 foreach(variable XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME)
     unset(ENV{${variable}})
 endforeach()
