@@ -17,6 +17,7 @@
 #include "msgbox/message_table.h"
 #include "win/error.h"
 #include "win/file_access.h"
+#include "win/module.h"
 #include "win/registry.h"
 #include "win/shutdown.h"
 #include "win/sync.h"
@@ -583,7 +584,8 @@ std::string NoRightLine(const std::string& interface) {
     return "adapter " + interface + ": socket: " + std::strerror(EPERM) + ": capture on " +
            interface +
            " needs the right to open packet sockets (CAP_NET_RAW), which this start lacks; start "
-           "the program through sudo, as README says: sudo -E install/bin/Tarnwick\n";
+           "the program through sudo, as README says: sudo -E " +
+           (win::ProgramFolder() / "Tarnwick").string() + "\n";
 }
 
 // The sheet that start-up shows, cancelled: what it lists, and whether the choices it offers can

@@ -691,14 +691,16 @@ TEST(InterfaceCaptureRight, WithoutItTheInterfaceIsListedAndItsFirstUseSaysWhatI
         GTEST_SKIP() << "needs root (for a network namespace of the test's own)";
     drivers_testing::VethNamespace space("right");
     ASSERT_TRUE(space.ok()) << space.error();
-    const std::string line =
-        "adapter " + space.first() + ": socket: " + std::strerror(EPERM) + ": capture on " +
-        space.first() +
-        " needs the right to open packet sockets (CAP_NET_RAW), which this start lacks; start the "
-        "program through sudo, as README says: sudo -E install/bin/Tarnwick\n";
     for (const LibraryCase& library : kLibraries) {
         SCOPED_TRACE(library.library);
         drivers_testing::StandInMachine machine(library.os, 0);
+        // The command it gives names the program of the stand-in's own folder.
+        const std::string line =
+            "adapter " + space.first() + ": socket: " + std::strerror(EPERM) + ": capture on " +
+            space.first() +
+            " needs the right to open packet sockets (CAP_NET_RAW), which this start lacks; start "
+            "the program through sudo, as README says: sudo -E " +
+            (win::ProgramFolder() / "Tarnwick").string() + "\n";
         std::filesystem::copy_file(win_testing::BuildFolder() / "bin" / library.file,
                                    machine.binDir() / library.file);
         const std::string path = machine.installDir().string() + "\\bin\\" + library.library;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "win/module.h"
+
 namespace drivers {
 
 std::string OpenFailureLine(const std::string& interface, const OpenFailure& failure) {
@@ -11,7 +13,8 @@ std::string OpenFailureLine(const std::string& interface, const OpenFailure& fai
     if (failure == kNoPacketSocketRight)
         line += ": capture on " + interface +
                 " needs the right to open packet sockets (CAP_NET_RAW), which this start lacks; "
-                "start the program through sudo, as README says: sudo -E install/bin/Tarnwick";
+                "start the program through sudo, as README says: sudo -E " +
+                (win::ProgramFolder() / "Tarnwick").string();
     return line;
 }
 

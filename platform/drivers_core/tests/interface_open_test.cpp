@@ -24,6 +24,7 @@
 
 #include "drivers_core/interface_adapter.h"
 #include "drivers_core/interface_facts.h"
+#include "win/module.h"
 
 namespace drivers {
 namespace {
@@ -74,8 +75,8 @@ TEST(InterfaceOpen, AFailedStepIsSaidAtTheFirstUseWithTheInterfaceAndTheSystemsE
         {"no right to packet sockets", true, PlanFromRcvBuf(1024),
          "adapter lo: socket: " + ErrorText(EPERM) +
              ": capture on lo needs the right to open packet sockets (CAP_NET_RAW), which this "
-             "start lacks; start the program through sudo, as README says: sudo -E "
-             "install/bin/Tarnwick\n"},
+             "start lacks; start the program through sudo, as README says: sudo -E " +
+             (win::ProgramFolder() / "Tarnwick").string() + "\n"},
         {"a ring the kernel refuses", false, UnalignedBlocks,
          "adapter lo: PACKET_RX_RING: " + ErrorText(EINVAL) + "\n"},
     };

@@ -58,8 +58,8 @@ std::string OwnStatus() {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// What the setpriv line of the docs gives: another user, with the capture's rights kept, inheritable
-// and ambient.
+// What the setpriv line of the docs gives: another user, with the capture's rights kept,
+// inheritable and ambient.
 bool BecomeWithAmbientRights(const win_testing::SecondUser& user) {
     if (::prctl(PR_SET_KEEPCAPS, 1, 0, 0, 0) != 0 || ::setgroups(0, nullptr) != 0 ||
         ::setresgid(user.gid(), user.gid(), user.gid()) != 0 ||
