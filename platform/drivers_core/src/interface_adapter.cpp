@@ -199,8 +199,10 @@ bool InterfacePort::unbound(int fd) const {
     return bound.sll_ifindex != interfaceIndex_;
 }
 
-// The frames that came before the interface went may still sit in the ring's open block, which
-// the kernel hands over only at its retire time: gone counts once that time has passed.
+// The kernel takes an interface's packet taps off when it goes down, waits for the frames being
+// written meanwhile, and only then unbinds the sockets as it unregisters it: an unbound socket's
+// ring holds every frame it will. Where the reader takes frames from the block the kernel fills,
+// the port is gone once they are taken; elsewhere the last ones wait for the retire time.
 bool InterfacePort::vanished() const {
     // A receiver that could not be made holds no frame for the reader: the port is as good as
     // gone, and the watchdog opens it again.
@@ -220,6 +222,10 @@ bool InterfacePort::vanished() const {
     int64_t since = 0;
     if (unboundSince_.compare_exchange_strong(since, now))
         since = now;
+    if (PacketRing::kReadsOpenBlocks) {
+        std::lock_guard lock(reading_);
+        return !offloads_.pending() && !receiving->ring->pending();
+    }
     const auto grace =
         std::chrono::milliseconds(receiving->ring->geometry().retireMilliseconds) + kVanishedMargin;
     return std::chrono::steady_clock::duration(now - since) > grace;

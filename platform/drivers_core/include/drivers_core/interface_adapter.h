@@ -95,7 +95,7 @@ class InterfacePort : public AdapterPort {
     mutable std::once_flag senderMade_;
     mutable UniqueFd sender_;
     // One reader at a time walks the ring; the walk is short, so a contender spins.
-    SpinLock reading_;
+    mutable SpinLock reading_;
     // Pieces of the last super-frame go out before the next frame of the ring.
     OffloadSplitter offloads_;
 
