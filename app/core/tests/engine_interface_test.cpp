@@ -157,7 +157,8 @@ TEST_F(EngineOnInterface, EveryReturnOfTheInterfaceCapturesAgain) {
         const auto back = Clock::now();
         learnAddresses();
         const uint64_t before = received();
-        ASSERT_TRUE(tickUntil([&] { return received() > before; }, kPatience, [&] { send(1, 100); }))
+        ASSERT_TRUE(
+            tickUntil([&] { return received() > before; }, kPatience, [&] { send(1, 100); }))
             << "counts stayed at " << before;
         const auto took = std::chrono::duration<double>(Clock::now() - back).count();
         figures += (figures.empty() ? "" : ", ") + std::to_string(took).substr(0, 4) + " s";

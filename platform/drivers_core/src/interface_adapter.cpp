@@ -285,11 +285,12 @@ bool InterfacePort::transmit(std::span<const uint8_t> frame) {
     return sent == static_cast<ssize_t>(frame.size());
 }
 
-void InterfacePort::collectDrops(int fd) const {
+void InterfacePort::collectDrops(const Receiver& receiving) const {
     tpacket_stats_v3 stats{};
     socklen_t size = sizeof(stats);
-    if (getsockopt(fd, SOL_PACKET, PACKET_STATISTICS, &stats, &size) == 0)
+    if (getsockopt(receiving.fd.get(), SOL_PACKET, PACKET_STATISTICS, &stats, &size) == 0)
         drops_ += stats.tp_drops;
+    drops_ += receiving.ring->takePassedWhole();
 }
 
 PortCounters InterfacePort::counters() const {
@@ -297,7 +298,7 @@ PortCounters InterfacePort::counters() const {
     if (!receiving)
         return {};
     std::lock_guard lock(countersMutex_);
-    collectDrops(receiving->fd.get());
+    collectDrops(*receiving);
     PortCounters counters;
     counters.packetLoss = static_cast<uint32_t>(drops_);
     counters.bufferUsed = Units(receiving->ring->usedBytes());
@@ -318,7 +319,7 @@ void InterfacePort::resetCounters() {
     if (!receiving)
         return;
     std::lock_guard lock(countersMutex_);
-    collectDrops(receiving->fd.get());
+    collectDrops(*receiving);
     drops_ = 0;
     receiving->ring->resetPeak();
     linkBaseline_ = links_->read(interfaceIndex_);
