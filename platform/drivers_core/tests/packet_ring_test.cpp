@@ -178,8 +178,8 @@ void Play(const Step& step, KernelSide& kernel, PacketRing& ring) {
 TEST(PacketRing, TheReaderWalksTheBlocksAsTheKernelFillsAndHandsThemOver) {
     if (!PacketRing::kReadsOpenBlocks)
         GTEST_SKIP() << "this processor's frames wait for their block's hand-over";
-    const uint32_t bound = static_cast<uint32_t>(
-        std::chrono::microseconds(PacketRing::kGivenUpAfter).count());
+    const uint32_t bound =
+        static_cast<uint32_t>(std::chrono::microseconds(PacketRing::kGivenUpAfter).count());
     struct Case {
         const char* what;
         std::vector<Step> steps;
