@@ -141,18 +141,20 @@ TEST_F(EngineOnInterface, CaptureResumesOnTheInterfaceMadeAgainUnderItsName) {
     EXPECT_EQ(adapter->linkSpeed, speed);
 }
 
-// Deleted and made again at once, five times over, each time at another point of the watchdog's
-// second: capture goes on by the watchdog's reopen a second after its close (the figures are
-// printed; the patience here only catches a return that never comes on a loaded machine).
+// Deleted and made again five times, each time at another point of the watchdog's second and
+// after a longer pause: made again at once, capture goes on at the watchdog's reopen a second
+// after its close; made again later, at its next tick. The figures, from each return to the first
+// frame counted, are printed; the patience here only catches a return that never comes.
 TEST_F(EngineOnInterface, EveryReturnOfTheInterfaceCapturesAgain) {
     ASSERT_TRUE(send(10, 100));
     ASSERT_TRUE(tickUntil([&] { return received() >= 10; }, kPatience));
+    const auto never = [] { return false; };
     std::string figures;
-    for (int round = 1; round <= 5; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        // Each round meets the watchdog's tick at another point of its second.
-        tickUntil([] { return false; }, milliseconds(190 * round));
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        tickUntil(never, milliseconds(190 * (round + 1)));
         ASSERT_TRUE(space_->removeLink(space_->first()));
+        tickUntil(never, milliseconds(600 * round));
         ASSERT_TRUE(space_->addPair(space_->first(), space_->second()));
         const auto back = Clock::now();
         learnAddresses();
@@ -161,7 +163,10 @@ TEST_F(EngineOnInterface, EveryReturnOfTheInterfaceCapturesAgain) {
             tickUntil([&] { return received() > before; }, kPatience, [&] { send(1, 100); }))
             << "counts stayed at " << before;
         const auto took = std::chrono::duration<double>(Clock::now() - back).count();
-        figures += (figures.empty() ? "" : ", ") + std::to_string(took).substr(0, 4) + " s";
+        char figure[64];
+        std::snprintf(figure, sizeof figure, "%s%.2f s (%d ms away)", figures.empty() ? "" : ", ",
+                      took, 600 * round);
+        figures += figure;
     }
     std::printf("captures again after: %s\n", figures.c_str());
     RecordProperty("returns", figures);
