@@ -70,14 +70,17 @@ TEST(CaptureReserveTest, NoCallOfTheCaptureSideWaitsAndEveryMakeOnTheSpotIsCount
         EXPECT_EQ(reserve.MadeOnTheSpot() - madeBefore, c.made);
         EXPECT_EQ(reserve.HeldBackForTest(), c.held);
 
-        // The next call that finds the lock free hands over what was kept.
-        reserve.TakeEntries();
+        // The next call that finds the lock free hands over what was kept: the capture thread
+        // calls again and again, and the reserve's thread holds the lock only for moments.
+        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (reserve.HeldBackForTest() != 0 && std::chrono::steady_clock::now() < patience) {
+            reserve.TakeEntries();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         EXPECT_EQ(reserve.HeldBackForTest(), 0u);
         reserve.WaitUntilReadyForTest();
         if (c.held && c.made) {
-            const size_t made = reserve.MadeOnTheSpot();
-            EXPECT_FALSE(reserve.TakeSlots(2 * kTable).empty());
-            EXPECT_EQ(reserve.MadeOnTheSpot(), made) << "the table asked for was not made ahead";
+            EXPECT_EQ(reserve.TableMadeAheadForTest(), 2 * kTable) << "the ask was lost";
         }
     }
 }

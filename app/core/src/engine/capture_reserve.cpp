@@ -203,6 +203,11 @@ std::unique_lock<std::mutex> CaptureReserve::LockForTest() {
     return std::unique_lock(mutex_);
 }
 
+size_t CaptureReserve::TableMadeAheadForTest() const {
+    std::lock_guard lock(mutex_);
+    return nextSlots_.size();
+}
+
 size_t CaptureReserve::HeldBackForTest() const {
     size_t held = askedSlots_ != 0 ? 1 : 0;
     for (const Slots& slots : heldSlots_)
@@ -256,21 +261,24 @@ void CaptureReserve::Run() {
                 ready_.push_back(std::move(block));
         if (!table.empty() && table.size() == wantedSlots_)
             nextSlots_.swap(table);
-        busy_ = false;
-        done_.notify_all();
-        // Memory short: try again at the next ask rather than spin.
-        if (made.size() < blocksWanted || (slotsWanted && nextSlots_.size() != wantedSlots_) ||
-            readyEntries_.size() < std::min(entriesWanted_, entriesWanted)) {
-            wake_.wait(lock);
-            if (stopping_)
-                return;
-        }
+        const bool memoryShort = made.size() < blocksWanted ||
+                                 (slotsWanted && nextSlots_.size() != wantedSlots_) ||
+                                 readyEntries_.size() < std::min(entriesWanted_, entriesWanted);
         // The table swapped out and unused blocks go when the lock is let go.
         lock.unlock();
         table = Slots();
         made.clear();
         entries.clear();
         lock.lock();
+        // Ready once the thread goes back to waiting: it takes the lock no more until asked.
+        busy_ = false;
+        done_.notify_all();
+        // Memory short: try again at the next ask rather than spin.
+        if (memoryShort) {
+            wake_.wait(lock);
+            if (stopping_)
+                return;
+        }
     }
 }
 

@@ -58,12 +58,15 @@ class CaptureReserve {
     // Blocks and tables the capture side had to make itself since the reserve was made. Safe
     // from any thread.
     size_t MadeOnTheSpot() const;
-    // Returns once the reserve has made what it was last asked for.
+    // Returns once the reserve has made what it was last asked for and its thread waits to be
+    // asked again.
     void WaitUntilReadyForTest();
     // Holds the reserve's lock, as its thread does while it hands over.
     std::unique_lock<std::mutex> LockForTest();
     // What the capture side keeps until it finds the lock free: tables, block lists and an ask.
     size_t HeldBackForTest() const;
+    // The size of the index table made ahead, 0 when none is.
+    size_t TableMadeAheadForTest() const;
 
   private:
     static constexpr size_t kReadyBlocks = 2;
