@@ -86,26 +86,29 @@ class EngineOnInterface : public EngineOnVethPair {
                 return false;
         return true;
     }
-    // Runs the main frame's one-second watchdog until `done` holds or `patience` ran out.
+    // Runs the main frame's one-second watchdog until `done` holds or `patience` ran out. The
+    // ticks keep one rhythm from call to call, as the main frame's timer does whatever happens.
     bool tickUntil(
         const std::function<bool()>& done, Clock::duration patience,
         const std::function<void()>& meanwhile = [] {}) {
         const auto deadline = Clock::now() + patience;
-        auto tick = Clock::now() + std::chrono::seconds(1);
+        if (nextTick_ == Clock::time_point{})
+            nextTick_ = Clock::now() + std::chrono::seconds(1);
         while (Clock::now() < deadline) {
             if (done())
                 return true;
             meanwhile();
-            if (Clock::now() >= tick) {
+            while (Clock::now() >= nextTick_) {
                 engine_->AdapterWatchdog();
-                tick += std::chrono::seconds(1);
+                nextTick_ += std::chrono::seconds(1);
             }
-            std::this_thread::sleep_for(milliseconds(50));
+            std::this_thread::sleep_for(milliseconds(20));
         }
         return done();
     }
 
     Bytes captureMac_, peerMac_;
+    Clock::time_point nextTick_;
 };
 
 TEST_F(EngineOnInterface, CaptureResumesOnTheInterfaceMadeAgainUnderItsName) {
@@ -136,6 +139,37 @@ TEST_F(EngineOnInterface, CaptureResumesOnTheInterfaceMadeAgainUnderItsName) {
     EXPECT_EQ(Bytes(adapter->mac, adapter->mac + 6), captureMac_);
     EXPECT_STREQ(adapter->description, description);
     EXPECT_EQ(adapter->linkSpeed, speed);
+}
+
+// Deleted and made again five times, each time at another point of the watchdog's second and
+// after a longer pause: made again at once, capture goes on at the watchdog's reopen a second
+// after its close; made again later, at its next tick. The figures, from each return to the first
+// frame counted, are printed; the patience here only catches a return that never comes.
+TEST_F(EngineOnInterface, EveryReturnOfTheInterfaceCapturesAgain) {
+    ASSERT_TRUE(send(10, 100));
+    ASSERT_TRUE(tickUntil([&] { return received() >= 10; }, kPatience));
+    const auto never = [] { return false; };
+    std::string figures;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        tickUntil(never, milliseconds(190 * (round + 1)));
+        ASSERT_TRUE(space_->removeLink(space_->first()));
+        tickUntil(never, milliseconds(600 * round));
+        ASSERT_TRUE(space_->addPair(space_->first(), space_->second()));
+        const auto back = Clock::now();
+        learnAddresses();
+        const uint64_t before = received();
+        ASSERT_TRUE(
+            tickUntil([&] { return received() > before; }, kPatience, [&] { send(1, 100); }))
+            << "counts stayed at " << before;
+        const auto took = std::chrono::duration<double>(Clock::now() - back).count();
+        char figure[64];
+        std::snprintf(figure, sizeof figure, "%s%.2f s (%d ms away)", figures.empty() ? "" : ", ",
+                      took, 600 * round);
+        figures += figure;
+    }
+    std::printf("captures again after: %s\n", figures.c_str());
+    RecordProperty("returns", figures);
 }
 
 TEST_F(EngineOnInterface, AShortFrameFromTheNamespaceArrivesPaddedAndIsNoError) {

@@ -202,8 +202,10 @@ bool InterfacePort::unbound(int fd) const {
     return bound.sll_ifindex != interfaceIndex_;
 }
 
-// The frames that came before the interface went may still sit in the ring's open block, which
-// the kernel hands over only at its retire time: gone counts once that time has passed.
+// The kernel takes an interface's packet taps off when it goes down, waits for the frames being
+// written meanwhile, and only then unbinds the sockets as it unregisters it: an unbound socket's
+// ring holds every frame it will. Where the reader takes frames from the block the kernel fills,
+// the port is gone once they are taken; elsewhere the last ones wait for the retire time.
 bool InterfacePort::vanished() const {
     // A receiver that could not be made holds no frame for the reader: the port is as good as
     // gone, and the watchdog opens it again.
@@ -223,6 +225,10 @@ bool InterfacePort::vanished() const {
     int64_t since = 0;
     if (unboundSince_.compare_exchange_strong(since, now))
         since = now;
+    if (PacketRing::kReadsOpenBlocks) {
+        std::lock_guard lock(reading_);
+        return !offloads_.pending() && !receiving->ring->pending();
+    }
     const auto grace =
         std::chrono::milliseconds(receiving->ring->geometry().retireMilliseconds) + kVanishedMargin;
     return std::chrono::steady_clock::duration(now - since) > grace;
@@ -282,11 +288,12 @@ bool InterfacePort::transmit(std::span<const uint8_t> frame) {
     return sent == static_cast<ssize_t>(frame.size());
 }
 
-void InterfacePort::collectDrops(int fd) const {
+void InterfacePort::collectDrops(const Receiver& receiving) const {
     tpacket_stats_v3 stats{};
     socklen_t size = sizeof(stats);
-    if (getsockopt(fd, SOL_PACKET, PACKET_STATISTICS, &stats, &size) == 0)
+    if (getsockopt(receiving.fd.get(), SOL_PACKET, PACKET_STATISTICS, &stats, &size) == 0)
         drops_ += stats.tp_drops;
+    drops_ += receiving.ring->takePassedWhole();
 }
 
 PortCounters InterfacePort::counters() const {
@@ -294,7 +301,7 @@ PortCounters InterfacePort::counters() const {
     if (!receiving)
         return {};
     std::lock_guard lock(countersMutex_);
-    collectDrops(receiving->fd.get());
+    collectDrops(*receiving);
     PortCounters counters;
     counters.packetLoss = static_cast<uint32_t>(drops_);
     counters.bufferUsed = Units(receiving->ring->usedBytes());
@@ -315,7 +322,7 @@ void InterfacePort::resetCounters() {
     if (!receiving)
         return;
     std::lock_guard lock(countersMutex_);
-    collectDrops(receiving->fd.get());
+    collectDrops(*receiving);
     drops_ = 0;
     receiving->ring->resetPeak();
     linkBaseline_ = links_->read(interfaceIndex_);

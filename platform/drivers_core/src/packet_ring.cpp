@@ -35,6 +35,8 @@ constexpr uint32_t kRetireMilliseconds = 1;
 constexpr uint32_t kOpenBlockRetireMilliseconds = 1000;
 // The kernel puts each frame's link-layer address after its header, last of all it writes.
 constexpr uint32_t kAddressOffset = TPACKET_ALIGN(sizeof(tpacket3_hdr));
+// A frame's header with its address record; the frame's bytes lie after them.
+constexpr uint32_t kSlotHeaderBytes = kAddressOffset + sizeof(sockaddr_ll);
 // Room for a super-frame of 64 KB with the kernel's headers before it.
 constexpr uint32_t kSuperFrameBlock = 1u << 17;
 // A block of whole super-frames wastes the tail the next one does not fit in: half of a block
@@ -58,12 +60,38 @@ uint32_t FirstFrameOffset(const uint8_t* block, uint32_t size) {
 }
 
 bool AddressWritten(const uint8_t* block, uint32_t offset, uint32_t size) {
-    if (offset >= size || size - offset < kAddressOffset + sizeof(sockaddr_ll))
+    if (offset >= size || size - offset < kSlotHeaderBytes)
         return false;
     auto* address =
         reinterpret_cast<sockaddr_ll*>(const_cast<uint8_t*>(block) + offset + kAddressOffset);
     return std::atomic_ref<uint16_t>(address->sll_family).load(std::memory_order_acquire) ==
            AF_PACKET;
+}
+
+bool SlotFits(uint32_t offset, uint32_t size) {
+    return offset < size && size - offset >= kSlotHeaderBytes;
+}
+
+// The offset from a slot to the next, which the kernel writes as it takes the slot (0 in a slot
+// not taken yet, and in a handed-over block's last).
+uint32_t SlotNextOffset(const uint8_t* block, uint32_t offset) {
+    auto* header = reinterpret_cast<tpacket3_hdr*>(const_cast<uint8_t*>(block) + offset);
+    return std::atomic_ref<uint32_t>(header->tp_next_offset).load(std::memory_order_relaxed);
+}
+
+// Whether a whole frame lies behind the slot at `offset`, which the kernel took and has not
+// written; each step goes at least a header forward.
+bool WholeFrameBehind(const uint8_t* block, uint32_t offset, uint32_t size) {
+    for (;;) {
+        const uint32_t next = SlotNextOffset(block, offset);
+        if (next < kSlotHeaderBytes || next > size - offset)
+            return false;
+        offset += next;
+        if (AddressWritten(block, offset, size))
+            return true;
+        if (!SlotFits(offset, size))
+            return false;
+    }
 }
 
 }  // namespace
@@ -116,11 +144,17 @@ std::unique_ptr<PacketRing> PacketRing::Create(int fd, const RingGeometry& geome
     if (map == MAP_FAILED)
         return fail("mmap");
     return std::unique_ptr<PacketRing>(
-        new PacketRing(static_cast<uint8_t*>(map), geometry, offloadHeaders));
+        new PacketRing(static_cast<uint8_t*>(map), geometry, offloadHeaders, Clock::now));
 }
 
-PacketRing::PacketRing(uint8_t* map, const RingGeometry& geometry, bool offloadHeaders)
-    : map_(map), geometry_(geometry), offloadHeaders_(offloadHeaders) {}
+std::unique_ptr<PacketRing> PacketRing::OverMemoryForTest(uint8_t* map,
+                                                          const RingGeometry& geometry,
+                                                          bool offloadHeaders, Now now) {
+    return std::unique_ptr<PacketRing>(new PacketRing(map, geometry, offloadHeaders, now));
+}
+
+PacketRing::PacketRing(uint8_t* map, const RingGeometry& geometry, bool offloadHeaders, Now now)
+    : map_(map), geometry_(geometry), offloadHeaders_(offloadHeaders), now_(now) {}
 
 PacketRing::~PacketRing() {
     munmap(map_, geometry_.bytes());
@@ -147,8 +181,10 @@ void PacketRing::releaseBlock() {
         .store(TP_STATUS_KERNEL, std::memory_order_release);
     inBlock_ = false;
     remaining_ = 0;
-    takenOpen_ = 0;
+    openSlots_ = 0;
+    passedOpen_ = 0;
     openDone_ = false;
+    heldUpSince_.reset();
     if (knownReady_)
         --knownReady_;
     current_.store((index + 1) % geometry_.blockCount, std::memory_order_relaxed);
@@ -160,11 +196,13 @@ bool PacketRing::enterBlock() {
         return false;
     const auto* desc = reinterpret_cast<const tpacket_block_desc*>(block(index));
     inBlock_ = true;
-    // Frames taken while the kernel still filled the block come first; the rest follow them.
+    // The slots gone past while the kernel still filled the block come first; the rest follow.
     const uint32_t packets = desc->hdr.bh1.num_pkts;
-    remaining_ = packets > takenOpen_ ? packets - takenOpen_ : 0;
-    if (takenOpen_ == 0)
+    remaining_ = packets > openSlots_ ? packets - openSlots_ : 0;
+    if (openSlots_ == 0)
         offset_ = desc->hdr.bh1.offset_to_first_pkt;
+    if (passedOpen_)
+        countPassedWhole(index);
     const uint32_t count = geometry_.blockCount;
     knownReady_ = std::max(knownReady_, 1u);
     while (knownReady_ < count && blockReady((index + knownReady_) % count))
@@ -173,18 +211,40 @@ bool PacketRing::enterBlock() {
     return true;
 }
 
+// The kernel has waited for every frame in writing before it hands a block over: the frames passed
+// in it that are whole now were written late, and are the whole slots behind the reader less the
+// frames it took.
+void PacketRing::countPassedWhole(uint32_t index) {
+    const uint8_t* base = block(index);
+    const uint32_t size = geometry_.blockSize;
+    const auto* desc = reinterpret_cast<const tpacket_block_desc*>(base);
+    uint32_t offset = desc->hdr.bh1.offset_to_first_pkt;
+    uint32_t whole = 0;
+    for (uint32_t slot = 0; slot < openSlots_ && SlotFits(offset, size); ++slot) {
+        whole += AddressWritten(base, offset, size) ? 1 : 0;
+        const uint32_t next = SlotNextOffset(base, offset);
+        if (next == 0)
+            break;
+        offset += next;
+    }
+    const uint32_t taken = openSlots_ - passedOpen_;
+    if (whole > taken)
+        passedWhole_.fetch_add(whole - taken, std::memory_order_relaxed);
+}
+
 bool PacketRing::readFrame(uint32_t index, RingFrame* frame) {
     const uint32_t size = geometry_.blockSize;
     uint8_t* base = block(index);
     // The kernel writes these offsets; a block that does not hold together is given back.
-    if (offset_ >= size || size - offset_ < sizeof(tpacket3_hdr))
+    if (!SlotFits(offset_, size))
         return false;
     const auto* header = reinterpret_cast<const tpacket3_hdr*>(base + offset_);
     const uint32_t room = size - offset_;
-    if (header->tp_mac > room || header->tp_snaplen > room - header->tp_mac)
+    if (header->tp_mac < kSlotHeaderBytes || header->tp_mac > room ||
+        header->tp_snaplen > room - header->tp_mac)
         return false;
     frame->data = base + offset_ + header->tp_mac;
-    frame->offload = offloadHeaders_ && header->tp_mac >= sizeof(*header) + kOffloadHeaderBytes
+    frame->offload = offloadHeaders_ && header->tp_mac >= kSlotHeaderBytes + kOffloadHeaderBytes
                          ? frame->data - kOffloadHeaderBytes
                          : nullptr;
     frame->captured = header->tp_snaplen;
@@ -208,49 +268,79 @@ bool PacketRing::next(RingFrame* frame) {
         if (remaining_ == 0)
             continue;
         const uint32_t index = current_.load(std::memory_order_relaxed);
-        const uint32_t at = offset_;
-        if (!readFrame(index, frame)) {
+        const uint32_t size = geometry_.blockSize;
+        // A slot the kernel took and then gave up (the frame counts as lost) holds no frame.
+        const bool givenUp = kReadsOpenBlocks && !AddressWritten(block(index), offset_, size);
+        if (givenUp ? !SlotFits(offset_, size) : !readFrame(index, frame)) {
             releaseBlock();
             continue;
         }
+        if (givenUp)
+            nextOffset_ = SlotNextOffset(block(index), offset_);
         --remaining_;
         if (remaining_ && nextOffset_ == 0)
             remaining_ = 0;
         offset_ += nextOffset_;
-        // A place the kernel took and then gave up (the frame counts as lost) holds no frame.
-        if (kReadsOpenBlocks && !AddressWritten(block(index), at, geometry_.blockSize))
-            continue;
-        return true;
+        if (!givenUp)
+            return true;
     }
 }
 
-uint32_t PacketRing::openFrameOffset() const {
+uint32_t PacketRing::openOffset() const {
     if (!kReadsOpenBlocks || openDone_)
         return 0;
+    const uint8_t* base = block(current_.load(std::memory_order_relaxed));
+    return openSlots_ ? offset_ : FirstFrameOffset(base, geometry_.blockSize);
+}
+
+PacketRing::OpenPlace PacketRing::lookAtOpenPlace(uint32_t offset) const {
     const uint32_t size = geometry_.blockSize;
     const uint8_t* base = block(current_.load(std::memory_order_relaxed));
-    const uint32_t offset = takenOpen_ ? offset_ : FirstFrameOffset(base, size);
-    return offset != 0 && AddressWritten(base, offset, size) ? offset : 0;
+    if (offset == 0 || !SlotFits(offset, size))
+        return OpenPlace::Nothing;
+    if (AddressWritten(base, offset, size))
+        return OpenPlace::Whole;
+    return WholeFrameBehind(base, offset, size) ? OpenPlace::HoldingUp : OpenPlace::Nothing;
 }
 
 // A whole frame of the block the kernel fills now. On a processor that shows another's writes in
 // the order they were made, the address record written shows the header and frame before it.
 bool PacketRing::takeOpenFrame(RingFrame* frame) {
-    const uint32_t offset = openFrameOffset();
-    if (offset == 0)
-        return false;
-    offset_ = offset;
-    // A frame that does not hold together is left for the hand-over, which gives it back.
-    if (!readFrame(current_.load(std::memory_order_relaxed), frame)) {
-        openDone_ = true;
-        return false;
+    for (;;) {
+        const uint32_t offset = openOffset();
+        const OpenPlace place = lookAtOpenPlace(offset);
+        if (place == OpenPlace::Nothing) {
+            heldUpSince_.reset();
+            return false;
+        }
+        if (place == OpenPlace::HoldingUp) {
+            const Clock::time_point now = now_();
+            if (!heldUpSince_)
+                heldUpSince_ = now;
+            const uint32_t next =
+                SlotNextOffset(block(current_.load(std::memory_order_relaxed)), offset);
+            if (now - *heldUpSince_ < kGivenUpAfter || next < kSlotHeaderBytes)
+                return false;
+            // Every slot before the whole frame was taken before it: the hold covers them all.
+            offset_ = offset + next;
+            ++openSlots_;
+            ++passedOpen_;
+            continue;
+        }
+        heldUpSince_.reset();
+        offset_ = offset;
+        // A frame that does not hold together is left for the hand-over, which gives it back.
+        if (!readFrame(current_.load(std::memory_order_relaxed), frame)) {
+            openDone_ = true;
+            return false;
+        }
+        ++openSlots_;
+        // The kernel clears the next offset of a block's last frame when it hands the block over.
+        if (nextOffset_ == 0)
+            openDone_ = true;
+        offset_ += nextOffset_;
+        return true;
     }
-    ++takenOpen_;
-    // The kernel clears the next offset of a block's last frame when it hands the block over.
-    if (nextOffset_ == 0)
-        openDone_ = true;
-    offset_ += nextOffset_;
-    return true;
 }
 
 void PacketRing::finishFrame() {
@@ -260,7 +350,11 @@ void PacketRing::finishFrame() {
 
 bool PacketRing::pending() const {
     return (inBlock_ && remaining_ != 0) || blockReady(current_.load(std::memory_order_relaxed)) ||
-           openFrameOffset() != 0;
+           lookAtOpenPlace(openOffset()) != OpenPlace::Nothing;
+}
+
+uint64_t PacketRing::takePassedWhole() {
+    return passedWhole_.exchange(0, std::memory_order_relaxed);
 }
 
 uint32_t PacketRing::readyBlocks() const {

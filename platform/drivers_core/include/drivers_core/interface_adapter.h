@@ -81,8 +81,9 @@ class InterfacePort : public AdapterPort {
     int sender() const;
     // Runs `make` in the port's namespace; false with `failure` when it cannot be entered.
     bool inSpace(const std::function<void()>& make, OpenFailure* failure) const;
-    // Adds the kernel's drops since the last look (the kernel clears them when asked).
-    void collectDrops(int fd) const;
+    // Adds the kernel's drops since the last look (the kernel clears them when asked), and the
+    // frames the ring passed as given up that were written after all.
+    void collectDrops(const Receiver& receiving) const;
     bool unbound(int fd) const;
 
     std::string name_;
@@ -95,7 +96,7 @@ class InterfacePort : public AdapterPort {
     mutable std::once_flag senderMade_;
     mutable UniqueFd sender_;
     // One reader at a time walks the ring; the walk is short, so a contender spins.
-    SpinLock reading_;
+    mutable SpinLock reading_;
     // Pieces of the last super-frame go out before the next frame of the ring.
     OffloadSplitter offloads_;
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "drivers_core/open_failure.h"
 
@@ -56,6 +58,16 @@ class PacketRing {
     // quiet wire wakes the reader a few dozen times a second.
     static constexpr int kOpenBlockLookMilliseconds = 10;
     static constexpr int kQuietOpenBlockLookMilliseconds = 30;
+    // A slot of the open block whose frame is still unwritten this long after a frame behind it
+    // was first seen whole is one the kernel gave up on (a frame whose offload header it could
+    // not make, counted in its drops): the reader passes it. The kernel writes a frame in one go
+    // on one processor, with its bottom halves off, within microseconds of taking the slot, and
+    // the slot was taken before the frame behind it; a passed frame that is whole at the block's
+    // hand-over after all is counted as lost (takePassedWhole), never read.
+    static constexpr std::chrono::milliseconds kGivenUpAfter{2};
+
+    using Clock = std::chrono::steady_clock;
+    using Now = Clock::time_point (*)();
 
     // Asks the kernel for the ring on `fd` (a packet socket set to TPACKET_V3), has it copy no
     // more than `cutBytes` of a frame into the ring, and maps it; nullptr when a step is refused,
@@ -64,6 +76,10 @@ class PacketRing {
     static std::unique_ptr<PacketRing> Create(int fd, const RingGeometry& geometry,
                                               uint32_t cutBytes, bool offloadHeaders = false,
                                               OpenFailure* failure = nullptr);
+    // Test seam: a reader over `map`, geometry.bytes() from mmap that the ring unmaps, laid out
+    // as the kernel lays out its ring, with `now` as its clock.
+    static std::unique_ptr<PacketRing> OverMemoryForTest(uint8_t* map, const RingGeometry& geometry,
+                                                         bool offloadHeaders, Now now);
     ~PacketRing();
     PacketRing(const PacketRing&) = delete;
     PacketRing& operator=(const PacketRing&) = delete;
@@ -74,8 +90,12 @@ class PacketRing {
     // The frame taken last is done with: a block whose frames are all taken goes back to the
     // kernel at once.
     void finishFrame();
-    // A frame may be taken now (the kernel handed over a block not yet taken), without a call.
+    // A frame may be taken now (the kernel handed over a block not yet taken), or within
+    // kGivenUpAfter (one waits behind a slot not yet written), without a call.
     bool pending() const;
+    // Frames passed as given up that were whole at their block's hand-over, since the last call:
+    // lost, like the kernel's drops. Safe from any thread.
+    uint64_t takePassedWhole();
 
     // Bytes of the ring held by user space now, and the most ever held since the last reset.
     // Safe from any thread.
@@ -88,18 +108,24 @@ class PacketRing {
     }
 
   private:
-    PacketRing(uint8_t* map, const RingGeometry& geometry, bool offloadHeaders);
+    // What lies at the reader's place in the block the kernel fills.
+    enum class OpenPlace { Nothing, Whole, HoldingUp };
+
+    PacketRing(uint8_t* map, const RingGeometry& geometry, bool offloadHeaders, Now now);
     uint8_t* block(uint32_t index) const {
         return map_ + size_t{index} * geometry_.blockSize;
     }
     bool blockReady(uint32_t index) const;
     void releaseBlock();
     bool enterBlock();
+    // Counts the frames passed in the block just handed over that are whole now.
+    void countPassedWhole(uint32_t index);
     // Reads the frame at offset_ of the block into `frame` and its next offset into nextOffset_;
-    // false when its header does not fit the block.
+    // false when its header does not hold together in the block.
     bool readFrame(uint32_t index, RingFrame* frame);
-    // The offset of the next whole frame of the block the kernel fills, 0 when none.
-    uint32_t openFrameOffset() const;
+    // The reader's place in the block the kernel fills, 0 when it has none there.
+    uint32_t openOffset() const;
+    OpenPlace lookAtOpenPlace(uint32_t offset) const;
     bool takeOpenFrame(RingFrame* frame);
     uint32_t readyBlocks() const;
     void notePeak(uint32_t blocks) const;
@@ -107,15 +133,21 @@ class PacketRing {
     uint8_t* map_;
     RingGeometry geometry_;
     bool offloadHeaders_;
+    Now now_;
     std::atomic<uint32_t> current_{0};
     bool inBlock_ = false;
     uint32_t remaining_ = 0;
     uint32_t offset_ = 0;  // of the next frame in the current block
     uint32_t nextOffset_ = 0;
-    // Frames of the current block taken while the kernel still filled it; openDone_: its last
-    // one, or one that does not hold together, was met, and the rest waits for the hand-over.
-    uint32_t takenOpen_ = 0;
+    // Slots of the current block the reader went past while the kernel still filled it, and of
+    // them those it passed as given up; openDone_: its last frame, or one that does not hold
+    // together, was met, and the rest waits for the hand-over.
+    uint32_t openSlots_ = 0;
+    uint32_t passedOpen_ = 0;
     bool openDone_ = false;
+    // When a whole frame was first seen behind the unwritten slot at the reader's place.
+    std::optional<Clock::time_point> heldUpSince_;
+    std::atomic<uint64_t> passedWhole_{0};
     // Blocks from the current one on that were seen handed over; they stay so until released,
     // so each block's status is looked at about once for the peak.
     uint32_t knownReady_ = 0;
