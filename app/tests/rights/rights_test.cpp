@@ -15,31 +15,11 @@
 
 #include "win_testing/build_folder.h"
 #include "win_testing/second_user.h"
+#include "win_testing/user_home.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The home of the user's password entry, theirs; removed with what is in it.
-class Home {
-  public:
-    explicit Home(const win_testing::SecondUser& user)
-        : path_(::getpwnam(user.name().c_str())->pw_dir) {
-        fs::create_directories(path_);
-        ::chmod(path_.c_str(), 0700);
-        user.Own(path_);
-    }
-    ~Home() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    Home(const Home&) = delete;
-    Home& operator=(const Home&) = delete;
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
 
 // The program started as sudo starts it; its exit status, or -1 when a signal ended it.
 int StartThroughSudo(const win_testing::SecondUser& user, const std::vector<std::string>& args) {
@@ -79,7 +59,7 @@ TEST(ProgramRights, APluginGivenOnTheCommandLineRunsWithoutRights) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root, to start the program as sudo does";
     win_testing::SecondUser user;
-    Home home(user);
+    win_testing::UserHome home(user);
     const fs::path plugins = home.path() / "plugins";
     fs::create_directories(plugins);
     const fs::path plugin = plugins / "libtw_rights_platform.so";

@@ -17,6 +17,7 @@
 #include "win_testing/child_process.h"
 #include "win_testing/second_user.h"
 #include "win_testing/temp_dir.h"
+#include "win_testing/user_home.h"
 
 namespace {
 
@@ -32,20 +33,6 @@ std::string ReadAll(const fs::path& file) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// Everything below `folder`, itself included, that is not `uid`'s.
-std::vector<std::string> NotOwnedBy(const fs::path& folder, uid_t uid) {
-    std::vector<std::string> others;
-    const auto check = [&](const fs::path& path) {
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0 || info.st_uid != uid)
-            others.push_back(path.string());
-    };
-    check(folder);
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
-        check(entry.path());
-    return others;
 }
 
 void MakeFolder(const fs::path& folder, mode_t mode) {
@@ -227,7 +214,8 @@ TEST_F(RootsHome, FoldersThatAreNotRootsAloneGiveWayToRootsOwn) {
                                 : std::string(kProbe) + ": run as root, it uses root's own home " +
                                       home + c.runtimeSaid + " instead of " + c.refused +
                                       " (folders of another user's or that others may write)\n");
-        EXPECT_EQ(NotOwnedBy(hers(), user_->uid()), std::vector<std::string>{hers() / "roots"});
+        EXPECT_EQ(win_testing::NotOwnedBy(hers(), user_->uid()),
+                  std::vector<std::string>{hers() / "roots"});
     }
 }
 
@@ -251,7 +239,8 @@ TEST_F(RootsHome, TheFileDialogKeepsItsStateInRootsOwnHome) {
     ASSERT_EQ(::stat(secret.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
     EXPECT_EQ(fs::read_symlink(herLink), secret);
-    EXPECT_EQ(NotOwnedBy(hers(), user_->uid()), std::vector<std::string>{hers() / "roots"});
+    EXPECT_EQ(win_testing::NotOwnedBy(hers(), user_->uid()),
+              std::vector<std::string>{hers() / "roots"});
     EXPECT_NE(ReadAll(rootsHome() / ".config" / "QtProject.conf").find("[FileDialog]"),
               std::string::npos);
 }

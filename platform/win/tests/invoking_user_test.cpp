@@ -25,37 +25,13 @@
 #include "win_testing/build_folder.h"
 #include "win_testing/second_user.h"
 #include "win_testing/temp_dir.h"
+#include "win_testing/user_home.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr uint64_t kCaptureRights = (1ull << CAP_NET_RAW) | (1ull << CAP_SYS_NICE);
-
-// The home of the user's password entry, theirs and closed to others, as useradd would make it;
-// removed with what is in it.
-class Home {
-  public:
-    explicit Home(const win_testing::SecondUser& user) {
-        const passwd* entry = ::getpwnam(user.name().c_str());
-        if (!entry)
-            throw std::runtime_error("no entry for " + user.name());
-        path_ = entry->pw_dir;
-        fs::create_directories(path_);
-        ::chmod(path_.c_str(), 0700);
-        user.Own(path_);
-    }
-    ~Home() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    Home(const Home&) = delete;
-    Home& operator=(const Home&) = delete;
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
 
 std::string ReadAll(int fd) {
     std::string text;
@@ -183,20 +159,6 @@ uint64_t Rights(const ProbeRun& run, const std::string& set) {
     return found == run.facts.end() ? ~0ull : std::stoull(found->second, nullptr, 16);
 }
 
-// Everything below `folder`, itself included, that is not `uid`'s.
-std::vector<std::string> NotOwnedBy(const fs::path& folder, uid_t uid) {
-    std::vector<std::string> others;
-    const auto check = [&](const fs::path& path) {
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0 || info.st_uid != uid)
-            others.push_back(path.string());
-    };
-    check(folder);
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
-        check(entry.path());
-    return others;
-}
-
 // Whether the process is gone (a zombie that nobody reaps counts as gone), waiting for it a
 // while: it ends on its own once its channel closes.
 bool Ended(const std::string& pid) {
@@ -231,7 +193,7 @@ TEST(InvokingUser, ThroughSudoTheProgramIsItsPersonsWithNoRightsAndItsKeeperHold
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root, to start the program as sudo does";
     win_testing::SecondUser user;
-    Home home(user);
+    win_testing::UserHome home(user);
     win_testing::TempDir callers;
     const std::string theirs = callers.path().string();
     const std::vector<std::string> kept = {
@@ -299,7 +261,7 @@ TEST(InvokingUser, ThroughSudoTheProgramIsItsPersonsWithNoRightsAndItsKeeperHold
     EXPECT_EQ(run.facts.at("registry"), "0");
     EXPECT_EQ(run.facts.at("lock"), "0");
     EXPECT_TRUE(fs::exists(home.path() / ".config/tarnwick/registry/HKEY_LOCAL_MACHINE.twreg"));
-    EXPECT_EQ(NotOwnedBy(home.path(), user.uid()), std::vector<std::string>{});
+    EXPECT_EQ(win_testing::NotOwnedBy(home.path(), user.uid()), std::vector<std::string>{});
     EXPECT_TRUE(fs::is_empty(callers.path())) << "nothing is made where the caller pointed";
 }
 
@@ -312,7 +274,7 @@ TEST(InvokingUser, TheKeeperHoldsOnlyTheCaptureRightsTheStartHad) {
     if (RootsCaptureRights() != kCaptureRights)
         GTEST_SKIP() << "root here lacks CAP_NET_RAW or CAP_SYS_NICE";
     win_testing::SecondUser user;
-    Home home(user);
+    win_testing::UserHome home(user);
     win_testing::TempDir elsewhere;
     const fs::path alone = elsewhere.path() / "tw_person_probe";
     fs::copy_file(win_testing::BuildPath("bin/tw_person_probe"), alone);
@@ -368,7 +330,7 @@ TEST(InvokingUser, AStartThatCannotBecomeThePersonWholeEndsAtOnce) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root, to start the program as sudo does";
     win_testing::SecondUser user;
-    Home home(user);
+    win_testing::UserHome home(user);
     const std::string uid = std::to_string(user.uid()), gid = std::to_string(user.gid());
     const std::string name = user.name();
     const std::string ids = uid + " " + uid + " " + uid;

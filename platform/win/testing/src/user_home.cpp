@@ -22,4 +22,17 @@ UserHome::~UserHome() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+std::vector<std::string> NotOwnedBy(const std::filesystem::path& folder, uid_t uid) {
+    std::vector<std::string> others;
+    const auto check = [&](const std::filesystem::path& path) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || info.st_uid != uid)
+            others.push_back(path.string());
+    };
+    check(folder);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        check(entry.path());
+    return others;
+}
+
 }  // namespace win_testing

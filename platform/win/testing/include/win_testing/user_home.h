@@ -1,6 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "win_testing/second_user.h"
 
@@ -20,5 +24,8 @@ class UserHome {
   private:
     std::filesystem::path path_;
 };
+
+// Everything below `folder`, itself included, that is not `uid`'s.
+std::vector<std::string> NotOwnedBy(const std::filesystem::path& folder, uid_t uid);
 
 }  // namespace win_testing
