@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "aliasdb/alias_api.h"
+#include "aliasdb_testing/alias_folder_test.h"
 #include "core/capture_save.h"
 #include "core/settings/app_ports.h"
 #include "core/text_file.h"
@@ -29,18 +30,6 @@ using namespace core_testing;
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void SetInstallDir(const std::string& folder) {
-    win::HKEY key = nullptr;
-    ASSERT_EQ(win::RegCreateKeyEx(win::HKEY_LOCAL_MACHINE, R"(SOFTWARE\Ostrel\Tarnwick)", 0,
-                                  nullptr, 0, win::KEY_SET_VALUE, nullptr, &key, nullptr),
-              win::ERROR_SUCCESS);
-    EXPECT_EQ(win::RegSetValueEx(key, "InstallDir", 0, win::REG_SZ,
-                                 reinterpret_cast<const win::BYTE*>(folder.c_str()),
-                                 static_cast<win::DWORD>(folder.size() + 1)),
-              win::ERROR_SUCCESS);
-    win::RegCloseKey(key);
 }
 
 // Each saver, on a disk that takes no more bytes, over a file it saved before: it says what the

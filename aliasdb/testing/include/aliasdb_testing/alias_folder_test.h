@@ -16,6 +16,19 @@
 #include "win_testing/shown_texts.h"
 #include "win_testing/temp_dir.h"
 
+// Names `folder` as the product's InstallDir in the registry.
+inline void SetInstallDir(const std::string& folder) {
+    win::HKEY key = nullptr;
+    ASSERT_EQ(win::RegCreateKeyEx(win::HKEY_LOCAL_MACHINE, R"(SOFTWARE\Ostrel\Tarnwick)", 0,
+                                  nullptr, 0, win::KEY_SET_VALUE, nullptr, &key, nullptr),
+              win::ERROR_SUCCESS);
+    EXPECT_EQ(win::RegSetValueEx(key, "InstallDir", 0, win::REG_SZ,
+                                 reinterpret_cast<const win::BYTE*>(folder.c_str()),
+                                 static_cast<win::DWORD>(folder.size() + 1)),
+              win::ERROR_SUCCESS);
+    win::RegCloseKey(key);
+}
+
 // A scratch installation folder with info/ and tmp/, named as InstallDir in a scratch registry,
 // with empty lists before and after.
 class AliasFolderTest : public ::testing::Test {
@@ -28,18 +41,6 @@ class AliasFolderTest : public ::testing::Test {
         ForgetHeaders();
     }
     void TearDown() override { ReleaseAll(); }
-
-    static void SetInstallDir(const std::string& folder) {
-        win::HKEY key = nullptr;
-        ASSERT_EQ(win::RegCreateKeyEx(win::HKEY_LOCAL_MACHINE, R"(SOFTWARE\Ostrel\Tarnwick)", 0,
-                                      nullptr, 0, win::KEY_SET_VALUE, nullptr, &key, nullptr),
-                  win::ERROR_SUCCESS);
-        EXPECT_EQ(win::RegSetValueEx(key, "InstallDir", 0, win::REG_SZ,
-                                     reinterpret_cast<const win::BYTE*>(folder.c_str()),
-                                     static_cast<win::DWORD>(folder.size() + 1)),
-                  win::ERROR_SUCCESS);
-        win::RegCloseKey(key);
-    }
 
     static void ReleaseAll() {
         tw::alias::ReleaseStationInfo();
